@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Fresh machine to working plug-in: installs the packages, builds everything in Release,
+# installs the VST3 bundle in ~/.vst3 and renders a demo file through it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+scripts/build.sh
+
+bundle_name=Sorvel64.vst3
+[ -d "build/plugins/$bundle_name" ] || bundle_name=QuorinTestPlugin.vst3
+mkdir -p "$HOME/.vst3"
+rm -rf "$HOME/.vst3/$bundle_name"
+cp -r "build/plugins/$bundle_name" "$HOME/.vst3/"
+echo "Installed $HOME/.vst3/$bundle_name"
+
+demo="$PWD/build/demo.wav"
+build/hosts/quorin-host "$HOME/.vst3/$bundle_name" --signal impulse --seconds 4 --tempo 120 --playing \
+    --render "$demo"
+echo "Rendered $demo"

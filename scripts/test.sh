@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test (under a virtual display when none is set).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+scripts/build.sh
+jobs=$(nproc)
+run=(ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600)
+if [ -z "${DISPLAY:-}" ]; then
+    xvfb-run -a -s "-screen 0 1920x1080x24" "${run[@]}"
+else
+    "${run[@]}"
+fi
