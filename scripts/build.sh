@@ -6,4 +6,8 @@ build_dir=${SORVEL_BUILD_DIR:-build}
 export CCACHE_SLOPPINESS=time_macros
 export CCACHE_BASEDIR=$PWD
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build_dir" "$@"
+if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+    cmake --build "$build_dir" --target "$@"
+else
+    cmake --build "$build_dir" "$@"
+fi
