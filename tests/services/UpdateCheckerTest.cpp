@@ -16,6 +16,8 @@ using quorin::test::pumpUntil;
 
 const juce::String updatePath = "/releaseNotes/sorvel";
 const juce::String versionRequest = "GET /releaseNotes/sorvel/lastVersion.php HTTP/1.1";
+const juce::String versionPage = updatePath + "/lastVersion.php";
+const juce::String changeLogPage = updatePath + "/changeLogWin.php";
 const juce::String changeLogRequest = "GET /releaseNotes/sorvel/changeLogWin.php HTTP/1.1";
 const juce::String missingPage = "<p>Sorry, the page you're looking for is not available.</p>";
 
@@ -164,7 +166,7 @@ std::vector<std::pair<juce::String, LocalHttpServer::Response>> redirectChain(in
 {
     std::vector<std::pair<juce::String, LocalHttpServer::Response>> routes;
     for (int hop = 0; hop < redirects; ++hop)
-        routes.push_back({hop == 0 ? updatePath + "/lastVersion.php" : "/hop" + juce::String(hop),
+        routes.push_back({hop == 0 ? versionPage : "/hop" + juce::String(hop),
                           redirectTo("/hop" + juce::String(hop + 1))});
     routes.push_back({"/hop" + juce::String(redirects), reply("winVersion:1.5.1;winReleaseDate:7")});
     return routes;
@@ -203,62 +205,32 @@ TEST_P(UpdateCheckerVersionCheck, ReportsTheServersAnswer)
     }
 }
 
-const juce::String versionPage = updatePath + "/lastVersion.php";
-
+// Columns: routes, connection refused, update available, release date, succeeded, requests.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Replies, UpdateCheckerVersionCheck,
     testing::Values(
-        VersionCase{"UpToDate",
-                    {{versionPage, reply("winVersion:1.5.0;winReleaseDate:1671408000000")}},
-                    false,
-                    false,
-                    1671408000000,
-                    true,
-                    1},
-        VersionCase{"NewerRelease",
-                    {{versionPage, reply("winVersion:1.5.1;winReleaseDate:1671408000000\n")}},
-                    false,
-                    true,
-                    1671408000000,
-                    true,
-                    1},
-        VersionCase{"NewerBeta",
-                    {{versionPage, reply("winReleaseDate:99;winVersion:1.6.0 beta 2")}},
-                    false,
-                    true,
-                    99,
-                    true,
-                    1},
+        VersionCase{"UpToDate", {{versionPage, reply("winVersion:1.5.0;winReleaseDate:1671408000000")}},
+                    false, false, 1671408000000, true, 1},
+        VersionCase{"NewerRelease", {{versionPage, reply("winVersion:1.5.1;winReleaseDate:1671408000000\n")}},
+                    false, true, 1671408000000, true, 1},
+        VersionCase{"NewerBeta", {{versionPage, reply("winReleaseDate:99;winVersion:1.6.0 beta 2")}},
+                    false, true, 99, true, 1},
         VersionCase{"KeysIgnoreCaseAndQuotesKeepSemicolons",
-                    {{versionPage, reply("note:\"a;winVersion:9.0.0\";WINVERSION:1.0.0;winversion:1.5.2;"
-                                         "winreleasedate:12")}},
-                    false,
-                    true,
-                    12,
-                    true,
-                    1},
-        VersionCase{"KeyWithBlankBeforeColonIsNotRead",
-                    {{versionPage, reply("winVersion :1.5.1;winReleaseDate:3")}},
-                    false,
-                    false,
-                    3,
-                    false,
-                    1},
-        VersionCase{"ReleaseDateNotANumber",
-                    {{versionPage, reply("winVersion:1.5.1;winReleaseDate:soon")}},
-                    false,
-                    true,
-                    0,
-                    true,
-                    1},
+                    {{versionPage, reply("note:\"a;winVersion:9.0.0\";WINVERSION:1.0.0;winversion:1.5.2;winreleasedate:12")}},
+                    false, true, 12, true, 1},
+        VersionCase{"KeyWithBlankBeforeColonIsNotRead", {{versionPage, reply("winVersion :1.5.1;winReleaseDate:3")}},
+                    false, false, 3, false, 1},
+        VersionCase{"ReleaseDateNotANumber", {{versionPage, reply("winVersion:1.5.1;winReleaseDate:soon")}},
+                    false, true, 0, true, 1},
         VersionCase{"MalformedReply", {{versionPage, reply("<html>oops</html>")}}, false, false, 0, false, 1},
         VersionCase{"NotFound", {}, false, false, 0, false, 1},
-        VersionCase{
-            "ServerError", {{versionPage, {500, "winVersion:9.0.0", {}, false}}}, false, false, 0, false, 1},
+        VersionCase{"ServerError", {{versionPage, {500, "winVersion:9.0.0", {}, false}}}, false, false, 0, false, 1},
         VersionCase{"Refused", {}, true, false, 0, false, 0},
         VersionCase{"FiveRedirectsFollowed", redirectChain(5), false, true, 7, true, 6},
         VersionCase{"SixthRedirectRefused", redirectChain(6), false, false, 0, false, 6}),
     [](const testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---------------------------------------------------------------------------------------------
 TEST(UpdateCheckerTimeout, ServerThatNeverAnswersReportsFailureAfterTheTimeout)
@@ -314,7 +286,7 @@ TEST(UpdateCheckerStop, StopDuringARequestAbortsItWithoutAReport)
 TEST(UpdateCheckerStop, DeletingTheCheckerDropsAReportNotYetDelivered)
 {
     LocalHttpServer server;
-    server.setResponse(updatePath + "/changeLogWin.php", reply("Fixes"));
+    server.setResponse(changeLogPage, reply("Fixes"));
     std::vector<Report> reports;
     RecordingListener listener(reports);
     {
@@ -333,7 +305,6 @@ TEST(UpdateCheckerStop, DeletingTheCheckerDropsAReportNotYetDelivered)
 // ---------------------------------------------------------------------------------------------
 TEST(UpdateCheckerChangeLog, FetchesTheTextOrNothing)
 {
-    const juce::String changeLogPage = updatePath + "/changeLogWin.php";
     const struct
     {
         const char* name;
@@ -368,7 +339,7 @@ TEST(UpdateCheckerChangeLog, FetchesTheTextOrNothing)
 TEST(UpdateCheckerListeners, AreCalledOnceEachLastRegisteredFirst)
 {
     LocalHttpServer server;
-    server.setResponse(updatePath + "/changeLogWin.php", reply("Fixes"));
+    server.setResponse(changeLogPage, reply("Fixes"));
     std::vector<Report> reports;
     RecordingListener first(reports, 1), second(reports, 2), removed(reports, 3);
     UpdateChecker checker("1.5.0");
