@@ -1,0 +1,84 @@
+#pragma once
+
+#include "framework/services/VersionNumber.h"
+
+#include <juce_events/juce_events.h>
+
+namespace quorin
+{
+/** Asks the maker's update server, on its own thread, for the latest version of the product or for
+    the change log of that version, and reports the answer on the message thread.
+
+    The owner sets the base address and the change-log mode while the thread is not running, then
+    starts the thread. A report follows every run that was not stopped; in the report callbacks,
+    lastRequestSucceeded() tells a failed or refused request from a real answer. */
+class UpdateChecker : public juce::Thread, public juce::AsyncUpdater
+{
+public:
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+
+        /** A version check ended; updateAvailable is false when the request failed. */
+        virtual void versionChecked(UpdateChecker* checker, bool updateAvailable,
+                                    juce::int64 releaseDate) = 0;
+
+        /** A change-log request ended; the text is empty when there is no change log. */
+        virtual void changeLogReceived(UpdateChecker* checker, const juce::String& changeLog) = 0;
+    };
+
+    /** runningVersion is the product's own version text, e.g. "1.5.0" or "1.6.0 beta 2". */
+    explicit UpdateChecker(const juce::String& runningVersion);
+
+    /** Stops the thread, aborting a request in flight, and drops a report not yet delivered. */
+    ~UpdateChecker() override;
+
+    void addListener(Listener* listener);
+    void removeListener(Listener* listener);
+
+    void setBaseUrl(const juce::URL& url) { baseUrl = url; }
+
+    /** When set, the next run fetches the change log instead of the version; cleared when reported. */
+    void setChangeLogMode(bool shouldFetchChangeLog) { changeLogMode = shouldFetchChangeLog; }
+    bool isChangeLogMode() const noexcept { return changeLogMode; }
+
+    /** True when the latest version known is newer than the running one. */
+    bool isUpdateAvailable() const noexcept { return running < latest; }
+
+    /** False when the last request failed, was refused, answered with an HTTP error, or (for the
+        version check) answered without a version. Read it in the report callbacks. */
+    bool lastRequestSucceeded() const noexcept { return requestSucceeded; }
+
+    static constexpr int connectionTimeoutMs = 4000;
+    static constexpr int maxRedirects = 5;
+    static constexpr int stopTimeoutMs = 15000;
+
+private:
+    class RequestCanceller;
+
+    void run() override;
+    void handleAsyncUpdate() override;
+
+    void fetchLatestVersion();
+    void fetchChangeLog();
+    bool fetch(const juce::String& page, juce::String& reply);
+    bool updateCheckShouldContinue() const { return !threadShouldExit(); }
+
+    juce::ListenerList<Listener> listeners;
+    juce::URL baseUrl;
+    VersionNumber running;
+    VersionNumber latest;
+    bool updateAvailable = false;
+    juce::int64 releaseDate = 0;
+    juce::String changeLog;
+    bool changeLogMode = false;
+    bool requestSucceeded = false;
+
+    juce::CriticalSection requestLock;
+    juce::WebInputStream* activeRequest = nullptr;
+    std::unique_ptr<RequestCanceller> canceller;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(UpdateChecker)
+};
+} // namespace quorin

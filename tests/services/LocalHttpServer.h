@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <map>
+
+namespace quorin::test
+{
+/** A small HTTP server on 127.0.0.1 for tests: answers each path with a set response (404 for
+    any other path), one connection at a time, and records the request lines it receives. */
+class LocalHttpServer : private juce::Thread
+{
+public:
+    struct Response
+    {
+        int status = 200;
+        juce::String body;
+        juce::String location;    // sent as a redirect target when not empty
+        bool neverAnswer = false; // keep the connection open without a reply
+    };
+
+    LocalHttpServer();
+    ~LocalHttpServer() override;
+
+    void setResponse(const juce::String& path, const Response& response);
+
+    /** The address of a path on this server, e.g. "http://127.0.0.1:40000/a/b". */
+    juce::URL getUrl(const juce::String& path) const;
+
+    /** The request lines received so far, e.g. "GET /a/b HTTP/1.1". */
+    juce::StringArray getRequests() const;
+
+    /** A loopback port on which nothing listens, so a connection to it is refused. */
+    static int findClosedPort();
+
+private:
+    void run() override;
+    void serve(juce::StreamingSocket& connection);
+    Response responseFor(const juce::String& path) const;
+
+    juce::StreamingSocket listener;
+    juce::CriticalSection lock;
+    std::map<juce::String, Response> responses;
+    juce::StringArray requests;
+};
+} // namespace quorin::test

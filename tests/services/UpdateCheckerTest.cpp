@@ -1,0 +1,363 @@
+#include "framework/services/UpdateChecker.h"
+#include "tests/services/LocalHttpServer.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+using quorin::UpdateChecker;
+using quorin::VersionNumber;
+using quorin::test::LocalHttpServer;
+using quorin::test::pumpMessages;
+using quorin::test::pumpUntil;
+
+const juce::String updatePath = "/releaseNotes/sorvel";
+const juce::String versionRequest = "GET /releaseNotes/sorvel/lastVersion.php HTTP/1.1";
+const juce::String versionPage = updatePath + "/lastVersion.php";
+const juce::String changeLogPage = updatePath + "/changeLogWin.php";
+const juce::String changeLogRequest = "GET /releaseNotes/sorvel/changeLogWin.php HTTP/1.1";
+const juce::String missingPage = "<p>Sorry, the page you're looking for is not available.</p>";
+
+struct Report
+{
+    juce::String kind;
+    bool updateAvailable = false;
+    juce::int64 releaseDate = 0;
+    juce::String changeLog;
+    bool succeeded = false;
+    int listenerId = 0;
+};
+
+struct RecordingListener : UpdateChecker::Listener
+{
+    explicit RecordingListener(std::vector<Report>& reportsToUse, int idToUse = 0)
+        : reports(reportsToUse), id(idToUse)
+    {
+    }
+
+    void versionChecked(UpdateChecker* checker, bool updateAvailable, juce::int64 releaseDate) override
+    {
+        reports.push_back({"version", updateAvailable, releaseDate, {}, checker->lastRequestSucceeded(), id});
+    }
+
+    void changeLogReceived(UpdateChecker* checker, const juce::String& changeLog) override
+    {
+        reports.push_back({"changeLog", false, 0, changeLog, checker->lastRequestSucceeded(), id});
+    }
+
+    std::vector<Report>& reports;
+    int id;
+};
+
+/** A checker running version 1.5.0, aimed at the test server, with a recording listener. */
+struct CheckerRun
+{
+    explicit CheckerRun(const juce::URL& baseUrl, bool changeLogMode = false)
+    {
+        checker.setBaseUrl(baseUrl);
+        checker.setChangeLogMode(changeLogMode);
+        checker.addListener(&listener);
+    }
+
+    bool startAndWaitForReport(int timeoutMs = 5000)
+    {
+        checker.startThread();
+        return pumpUntil([this] { return !reports.empty(); }, timeoutMs);
+    }
+
+    UpdateChecker checker{"1.5.0"};
+    std::vector<Report> reports;
+    RecordingListener listener{reports};
+};
+
+// ---------------------------------------------------------------------------------------------
+struct ParseCase
+{
+    const char* text;
+    int majorPart, minorPart, patchPart;
+    bool isBeta;
+    int betaNumber;
+};
+
+TEST(UpdateCheckerVersionNumber, ParsesReleasesAndBetas)
+{
+    const ParseCase cases[] = {
+        {"1.5.0", 1, 5, 0, false, 99},
+        {"  2.10.3 \n", 2, 10, 3, false, 99},
+        {"1.6.0 beta 2", 1, 6, 0, true, 2},
+        {"1.5.0beta7", 1, 5, 0, true, 7},
+        {"1.5.0 beta", 1, 5, 0, true, 0},
+        {"0.0.0", 0, 0, 0, false, 99},
+        {"3", 3, 0, 0, false, 99},
+        {"", 0, 0, 0, false, 99},
+        {"1.5.0 Beta 3", 1, 5, 0, false, 99}, // "beta" is matched case-sensitively
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const auto v = VersionNumber::fromString(c.text);
+        EXPECT_EQ(v.majorPart, c.majorPart);
+        EXPECT_EQ(v.minorPart, c.minorPart);
+        EXPECT_EQ(v.patchPart, c.patchPart);
+        EXPECT_EQ(v.isBeta, c.isBeta);
+        EXPECT_EQ(v.betaNumber, c.betaNumber);
+    }
+}
+
+TEST(UpdateCheckerVersionNumber, OrdersPartByPartWithBetasBelowTheirRelease)
+{
+    const struct
+    {
+        const char* older;
+        const char* newer;
+    } cases[] = {
+        {"1.5.0", "1.5.1"},
+        {"1.5.0 beta 7", "1.5.0"},
+        {"1.5.0", "1.6.0 beta 2"},
+        {"0.0.0", "1.5.0"},
+        {"1.5.0 beta 1", "1.5.0 beta 2"},
+        {"1.5.10", "1.6.0"},
+        {"1.9.9", "1.10.0"},
+        {"1.5.9", "1.5.10"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.older) + " < " + c.newer);
+        const auto older = VersionNumber::fromString(c.older);
+        const auto newer = VersionNumber::fromString(c.newer);
+        EXPECT_TRUE(older < newer);
+        EXPECT_FALSE(newer < older);
+        EXPECT_FALSE(older < older);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+struct VersionCase
+{
+    const char* name;
+    std::vector<std::pair<juce::String, LocalHttpServer::Response>> routes;
+    bool refused;
+    bool updateAvailable;
+    juce::int64 releaseDate;
+    bool succeeded;
+    int requestCount;
+};
+
+void PrintTo(const VersionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+LocalHttpServer::Response reply(const juce::String& body)
+{
+    return {200, body, {}, false};
+}
+
+LocalHttpServer::Response redirectTo(const juce::String& location)
+{
+    return {302, "moved", location, false};
+}
+
+/** A chain of redirects from the version page through /hop1 ... /hopN to a reply. */
+std::vector<std::pair<juce::String, LocalHttpServer::Response>> redirectChain(int redirects)
+{
+    std::vector<std::pair<juce::String, LocalHttpServer::Response>> routes;
+    for (int hop = 0; hop < redirects; ++hop)
+        routes.push_back({hop == 0 ? versionPage : "/hop" + juce::String(hop),
+                          redirectTo("/hop" + juce::String(hop + 1))});
+    routes.push_back({"/hop" + juce::String(redirects), reply("winVersion:1.5.1;winReleaseDate:7")});
+    return routes;
+}
+
+class UpdateCheckerVersionCheck : public testing::TestWithParam<VersionCase>
+{
+};
+
+TEST_P(UpdateCheckerVersionCheck, ReportsTheServersAnswer)
+{
+    const auto& c = GetParam();
+    LocalHttpServer server;
+    for (const auto& [path, response] : c.routes)
+        server.setResponse(path, response);
+
+    const auto base =
+        c.refused
+            ? juce::URL("http://127.0.0.1:" + juce::String(LocalHttpServer::findClosedPort()) + updatePath)
+            : server.getUrl(updatePath);
+    CheckerRun run(base);
+    ASSERT_TRUE(run.startAndWaitForReport());
+    pumpMessages(20);
+
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_EQ(run.reports[0].kind, "version");
+    EXPECT_EQ(run.reports[0].updateAvailable, c.updateAvailable);
+    EXPECT_EQ(run.reports[0].releaseDate, c.releaseDate);
+    EXPECT_EQ(run.reports[0].succeeded, c.succeeded);
+
+    const auto requests = server.getRequests();
+    ASSERT_EQ(requests.size(), c.requestCount);
+    if (c.requestCount > 0)
+    {
+        EXPECT_EQ(requests[0], versionRequest);
+    }
+}
+
+// Columns: routes, connection refused, update available, release date, succeeded, requests.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Replies, UpdateCheckerVersionCheck,
+    testing::Values(
+        VersionCase{"UpToDate", {{versionPage, reply("winVersion:1.5.0;winReleaseDate:1671408000000")}},
+                    false, false, 1671408000000, true, 1},
+        VersionCase{"NewerRelease", {{versionPage, reply("winVersion:1.5.1;winReleaseDate:1671408000000\n")}},
+                    false, true, 1671408000000, true, 1},
+        VersionCase{"NewerBeta", {{versionPage, reply("winReleaseDate:99;winVersion:1.6.0 beta 2")}},
+                    false, true, 99, true, 1},
+        VersionCase{"KeysIgnoreCaseAndQuotesKeepSemicolons",
+                    {{versionPage, reply("note:\"a;winVersion:9.0.0\";WINVERSION:1.0.0;winversion:1.5.2;winreleasedate:12")}},
+                    false, true, 12, true, 1},
+        VersionCase{"KeyWithBlankBeforeColonIsNotRead", {{versionPage, reply("winVersion :1.5.1;winReleaseDate:3")}},
+                    false, false, 3, false, 1},
+        VersionCase{"ReleaseDateNotANumber", {{versionPage, reply("winVersion:1.5.1;winReleaseDate:soon")}},
+                    false, true, 0, true, 1},
+        VersionCase{"MalformedReply", {{versionPage, reply("<html>oops</html>")}}, false, false, 0, false, 1},
+        VersionCase{"NotFound", {}, false, false, 0, false, 1},
+        VersionCase{"ServerError", {{versionPage, {500, "winVersion:9.0.0", {}, false}}}, false, false, 0, false, 1},
+        VersionCase{"Refused", {}, true, false, 0, false, 0},
+        VersionCase{"FiveRedirectsFollowed", redirectChain(5), false, true, 7, true, 6},
+        VersionCase{"SixthRedirectRefused", redirectChain(6), false, false, 0, false, 6}),
+    [](const testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+// ---------------------------------------------------------------------------------------------
+TEST(UpdateCheckerTimeout, ServerThatNeverAnswersReportsFailureAfterTheTimeout)
+{
+    LocalHttpServer server;
+    server.setResponse(versionPage, {200, {}, {}, true});
+    CheckerRun run(server.getUrl(updatePath));
+
+    const auto start = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE(run.startAndWaitForReport(UpdateChecker::connectionTimeoutMs + 5000));
+    const auto elapsed = juce::Time::getMillisecondCounter() - start;
+
+    EXPECT_GE(elapsed, (juce::uint32)UpdateChecker::connectionTimeoutMs - 500);
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_FALSE(run.reports[0].updateAvailable);
+    EXPECT_FALSE(run.reports[0].succeeded);
+    EXPECT_EQ(server.getRequests(), juce::StringArray(versionRequest));
+}
+
+TEST(UpdateCheckerStop, StopDuringTheInitialWaitMakesNoRequestAndNoReport)
+{
+    LocalHttpServer server;
+    server.setResponse(versionPage, reply("winVersion:2.0.0"));
+    CheckerRun run(server.getUrl(updatePath));
+    EXPECT_EQ(run.checker.getThreadName(), "Web Updater");
+
+    run.checker.startThread();
+    juce::Thread::sleep(30);
+    EXPECT_TRUE(run.checker.stopThread(UpdateChecker::stopTimeoutMs));
+    pumpMessages(400);
+
+    EXPECT_TRUE(run.reports.empty());
+    EXPECT_TRUE(server.getRequests().isEmpty());
+}
+
+TEST(UpdateCheckerStop, StopDuringARequestAbortsItWithoutAReport)
+{
+    LocalHttpServer server;
+    server.setResponse(versionPage, {200, {}, {}, true});
+    CheckerRun run(server.getUrl(updatePath));
+
+    run.checker.startThread();
+    ASSERT_TRUE(pumpUntil([&] { return server.getRequests().size() == 1; }));
+    const auto start = juce::Time::getMillisecondCounter();
+    EXPECT_TRUE(run.checker.stopThread(UpdateChecker::stopTimeoutMs));
+    // Well inside the connection timeout: the request was aborted, not waited out.
+    EXPECT_LT(juce::Time::getMillisecondCounter() - start, 3000u);
+    pumpMessages(50);
+
+    EXPECT_TRUE(run.reports.empty());
+}
+
+TEST(UpdateCheckerStop, DeletingTheCheckerDropsAReportNotYetDelivered)
+{
+    LocalHttpServer server;
+    server.setResponse(changeLogPage, reply("Fixes"));
+    std::vector<Report> reports;
+    RecordingListener listener(reports);
+    {
+        UpdateChecker checker("1.5.0");
+        checker.setBaseUrl(server.getUrl(updatePath));
+        checker.setChangeLogMode(true);
+        checker.addListener(&listener);
+        checker.startThread();
+        // The message loop is not run here, so the report stays posted until the checker is gone.
+        ASSERT_TRUE(checker.waitForThreadToExit(5000));
+    }
+    pumpMessages(50);
+    EXPECT_TRUE(reports.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+TEST(UpdateCheckerChangeLog, FetchesTheTextOrNothing)
+{
+    const struct
+    {
+        const char* name;
+        bool routed;
+        LocalHttpServer::Response response;
+        juce::String expected;
+        bool succeeded;
+    } cases[] = {
+        {"text", true, reply("Version 1.5.1\r\n- faster; \"quoted\"\n"),
+         "Version 1.5.1\r\n- faster; \"quoted\"\n", true},
+        {"error sentence", true, reply("<html><body>" + missingPage + "</body></html>"), {}, false},
+        {"not found", false, {}, {}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LocalHttpServer server;
+        if (c.routed)
+            server.setResponse(changeLogPage, c.response);
+        CheckerRun run(server.getUrl(updatePath), true);
+
+        ASSERT_TRUE(run.startAndWaitForReport());
+        ASSERT_EQ(run.reports.size(), 1u);
+        EXPECT_EQ(run.reports[0].kind, "changeLog");
+        EXPECT_EQ(run.reports[0].changeLog, c.expected);
+        EXPECT_EQ(run.reports[0].succeeded, c.succeeded);
+        EXPECT_FALSE(run.checker.isChangeLogMode());
+        EXPECT_EQ(server.getRequests(), juce::StringArray(changeLogRequest));
+    }
+}
+
+TEST(UpdateCheckerListeners, AreCalledOnceEachLastRegisteredFirst)
+{
+    LocalHttpServer server;
+    server.setResponse(changeLogPage, reply("Fixes"));
+    std::vector<Report> reports;
+    RecordingListener first(reports, 1), second(reports, 2), removed(reports, 3);
+    UpdateChecker checker("1.5.0");
+    checker.setBaseUrl(server.getUrl(updatePath));
+    checker.setChangeLogMode(true);
+    checker.addListener(&first);
+    checker.addListener(nullptr);
+    checker.addListener(&second);
+    checker.addListener(&first);
+    checker.addListener(&removed);
+    checker.removeListener(&removed);
+
+    checker.startThread();
+    ASSERT_TRUE(pumpUntil([&] { return reports.size() >= 2; }));
+    pumpMessages(20);
+
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].listenerId, 2);
+    EXPECT_EQ(reports[1].listenerId, 1);
+}
+} // namespace
