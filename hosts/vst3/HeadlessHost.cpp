@@ -244,10 +244,22 @@ juce::AudioBuffer<float> HeadlessHost::render(const juce::AudioBuffer<float>& in
     std::stable_sort(automation.begin(), automation.end(),
                      [](const auto& a, const auto& b) { return a.seconds < b.seconds; });
     juce::MidiBuffer midi;
+    std::vector<juce::int64> splits;
     for (const auto& event : options.midi)
         if (!std::isnan(event.seconds))
-            midi.addEvent(event.message, (int)std::min<juce::int64>(toSample(event.seconds, sampleRate),
-                                                                    std::numeric_limits<int>::max()));
+        {
+            const auto at =
+                std::min<juce::int64>(toSample(event.seconds, sampleRate), std::numeric_limits<int>::max());
+            midi.addEvent(event.message, (int)at);
+            const auto& m = event.message;
+            if (m.isController() || m.isPitchWheel() || m.isChannelPressure())
+                splits.push_back(at);
+        }
+    for (const auto& change : automation)
+        splits.push_back(toSample(change.seconds, sampleRate));
+    if (!options.sampleAccurateEvents)
+        splits.clear();
+    std::sort(splits.begin(), splits.end());
 
     const auto inputLength = input.getNumSamples();
     const auto tail = toSample(options.tailSeconds, sampleRate);
@@ -259,17 +271,14 @@ juce::AudioBuffer<float> HeadlessHost::render(const juce::AudioBuffer<float>& in
     juce::AudioBuffer<float> block(std::max(ins, outs), options.blockSize);
     juce::MidiBuffer blockMidi;
     size_t nextChange = 0;
+    auto nextSplit = splits.begin();
 
     for (int position = 0; position < total;)
     {
         auto length = std::min(options.blockSize, total - position);
-        if (options.sampleAccurateAutomation)
-            for (auto i = nextChange; i < automation.size(); ++i)
-                if (const auto at = toSample(automation[i].seconds, sampleRate); at > position)
-                {
-                    length = (int)std::min<juce::int64>(length, at - position);
-                    break;
-                }
+        nextSplit = std::upper_bound(nextSplit, splits.end(), (juce::int64)position);
+        if (nextSplit != splits.end())
+            length = (int)std::min<juce::int64>(length, *nextSplit - position);
         applyAutomation(automation, nextChange, position + length, sampleRate);
 
         juce::AudioBuffer<float> view(block.getArrayOfWritePointers(), block.getNumChannels(), length);

@@ -57,8 +57,10 @@ struct RenderOptions
     std::vector<MidiEvent> midi;
     /** Clears the plug-in's running state (delay lines, smoothers) before the render. */
     bool resetFirst = true;
-    /** Ends a block where a parameter change falls, so the change lands on its exact sample. */
-    bool sampleAccurateAutomation = true;
+    /** Ends a block where a parameter change or a MIDI controller, pitch bend or channel pressure
+        falls: JUCE's VST3 hosting hands those to the plug-in as parameter changes at the start
+        of a block, so only a block boundary puts them on their exact sample. */
+    bool sampleAccurateEvents = true;
     /** Silence appended after the input, so tails can ring out. */
     double tailSeconds = 0.0;
 };
