@@ -35,6 +35,8 @@ HeadlessHost::~HeadlessHost()
 juce::String HeadlessHost::load(const juce::File& bundle, double sampleRate, int blockSize)
 {
     unload();
+    if (!(sampleRate > 0.0) || blockSize < 1)
+        return "Bad sample rate or block size";
     if (!bundle.exists())
         return "No such bundle: " + bundle.getFullPathName();
 
