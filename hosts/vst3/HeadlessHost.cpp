@@ -12,6 +12,12 @@ namespace
 {
 constexpr const char* wrapperDataTag = "JUCEPrivateData";
 
+/** JUCE's wrapper answers every text request of a legacy indexed parameter with its current text. */
+bool hasTextsByValue(const juce::AudioProcessorParameter& parameter)
+{
+    return parameter.getText(0.0f, 1024) != parameter.getText(1.0f, 1024);
+}
+
 bool isMidiControllerStandIn(const juce::AudioProcessorParameter& parameter)
 {
     return !parameter.isAutomatable() && parameter.getName(64).startsWith("MIDI CC ");
@@ -114,9 +120,13 @@ std::optional<ParameterInfo> HeadlessHost::parameter(int index) const
     info.value = p->getValue();
     info.defaultValue = p->getDefaultValue();
     info.text = p->getText(info.value, 1024);
-    info.defaultText = p->getText(info.defaultValue, 1024);
-    info.minText = p->getText(0.0f, 1024);
-    info.maxText = p->getText(1.0f, 1024);
+    info.textsByValue = hasTextsByValue(*p);
+    if (info.textsByValue)
+    {
+        info.defaultText = p->getText(info.defaultValue, 1024);
+        info.minText = p->getText(0.0f, 1024);
+        info.maxText = p->getText(1.0f, 1024);
+    }
     info.numSteps = p->getNumSteps();
     info.discrete = p->isDiscrete();
     info.automatable = p->isAutomatable();
@@ -176,7 +186,7 @@ bool HeadlessHost::setParameter(const juce::String& nameOrId, float normalisedVa
 std::optional<float> HeadlessHost::setParameterText(int index, const juce::String& text)
 {
     auto* p = parameterAt(index);
-    if (p == nullptr)
+    if (p == nullptr || !hasTextsByValue(*p))
         return std::nullopt;
     const auto value = p->getValueForText(text);
     p->setValue(value);

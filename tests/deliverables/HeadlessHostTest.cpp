@@ -140,15 +140,20 @@ TEST_F(HeadlessHostTest, AutomatedValueReachesThePluginAndSurvivesItsState)
     EXPECT_NE(host.loadState(file), "");
 }
 
-TEST_F(HeadlessHostTest, SetsAParameterFromThePluginsOwnText)
+TEST_F(HeadlessHostTest, SetsParametersByTextOnlyWhereThePluginParsesTexts)
 {
-    const auto p = parameterToDrive();
-    if (!p)
-        GTEST_SKIP() << "the test plug-in has no parameters";
-    const auto value = host.setParameterText(p->name, p->maxText);
-    ASSERT_TRUE(value.has_value());
-    EXPECT_NEAR(*value, 1.0f, 0.01f);
-    EXPECT_EQ(host.getParameterText(p->index), p->maxText);
+    for (const auto& p : host.parameters())
+    {
+        SCOPED_TRACE(p.name.toStdString());
+        const auto value = host.setParameterText(p.name, p.maxText);
+        ASSERT_EQ(value.has_value(), p.textsByValue);
+        if (!p.textsByValue)
+            continue;
+        EXPECT_NEAR(*value, 1.0f, 0.01f);
+        EXPECT_EQ(host.getParameterText(p.index), p.maxText);
+        EXPECT_TRUE(host.setParameterText(p.index, p.minText).has_value());
+        EXPECT_EQ(host.getParameterText(p.index), p.minText);
+    }
     EXPECT_FALSE(host.setParameterText("no such parameter", "1").has_value());
     EXPECT_FALSE(host.setParameter(-1, 0.5f));
 }
