@@ -98,7 +98,7 @@ public:
     bool setParameter(int index, float normalisedValue);
     bool setParameter(const juce::String& nameOrId, float normalisedValue);
     /** Sets the value the plug-in parses from the text; returns that normalised value, or nothing
-        when the parameter has no such parameter or no textsByValue (the host would otherwise read
+        when there is no such parameter or it lacks textsByValue (the host would otherwise read
         the text as a plain number). */
     std::optional<float> setParameterText(int index, const juce::String& text);
     std::optional<float> setParameterText(const juce::String& nameOrId, const juce::String& text);
