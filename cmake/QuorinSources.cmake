@@ -22,7 +22,10 @@ endfunction()
 
 # One GoogleTest executable per test folder, registered with CTest test by test.
 function(quorin_add_test_folder name)
-    cmake_parse_arguments(ARG "" "" "DIRS;LINK" ${ARGN})
+    cmake_parse_arguments(ARG "" "SUPPORT" "DIRS;LINK" ${ARGN})
+    if(NOT ARG_SUPPORT)
+        set(ARG_SUPPORT quorin_test_support)
+    endif()
     set(sources)
     foreach(dir ${ARG_DIRS})
         file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
@@ -32,7 +35,7 @@ function(quorin_add_test_folder name)
         return()
     endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARG_LINK} quorin_test_support quorin_warnings)
+    target_link_libraries(${name} PRIVATE ${ARG_LINK} ${ARG_SUPPORT} quorin_warnings)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
