@@ -1,18 +1,14 @@
 #include "framework/processor/ParamRandomiser.h"
 #include "tests/processor/StubProcessor.h"
 
+#include "tests/processor/StateCounter.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorin;
 
 namespace
 {
-struct StateCounter : PresetStateManager::Listener
-{
-    void stateChanged(PresetStateManager*) override { ++count; }
-    int count = 0;
-};
-
 /** A product whose parameters are JUCE parameters held by the value-tree state. */
 struct JuceParamsProcessor : test::StubProcessor
 {
@@ -45,7 +41,7 @@ TEST(ProcessorParamsSet, WritesAndReadsJuceParametersInTheirOwnUnits)
     EXPECT_EQ(root.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader()),
               "<sorvel><PARAMS cutoff=\"1000.0\" link=\"0.0\" mix=\"50.0\"/></sorvel>");
 
-    StateCounter counter;
+    test::StateCounter counter;
     set.addListener(&counter);
     set.readFromParent(*juce::parseXML("<s><params cutoff=\"440.0\" link=\"1.0\"/></s>"));
     EXPECT_FLOAT_EQ(processor.valueOf("cutoff"), 440.0f);

@@ -3,6 +3,8 @@
 #include "framework/processor/ParamFloat.h"
 #include "framework/processor/ParamInt.h"
 
+#include "tests/processor/StateCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -12,12 +14,6 @@ using namespace quorin;
 
 namespace
 {
-struct StateCounter : PresetStateManager::Listener
-{
-    void stateChanged(PresetStateManager*) override { ++count; }
-    int count = 0;
-};
-
 /** Logs the order in which parameters change. */
 struct OrderLog : Param::Listener
 {
@@ -136,7 +132,7 @@ TEST(ParamSet, ReadsTheSectionWhateverItsLetterCase)
          {"<s><PARAMS gain=\"2.0\"/></s>", "<s><params gain=\"2.0\"/></s>", "<s><Params gain=\"2.0\"/></s>"})
     {
         Fixture f;
-        StateCounter counter;
+        test::StateCounter counter;
         f.set.addListener(&counter);
         const auto xml = parse(text);
         EXPECT_TRUE(f.set.canReadFrom(*xml)) << text;
@@ -147,7 +143,7 @@ TEST(ParamSet, ReadsTheSectionWhateverItsLetterCase)
     }
 
     Fixture f;
-    StateCounter counter;
+    test::StateCounter counter;
     f.set.addListener(&counter);
     const auto other = parse("<s><MIDIMAPPING gain=\"2.0\"/></s>");
     EXPECT_FALSE(f.set.canReadFrom(*other));
@@ -197,7 +193,7 @@ TEST(ParamSet, ReadingAnUnchangedSectionStillReportsOnce)
 {
     Fixture f;
     const auto xml = juce::parseXML(f.write());
-    StateCounter counter;
+    test::StateCounter counter;
     f.set.addListener(&counter);
     f.set.readFromParent(*xml);
     EXPECT_EQ(counter.count, 1);
@@ -207,7 +203,7 @@ TEST(ParamSet, ReadingAnUnchangedSectionStillReportsOnce)
 TEST(ParamSet, EveryAppliedChangeReportsAStateChange)
 {
     Fixture f;
-    StateCounter counter;
+    test::StateCounter counter;
     f.set.addListener(&counter);
     f.gain->setValue(1.0, ChangeSource::host);
     f.gain->setValue(1.0, ChangeSource::host); // not applied
