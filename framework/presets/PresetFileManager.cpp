@@ -137,8 +137,7 @@ void PresetFileManager::removeListener(PresetFileManagerListener* listener)
     listeners.remove(listener);
 }
 
-template <typename Callback>
-void PresetFileManager::notify(Callback&& callback)
+template <typename Callback> void PresetFileManager::notify(Callback&& callback)
 {
     deliverPendingDirtyNotice();
     listeners.call(callback);
@@ -272,8 +271,8 @@ bool PresetFileManager::folderContainsPresets(const juce::File& folder) const
 {
     if (folder.getFullPathName().isEmpty() || !folder.isDirectory())
         return false;
-    for (const auto& entry : juce::RangedDirectoryIterator(folder, true, "*" + extension,
-                                                           juce::File::findFiles | juce::File::ignoreHiddenFiles))
+    for (const auto& entry : juce::RangedDirectoryIterator(
+             folder, true, "*" + extension, juce::File::findFiles | juce::File::ignoreHiddenFiles))
         if (entry.getFile().exists())
             return true;
     return false;
@@ -331,7 +330,8 @@ juce::File PresetFileManager::getInitPresetFile() const
 
 juce::File PresetFileManager::getFirstPresetOfCurrentRoot() const
 {
-    const auto first = [](const juce::StringArray& list) { return list.isEmpty() ? juce::File() : juce::File(list[0]); };
+    const auto first = [](const juce::StringArray& list)
+    { return list.isEmpty() ? juce::File() : juce::File(list[0]); };
     if (currentFile.getFullPathName().isNotEmpty())
     {
         if (currentFile.isAChildOf(factoryFolder))
@@ -382,11 +382,12 @@ void PresetFileManager::loadPresetFile(const juce::File& file, juce::UndoManager
     {
         // Undo steps are recorded on the message thread only.
         juce::WeakReference<PresetFileManager> self(this);
-        juce::MessageManager::callAsync([self, file, undoManagerToUse]
-                                        {
-                                            if (auto* manager = self.get())
-                                                manager->loadPresetFileNow(file, undoManagerToUse);
-                                        });
+        juce::MessageManager::callAsync(
+            [self, file, undoManagerToUse]
+            {
+                if (auto* manager = self.get())
+                    manager->loadPresetFileNow(file, undoManagerToUse);
+            });
         return;
     }
     loadPresetFileNow(file, undoManagerToUse);
@@ -484,7 +485,8 @@ PresetFileManager::Reference PresetFileManager::resolveReference(const juce::Xml
         location.readFromXml(*element);
         return {location.getFile(), element->getBoolAttribute("dirty", false)};
     }
-    if (auto* legacy = findChildIgnoringCase(xml, getFirstTag() + "LastLoadedPreset"); legacy != nullptr && getFirstTag().isNotEmpty())
+    if (auto* legacy = findChildIgnoringCase(xml, getFirstTag() + "LastLoadedPreset");
+        legacy != nullptr && getFirstTag().isNotEmpty())
     {
         const auto path =
             legacy->getStringAttribute("preset", currentFile.getFullPathName()).replaceCharacter('\\', '/');
@@ -543,7 +545,8 @@ void PresetFileManager::setDescription(const juce::String& text)
 
 bool PresetFileManager::isValidPresetName(const juce::String& name)
 {
-    return name.isNotEmpty() && !name.containsChar(juce::File::getSeparatorChar()) && name != "." && name != "..";
+    return name.isNotEmpty() && !name.containsChar(juce::File::getSeparatorChar()) && name != "." &&
+           name != "..";
 }
 
 bool PresetFileManager::isInReadOnlyBank(const juce::File& file) const
@@ -557,8 +560,9 @@ bool PresetFileManager::renamePreset(const juce::File& file, const juce::String&
         return false;
     const auto folder = file.getParentDirectory();
     const auto target = folder.getChildFile(newName).withFileExtension(extension);
-    // JUCE's move replaces an existing target: never overwrite another preset.
-    if (target.getParentDirectory() != folder || target.getFileNameWithoutExtension().isEmpty() || target.exists())
+    // JUCE's move replaces an existing target: never overwrite another preset. A name that leaves
+    // only the extension would hide the preset from every list.
+    if (target.getParentDirectory() != folder || target.isHidden() || target.exists())
         return false;
     if (!file.existsAsFile() || !file.moveFileTo(target))
         return false;
@@ -599,11 +603,12 @@ void PresetFileManager::loadAdjacentPreset(int delta)
     if (!isMessageThread())
     {
         juce::WeakReference<PresetFileManager> self(this);
-        juce::MessageManager::callAsync([self, delta]
-                                        {
-                                            if (auto* manager = self.get())
-                                                manager->loadAdjacentPreset(delta);
-                                        });
+        juce::MessageManager::callAsync(
+            [self, delta]
+            {
+                if (auto* manager = self.get())
+                    manager->loadAdjacentPreset(delta);
+            });
         return;
     }
     // The ring, in stepping order.
@@ -611,7 +616,9 @@ void PresetFileManager::loadAdjacentPreset(int delta)
     if (userPresets.isEmpty() && factoryPresets.isEmpty() && designersPresets.isEmpty())
         return;
 
-    const int ring = currentFile.isAChildOf(factoryFolder) ? 1 : currentFile.isAChildOf(designersFolder) ? 2 : 0;
+    const int ring = currentFile.isAChildOf(factoryFolder)     ? 1
+                     : currentFile.isAChildOf(designersFolder) ? 2
+                                                               : 0;
     const auto& list = *lists[ring];
     const int index = list.isEmpty() ? -1 : list.indexOf(currentFile.getFullPathName());
     if (index < 0)

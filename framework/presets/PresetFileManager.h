@@ -44,9 +44,9 @@ public:
         bool performedBefore = false;
     };
 
-    PresetFileManager(PluginProcessor* processor, PresetStateManager* stateManager, const juce::File& factoryFolder,
-                      const juce::File& designersFolder, const juce::File& userFolder, const juce::String& extension,
-                      PluginSettings* settings);
+    PresetFileManager(PluginProcessor* processor, PresetStateManager* stateManager,
+                      const juce::File& factoryFolder, const juce::File& designersFolder,
+                      const juce::File& userFolder, const juce::String& extension, PluginSettings* settings);
     ~PresetFileManager() override;
 
     /** Called first by applyState with its arguments when set. */
@@ -152,8 +152,7 @@ private:
 
     void handleAsyncUpdate() override;
     void deliverPendingDirtyNotice();
-    template <typename Callback>
-    void notify(Callback&& callback);
+    template <typename Callback> void notify(Callback&& callback);
     void setCurrentFile(const juce::File& file);
 
     PresetStateManager* getFirstStateManager() const;

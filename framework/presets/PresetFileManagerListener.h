@@ -14,9 +14,11 @@ public:
     virtual ~PresetFileManagerListener() = default;
 
     /** A save succeeded; name is the file name without extension. */
-    virtual void presetSaved(PresetFileManager* manager, const juce::File& file, const juce::String& name) = 0;
+    virtual void presetSaved(PresetFileManager* manager, const juce::File& file,
+                             const juce::String& name) = 0;
     /** A preset became (or is reported again as) the current one. */
-    virtual void presetLoaded(PresetFileManager* manager, const juce::File& file, const juce::String& name) = 0;
+    virtual void presetLoaded(PresetFileManager* manager, const juce::File& file,
+                              const juce::String& name) = 0;
     virtual void factoryFolderChanged(PresetFileManager* manager, const juce::File& folder) = 0;
     virtual void designersFolderChanged(PresetFileManager* manager, const juce::File& folder) = 0;
     virtual void userFolderChanged(PresetFileManager* manager, const juce::File& folder) = 0;
@@ -24,11 +26,15 @@ public:
     virtual void factoryPresetsChanged(PresetFileManager* manager) = 0;
     virtual void designersPresetsChanged(PresetFileManager* manager) = 0;
     virtual void userPresetsChanged(PresetFileManager* manager) = 0;
-    virtual void presetRenamed(PresetFileManager* manager, const juce::File& oldFile, const juce::File& newFile) = 0;
+    virtual void presetRenamed(PresetFileManager* manager, const juce::File& oldFile,
+                               const juce::File& newFile) = 0;
     /** Never sent by the manager. */
-    virtual void presetsChanged(PresetFileManager* manager, const juce::File& file, const juce::String& name) = 0;
-    virtual void presetDeleted(PresetFileManager* manager, const juce::File& file, const juce::String& name) = 0;
-    virtual void recentFilesChanged(PresetFileManager* manager, const juce::RecentlyOpenedFilesList& recentFiles) = 0;
+    virtual void presetsChanged(PresetFileManager* manager, const juce::File& file,
+                                const juce::String& name) = 0;
+    virtual void presetDeleted(PresetFileManager* manager, const juce::File& file,
+                               const juce::String& name) = 0;
+    virtual void recentFilesChanged(PresetFileManager* manager,
+                                    const juce::RecentlyOpenedFilesList& recentFiles) = 0;
     /** Never sent by the manager. */
     virtual void banksChanged(PresetFileManager* manager) = 0;
     virtual void bankCreated(PresetFileManager* manager, const juce::File& folder) = 0;

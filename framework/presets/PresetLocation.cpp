@@ -10,8 +10,8 @@ const char* const rootNames[] = {"FACTORY", "USER", "DESIGNER"};
 } // namespace
 
 PresetLocation::PresetLocation(const PresetFileManager* managerToUse, const juce::File& file)
-    : manager(managerToUse),
-      roots{managerToUse->getFactoryFolder(), managerToUse->getUserFolder(), managerToUse->getDesignersFolder()}
+    : manager(managerToUse), roots{managerToUse->getFactoryFolder(), managerToUse->getUserFolder(),
+                                   managerToUse->getDesignersFolder()}
 {
     if (file.getFullPathName().isEmpty())
         return;
