@@ -320,3 +320,19 @@ TEST_F(PresetFileManagerTest, RestoringAStateReloadsItsPresetThenItsValuesAndFla
     EXPECT_EQ(processor.value("gain"), 4.0);
     EXPECT_TRUE(withoutFile.isDirty());
 }
+
+TEST_F(PresetFileManagerTest, UndoableLoadFromAnotherThreadIsRecordedOnTheMessageThread)
+{
+    const auto a = writePreset("user/A.bvpreset", 1.0);
+    auto& presets = makeManager();
+    auto& undo = processor.getUndoManager();
+
+    std::thread([&] { presets.loadPresetFile(a, &undo); }).join();
+    EXPECT_EQ(presets.getCurrentFile(), juce::File());
+    EXPECT_FALSE(undo.canUndo());
+
+    ASSERT_TRUE(pumpUntil([&] { return presets.getCurrentFile() == a; }));
+    EXPECT_TRUE(undo.canUndo());
+    for (bool onMessageThread : listener.onMessageThread)
+        EXPECT_TRUE(onMessageThread);
+}
