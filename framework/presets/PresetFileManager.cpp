@@ -235,24 +235,26 @@ std::unique_ptr<juce::XmlElement> PresetFileManager::parseValidFile(const juce::
     return juce::parseXML(file);
 }
 
-juce::String PresetFileManager::getDescription(const juce::XmlElement& xml) const
+// Older files carry author and description on the first section instead of the root.
+juce::String PresetFileManager::getPresetAttribute(const juce::XmlElement& xml,
+                                                   const juce::String& name) const
 {
-    auto text = xml.getStringAttribute("description");
+    auto text = xml.getStringAttribute(name);
     if (text.isEmpty())
         if (auto* manager = getFirstStateManager(); manager != nullptr && manager->canReadFrom(xml))
             if (auto* section = findChildIgnoringCase(xml, manager->getTag()))
-                text = section->getStringAttribute("description");
+                text = section->getStringAttribute(name);
     return text;
+}
+
+juce::String PresetFileManager::getDescription(const juce::XmlElement& xml) const
+{
+    return getPresetAttribute(xml, "description");
 }
 
 juce::String PresetFileManager::getAuthor(const juce::XmlElement& xml) const
 {
-    auto text = xml.getStringAttribute("author");
-    if (text.isEmpty())
-        if (auto* manager = getFirstStateManager(); manager != nullptr && manager->canReadFrom(xml))
-            if (auto* section = findChildIgnoringCase(xml, manager->getTag()))
-                text = section->getStringAttribute("author");
-    return text;
+    return getPresetAttribute(xml, "author");
 }
 
 juce::String PresetFileManager::getPresetFileDescription(const juce::File& file) const

@@ -164,6 +164,7 @@ private:
     bool readSections(const juce::XmlElement& xml);
     void addSections(juce::XmlElement& parent) const;
     std::unique_ptr<juce::XmlElement> parseValidFile(const juce::File& file) const;
+    juce::String getPresetAttribute(const juce::XmlElement& xml, const juce::String& name) const;
     void loadPresetFileNow(const juce::File& file, juce::UndoManager* undoManager);
     bool wouldLoad(const juce::File& file) const;
     void scan(const juce::File& root, juce::StringArray& list);
