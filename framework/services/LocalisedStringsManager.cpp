@@ -11,20 +11,6 @@ namespace quorin
 {
 namespace
 {
-juce::String frameworkTranslations(const juce::String& code)
-{
-    using namespace QuorinTranslations;
-    if (code == "en")
-        return juce::String::fromUTF8(framework_en_txt, framework_en_txtSize);
-    if (code == "fr")
-        return juce::String::fromUTF8(framework_fr_txt, framework_fr_txtSize);
-    if (code == "es")
-        return juce::String::fromUTF8(framework_es_txt, framework_es_txtSize);
-    if (code == "pt")
-        return juce::String::fromUTF8(framework_pt_txt, framework_pt_txtSize);
-    return {};
-}
-
 // Two- and three-letter language codes of the supported languages.
 juce::String supportedLanguageFor(const juce::String& systemCode)
 {
@@ -67,7 +53,11 @@ bool LocalisedStringsManager::chooseLanguage()
 
 bool LocalisedStringsManager::setLanguage(const juce::String& code)
 {
-    const auto text = frameworkTranslations(code);
+    using namespace QuorinTranslations;
+    const auto text = findText(code, {{"en", framework_en_txt, framework_en_txtSize},
+                                      {"fr", framework_fr_txt, framework_fr_txtSize},
+                                      {"es", framework_es_txt, framework_es_txtSize},
+                                      {"pt", framework_pt_txt, framework_pt_txtSize}});
     if (text.isEmpty())
     {
         addProductTranslations(code);
@@ -99,6 +89,15 @@ juce::String LocalisedStringsManager::getSystemLanguage(const EnvironmentLookup&
         if (locale != nullptr && *locale != 0)
             return juce::String::fromUTF8(locale).initialSectionNotContaining("_.@-");
     }
+    return {};
+}
+
+juce::String LocalisedStringsManager::findText(const juce::String& code,
+                                               std::initializer_list<EmbeddedText> texts)
+{
+    for (const auto& text : texts)
+        if (code == text.code)
+            return juce::String::fromUTF8(text.data, text.size);
     return {};
 }
 

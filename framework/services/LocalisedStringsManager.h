@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <initializer_list>
 
 namespace quorin
 {
@@ -37,6 +38,17 @@ public:
     static juce::String getSystemLanguage(const EnvironmentLookup& lookup = nullptr);
 
 protected:
+    /** A translation text embedded in the binary, with its language code. */
+    struct EmbeddedText
+    {
+        const char* code;
+        const char* data;
+        int size;
+    };
+
+    /** The text of the given language among the embedded ones; empty when there is none. */
+    static juce::String findText(const juce::String& code, std::initializer_list<EmbeddedText> texts);
+
     /** Lets a product add its own texts once a language is chosen; called for every code. */
     virtual void addProductTranslations(const juce::String& code);
 

@@ -2,21 +2,6 @@
 
 #include <OrlamoTranslations.h>
 
-namespace
-{
-juce::String productTranslations(const juce::String& code)
-{
-    using namespace OrlamoTranslations;
-    if (code == "en")
-        return juce::String::fromUTF8(product_en_txt, product_en_txtSize);
-    if (code == "fr")
-        return juce::String::fromUTF8(product_fr_txt, product_fr_txtSize);
-    if (code == "es")
-        return juce::String::fromUTF8(product_es_txt, product_es_txtSize);
-    return {};
-}
-} // namespace
-
 OrlamoLocalisedStringsManager::OrlamoLocalisedStringsManager(quorin::PluginSettings* settings)
     : LocalisedStringsManager(settings)
 {
@@ -26,7 +11,10 @@ OrlamoLocalisedStringsManager::OrlamoLocalisedStringsManager(quorin::PluginSetti
 
 void OrlamoLocalisedStringsManager::addProductTranslations(const juce::String& code)
 {
-    const auto text = productTranslations(code);
+    using namespace OrlamoTranslations;
+    const auto text = findText(code, {{"en", product_en_txt, product_en_txtSize},
+                                      {"fr", product_fr_txt, product_fr_txtSize},
+                                      {"es", product_es_txt, product_es_txtSize}});
     if (text.isNotEmpty())
         addToCurrentMappings(text);
 }
