@@ -1,0 +1,62 @@
+#pragma once
+
+#include "framework/processor/PresetStateManager.h"
+
+#include <juce_events/juce_events.h>
+
+namespace quorin
+{
+class PluginProcessor;
+class PluginSettings;
+
+/** One frozen flag per parameter identifier: a frozen parameter keeps its value when a preset or
+    a state loads. Each flag is mirrored into its parameter and saved as a state section (never in
+    preset files). Used on the message thread. */
+class FrozenPresetStateManager : public PresetStateManager, public juce::ChangeBroadcaster
+{
+public:
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        /** Sent once per changed flag. */
+        virtual void frozenStatesChanged(FrozenPresetStateManager* manager, const juce::String& parameterId,
+                                         bool frozen) = 0;
+    };
+
+    FrozenPresetStateManager(PluginProcessor* processor, const juce::String& tag);
+
+    /** Nothing when the flag does not change; otherwise stores it, sets the parameter's flag and
+        tells the frozen listeners, then the state listeners. */
+    void setFrozen(const juce::String& parameterId, bool frozen);
+    /** The stored flag; false when the identifier has none. */
+    bool isFrozen(const juce::String& parameterId) const;
+    void unfreezeAll();
+    /** setFrozen(key, value == "1") for each pair. */
+    void setFrozenStates(const juce::StringPairArray& states);
+
+    /** The identifiers of the parameters covered, in order: the parameter set's, else the
+        processor's JUCE parameters that have an identifier. */
+    juce::StringArray getParameterIds() const;
+
+    /** Applies the default flags stored in the settings; with none stored, unfreezes everything. */
+    void restoreDefaultFrozenStates(const PluginSettings& settings);
+    /** Stores the current flags as the defaults. */
+    void storeDefaultFrozenStates(PluginSettings& settings) const;
+
+    void writeStateToXml(juce::XmlElement& element) override;
+    void readStateFromXml(juce::XmlElement& element) override;
+
+    using PresetStateManager::addListener;
+    using PresetStateManager::removeListener;
+    void addListener(Listener* listener);
+    void removeListener(Listener* listener);
+
+private:
+    juce::ListenerList<Listener> frozenListeners;
+    PluginProcessor* const processor;
+    juce::HashMap<juce::String, bool> frozenFlags;
+
+    JUCE_DECLARE_NON_COPYABLE(FrozenPresetStateManager)
+};
+} // namespace quorin

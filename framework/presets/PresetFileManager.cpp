@@ -1,0 +1,706 @@
+#include "framework/presets/PresetFileManager.h"
+
+#include "framework/presets/PresetFileOrder.h"
+#include "framework/presets/PresetFolders.h"
+#include "framework/presets/PresetLocation.h"
+#include "framework/processor/PluginProcessor.h"
+#include "framework/services/PluginSettings.h"
+#include "framework/services/Trash.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace quorin
+{
+namespace
+{
+constexpr int maxRecentFiles = 10;
+const char* const lastPresetTag = "lastPreset";
+
+bool isMessageThread()
+{
+    return juce::MessageManager::existsAndIsCurrentThread();
+}
+
+// Paths from settings and states may be anything; only absolute ones name a file here.
+juce::File fileFromPath(const juce::String& path)
+{
+    return path.startsWithChar('/') ? juce::File(path) : juce::File();
+}
+
+bool samePath(const juce::File& a, const juce::File& b)
+{
+    return a.getFullPathName() == b.getFullPathName();
+}
+
+const juce::XmlElement* findChildIgnoringCase(const juce::XmlElement& parent, const juce::String& tag)
+{
+    for (auto* child : parent.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase(tag))
+            return child;
+    return nullptr;
+}
+} // namespace
+
+//==============================================================================
+PresetFileManager::LoadPresetFileAction::LoadPresetFileAction(PresetFileManager* managerToUse,
+                                                              const juce::File& fileToLoad)
+    : manager(managerToUse), file(fileToLoad)
+{
+}
+
+bool PresetFileManager::LoadPresetFileAction::perform()
+{
+    bool applied = false;
+    if (manager->wouldLoad(file))
+        if (auto xml = juce::parseXML(file))
+            applied = manager->applyState(*xml, file);
+
+    // The first perform decides whether the load enters the history at all, so a load that
+    // changed nothing leaves no empty step; a redo always counts.
+    if (performedBefore)
+        return true;
+    performedBefore = true;
+    return applied;
+}
+
+bool PresetFileManager::LoadPresetFileAction::undo()
+{
+    manager->applyState(state, {});
+    return true;
+}
+
+//==============================================================================
+PresetFileManager::PresetFileManager(PluginProcessor* processorToUse, PresetStateManager* stateManager,
+                                     const juce::File& factory, const juce::File& designers,
+                                     const juce::File& user, const juce::String& fileExtension,
+                                     PluginSettings* settingsToUse)
+    : processor(processorToUse),
+      undoManager(processorToUse != nullptr ? &processorToUse->getUndoManager() : nullptr),
+      settings(settingsToUse)
+{
+    // The weak-reference master is made here, on the message thread, so a hand-over from another
+    // thread only ever copies it.
+    [[maybe_unused]] const juce::WeakReference<PresetFileManager> self(this);
+
+    recentFiles.setMaxNumberOfItems(maxRecentFiles);
+    if (stateManager != nullptr)
+        stateManagers.add(stateManager);
+    extension = fileExtension.startsWithChar('.') ? fileExtension : "." + fileExtension;
+
+    factoryFolder = factory;
+    scanFactoryPresets();
+    designersFolder = designers;
+    scanDesignersPresets();
+    userFolder = user;
+    scanUserPresets();
+    setDefaultMaxRecentFiles();
+
+    if (settings != nullptr)
+    {
+        const auto recent = settings->getRecentFiles(getFirstTag());
+        if (recent.isNotEmpty())
+            restoreRecentFiles(recent);
+        const auto defaultPreset = fileFromPath(settings->getDefaultPreset(getFirstTag()));
+        if (isValidPresetFile(defaultPreset))
+            loadPresetFileNow(defaultPreset, nullptr);
+    }
+
+    for (auto& manager : stateManagers)
+        if (manager != nullptr)
+            manager->addListener(this);
+}
+
+PresetFileManager::~PresetFileManager()
+{
+    for (auto& manager : stateManagers)
+        if (manager != nullptr)
+            manager->removeListener(this);
+    cancelPendingUpdate();
+}
+
+//==============================================================================
+void PresetFileManager::addListener(PresetFileManagerListener* listener)
+{
+    if (listener == nullptr)
+        return;
+    listeners.add(listener);
+    if (currentFile.getFullPathName().isNotEmpty() && currentFile.exists())
+    {
+        const auto file = currentFile;
+        notify([&](auto& l) { l.presetLoaded(this, file, file.getFileNameWithoutExtension()); });
+        notify([&](auto& l) { l.presetDirtyChanged(this, file, dirty.load()); });
+    }
+}
+
+void PresetFileManager::removeListener(PresetFileManagerListener* listener)
+{
+    listeners.remove(listener);
+}
+
+template <typename Callback> void PresetFileManager::notify(Callback&& callback)
+{
+    deliverPendingDirtyNotice();
+    listeners.call(callback);
+}
+
+void PresetFileManager::deliverPendingDirtyNotice()
+{
+    if (!dirtyNoticePending.exchange(false))
+        return;
+    cancelPendingUpdate();
+    const auto file = currentFile;
+    listeners.call([&](auto& l) { l.presetDirtyChanged(this, file, true); });
+}
+
+void PresetFileManager::handleAsyncUpdate()
+{
+    deliverPendingDirtyNotice();
+}
+
+void PresetFileManager::setCurrentFile(const juce::File& file)
+{
+    deliverPendingDirtyNotice();
+    currentFile = file;
+}
+
+void PresetFileManager::stateChanged(PresetStateManager*)
+{
+    if (dirty.exchange(true))
+        return;
+    if (isMessageThread())
+    {
+        const auto file = currentFile;
+        notify([&](auto& l) { l.presetDirtyChanged(this, file, true); });
+        return;
+    }
+    // Host automation or MIDI on the audio thread: no listener may run here.
+    dirtyNoticePending.store(true);
+    triggerAsyncUpdate();
+}
+
+//==============================================================================
+PresetStateManager* PresetFileManager::getFirstStateManager() const
+{
+    return stateManagers.isEmpty() ? nullptr : stateManagers.getFirst().get();
+}
+
+juce::String PresetFileManager::getFirstTag() const
+{
+    if (auto* manager = getFirstStateManager())
+        return manager->getTag();
+    return {};
+}
+
+juce::String PresetFileManager::getStateTagName() const
+{
+    return processor != nullptr ? processor->getStateTagName() : juce::String();
+}
+
+bool PresetFileManager::readSections(const juce::XmlElement& xml)
+{
+    bool anyRead = false;
+    for (auto& manager : stateManagers)
+        if (manager != nullptr && manager->readFromParent(xml))
+            anyRead = true;
+    return anyRead;
+}
+
+void PresetFileManager::addSections(juce::XmlElement& parent) const
+{
+    for (auto& manager : stateManagers)
+        if (manager != nullptr)
+            manager->writeToParent(parent);
+}
+
+//==============================================================================
+bool PresetFileManager::isValidPresetFile(const juce::File& file) const
+{
+    if (file.getFullPathName().isEmpty() || !file.existsAsFile() || file.isHidden())
+        return false;
+    const bool hasExtension = file.hasFileExtension(extension);
+    const auto xml = juce::parseXML(file);
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(getStateTagName()))
+        return false;
+    bool accepted = false;
+    for (auto& manager : stateManagers)
+        if (manager != nullptr && manager->canReadFrom(*xml))
+            accepted = true;
+    return hasExtension || accepted;
+}
+
+std::unique_ptr<juce::XmlElement> PresetFileManager::parseValidFile(const juce::File& file) const
+{
+    if (!isValidPresetFile(file))
+        return nullptr;
+    return juce::parseXML(file);
+}
+
+// Older files carry author and description on the first section instead of the root.
+juce::String PresetFileManager::getPresetAttribute(const juce::XmlElement& xml,
+                                                   const juce::String& name) const
+{
+    auto text = xml.getStringAttribute(name);
+    if (text.isEmpty())
+        if (auto* manager = getFirstStateManager(); manager != nullptr && manager->canReadFrom(xml))
+            if (auto* section = findChildIgnoringCase(xml, manager->getTag()))
+                text = section->getStringAttribute(name);
+    return text;
+}
+
+juce::String PresetFileManager::getDescription(const juce::XmlElement& xml) const
+{
+    return getPresetAttribute(xml, "description");
+}
+
+juce::String PresetFileManager::getAuthor(const juce::XmlElement& xml) const
+{
+    return getPresetAttribute(xml, "author");
+}
+
+juce::String PresetFileManager::getPresetFileDescription(const juce::File& file) const
+{
+    const auto xml = parseValidFile(file);
+    return xml != nullptr ? getDescription(*xml) : juce::String();
+}
+
+juce::String PresetFileManager::getPresetFileAuthor(const juce::File& file) const
+{
+    const auto xml = parseValidFile(file);
+    return xml != nullptr ? getAuthor(*xml) : juce::String();
+}
+
+bool PresetFileManager::folderContainsPresets(const juce::File& folder) const
+{
+    if (folder.getFullPathName().isEmpty() || !folder.isDirectory())
+        return false;
+    for (const auto& entry : juce::RangedDirectoryIterator(
+             folder, true, "*" + extension, juce::File::findFiles | juce::File::ignoreHiddenFiles))
+        if (entry.getFile().exists())
+            return true;
+    return false;
+}
+
+void PresetFileManager::scan(const juce::File& root, juce::StringArray& list)
+{
+    list.clear();
+    if (root.getFullPathName().isEmpty() || !root.isDirectory())
+        return;
+    auto found =
+        root.findChildFiles(juce::File::findFiles | juce::File::ignoreHiddenFiles, true, "*" + extension);
+    if (found.size() >= 2)
+    {
+        auto order = comparePresetFiles;
+        found.sort(order, true);
+    }
+    for (const auto& file : found)
+        if (isValidPresetFile(file))
+            list.add(file.getFullPathName());
+}
+
+void PresetFileManager::scanFactoryPresets()
+{
+    scan(factoryFolder, factoryPresets);
+    notify([&](auto& l) { l.factoryPresetsChanged(this); });
+}
+
+void PresetFileManager::scanDesignersPresets()
+{
+    scan(designersFolder, designersPresets);
+    notify([&](auto& l) { l.designersPresetsChanged(this); });
+}
+
+void PresetFileManager::scanUserPresets()
+{
+    scan(userFolder, userPresets);
+    notify([&](auto& l) { l.userPresetsChanged(this); });
+}
+
+juce::StringArray PresetFileManager::getProgramList() const
+{
+    juce::StringArray programs(userPresets);
+    programs.addArray(factoryPresets);
+    programs.addArray(designersPresets);
+    return programs;
+}
+
+juce::File PresetFileManager::getInitPresetFile() const
+{
+    if (factoryFolder.getFullPathName().isEmpty())
+        return {};
+    return factoryFolder.getChildFile("init" + extension);
+}
+
+juce::File PresetFileManager::getFirstPresetOfCurrentRoot() const
+{
+    const auto first = [](const juce::StringArray& list)
+    { return list.isEmpty() ? juce::File() : juce::File(list[0]); };
+    if (currentFile.getFullPathName().isNotEmpty())
+    {
+        if (currentFile.isAChildOf(factoryFolder))
+            return first(factoryPresets);
+        if (currentFile.isAChildOf(designersFolder))
+            return first(designersPresets);
+        return first(userPresets);
+    }
+    for (const auto* list : {&factoryPresets, &designersPresets, &userPresets})
+        if (!list->isEmpty())
+            return first(*list);
+    return {};
+}
+
+//==============================================================================
+void PresetFileManager::setFactoryFolder(const juce::File& folder)
+{
+    factoryFolder = folder;
+    scanFactoryPresets();
+    notify([&](auto& l) { l.factoryFolderChanged(this, folder); });
+}
+
+void PresetFileManager::setDesignersFolder(const juce::File& folder)
+{
+    designersFolder = folder;
+    scanDesignersPresets();
+    notify([&](auto& l) { l.designersFolderChanged(this, folder); });
+}
+
+void PresetFileManager::setUserFolder(const juce::File& folder)
+{
+    userFolder = folder;
+    scanUserPresets();
+    notify([&](auto& l) { l.userFolderChanged(this, folder); });
+}
+
+//==============================================================================
+bool PresetFileManager::wouldLoad(const juce::File& file) const
+{
+    if (!isValidPresetFile(file))
+        return false;
+    return !samePath(file, currentFile) || dirty.load();
+}
+
+void PresetFileManager::loadPresetFile(const juce::File& file, juce::UndoManager* undoManagerToUse)
+{
+    if (undoManagerToUse != nullptr && !isMessageThread())
+    {
+        // Undo steps are recorded on the message thread only.
+        juce::WeakReference<PresetFileManager> self(this);
+        juce::MessageManager::callAsync(
+            [self, file, undoManagerToUse]
+            {
+                if (auto* manager = self.get())
+                    manager->loadPresetFileNow(file, undoManagerToUse);
+            });
+        return;
+    }
+    loadPresetFileNow(file, undoManagerToUse);
+}
+
+void PresetFileManager::loadPresetFileNow(const juce::File& file, juce::UndoManager* undoManagerToUse)
+{
+    if (!wouldLoad(file))
+        return;
+    if (undoManagerToUse == nullptr)
+    {
+        if (auto xml = juce::parseXML(file))
+            applyState(*xml, file);
+        return;
+    }
+    undoManagerToUse->beginNewTransaction({});
+    auto action = std::make_unique<LoadPresetFileAction>(this, file);
+    writeState(action->state);
+    undoManagerToUse->perform(action.release());
+}
+
+bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File& file)
+{
+    if (applyStateHook)
+        applyStateHook(xml, file);
+    deliverPendingDirtyNotice();
+
+    bool result = false;
+    const auto reference = resolveReference(xml);
+    if (reference.file.getFullPathName().isNotEmpty())
+    {
+        loadPresetFileNow(reference.file, nullptr);
+        const auto loaded = currentFile;
+        notify([&](auto& l) { l.presetLoaded(this, loaded, loaded.getFileNameWithoutExtension()); });
+        result = true;
+        readSections(xml);
+        dirty.store(reference.dirty);
+        notify([&](auto& l) { l.presetDirtyChanged(this, loaded, reference.dirty); });
+    }
+    else
+    {
+        result = readSections(xml);
+        if (!result)
+            return false;
+    }
+
+    description = getDescription(xml);
+    author = getAuthor(xml);
+
+    if (file.getFullPathName().isNotEmpty() && isValidPresetFile(file))
+    {
+        setCurrentFile(file);
+        recentFiles.addFile(file);
+        notify([&](auto& l) { l.presetLoaded(this, file, file.getFileNameWithoutExtension()); });
+        saveRecentFiles();
+        dirty.store(false);
+        notify([&](auto& l) { l.presetDirtyChanged(this, file, false); });
+    }
+    return result;
+}
+
+const juce::XmlElement* PresetFileManager::findLastPresetElement(const juce::XmlElement& xml) const
+{
+    // A state holds one reference per manager, each written right after that manager's section.
+    const auto tag = getFirstTag();
+    if (tag.isEmpty())
+        return nullptr;
+    bool afterOwnSection = false;
+    for (auto* child : xml.getChildIterator())
+    {
+        if (afterOwnSection)
+            return child->getTagName().equalsIgnoreCase(lastPresetTag) ? child : nullptr;
+        afterOwnSection = child->getTagName().equalsIgnoreCase(tag);
+    }
+    return nullptr;
+}
+
+juce::File PresetFileManager::resolveLegacyPath(juce::String path) const
+{
+    const auto maker = processor != nullptr ? processor->getCompanyName() : juce::String();
+    const auto commonPrefix = "/Library/Application Support/" + maker + "/";
+    const auto userPrefix = "~/Library/Application Support/" + maker + "/";
+    if (maker.isNotEmpty() && path.startsWith(commonPrefix))
+        return getCommonMakerFolder(maker).getChildFile(path.substring(commonPrefix.length()));
+    if (maker.isNotEmpty() && path.startsWith(userPrefix))
+        return getUserMakerFolder(maker).getChildFile(path.substring(userPrefix.length()));
+    return fileFromPath(path);
+}
+
+PresetFileManager::Reference PresetFileManager::resolveReference(const juce::XmlElement& xml) const
+{
+    if (auto* element = findLastPresetElement(xml))
+    {
+        PresetLocation location(this, {});
+        location.readFromXml(*element);
+        return {location.getFile(), element->getBoolAttribute("dirty", false)};
+    }
+    if (auto* legacy = findChildIgnoringCase(xml, getFirstTag() + "LastLoadedPreset");
+        legacy != nullptr && getFirstTag().isNotEmpty())
+    {
+        const auto path =
+            legacy->getStringAttribute("preset", currentFile.getFullPathName()).replaceCharacter('\\', '/');
+        return {resolveLegacyPath(path), legacy->getBoolAttribute("dirty", false)};
+    }
+    return {};
+}
+
+void PresetFileManager::writeState(juce::XmlElement& parent) const
+{
+    addSections(parent);
+    if (currentFile.getFullPathName().isEmpty())
+        return;
+    // A current file outside every root (a dropped file) is no preset a state can refer to.
+    const PresetLocation location(this, currentFile);
+    if (!location.hasRoot())
+        return;
+    auto* element = parent.createNewChildElement(lastPresetTag);
+    location.writeToXml(*element);
+    element->setAttribute("dirty", dirty.load() ? "1" : "0");
+}
+
+//==============================================================================
+bool PresetFileManager::savePresetFile(const juce::File& file)
+{
+    if (processor == nullptr || file.getFullPathName().isEmpty())
+        return false;
+    std::unique_ptr<juce::XmlElement> root(processor->createPresetXml());
+    if (root == nullptr)
+        return false;
+    if (author.isNotEmpty())
+        root->setAttribute("author", author);
+    if (description.isNotEmpty())
+        root->setAttribute("description", description);
+    addSections(*root);
+    if (!root->writeTo(file))
+        return false;
+
+    scanUserPresets();
+    notify([&](auto& l) { l.presetSaved(this, file, file.getFileNameWithoutExtension()); });
+    loadPresetFileNow(file, nullptr);
+    return true;
+}
+
+void PresetFileManager::setAuthor(const juce::String& text)
+{
+    author = text;
+    stateChanged(nullptr);
+}
+
+void PresetFileManager::setDescription(const juce::String& text)
+{
+    description = text;
+    stateChanged(nullptr);
+}
+
+bool PresetFileManager::isValidPresetName(const juce::String& name)
+{
+    return name.isNotEmpty() && !name.containsChar(juce::File::getSeparatorChar()) && name != "." &&
+           name != "..";
+}
+
+bool PresetFileManager::isInReadOnlyBank(const juce::File& file) const
+{
+    return file.isAChildOf(factoryFolder) || file.isAChildOf(designersFolder);
+}
+
+bool PresetFileManager::renamePreset(const juce::File& file, const juce::String& newName)
+{
+    if (isInReadOnlyBank(file) || !isValidPresetName(newName))
+        return false;
+    const auto folder = file.getParentDirectory();
+    const auto target = folder.getChildFile(newName).withFileExtension(extension);
+    // JUCE's move replaces an existing target: never overwrite another preset. A name that leaves
+    // only the extension would hide the preset from every list.
+    if (target.getParentDirectory() != folder || target.isHidden() || target.exists())
+        return false;
+    if (!file.existsAsFile() || !file.moveFileTo(target))
+        return false;
+
+    const bool wasCurrent = samePath(file, currentFile);
+    if (userPresets.contains(file.getFullPathName()))
+        scanUserPresets();
+    notify([&](auto& l) { l.presetRenamed(this, file, target); });
+    recentFiles.removeFile(file);
+    saveRecentFiles();
+    if (wasCurrent)
+        loadPresetFileNow(target, nullptr);
+    return true;
+}
+
+bool PresetFileManager::deletePreset(const juce::File& file)
+{
+    if (isInReadOnlyBank(file) || !Trash::moveToTrash(file))
+        return false;
+    userPresets.removeString(file.getFullPathName());
+    if (samePath(file, currentFile))
+        setCurrentFile({});
+    notify([&](auto& l) { l.presetDeleted(this, file, file.getFileNameWithoutExtension()); });
+    recentFiles.removeFile(file);
+    saveRecentFiles();
+    return true;
+}
+
+bool PresetFileManager::createBank(const juce::File& folder)
+{
+    const bool created = folder.getFullPathName().isNotEmpty() && folder.createDirectory().wasOk();
+    notify([&](auto& l) { l.bankCreated(this, folder); });
+    return created;
+}
+
+void PresetFileManager::loadAdjacentPreset(int delta)
+{
+    if (!isMessageThread())
+    {
+        juce::WeakReference<PresetFileManager> self(this);
+        juce::MessageManager::callAsync(
+            [self, delta]
+            {
+                if (auto* manager = self.get())
+                    manager->loadAdjacentPreset(delta);
+            });
+        return;
+    }
+    // The ring, in stepping order.
+    const juce::StringArray* lists[] = {&userPresets, &factoryPresets, &designersPresets};
+    if (userPresets.isEmpty() && factoryPresets.isEmpty() && designersPresets.isEmpty())
+        return;
+
+    const int ring = currentFile.isAChildOf(factoryFolder)     ? 1
+                     : currentFile.isAChildOf(designersFolder) ? 2
+                                                               : 0;
+    const auto& list = *lists[ring];
+    const int index = list.isEmpty() ? -1 : list.indexOf(currentFile.getFullPathName());
+    if (index < 0)
+    {
+        loadPresetFileNow(getFirstPresetOfCurrentRoot(), undoManager);
+        return;
+    }
+
+    const int position = index + delta;
+    juce::String entry;
+    if (position >= 0 && position < list.size())
+        entry = list[position];
+    else
+    {
+        const int step = position < 0 ? -1 : 1;
+        for (int k = 1; k <= 3 && entry.isEmpty(); ++k)
+        {
+            const auto& next = *lists[(ring + step * k + 3) % 3];
+            if (!next.isEmpty())
+                entry = step < 0 ? next[next.size() - 1] : next[0];
+        }
+    }
+    loadPresetFileNow(fileFromPath(entry), undoManager);
+}
+
+//==============================================================================
+void PresetFileManager::setDefaultPreset(const juce::File& file)
+{
+    if (settings != nullptr)
+        settings->setDefaultPreset(getFirstTag(), file);
+}
+
+void PresetFileManager::saveRecentFiles()
+{
+    if (settings != nullptr)
+        settings->setRecentFiles(getFirstTag(), recentFiles.toString());
+    notify([&](auto& l) { l.recentFilesChanged(this, recentFiles); });
+}
+
+void PresetFileManager::restoreRecentFiles(const juce::String& text)
+{
+    auto lines = juce::StringArray::fromLines(text);
+    lines.removeEmptyStrings();
+    lines.removeDuplicates(false);
+    recentFiles.restoreFromString(lines.joinIntoString("\n"));
+    saveRecentFiles();
+}
+
+void PresetFileManager::setDefaultMaxRecentFiles()
+{
+    recentFiles.setMaxNumberOfItems(maxRecentFiles);
+}
+
+//==============================================================================
+juce::String PresetFileManager::createClipboardText() const
+{
+    if (getStateTagName().isEmpty())
+        return {};
+    juce::XmlElement root(getStateTagName());
+    if (author.isNotEmpty())
+        root.setAttribute("author", author);
+    if (description.isNotEmpty())
+        root.setAttribute("description", description);
+    addSections(root);
+    return root.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
+void PresetFileManager::copyStateToClipboard()
+{
+    const auto text = createClipboardText();
+    if (text.isNotEmpty())
+        juce::SystemClipboard::copyTextToClipboard(text);
+}
+
+void PresetFileManager::pasteStateFromClipboard()
+{
+    const auto text = juce::SystemClipboard::getTextFromClipboard();
+    if (text.isEmpty())
+        return;
+    if (auto xml = juce::parseXML(text))
+        applyState(*xml, {});
+}
+} // namespace quorin

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "framework/presets/PresetFileManagerListener.h"
+#include "framework/processor/PresetStateManager.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_events/juce_events.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <atomic>
+#include <functional>
+
+namespace quorin
+{
+class PluginProcessor;
+class PluginSettings;
+
+/** The preset files of one state section: three bank roots (factory, designers, user) and their
+    preset lists, the current preset with its modified flag, its author and description, recent and
+    default presets, loading (undoable or not), saving, renaming, deleting, stepping through the
+    banks, creating banks and copying the state to and from the clipboard.
+
+    Used on the message thread. The one exception is stateChanged, which a parameter change from the
+    host or MIDI makes on the audio thread: the modified flag is atomic there and the notification is
+    handed to the message thread, ahead of any later notification. */
+class PresetFileManager : public PresetStateManager::Listener, private juce::AsyncUpdater
+{
+public:
+    /** An undoable preset load: keeps the state before the load and returns to it on undo. */
+    class LoadPresetFileAction : public juce::UndoableAction
+    {
+    public:
+        LoadPresetFileAction(PresetFileManager* manager, const juce::File& file);
+
+        bool perform() override;
+        bool undo() override;
+        int getSizeInUnits() override { return 10; }
+
+        PresetFileManager* const manager;
+        const juce::File file;
+        juce::XmlElement state{"state"};
+
+    private:
+        bool performedBefore = false;
+    };
+
+    PresetFileManager(PluginProcessor* processor, PresetStateManager* stateManager,
+                      const juce::File& factoryFolder, const juce::File& designersFolder,
+                      const juce::File& userFolder, const juce::String& extension, PluginSettings* settings);
+    ~PresetFileManager() override;
+
+    /** Called first by applyState with its arguments when set. */
+    std::function<void(const juce::XmlElement&, const juce::File&)> applyStateHook;
+
+    /** Adds the listener once, then reports the current preset (when it exists) to every listener. */
+    void addListener(PresetFileManagerListener* listener);
+    void removeListener(PresetFileManagerListener* listener);
+
+    //==============================================================================
+    /** Loads a valid preset file unless it is the current one and unmodified. With an undo manager
+        the load is one undoable step; a load that changes nothing records none. */
+    void loadPresetFile(const juce::File& file, juce::UndoManager* undoManager);
+
+    /** Applies a preset's XML (file = that preset) or a state's XML (file empty). */
+    bool applyState(const juce::XmlElement& xml, const juce::File& file);
+
+    /** Adds this manager's sections and, when a preset is current, its "lastPreset" reference. */
+    void writeState(juce::XmlElement& parent) const;
+
+    /** Writes the current state as a preset file and makes it the current preset. */
+    bool savePresetFile(const juce::File& file);
+
+    void setAuthor(const juce::String& text);
+    void setDescription(const juce::String& text);
+    const juce::String& getCurrentAuthor() const noexcept { return author; }
+    const juce::String& getCurrentDescription() const noexcept { return description; }
+
+    /** Renames a user preset within its folder; refuses names that are empty, hold a separator, are
+        "." or "..", or name a file that exists. */
+    bool renamePreset(const juce::File& file, const juce::String& newName);
+    /** Moves a user preset to the trash. */
+    bool deletePreset(const juce::File& file);
+    /** Creates a bank folder; bankCreated is sent either way. */
+    bool createBank(const juce::File& folder);
+
+    /** Whether a name typed for a preset or bank stays a plain file name in its folder. */
+    static bool isValidPresetName(const juce::String& name);
+
+    /** Steps through the user, factory and designers lists taken as one ring (undoable). */
+    void loadAdjacentPreset(int delta);
+    void loadNextPreset() { loadAdjacentPreset(1); }
+    void loadPreviousPreset() { loadAdjacentPreset(-1); }
+
+    void setDefaultPreset(const juce::File& file);
+
+    void copyStateToClipboard();
+    void pasteStateFromClipboard();
+    /** The clipboard form of the current state: one line, no declaration, no preset reference. */
+    juce::String createClipboardText() const;
+
+    const juce::RecentlyOpenedFilesList& getRecentFiles() const noexcept { return recentFiles; }
+    void restoreRecentFiles(const juce::String& text);
+    void setDefaultMaxRecentFiles();
+    void saveRecentFiles();
+
+    void setFactoryFolder(const juce::File& folder);
+    void setDesignersFolder(const juce::File& folder);
+    void setUserFolder(const juce::File& folder);
+
+    void stateChanged(PresetStateManager* manager) override;
+
+    //==============================================================================
+    bool isValidPresetFile(const juce::File& file) const;
+    juce::String getDescription(const juce::XmlElement& xml) const;
+    juce::String getAuthor(const juce::XmlElement& xml) const;
+    juce::String getPresetFileDescription(const juce::File& file) const;
+    juce::String getPresetFileAuthor(const juce::File& file) const;
+    bool folderContainsPresets(const juce::File& folder) const;
+    bool isFactoryFolderEmpty() const { return !folderContainsPresets(factoryFolder); }
+    bool isDesignersFolderEmpty() const { return !folderContainsPresets(designersFolder); }
+    bool isUserFolderEmpty() const { return !folderContainsPresets(userFolder); }
+
+    void scanFactoryPresets();
+    void scanDesignersPresets();
+    void scanUserPresets();
+
+    /** User presets, then factory, then designers: the host's program list. */
+    juce::StringArray getProgramList() const;
+    juce::File getInitPresetFile() const;
+    juce::File getFirstPresetOfCurrentRoot() const;
+
+    const juce::String& getFileExtension() const noexcept { return extension; }
+    const juce::File& getFactoryFolder() const noexcept { return factoryFolder; }
+    const juce::File& getDesignersFolder() const noexcept { return designersFolder; }
+    const juce::File& getUserFolder() const noexcept { return userFolder; }
+    const juce::StringArray& getFactoryPresets() const noexcept { return factoryPresets; }
+    const juce::StringArray& getDesignersPresets() const noexcept { return designersPresets; }
+    const juce::StringArray& getUserPresets() const noexcept { return userPresets; }
+
+    const juce::File& getCurrentFile() const noexcept { return currentFile; }
+    bool isDirty() const noexcept { return dirty.load(); }
+    juce::UndoManager* getUndoManager() const noexcept { return undoManager; }
+    PluginProcessor* getProcessor() const noexcept { return processor; }
+
+private:
+    // What a state's "lastPreset" (or older) element refers to; an empty file when nothing.
+    struct Reference
+    {
+        juce::File file;
+        bool dirty = false;
+    };
+
+    void handleAsyncUpdate() override;
+    void deliverPendingDirtyNotice();
+    template <typename Callback> void notify(Callback&& callback);
+    void setCurrentFile(const juce::File& file);
+
+    PresetStateManager* getFirstStateManager() const;
+    juce::String getFirstTag() const;
+    juce::String getStateTagName() const;
+    Reference resolveReference(const juce::XmlElement& xml) const;
+    const juce::XmlElement* findLastPresetElement(const juce::XmlElement& xml) const;
+    juce::File resolveLegacyPath(juce::String path) const;
+    bool readSections(const juce::XmlElement& xml);
+    void addSections(juce::XmlElement& parent) const;
+    std::unique_ptr<juce::XmlElement> parseValidFile(const juce::File& file) const;
+    juce::String getPresetAttribute(const juce::XmlElement& xml, const juce::String& name) const;
+    void loadPresetFileNow(const juce::File& file, juce::UndoManager* undoManager);
+    bool wouldLoad(const juce::File& file) const;
+    void scan(const juce::File& root, juce::StringArray& list);
+    bool isInReadOnlyBank(const juce::File& file) const;
+
+    juce::ListenerList<PresetFileManagerListener> listeners;
+    PluginProcessor* const processor;
+    juce::UndoManager* const undoManager;
+    juce::Array<juce::WeakReference<PresetStateManager>> stateManagers;
+    PluginSettings* const settings;
+    juce::String description;
+    juce::String author;
+    juce::String extension;
+    juce::File currentFile;
+    juce::StringArray factoryPresets;
+    juce::StringArray designersPresets;
+    juce::StringArray userPresets;
+    juce::RecentlyOpenedFilesList recentFiles;
+    juce::File factoryFolder;
+    juce::File designersFolder;
+    juce::File userFolder;
+    std::atomic<bool> dirty{false};
+    // Set when the first change after a load came from another thread; its presetDirtyChanged is
+    // delivered on the message thread before anything else is sent.
+    std::atomic<bool> dirtyNoticePending{false};
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(PresetFileManager)
+    JUCE_DECLARE_NON_COPYABLE(PresetFileManager)
+};
+} // namespace quorin

@@ -1,0 +1,338 @@
+#include "framework/services/Trash.h"
+#include "tests/presets/PresetTestSupport.h"
+
+#include <functional>
+#include <thread>
+
+using namespace quorin::test;
+
+namespace
+{
+class PresetFileManagerTest : public PresetFixture
+{
+protected:
+    juce::String stateText(const std::function<void(juce::XmlElement&)>& write)
+    {
+        juce::XmlElement root("state");
+        write(root);
+        return root.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    }
+};
+} // namespace
+
+TEST_F(PresetFileManagerTest, CallbacksArriveInOrderForLoadSaveRenameDeleteAndStepping)
+{
+    const auto a = writePreset("user/A.bvpreset", 1.0);
+    const auto b = writePreset("user/B.bvpreset", 2.0);
+    auto& presets = makeManager();
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> action;
+        std::vector<juce::String> expected;
+    };
+    const Step steps[] = {
+        {"first load", [&] { presets.loadPresetFile(a, nullptr); },
+         calls({"dirty  1", "loaded A", "recent", "dirty A 0"})},
+        {"reloading the unmodified current preset", [&] { presets.loadPresetFile(a, nullptr); }, {}},
+        {"stepping", [&] { presets.loadNextPreset(); },
+         calls({"dirty A 1", "loaded B", "recent", "dirty B 0"})},
+        {"author", [&] { presets.setAuthor("Me"); }, calls({"dirty B 1"})},
+        {"save", [&] { presets.savePresetFile(user.getChildFile("C.bvpreset")); },
+         calls({"userPresets", "saved C", "loaded C", "recent", "dirty C 0"})},
+        {"rename of the current preset",
+         [&] { presets.renamePreset(user.getChildFile("C.bvpreset"), "D.old"); },
+         calls({"userPresets", "renamed C D", "recent", "dirty C 1", "loaded D", "recent", "dirty D 0"})},
+        {"delete of the current preset", [&] { presets.deletePreset(user.getChildFile("D.bvpreset")); },
+         calls({"deleted D", "recent"})},
+        {"bank", [&] { presets.createBank(user.getChildFile("New Bank")); }, calls({"bank New Bank"})},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        listener.clear();
+        step.action();
+        EXPECT_EQ(listener.calls, step.expected);
+    }
+    EXPECT_EQ(presets.getCurrentFile(), juce::File());
+    EXPECT_TRUE(user.getChildFile("New Bank").isDirectory());
+}
+
+TEST_F(PresetFileManagerTest, SavedPresetIsCurrentFirstInTheRecentListAndUnmodified)
+{
+    auto& presets = makeManager();
+    processor.set("gain", 4.0);
+    const auto file = user.getChildFile("Bank/Saved.bvpreset");
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE(presets.savePresetFile(file));
+
+    EXPECT_EQ(presets.getCurrentFile(), file);
+    EXPECT_FALSE(presets.isDirty());
+    EXPECT_EQ(presets.getRecentFiles().getFile(0), file);
+    EXPECT_TRUE(presets.getUserPresets().contains(file.getFullPathName()));
+
+    listener.clear();
+    EXPECT_FALSE(presets.savePresetFile(base.getChildFile("no folder/x.bvpreset")));
+    EXPECT_TRUE(listener.calls.empty());
+}
+
+TEST_F(PresetFileManagerTest, NewListenerLearnsTheCurrentPresetAtOnce)
+{
+    auto& presets = makeManager();
+    presets.loadPresetFile(writePreset("user/A.bvpreset"), nullptr);
+    processor.set("gain", 5.0);
+
+    RecordingListener late;
+    listener.clear();
+    presets.addListener(&late);
+    EXPECT_EQ(late.calls, calls({"loaded A", "dirty A 1"}));
+    EXPECT_EQ(listener.calls, calls({"loaded A", "dirty A 1"}));
+    presets.removeListener(&late);
+}
+
+TEST_F(PresetFileManagerTest, RecentListHoldsTenDistinctPathsMostRecentFirstAndPersists)
+{
+    auto& presets = makeManager();
+    for (int i = 0; i < 12; ++i)
+        presets.loadPresetFile(writePreset("user/P" + juce::String(i) + ".bvpreset"), nullptr);
+    presets.loadPresetFile(user.getChildFile("P5.bvpreset"), nullptr);
+
+    const auto& recent = presets.getRecentFiles();
+    ASSERT_EQ(recent.getNumFiles(), 10);
+    const char* expected[] = {"P5", "P11", "P10", "P9", "P8", "P7", "P6", "P4", "P3", "P2"};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(recent.getFile(i).getFileNameWithoutExtension(), expected[i]) << i;
+    EXPECT_EQ(settings->getRecentFiles("PARAMS"), recent.toString());
+
+    // A new instance restores the list; stored blank lines and repeats are dropped.
+    settings->setRecentFiles("PARAMS", user.getChildFile("P1.bvpreset").getFullPathName() + "\n\n" +
+                                           user.getChildFile("P1.bvpreset").getFullPathName() + "\n" +
+                                           user.getChildFile("P2.bvpreset").getFullPathName());
+    auto& restored = makeManager();
+    ASSERT_EQ(restored.getRecentFiles().getNumFiles(), 2);
+    EXPECT_EQ(restored.getRecentFiles().getFile(0), user.getChildFile("P1.bvpreset"));
+    EXPECT_EQ(restored.getRecentFiles().getFile(1), user.getChildFile("P2.bvpreset"));
+}
+
+TEST_F(PresetFileManagerTest, DefaultPresetIsLoadedByANewInstance)
+{
+    const auto preferred = writePreset("user/Preferred.bvpreset", 8.0);
+    makeManager().setDefaultPreset(preferred);
+    EXPECT_EQ(settings->getDefaultPreset("PARAMS"), preferred.getFullPathName());
+
+    auto& next = makeManager();
+    EXPECT_EQ(next.getCurrentFile(), preferred);
+    EXPECT_FALSE(next.isDirty());
+    EXPECT_EQ(processor.value("gain"), 8.0);
+
+    for (const auto& stored :
+         {base.getChildFile("gone.bvpreset").getFullPathName(), juce::String("relative.bvpreset")})
+    {
+        SCOPED_TRACE(stored);
+        settings->setValue("PARAMS", "<PARAMS><DEFAULT defaultPreset=\"" + stored + "\"/></PARAMS>");
+        EXPECT_EQ(makeManager().getCurrentFile(), juce::File());
+    }
+}
+
+TEST_F(PresetFileManagerTest, UndoAndRedoOfLoads)
+{
+    const auto a = writePreset("user/A.bvpreset", 1.0);
+    const auto b = writePreset("user/B.bvpreset", 2.0);
+    auto& presets = makeManager();
+    auto& undo = processor.getUndoManager();
+
+    // Undoing the first load restores the values; the preset stays current, marked modified.
+    presets.loadPresetFile(a, &undo);
+    EXPECT_EQ(processor.value("gain"), 1.0);
+    listener.clear();
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(processor.value("gain"), 0.0);
+    EXPECT_EQ(presets.getCurrentFile(), a);
+    EXPECT_TRUE(presets.isDirty());
+    EXPECT_EQ(listener.calls, calls({"dirty A 1"}));
+    ASSERT_TRUE(undo.redo());
+    EXPECT_EQ(processor.value("gain"), 1.0);
+    EXPECT_FALSE(presets.isDirty());
+
+    // Undoing a later load goes back to the earlier preset and its unsaved values.
+    processor.set("gain", 5.0);
+    presets.loadPresetFile(b, &undo);
+    EXPECT_EQ(processor.value("gain"), 2.0);
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(presets.getCurrentFile(), a);
+    EXPECT_EQ(processor.value("gain"), 5.0);
+    EXPECT_TRUE(presets.isDirty());
+    ASSERT_TRUE(undo.redo());
+    EXPECT_EQ(presets.getCurrentFile(), b);
+    EXPECT_EQ(processor.value("gain"), 2.0);
+}
+
+TEST_F(PresetFileManagerTest, LoadsThatChangeNothingLeaveNoUndoStep)
+{
+    const auto a = writePreset("user/A.bvpreset", 1.0);
+    const auto midiOnly = writePreset(user.getChildFile("Midi.bvpreset"), {{"gain", 20.0}}, "MIDIMAPPING");
+    auto& presets = makeManager();
+    auto& undo = processor.getUndoManager();
+    presets.loadPresetFile(a, &undo);
+    undo.clearUndoHistory();
+    listener.clear();
+
+    presets.loadPresetFile(a, &undo);        // the current, unmodified preset
+    presets.loadPresetFile(midiOnly, &undo); // valid by its extension, but holds no section of ours
+    presets.loadPresetFile(base.getChildFile("missing.bvpreset"), &undo);
+
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_TRUE(listener.calls.empty());
+    EXPECT_EQ(presets.getCurrentFile(), a);
+    EXPECT_FALSE(presets.isDirty());
+}
+
+TEST_F(PresetFileManagerTest, RenameRefusesNamesThatLeaveTheFolderOrReplaceAFile)
+{
+    const auto file = writePreset("user/Bank/Mine.bvpreset");
+    writePreset("user/Bank/Other.bvpreset");
+    const auto factoryPreset = writePreset("factory/F.bvpreset");
+    auto& presets = makeManager();
+
+    struct Case
+    {
+        juce::File file;
+        const char* name;
+    };
+    const Case cases[] = {
+        {file, ""},           {file, "a/b"},
+        {file, "../Escaped"}, {file, "."},
+        {file, ".."},         {file, "Other"},
+        {file, "Other.txt"},  {file, ".hidden"},
+        {factoryPreset, "X"}, {user.getChildFile("Bank/Missing.bvpreset"), "Y"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        listener.clear();
+        EXPECT_FALSE(presets.renamePreset(c.file, c.name));
+        EXPECT_TRUE(listener.calls.empty());
+    }
+    EXPECT_TRUE(file.existsAsFile());
+    EXPECT_TRUE(factoryPreset.existsAsFile());
+    EXPECT_FALSE(base.getChildFile("user/Escaped.bvpreset").exists());
+    EXPECT_EQ(juce::parseXML(user.getChildFile("Bank/Other.bvpreset"))->getTagName(), "sorvel");
+
+    EXPECT_TRUE(presets.renamePreset(file, "Renamed"));
+    EXPECT_TRUE(user.getChildFile("Bank/Renamed.bvpreset").existsAsFile());
+    EXPECT_FALSE(file.exists());
+}
+
+TEST_F(PresetFileManagerTest, DeleteMovesUserPresetsToATrashCreatedWhenMissing)
+{
+    quorin::Trash::getTrashFolder().deleteRecursively();
+    const auto file = writePreset("user/Gone.bvpreset");
+    const auto factoryPreset = writePreset("factory/Kept.bvpreset");
+    auto& presets = makeManager();
+    presets.loadPresetFile(file, nullptr);
+    processor.set("gain", 3.0);
+
+    EXPECT_FALSE(presets.deletePreset(factoryPreset));
+    EXPECT_TRUE(factoryPreset.existsAsFile());
+
+    EXPECT_TRUE(presets.deletePreset(file));
+    EXPECT_FALSE(file.exists());
+    EXPECT_TRUE(quorin::Trash::getTrashFolder().getChildFile("files/Gone.bvpreset").existsAsFile());
+    EXPECT_FALSE(presets.getUserPresets().contains(file.getFullPathName()));
+    EXPECT_EQ(presets.getRecentFiles().getNumFiles(), 0);
+    EXPECT_EQ(presets.getCurrentFile(), juce::File());
+    EXPECT_TRUE(presets.isDirty());
+    EXPECT_FALSE(presets.deletePreset(file));
+}
+
+TEST_F(PresetFileManagerTest, FirstChangeOnAnotherThreadIsReportedOnTheMessageThreadInOrder)
+{
+    const auto a = writePreset("user/A.bvpreset", 1.0);
+    const auto b = writePreset("user/B.bvpreset", 2.0);
+    auto& presets = makeManager();
+    presets.loadPresetFile(a, nullptr);
+
+    // Automation on the audio thread: nothing is called there.
+    listener.clear();
+    std::thread([&] { processor.getParam("gain")->setValue(7.0, quorin::ChangeSource::host); }).join();
+    EXPECT_TRUE(presets.isDirty());
+    EXPECT_TRUE(listener.calls.empty());
+    ASSERT_TRUE(pumpUntil([&] { return !listener.calls.empty(); }));
+    EXPECT_EQ(listener.calls, calls({"dirty A 1"}));
+
+    // A load before the message loop ran still reports the change first.
+    presets.loadPresetFile(a, nullptr);
+    listener.clear();
+    std::thread([&] { processor.getParam("gain")->setValue(6.0, quorin::ChangeSource::host); }).join();
+    presets.loadPresetFile(b, nullptr);
+    pumpMessages(20);
+    EXPECT_EQ(listener.calls, calls({"dirty A 1", "loaded B", "recent", "dirty B 0"}));
+    for (bool onMessageThread : listener.onMessageThread)
+        EXPECT_TRUE(onMessageThread);
+}
+
+TEST_F(PresetFileManagerTest, StateCarriesTheCurrentPresetReference)
+{
+    const auto a = writePreset("user/Bank/A.bvpreset", 1.0);
+    auto& presets = makeManager();
+    presets.loadPresetFile(a, nullptr);
+    processor.set("gain", 2.5);
+
+    EXPECT_EQ(stateText([&](auto& root) { presets.writeState(root); }),
+              "<state><PARAMS gain=\"2.5\" mix=\"50.0\" mode=\"0.0\"/>"
+              "<lastPreset root=\"USER\" path=\"Bank/A.bvpreset\" dirty=\"1\"/></state>");
+
+    // A dropped file from elsewhere is no preset a state can refer to.
+    presets.loadPresetFile(writePreset("elsewhere/Dropped.bvpreset"), nullptr);
+    EXPECT_EQ(stateText([&](auto& root) { presets.writeState(root); }),
+              "<state><PARAMS gain=\"1.0\" mix=\"50.0\" mode=\"0.0\"/></state>");
+}
+
+TEST_F(PresetFileManagerTest, RestoringAStateReloadsItsPresetThenItsValuesAndFlag)
+{
+    const auto a = base.getChildFile("user/A.bvpreset");
+    ASSERT_TRUE(
+        a.replaceWithText("<sorvel author=\"Ann\" description=\"Soft\"><PARAMS gain=\"1.0\"/></sorvel>"));
+    auto& presets = makeManager();
+    presets.loadPresetFile(a, nullptr);
+    EXPECT_EQ(presets.getCurrentAuthor(), "Ann");
+    processor.set("gain", 4.0);
+    juce::XmlElement state("state");
+    presets.writeState(state);
+
+    auto& restored = makeManager();
+    processor.set("gain", 0.0);
+    listener.clear();
+    EXPECT_TRUE(restored.applyState(state, {}));
+    EXPECT_EQ(restored.getCurrentFile(), a);
+    EXPECT_EQ(processor.value("gain"), 4.0);
+    EXPECT_TRUE(restored.isDirty());
+    EXPECT_EQ(restored.getCurrentAuthor(), "");
+    EXPECT_EQ(restored.getCurrentDescription(), "");
+    EXPECT_EQ(listener.calls.back(), "dirty A 1");
+
+    // A state whose preset is gone keeps the current file and still applies its values and flag.
+    a.deleteFile();
+    auto& withoutFile = makeManager();
+    EXPECT_TRUE(withoutFile.applyState(state, {}));
+    EXPECT_EQ(withoutFile.getCurrentFile(), juce::File());
+    EXPECT_EQ(processor.value("gain"), 4.0);
+    EXPECT_TRUE(withoutFile.isDirty());
+}
+
+TEST_F(PresetFileManagerTest, UndoableLoadFromAnotherThreadIsRecordedOnTheMessageThread)
+{
+    const auto a = writePreset("user/A.bvpreset", 1.0);
+    auto& presets = makeManager();
+    auto& undo = processor.getUndoManager();
+
+    std::thread([&] { presets.loadPresetFile(a, &undo); }).join();
+    EXPECT_EQ(presets.getCurrentFile(), juce::File());
+    EXPECT_FALSE(undo.canUndo());
+
+    ASSERT_TRUE(pumpUntil([&] { return presets.getCurrentFile() == a; }));
+    EXPECT_TRUE(undo.canUndo());
+    for (bool onMessageThread : listener.onMessageThread)
+        EXPECT_TRUE(onMessageThread);
+}

@@ -1,0 +1,62 @@
+#include "framework/services/Trash.h"
+#include "framework/services/PlatformFolders.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::File freshFolder(const juce::String& name)
+{
+    auto folder = quorin::test::testHome().getChildFile("trash-test").getChildFile(name);
+    folder.deleteRecursively();
+    folder.createDirectory();
+    return folder;
+}
+} // namespace
+
+TEST(Trash, CreatesTheTrashFoldersWhenMissingAndRecordsWhereTheFileCameFrom)
+{
+    quorin::Trash::getTrashFolder().deleteRecursively();
+    auto file = freshFolder("first").getChildFile("My Preset.bvpreset");
+    ASSERT_TRUE(file.replaceWithText("x"));
+
+    ASSERT_TRUE(quorin::Trash::moveToTrash(file));
+
+    EXPECT_FALSE(file.exists());
+    const auto trash = quorin::Trash::getTrashFolder();
+    EXPECT_EQ(trash, quorin::PlatformFolders::getUserDataFolder().getChildFile("Trash"));
+    EXPECT_EQ(trash.getChildFile("files/My Preset.bvpreset").loadFileAsString(), "x");
+    const auto info = trash.getChildFile("info/My Preset.bvpreset.trashinfo").loadFileAsString();
+    EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=/"));
+    EXPECT_TRUE(info.contains("/My%20Preset.bvpreset\nDeletionDate="));
+}
+
+TEST(Trash, KeepsEarlierItemsOfTheSameName)
+{
+    auto folder = freshFolder("same-name");
+    for (auto text : {"one", "two"})
+    {
+        auto file = folder.getChildFile("Same.bvpreset");
+        ASSERT_TRUE(file.replaceWithText(text));
+        ASSERT_TRUE(quorin::Trash::moveToTrash(file));
+    }
+    const auto files = quorin::Trash::getTrashFolder().getChildFile("files");
+    EXPECT_EQ(files.getChildFile("Same.bvpreset").loadFileAsString(), "one");
+    EXPECT_EQ(files.getChildFile("Same.2.bvpreset").loadFileAsString(), "two");
+    EXPECT_TRUE(
+        quorin::Trash::getTrashFolder().getChildFile("info/Same.2.bvpreset.trashinfo").existsAsFile());
+}
+
+TEST(Trash, RefusesWhatDoesNotExist)
+{
+    EXPECT_FALSE(quorin::Trash::moveToTrash(juce::File()));
+    EXPECT_FALSE(quorin::Trash::moveToTrash(freshFolder("missing").getChildFile("nothing.bvpreset")));
+}
+
+TEST(Trash, EscapesThePathOfTheRecord)
+{
+    const auto info = quorin::Trash::createTrashInfo(
+        juce::File(juce::CharPointer_UTF8("/tmp/a b/%\xc3\xa9.x")), juce::Time(2024, 0, 2, 3, 4, 5));
+    EXPECT_EQ(info, "[Trash Info]\nPath=/tmp/a%20b/%25%C3%A9.x\nDeletionDate=2024-01-02T03:04:05\n");
+}
