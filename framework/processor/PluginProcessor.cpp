@@ -28,7 +28,9 @@ PluginProcessor::PluginProcessor()
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       valueTreeState(*this, &undoManager), paramSet("PARAMS"), creationTime(juce::Time::currentTimeMillis())
 {
-    // Steps 7 to 9 (settings holder, MIDI mapper, instance preferences) come here, in that order.
+    settings = std::make_unique<PluginSettings>(getSettingsFileOptions());
+    // Step 8, the MIDI mapper, comes here.
+    preferences = std::make_unique<PreferencesStateManager>("instancePrefs");
     processorParamsSet = std::make_unique<ProcessorParamsSet>("PARAMS", this);
 }
 

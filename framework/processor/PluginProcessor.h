@@ -5,6 +5,8 @@
 #include "framework/processor/ParamSet.h"
 #include "framework/processor/ProcessorParamsSet.h"
 #include "framework/processor/RealtimeListenerList.h"
+#include "framework/services/PluginSettings.h"
+#include "framework/services/PreferencesStateManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -97,6 +99,12 @@ public:
     virtual PluginEditor* createPluginEditor() = 0;
     /** The root element of a preset file; the caller owns it. */
     virtual juce::XmlElement* createPresetXml();
+    /** Options of the shared settings file. Read while the base is being built, so only this
+        base version is ever used. */
+    virtual juce::PropertiesFile::Options getSettingsFileOptions()
+    {
+        return PluginSettings::createOptions(getCompanyName(), getName());
+    }
     /** The product's reaction to every parameter change, on the thread that made it. */
     virtual void parameterValueChanged(Param* param, double value, double normalisedValue, int source) = 0;
 
@@ -149,6 +157,8 @@ public:
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return valueTreeState; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
     ParamRandomiser* getRandomiser() noexcept { return randomiser.get(); }
+    PluginSettings* getSettings() noexcept { return settings.get(); }
+    PreferencesStateManager* getPreferences() noexcept { return preferences.get(); }
     juce::int64 getCreationTime() const noexcept { return creationTime; }
 
     /** Editor size to restore, -1 when none is stored. */
@@ -163,10 +173,10 @@ protected:
     std::unique_ptr<ProcessorParamsSet> processorParamsSet;
     // Service slots, owned, declared here in this order (the constructor body builds steps 7 to 9,
     // setUpPresetManagers the others):
-    //   settings (PluginSettings, step 7), presetFileManager (PresetFileManager),
-    //   midiMapper (ParamsMidiMapper "MIDImapping", step 8), midiPresetFileManager (PresetFileManager),
-    //   frozenStateManager (FrozenPresetStateManager "frozenParams"),
-    //   preferences (PreferencesStateManager "instancePrefs", step 9).
+    //   presetFileManager (PresetFileManager), midiMapper (ParamsMidiMapper "MIDImapping", step 8),
+    //   midiPresetFileManager (PresetFileManager), frozenStateManager (FrozenPresetStateManager).
+    std::unique_ptr<PluginSettings> settings;
+    std::unique_ptr<PreferencesStateManager> preferences;
     /** Optional; a product that wants the header's randomise command creates one. */
     std::unique_ptr<ParamRandomiser> randomiser;
     // Slots: midiProgramList (juce::SharedResourcePointer<MidiProgramList>), then the pending MIDI
