@@ -1,16 +1,22 @@
 #pragma once
 
+#include "framework/presets/FrozenPresetStateManager.h"
+#include "framework/presets/MidiProgramList.h"
+#include "framework/presets/PresetFileManager.h"
 #include "framework/processor/Param.h"
 #include "framework/processor/ParamRandomiser.h"
 #include "framework/processor/ParamSet.h"
 #include "framework/processor/ProcessorParamsSet.h"
 #include "framework/processor/RealtimeListenerList.h"
+#include "framework/services/ParamsMidiMapper.h"
 #include "framework/services/PluginSettings.h"
 #include "framework/services/PreferencesStateManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
+#include <limits>
 #include <memory>
 
 namespace quorin
@@ -50,7 +56,10 @@ public:
     PluginProcessor();
     ~PluginProcessor() override;
 
-    /** Second step of creating an instance, after the product constructor made its parameters. */
+    /** Second step of creating an instance, after the product constructor made its parameters:
+        the frozen-parameters manager, the bank folders, both preset file managers, the MIDI-program
+        presets, the default frozen flags, setUpFinished and, in the AAX plug-in, the default
+        preset's values as the parameters' defaults. Call it once, on the message thread. */
     void setUpPresetManagers();
 
     //==============================================================================
@@ -63,11 +72,18 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
+    // Host programs: the main preset file manager's program list (user, factory, designers).
     int getNumPrograms() override;
     int getCurrentProgram() override;
+    /** Loads on the message thread; from another thread the load is handed over to it. */
     void setCurrentProgram(int index) override;
+    /** The preset's file name without its extension; never empty. */
     const juce::String getProgramName(int index) override;
     void changeProgramName(int, const juce::String&) override {}
+
+    /** Applies the program's preset without undo, unless the instance is less than a second old or
+        the program is the last one applied. Message thread only. */
+    void loadProgram(int index);
 
     void getStateInformation(juce::MemoryBlock& destination) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
@@ -141,8 +157,10 @@ public:
     juce::RangedAudioParameter* getJuceParameter(const juce::String& id) const;
     juce::String getParameterIdAt(int index) const;
     int getNumParams();
-    /** Whether the frozen-parameters manager keeps this JUCE parameter out of loads. */
+    /** Whether the frozen-parameters manager keeps this parameter out of loads. */
     bool isFrozenParameter(const juce::String& id) const;
+    /** Applies the default frozen flags stored in the settings (none stored: nothing frozen). */
+    void restoreDefaultFrozenStates();
 
     /** Start and end of a continuous edit, passed to the host once each. */
     void beginParameterGesture(Param* param);
@@ -159,6 +177,18 @@ public:
     ParamRandomiser* getRandomiser() noexcept { return randomiser.get(); }
     PluginSettings* getSettings() noexcept { return settings.get(); }
     PreferencesStateManager* getPreferences() noexcept { return preferences.get(); }
+    ParamsMidiMapper* getMidiMapper() noexcept { return midiMapper.get(); }
+    /** The three set-up services are null until setUpPresetManagers has run. */
+    PresetFileManager* getPresetFileManager() const noexcept { return presetFileManager.get(); }
+    PresetFileManager* getMidiPresetFileManager() const noexcept { return midiPresetFileManager.get(); }
+    FrozenPresetStateManager* getFrozenStateManager() const noexcept { return frozenStateManager.get(); }
+    MidiProgramList& getMidiProgramList() noexcept { return *midiProgramList; }
+    /** The state section of the main preset file manager: the parameter set, or the JUCE
+        parameters' section when the set is empty. */
+    PresetStateManager* getMainStateManager() noexcept;
+
+    /** Replaces the millisecond clock of the start-up guard of host programs (tests). */
+    void setClock(std::function<juce::int64()> clockToUse) { clock = std::move(clockToUse); }
     juce::int64 getCreationTime() const noexcept { return creationTime; }
 
     /** Editor size to restore, -1 when none is stored. */
@@ -171,16 +201,22 @@ protected:
     juce::AudioProcessorValueTreeState valueTreeState;
     ParamSet paramSet;
     std::unique_ptr<ProcessorParamsSet> processorParamsSet;
-    // Service slots, owned, declared here in this order (the constructor body builds steps 7 to 9,
-    // setUpPresetManagers the others):
-    //   presetFileManager (PresetFileManager), midiMapper (ParamsMidiMapper "MIDImapping", step 8),
-    //   midiPresetFileManager (PresetFileManager), frozenStateManager (FrozenPresetStateManager).
+    // Owned services; the constructor body builds settings, midiMapper and preferences,
+    // setUpPresetManagers the others.
     std::unique_ptr<PluginSettings> settings;
+    std::unique_ptr<PresetFileManager> presetFileManager;
+    std::unique_ptr<ParamsMidiMapper> midiMapper;
+    std::unique_ptr<PresetFileManager> midiPresetFileManager;
+    std::unique_ptr<FrozenPresetStateManager> frozenStateManager;
     std::unique_ptr<PreferencesStateManager> preferences;
     /** Optional; a product that wants the header's randomise command creates one. */
     std::unique_ptr<ParamRandomiser> randomiser;
-    // Slots: midiProgramList (juce::SharedResourcePointer<MidiProgramList>), then the pending MIDI
-    // program (path and parsed preset) that handleAsyncUpdate applies.
+    juce::SharedResourcePointer<MidiProgramList> midiProgramList;
+    // What the audio thread (MIDI program changes) or another thread (host programs) hands to
+    // handleAsyncUpdate: one program number each, so a path and its preset always travel together.
+    static constexpr int noPendingProgram = std::numeric_limits<int>::min();
+    std::atomic<int> pendingMidiProgram{noPendingProgram};
+    std::atomic<int> pendingHostProgram{noPendingProgram};
     juce::UndoManager undoManager;
 
 private:
@@ -190,6 +226,10 @@ private:
     Param* hostParam(int index) const;
     /** Identical to setParameterNotifyingHost, with the echo call-back recognised on this thread. */
     void notifyHost(Param* param, float normalisedValue);
+    void applyPendingMidiProgram();
+    void applyDefaultPresetAsDefaults();
+    /** The state element of a block that passed every check, or null. */
+    std::unique_ptr<juce::XmlElement> readStateBlock(const void* data, int sizeInBytes) const;
 
     RealtimeListenerList<Listener> listeners;
     int programIndex = -1;
@@ -199,6 +239,7 @@ private:
     std::atomic<bool> midiEnabled{false};
     std::atomic<bool> programChangeEnabled{false};
     const juce::int64 creationTime;
+    std::function<juce::int64()> clock{[] { return juce::Time::currentTimeMillis(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
 };
