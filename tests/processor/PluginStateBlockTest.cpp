@@ -145,6 +145,8 @@ TEST_F(StateFixture, BlocksThatFailACheckChangeNothing)
         {"length 0", rawBlock(textOf(a), 0x21324356, 0)},
         {"length 2^31", rawBlock(textOf(a), 0x21324356, 0x80000000)},
         {"length 2^32 - 1", rawBlock(textOf(a), 0x21324356, 0xffffffff)},
+        {"length past the end", rawBlock(textOf(a), 0x21324356, textOf(a).getNumBytesAsUTF8() + 2)},
+        {"cut short", juce::MemoryBlock(a.getData(), a.getSize() - 12)},
         {"another root", rawBlock(wrongRoot)},
         {"no XML", rawBlock("sorvel pluginEditorWidth=1")},
     };
@@ -165,10 +167,7 @@ TEST_F(StateFixture, BlocksAcceptedAsTheyArrive)
 
     auto withTrailer = a;
     withTrailer.append("wrapper data", 12);
-    auto cut = a; // the length names more bytes than the block holds: the text ends with the block
-    cut.setSize(a.getSize() - 1);
-    static_cast<juce::uint32*>(cut.getData())[1] =
-        juce::ByteOrder::swapIfBigEndian((juce::uint32)a.getSize() + 100);
+    const juce::MemoryBlock noZero(a.getData(), a.getSize() - 1);
 
     struct Case
     {
@@ -179,7 +178,7 @@ TEST_F(StateFixture, BlocksAcceptedAsTheyArrive)
         {"root in upper case",
          rawBlock(textOf(a).replace("<sorvel ", "<SORVEL ").replace("</sorvel>", "</SORVEL>"))},
         {"bytes after the zero", withTrailer},
-        {"length past the end", cut},
+        {"without the zero byte", noZero},
     };
     for (const auto& c : cases)
     {
