@@ -31,15 +31,16 @@ class PluginEditor;
     Services and their order. Members are declared so that they are built in this order and
     destroyed in the reverse one; services created in the constructor body follow the numbered steps.
       1 the JUCE processor            2 valueTreeState            3 paramSet
-      4 share of the MIDI-program list (member, once it exists)
-      5 undoManager, listeners, editor size, MIDI flags           6 creationTime
+      4 share of the process-wide MIDI-program list (the first processor creates it)
+      5 pending programs, undoManager, listeners, editor size, MIDI flags    6 creationTime
       7 settings holder               8 MIDI mapper "MIDImapping"
       9 instance preferences "instancePrefs"                      10 processorParamsSet
     setUpPresetManagers then adds the frozen-parameters manager and the two preset file managers.
-    Destruction: listeners, undoManager, pending MIDI program, MIDI-program list share, randomiser,
-    preferences, frozen-parameters manager, MIDI-mapping preset file manager, MIDI mapper, main
-    preset file manager, settings, processorParamsSet, paramSet (deleting the parameters, last
-    first), valueTreeState, the async updater, the JUCE processor. */
+    Destruction: listeners, undoManager, pending programs, MIDI-program list share (the last
+    processor frees the list), randomiser, preferences, frozen-parameters manager, MIDI-mapping
+    preset file manager, MIDI mapper, main preset file manager, settings, processorParamsSet,
+    paramSet (deleting the parameters, last first), valueTreeState, the async updater, the JUCE
+    processor. */
 class PluginProcessor : public juce::AudioProcessor, public Param::Listener, public juce::AsyncUpdater
 {
 public:

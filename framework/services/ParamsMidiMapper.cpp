@@ -97,10 +97,10 @@ void ParamsMidiMapper::publish()
         const std::lock_guard<std::mutex> lock(retiredLock);
         retiredSnapshots.emplace_back(old);
     }
-    freeRetiredSnapshots();
+    freeRetiredSnapshots(true);
 }
 
-void ParamsMidiMapper::freeRetiredSnapshots()
+void ParamsMidiMapper::freeRetiredSnapshots(bool retryLater)
 {
     const std::lock_guard<std::mutex> lock(retiredLock);
     if (retiredSnapshots.empty())
@@ -109,7 +109,7 @@ void ParamsMidiMapper::freeRetiredSnapshots()
     // swap, nobody can still hold a retired one.
     if (juce::MessageManager::existsAndIsCurrentThread() && snapshotReaders.load() == 0)
         retiredSnapshots.clear();
-    else
+    else if (retryLater)
         triggerAsyncUpdate();
 }
 
@@ -171,7 +171,8 @@ void ParamsMidiMapper::handleAsyncUpdate()
             break;
         mapCcToParam(item.controller, item.param->id);
     }
-    freeRetiredSnapshots();
+    // Once only: what the audio thread still holds now goes with the next change.
+    freeRetiredSnapshots(false);
 }
 
 //==============================================================================

@@ -86,7 +86,7 @@ private:
     void handleAsyncUpdate() override;
     juce::StringArray getParameterIds() const;
     void publish();
-    void freeRetiredSnapshots();
+    void freeRetiredSnapshots(bool retryLater);
     template <typename Callback> void forEachMappedParam(int controller, Callback&& callback);
 
     RealtimeListenerList<Listener> listeners;
