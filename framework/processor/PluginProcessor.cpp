@@ -1,8 +1,11 @@
 #include "framework/processor/PluginProcessor.h"
 
 #include "framework/editor/PluginEditor.h"
+#include "framework/presets/PresetFolders.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace quorin
 {
@@ -20,6 +23,60 @@ struct HostEcho
 thread_local HostEcho hostEcho;
 
 constexpr const char* buildDate = "Dec 19 2022";
+
+// JUCE's XML parser recurses once per nested element, so a crafted state could exhaust the stack.
+// Our states nest a few levels; anything near this depth is refused before parsing.
+constexpr int maxStateNesting = 64;
+
+bool isNestingWithin(const char* text, size_t size, int maxDepth)
+{
+    const auto skipPast = [&](size_t from, const char* end)
+    {
+        const auto* found = std::search(text + from, text + size, end, end + std::strlen(end));
+        return (size_t)(found - text) + std::strlen(end);
+    };
+
+    int depth = 0;
+    for (size_t i = 0; i < size; ++i)
+    {
+        if (text[i] != '<')
+            continue;
+        const auto startsWith = [&](const char* prefix)
+        {
+            const auto length = std::strlen(prefix);
+            return size - i >= length && std::memcmp(text + i, prefix, length) == 0;
+        };
+        if (startsWith("<!--"))
+            i = skipPast(i, "-->") - 1;
+        else if (startsWith("<![CDATA["))
+            i = skipPast(i, "]]>") - 1;
+        else if (startsWith("<?") || startsWith("<!") || startsWith("</"))
+        {
+            depth -= startsWith("</") ? 1 : 0;
+            i = skipPast(i, ">") - 1;
+        }
+        else
+        {
+            // A start tag: find its end outside quoted attribute values.
+            char quote = 0;
+            size_t end = i + 1;
+            for (; end < size; ++end)
+            {
+                if (quote != 0)
+                    quote = text[end] == quote ? 0 : quote;
+                else if (text[end] == '"' || text[end] == '\'')
+                    quote = text[end];
+                else if (text[end] == '>')
+                    break;
+            }
+            if (end >= size || text[end - 1] != '/')
+                if (++depth > maxDepth)
+                    return false;
+            i = end;
+        }
+    }
+    return true;
+}
 } // namespace
 
 PluginProcessor::PluginProcessor()
@@ -28,7 +85,9 @@ PluginProcessor::PluginProcessor()
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       valueTreeState(*this, &undoManager), paramSet("PARAMS"), creationTime(juce::Time::currentTimeMillis())
 {
-    // Steps 7 to 9 (settings holder, MIDI mapper, instance preferences) come here, in that order.
+    settings = std::make_unique<PluginSettings>(getSettingsFileOptions());
+    midiMapper = std::make_unique<ParamsMidiMapper>(this, "MIDImapping");
+    preferences = std::make_unique<PreferencesStateManager>("instancePrefs");
     processorParamsSet = std::make_unique<ProcessorParamsSet>("PARAMS", this);
 }
 
@@ -41,9 +100,62 @@ PluginProcessor::~PluginProcessor()
 void PluginProcessor::setUpPresetManagers()
 {
     valueTreeState.state = juce::ValueTree(juce::Identifier(getStateTagName()));
-    // Then: frozen-parameters manager, bank folders, both preset file managers, MIDI-program
-    // presets and the default frozen flags; the AAX default values follow setUpFinished.
+
+    frozenStateManager.reset();
+    frozenStateManager = std::make_unique<FrozenPresetStateManager>(this, "frozenParams");
+
+    const auto maker = getCompanyName();
+    const auto product = getName();
+    const auto common = getCommonProductFolder(maker, product);
+    const juce::String extension = ".bvpreset";
+
+    presetFileManager.reset();
+    presetFileManager = std::make_unique<PresetFileManager>(
+        this, getMainStateManager(), ensureFolder(common.getChildFile("presets")),
+        ensureFolder(common.getChildFile("DesignersPresets")), getUserPresetsFolder(maker, product),
+        extension, settings.get());
+
+    midiPresetFileManager.reset();
+    midiPresetFileManager = std::make_unique<PresetFileManager>(
+        this, midiMapper.get(), ensureFolder(common.getChildFile("midi")), juce::File(),
+        ensureFolder(getUserProductFolder(maker, product).getChildFile("midi")), extension, settings.get());
+
+    loadMidiProgramPresets(*midiProgramList, *this);
+    restoreDefaultFrozenStates();
     setUpFinished();
+
+    if (wrapperType == wrapperType_AAX)
+        applyDefaultPresetAsDefaults();
+}
+
+// The AAX host takes its parameter defaults from the processor, so they follow the user's
+// default preset there.
+void PluginProcessor::applyDefaultPresetAsDefaults()
+{
+    const auto path = settings->getDefaultPreset(paramSet.getTag());
+    if (!juce::File::isAbsolutePath(path))
+        return;
+    const juce::File file(path);
+    if (!presetFileManager->isValidPresetFile(file))
+        return;
+    const auto xml = juce::parseXML(file);
+    if (xml == nullptr)
+        return;
+    for (auto* child : xml->getChildIterator())
+    {
+        if (child->getTagName().equalsIgnoreCase(paramSet.getTag()))
+        {
+            paramSet.readDefaultValues(*child);
+            return;
+        }
+    }
+}
+
+PresetStateManager* PluginProcessor::getMainStateManager() noexcept
+{
+    if (paramSet.size() > 0 || processorParamsSet == nullptr)
+        return &paramSet;
+    return processorParamsSet.get();
 }
 
 //==============================================================================
@@ -55,9 +167,52 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     processAudio(buffer, midi);
 }
 
-void PluginProcessor::processMidi(juce::MidiBuffer&) {}
+void PluginProcessor::processMidi(juce::MidiBuffer& midi)
+{
+    const int channelFilter = ccMidiChannel.load();
+    for (const auto metadata : midi)
+    {
+        if (metadata.numBytes < 2)
+            continue;
+        const int status = metadata.data[0];
+        const int kind = status & 0xf0;
 
-void PluginProcessor::handleAsyncUpdate() {}
+        if (kind == 0xb0 && metadata.numBytes >= 3)
+        {
+            const int channel = (status & 0x0f) + 1;
+            if (channelFilter == 0 || channelFilter == channel)
+                midiMapper->handleControlChange(metadata.data[1], metadata.data[2], midiLearnTarget.load());
+        }
+        else if (kind == 0xc0 && programChangeEnabled.load())
+        {
+            // Program changes pass on every channel; the filter is for controllers only.
+            const int program = metadata.data[1];
+            if (program < midiProgramList->getNumPrograms())
+            {
+                pendingMidiProgram.store(program);
+                triggerAsyncUpdate();
+            }
+        }
+    }
+}
+
+void PluginProcessor::handleAsyncUpdate()
+{
+    applyPendingMidiProgram();
+    const int hostProgram = pendingHostProgram.exchange(noPendingProgram);
+    if (hostProgram != noPendingProgram)
+        loadProgram(hostProgram);
+}
+
+void PluginProcessor::applyPendingMidiProgram()
+{
+    const int program = pendingMidiProgram.exchange(noPendingProgram);
+    if (program == noPendingProgram || presetFileManager == nullptr)
+        return;
+    const auto path = midiProgramList->getPath(program);
+    if (const auto* preset = midiProgramList->getPreset(program))
+        presetFileManager->applyState(*preset, juce::File(path));
+}
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
@@ -71,37 +226,158 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 // Host programs map to the main preset file manager's list; without it there are none.
 int PluginProcessor::getNumPrograms()
 {
-    return 0;
+    return presetFileManager != nullptr ? presetFileManager->getProgramList().size() : 0;
 }
 
 int PluginProcessor::getCurrentProgram()
 {
-    return 0;
+    if (presetFileManager == nullptr)
+        return 0;
+    const auto current = presetFileManager->getCurrentFile().getFullPathName();
+    return juce::jmax(0, presetFileManager->getProgramList().indexOf(current, true));
 }
 
-void PluginProcessor::setCurrentProgram(int) {}
-
-const juce::String PluginProcessor::getProgramName(int)
+void PluginProcessor::setCurrentProgram(int index)
 {
-    return {};
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        loadProgram(index);
+        return;
+    }
+    pendingHostProgram.store(index);
+    triggerAsyncUpdate();
+}
+
+const juce::String PluginProcessor::getProgramName(int index)
+{
+    const auto entry =
+        presetFileManager != nullptr ? presetFileManager->getProgramList()[index] : juce::String();
+    const auto fileName =
+        juce::File::isAbsolutePath(entry) ? juce::File(entry).getFileName() : juce::String();
+    // A dot that begins the file name starts no extension.
+    const int dot = fileName.lastIndexOfChar('.');
+    const auto name = dot >= 1 ? fileName.substring(0, dot) : fileName;
+    // Hosts and validators reject a program without a name.
+    return name.isNotEmpty() ? name : "Program " + juce::String(index + 1);
+}
+
+void PluginProcessor::loadProgram(int index)
+{
+    if (clock() - creationTime <= 999 || index == programIndex)
+        return;
+    programIndex = index;
+    if (presetFileManager == nullptr)
+        return;
+
+    const auto entry = presetFileManager->getProgramList()[index];
+    if (!juce::File::isAbsolutePath(entry))
+        return;
+    const juce::File file(entry);
+    if (!presetFileManager->isValidPresetFile(file))
+        return;
+    if (file.getFullPathName() == presetFileManager->getCurrentFile().getFullPathName() &&
+        !presetFileManager->isDirty())
+        return;
+    if (const auto xml = juce::parseXML(file))
+        presetFileManager->applyState(*xml, file);
 }
 
 //==============================================================================
-// Until the state block carries every section, the state holds the parameter section alone.
+// Before setUpPresetManagers the sections of the two preset file managers are written and read
+// directly, without a preset reference.
 void PluginProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
     juce::XmlElement root(getStateTagName());
-    paramSet.writeToParent(root);
-    destination.reset();
+    root.setAttribute("pluginEditorWidth", editorWidth);
+    root.setAttribute("pluginEditorHeight", editorHeight);
+    root.setAttribute("isMidiEnabled", midiEnabled.load() ? "1" : "0");
+    root.setAttribute("isMidiProgramChangeEnabled", programChangeEnabled.load() ? "1" : "0");
+    root.setAttribute("ccMidiChan", ccMidiChannel.load());
+
+    preferences->writeToParent(root);
+    if (frozenStateManager != nullptr)
+        frozenStateManager->writeToParent(root);
+    if (presetFileManager != nullptr)
+        presetFileManager->writeState(root);
+    else
+        getMainStateManager()->writeToParent(root);
+    if (midiPresetFileManager != nullptr)
+        midiPresetFileManager->writeState(root);
+    else
+        midiMapper->writeToParent(root);
+
     copyXmlToBinary(root, destination);
 }
 
 void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    const auto xml = readStateBlock(data, sizeInBytes);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(getStateTagName()))
         return;
-    paramSet.readFromParent(*xml);
+
+    editorWidth = xml->getIntAttribute("pluginEditorWidth", -1);
+    editorHeight = xml->getIntAttribute("pluginEditorHeight", -1);
+    setMidiEnabled(xml->getBoolAttribute("isMidiEnabled", false));
+    setProgramChangeEnabled(xml->getBoolAttribute("isMidiProgramChangeEnabled", false));
+    setMidiChannel(xml->getIntAttribute("ccMidiChan", 0));
+
+    // Every value of the state reaches its parameter; the state's own frozen flags come last.
+    if (frozenStateManager != nullptr)
+        frozenStateManager->unfreezeAll();
+
+    if (presetFileManager != nullptr)
+    {
+        // An older state names its preset by full path: the host's program of that preset then
+        // counts as applied already.
+        const auto legacyTag = getMainStateManager()->getTag() + "LastLoadedPreset";
+        for (auto* child : xml->getChildIterator())
+        {
+            if (!child->getTagName().equalsIgnoreCase(legacyTag))
+                continue;
+            const auto path = child->getStringAttribute("preset");
+            if (path.isNotEmpty())
+                programIndex = presetFileManager->getProgramList().indexOf(path, true);
+            break;
+        }
+        presetFileManager->applyState(*xml, {});
+    }
+    else
+    {
+        getMainStateManager()->readFromParent(*xml);
+    }
+
+    if (midiPresetFileManager != nullptr)
+        midiPresetFileManager->applyState(*xml, {});
+    else
+        midiMapper->readFromParent(*xml);
+
+    preferences->readFromParent(*xml);
+    if (frozenStateManager != nullptr)
+        frozenStateManager->readFromParent(*xml);
+}
+
+std::unique_ptr<juce::XmlElement> PluginProcessor::readStateBlock(const void* data, int sizeInBytes) const
+{
+    constexpr juce::uint32 magic = 0x21324356; // "VC2!"
+    if (data == nullptr || sizeInBytes <= 8)
+        return nullptr;
+    const auto* bytes = static_cast<const char*>(data);
+    if (juce::ByteOrder::littleEndianInt(bytes) != magic)
+        return nullptr;
+    // A length beyond the bytes received means the block was cut short: JUCE's lenient parser
+    // would take a cut-off root tag for a whole, empty state.
+    const auto length = juce::ByteOrder::littleEndianInt(bytes + 4);
+    if (length == 0 || length >= 0x80000000u || (juce::int64)length > (juce::int64)sizeInBytes - 8)
+        return nullptr;
+
+    // JUCE's UTF-8 reader may look up to three bytes past a sequence cut off at the end of the
+    // text, so the text is read from a padded copy.
+    const auto textSize = (size_t)length;
+    juce::MemoryBlock text(bytes + 8, textSize);
+    text.setSize(textSize + 4, true);
+    if (!isNestingWithin(static_cast<const char*>(text.getData()), textSize, maxStateNesting))
+        return nullptr;
+    return juce::parseXML(juce::String::fromUTF8(static_cast<const char*>(text.getData()), (int)textSize));
 }
 
 juce::XmlElement* PluginProcessor::createPresetXml()
@@ -271,10 +547,15 @@ juce::String PluginProcessor::getParameterIdAt(int index) const
     return {};
 }
 
-bool PluginProcessor::isFrozenParameter(const juce::String&) const
+bool PluginProcessor::isFrozenParameter(const juce::String& id) const
 {
-    // Answered by the frozen-parameters manager once the instance has one.
-    return false;
+    return frozenStateManager != nullptr && frozenStateManager->isFrozen(id);
+}
+
+void PluginProcessor::restoreDefaultFrozenStates()
+{
+    if (frozenStateManager != nullptr && settings != nullptr)
+        frozenStateManager->restoreDefaultFrozenStates(*settings);
 }
 
 //==============================================================================

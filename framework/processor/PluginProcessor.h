@@ -1,14 +1,22 @@
 #pragma once
 
+#include "framework/presets/FrozenPresetStateManager.h"
+#include "framework/presets/MidiProgramList.h"
+#include "framework/presets/PresetFileManager.h"
 #include "framework/processor/Param.h"
 #include "framework/processor/ParamRandomiser.h"
 #include "framework/processor/ParamSet.h"
 #include "framework/processor/ProcessorParamsSet.h"
 #include "framework/processor/RealtimeListenerList.h"
+#include "framework/services/ParamsMidiMapper.h"
+#include "framework/services/PluginSettings.h"
+#include "framework/services/PreferencesStateManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
+#include <limits>
 #include <memory>
 
 namespace quorin
@@ -23,15 +31,16 @@ class PluginEditor;
     Services and their order. Members are declared so that they are built in this order and
     destroyed in the reverse one; services created in the constructor body follow the numbered steps.
       1 the JUCE processor            2 valueTreeState            3 paramSet
-      4 share of the MIDI-program list (member, once it exists)
-      5 undoManager, listeners, editor size, MIDI flags           6 creationTime
+      4 share of the process-wide MIDI-program list (the first processor creates it)
+      5 pending programs, undoManager, listeners, editor size, MIDI flags    6 creationTime
       7 settings holder               8 MIDI mapper "MIDImapping"
       9 instance preferences "instancePrefs"                      10 processorParamsSet
     setUpPresetManagers then adds the frozen-parameters manager and the two preset file managers.
-    Destruction: listeners, undoManager, pending MIDI program, MIDI-program list share, randomiser,
-    preferences, frozen-parameters manager, MIDI-mapping preset file manager, MIDI mapper, main
-    preset file manager, settings, processorParamsSet, paramSet (deleting the parameters, last
-    first), valueTreeState, the async updater, the JUCE processor. */
+    Destruction: listeners, undoManager, pending programs, MIDI-program list share (the last
+    processor frees the list), randomiser, preferences, frozen-parameters manager, MIDI-mapping
+    preset file manager, MIDI mapper, main preset file manager, settings, processorParamsSet,
+    paramSet (deleting the parameters, last first), valueTreeState, the async updater, the JUCE
+    processor. */
 class PluginProcessor : public juce::AudioProcessor, public Param::Listener, public juce::AsyncUpdater
 {
 public:
@@ -48,7 +57,10 @@ public:
     PluginProcessor();
     ~PluginProcessor() override;
 
-    /** Second step of creating an instance, after the product constructor made its parameters. */
+    /** Second step of creating an instance, after the product constructor made its parameters:
+        the frozen-parameters manager, the bank folders, both preset file managers, the MIDI-program
+        presets, the default frozen flags, setUpFinished and, in the AAX plug-in, the default
+        preset's values as the parameters' defaults. Call it once, on the message thread. */
     void setUpPresetManagers();
 
     //==============================================================================
@@ -61,11 +73,18 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
+    // Host programs: the main preset file manager's program list (user, factory, designers).
     int getNumPrograms() override;
     int getCurrentProgram() override;
+    /** Loads on the message thread; from another thread the load is handed over to it. */
     void setCurrentProgram(int index) override;
+    /** The preset's file name without its extension; never empty. */
     const juce::String getProgramName(int index) override;
     void changeProgramName(int, const juce::String&) override {}
+
+    /** Applies the program's preset without undo, unless the instance is less than a second old or
+        the program is the last one applied. Message thread only. */
+    void loadProgram(int index);
 
     void getStateInformation(juce::MemoryBlock& destination) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
@@ -97,6 +116,12 @@ public:
     virtual PluginEditor* createPluginEditor() = 0;
     /** The root element of a preset file; the caller owns it. */
     virtual juce::XmlElement* createPresetXml();
+    /** Options of the shared settings file. Read while the base is being built, so only this
+        base version is ever used. */
+    virtual juce::PropertiesFile::Options getSettingsFileOptions()
+    {
+        return PluginSettings::createOptions(getCompanyName(), getName());
+    }
     /** The product's reaction to every parameter change, on the thread that made it. */
     virtual void parameterValueChanged(Param* param, double value, double normalisedValue, int source) = 0;
 
@@ -133,8 +158,10 @@ public:
     juce::RangedAudioParameter* getJuceParameter(const juce::String& id) const;
     juce::String getParameterIdAt(int index) const;
     int getNumParams();
-    /** Whether the frozen-parameters manager keeps this JUCE parameter out of loads. */
+    /** Whether the frozen-parameters manager keeps this parameter out of loads. */
     bool isFrozenParameter(const juce::String& id) const;
+    /** Applies the default frozen flags stored in the settings (none stored: nothing frozen). */
+    void restoreDefaultFrozenStates();
 
     /** Start and end of a continuous edit, passed to the host once each. */
     void beginParameterGesture(Param* param);
@@ -149,6 +176,20 @@ public:
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return valueTreeState; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
     ParamRandomiser* getRandomiser() noexcept { return randomiser.get(); }
+    PluginSettings* getSettings() noexcept { return settings.get(); }
+    PreferencesStateManager* getPreferences() noexcept { return preferences.get(); }
+    ParamsMidiMapper* getMidiMapper() noexcept { return midiMapper.get(); }
+    /** The three set-up services are null until setUpPresetManagers has run. */
+    PresetFileManager* getPresetFileManager() const noexcept { return presetFileManager.get(); }
+    PresetFileManager* getMidiPresetFileManager() const noexcept { return midiPresetFileManager.get(); }
+    FrozenPresetStateManager* getFrozenStateManager() const noexcept { return frozenStateManager.get(); }
+    MidiProgramList& getMidiProgramList() noexcept { return *midiProgramList; }
+    /** The state section of the main preset file manager: the parameter set, or the JUCE
+        parameters' section when the set is empty. */
+    PresetStateManager* getMainStateManager() noexcept;
+
+    /** Replaces the millisecond clock of the start-up guard of host programs (tests). */
+    void setClock(std::function<juce::int64()> clockToUse) { clock = std::move(clockToUse); }
     juce::int64 getCreationTime() const noexcept { return creationTime; }
 
     /** Editor size to restore, -1 when none is stored. */
@@ -161,16 +202,22 @@ protected:
     juce::AudioProcessorValueTreeState valueTreeState;
     ParamSet paramSet;
     std::unique_ptr<ProcessorParamsSet> processorParamsSet;
-    // Service slots, owned, declared here in this order (the constructor body builds steps 7 to 9,
-    // setUpPresetManagers the others):
-    //   settings (PluginSettings, step 7), presetFileManager (PresetFileManager),
-    //   midiMapper (ParamsMidiMapper "MIDImapping", step 8), midiPresetFileManager (PresetFileManager),
-    //   frozenStateManager (FrozenPresetStateManager "frozenParams"),
-    //   preferences (PreferencesStateManager "instancePrefs", step 9).
+    // Owned services; the constructor body builds settings, midiMapper and preferences,
+    // setUpPresetManagers the others.
+    std::unique_ptr<PluginSettings> settings;
+    std::unique_ptr<PresetFileManager> presetFileManager;
+    std::unique_ptr<ParamsMidiMapper> midiMapper;
+    std::unique_ptr<PresetFileManager> midiPresetFileManager;
+    std::unique_ptr<FrozenPresetStateManager> frozenStateManager;
+    std::unique_ptr<PreferencesStateManager> preferences;
     /** Optional; a product that wants the header's randomise command creates one. */
     std::unique_ptr<ParamRandomiser> randomiser;
-    // Slots: midiProgramList (juce::SharedResourcePointer<MidiProgramList>), then the pending MIDI
-    // program (path and parsed preset) that handleAsyncUpdate applies.
+    juce::SharedResourcePointer<MidiProgramList> midiProgramList;
+    // What the audio thread (MIDI program changes) or another thread (host programs) hands to
+    // handleAsyncUpdate: one program number each, so a path and its preset always travel together.
+    static constexpr int noPendingProgram = std::numeric_limits<int>::min();
+    std::atomic<int> pendingMidiProgram{noPendingProgram};
+    std::atomic<int> pendingHostProgram{noPendingProgram};
     juce::UndoManager undoManager;
 
 private:
@@ -180,6 +227,10 @@ private:
     Param* hostParam(int index) const;
     /** Identical to setParameterNotifyingHost, with the echo call-back recognised on this thread. */
     void notifyHost(Param* param, float normalisedValue);
+    void applyPendingMidiProgram();
+    void applyDefaultPresetAsDefaults();
+    /** The state element of a block that passed every check, or null. */
+    std::unique_ptr<juce::XmlElement> readStateBlock(const void* data, int sizeInBytes) const;
 
     RealtimeListenerList<Listener> listeners;
     int programIndex = -1;
@@ -189,6 +240,7 @@ private:
     std::atomic<bool> midiEnabled{false};
     std::atomic<bool> programChangeEnabled{false};
     const juce::int64 creationTime;
+    std::function<juce::int64()> clock{[] { return juce::Time::currentTimeMillis(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
 };

@@ -1,0 +1,63 @@
+#include "framework/presets/MidiProgramList.h"
+
+#include "framework/presets/PresetFileManager.h"
+#include "framework/presets/PresetFileOrder.h"
+#include "framework/presets/PresetFolders.h"
+#include "framework/processor/PluginProcessor.h"
+
+namespace quorin
+{
+void MidiProgramList::loadOnce(const juce::File& folder,
+                               const std::function<bool(const juce::File&)>& isValidPreset)
+{
+    const juce::ScopedLock sl(lock);
+    if (loaded)
+        return;
+    loaded = true;
+
+    ensureFolder(folder);
+    auto files =
+        folder.findChildFiles(juce::File::findFiles | juce::File::ignoreHiddenFiles, true, "*.bvpreset");
+    std::sort(files.begin(), files.end(), comparePresetFiles);
+
+    for (const auto& file : files)
+    {
+        if (!isValidPreset(file))
+            continue;
+        auto xml = juce::parseXML(file);
+        if (xml == nullptr)
+            continue;
+        const auto path = file.getFullPathName();
+        auto* element = presetElements.add(xml.release());
+        presetsByPath.set(path, element);
+        paths.addIfNotAlreadyThere(path);
+    }
+    numPrograms.store(paths.size(), std::memory_order_release);
+}
+
+bool MidiProgramList::isLoaded() const
+{
+    const juce::ScopedLock sl(lock);
+    return loaded;
+}
+
+juce::String MidiProgramList::getPath(int program) const
+{
+    return juce::isPositiveAndBelow(program, getNumPrograms()) ? paths[program] : juce::String();
+}
+
+const juce::XmlElement* MidiProgramList::getPreset(int program) const
+{
+    const auto path = getPath(program);
+    return path.isNotEmpty() && presetsByPath.contains(path) ? presetsByPath[path] : nullptr;
+}
+
+void loadMidiProgramPresets(MidiProgramList& list, PluginProcessor& processor)
+{
+    const auto folder =
+        getUserPresetsFolder(processor.getCompanyName(), processor.getName()).getChildFile("MIDI Programs");
+    const auto* manager = processor.getPresetFileManager();
+    list.loadOnce(folder, [manager](const juce::File& file)
+                  { return manager != nullptr && manager->isValidPresetFile(file); });
+}
+} // namespace quorin

@@ -1,0 +1,90 @@
+#include "tests/processor/StateTestProcessor.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace quorin;
+
+namespace
+{
+struct ProgramsFixture : ::testing::Test
+{
+    ProgramsFixture()
+    {
+        test::ProductFolders::clear();
+        const auto common = test::ProductFolders::common();
+        test::writePreset(test::ProductFolders::userPresets().getChildFile("Bank/Warm.tape.bvpreset"),
+                          {{"gain", "-3.0"}});
+        test::writePreset(common.getChildFile("presets/A.bvpreset"), {{"gain", "1.0"}});
+        test::writePreset(common.getChildFile("presets/B.bvpreset"), {{"gain", "2.0"}});
+        test::writePreset(common.getChildFile("DesignersPresets/D/x.bvpreset"), {{"gain", "3.0"}});
+        processor.setUpPresetManagers();
+    }
+
+    ~ProgramsFixture() override { test::ProductFolders::clear(); }
+
+    void setElapsed(juce::int64 milliseconds)
+    {
+        processor.setClock([this, milliseconds] { return processor.getCreationTime() + milliseconds; });
+    }
+
+    test::StateTestProcessor processor;
+};
+} // namespace
+
+TEST_F(ProgramsFixture, ProgramsAreUserThenFactoryThenDesignersPresets)
+{
+    ASSERT_EQ(processor.getNumPrograms(), 4);
+    const char* names[] = {"Warm.tape", "A", "B", "x"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(processor.getProgramName(i), names[i]);
+    EXPECT_EQ(processor.getProgramName(4), "Program 5"); // never empty, even past the list
+
+    EXPECT_EQ(processor.getCurrentProgram(), 0);
+    processor.getPresetFileManager()->loadPresetFile(
+        test::ProductFolders::common().getChildFile("presets/B.bvpreset"), nullptr);
+    EXPECT_EQ(processor.getCurrentProgram(), 2);
+}
+
+TEST_F(ProgramsFixture, ProgramsLoadAfterTheFirstSecondAndOnlyWhenAnotherIsChosen)
+{
+    setElapsed(999);
+    processor.setCurrentProgram(1);
+    EXPECT_EQ(processor.gain->getValue(), 0.0);
+
+    setElapsed(1000);
+    processor.setCurrentProgram(1);
+    EXPECT_EQ(processor.gain->getValue(), 1.0);
+
+    processor.gain->setValue(7.0, ChangeSource::widget);
+    processor.setCurrentProgram(1); // the program applied last, even though modified since
+    EXPECT_EQ(processor.gain->getValue(), 7.0);
+
+    processor.setCurrentProgram(9); // no such program, yet it counts as the last one
+    EXPECT_EQ(processor.gain->getValue(), 7.0);
+    processor.setCurrentProgram(1);
+    EXPECT_EQ(processor.gain->getValue(), 1.0);
+
+    // The current preset, unmodified, is not applied again.
+    int applied = 0;
+    processor.getPresetFileManager()->applyStateHook = [&](const juce::XmlElement&, const juce::File&)
+    { ++applied; };
+    processor.setCurrentProgram(2);
+    processor.getPresetFileManager()->loadPresetFile(
+        test::ProductFolders::common().getChildFile("presets/A.bvpreset"), nullptr);
+    applied = 0;
+    processor.setCurrentProgram(1);
+    EXPECT_EQ(applied, 0);
+    EXPECT_FALSE(processor.getUndoManager().canUndo());
+}
+
+TEST_F(ProgramsFixture, ProgramChosenOnAnotherThreadLoadsOnTheMessageThread)
+{
+    setElapsed(5000);
+    std::thread host([&] { processor.setCurrentProgram(3); });
+    host.join();
+    EXPECT_EQ(processor.gain->getValue(), 0.0);
+    EXPECT_TRUE(test::pumpUntil([&] { return processor.gain->getValue() == 3.0; }));
+}

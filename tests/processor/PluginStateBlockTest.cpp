@@ -1,0 +1,237 @@
+#include "tests/processor/StateTestProcessor.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorin;
+
+namespace
+{
+juce::String textOf(const juce::MemoryBlock& block)
+{
+    return juce::String::fromUTF8(static_cast<const char*>(block.getData()) + 8, (int)block.getSize() - 9);
+}
+
+/** A block laid out as the state writer lays it out, with any magic and length. */
+juce::MemoryBlock rawBlock(const juce::String& text, juce::uint32 magic = 0x21324356, juce::int64 length = -1)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt((int)magic);
+    out.writeInt((int)(length < 0 ? (juce::int64)text.getNumBytesAsUTF8() : length));
+    out.write(text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte(0);
+    return out.getMemoryBlock();
+}
+
+struct StateFixture : ::testing::Test
+{
+    StateFixture()
+    {
+        test::ProductFolders::clear();
+        processor.setUpPresetManagers();
+        auto& main = *processor.getPresetFileManager();
+        auto& midi = *processor.getMidiPresetFileManager();
+        warm = test::writePreset(main.getUserFolder().getChildFile("Bank/Warm.bvpreset"), {{"gain", "-3.0"}});
+        other = test::writePreset(main.getFactoryFolder().getChildFile("Other.bvpreset"), {{"gain", "4.0"}});
+        pads = test::writePreset(midi.getUserFolder().getChildFile("Pads.bvpreset"), {{"mix", "11"}},
+                                 "MIDIMAPPING");
+        keys = test::writePreset(midi.getFactoryFolder().getChildFile("Keys.bvpreset"), {{"gain", "12"}},
+                                 "MIDIMAPPING");
+        main.scanUserPresets();
+        main.scanFactoryPresets();
+    }
+
+    ~StateFixture() override { test::ProductFolders::clear(); }
+
+    /** Every part of the state set to one set of values. */
+    void setStateA()
+    {
+        processor.getPresetFileManager()->loadPresetFile(warm, nullptr);
+        processor.getMidiPresetFileManager()->loadPresetFile(pads, nullptr);
+        processor.editorWidth = 900;
+        processor.editorHeight = 450;
+        processor.setMidiEnabled(true);
+        processor.setProgramChangeEnabled(false);
+        processor.setMidiChannel(3);
+        processor.getPreferences()->setValue("theme", "1");
+        processor.getFrozenStateManager()->setFrozen("mix", true);
+        processor.gain->setValue(1.5, ChangeSource::widget);
+        processor.mode->setValue(2.0, ChangeSource::widget);
+        processor.getMidiMapper()->removeMapping("mix");
+        processor.getMidiMapper()->mapCcToParam(7, "gain");
+        processor.getMidiMapper()->mapCcToParam(20, "mode");
+    }
+
+    /** Every part of the state changed from A. */
+    void setStateB()
+    {
+        processor.getPresetFileManager()->loadPresetFile(other, nullptr);
+        processor.getMidiPresetFileManager()->loadPresetFile(keys, nullptr);
+        processor.editorWidth = 1000;
+        processor.editorHeight = 500;
+        processor.setMidiEnabled(false);
+        processor.setProgramChangeEnabled(true);
+        processor.setMidiChannel(0);
+        processor.getPreferences()->setValue("theme", "0");
+        processor.getFrozenStateManager()->setFrozen("mix", false);
+        processor.getFrozenStateManager()->setFrozen("gain", true);
+        processor.mix->setValue(70.0, ChangeSource::widget);
+        processor.invert->setValue(1.0, ChangeSource::widget);
+        processor.getMidiMapper()->mapCcToParam(9, "mode");
+    }
+
+    test::StateTestProcessor processor;
+    juce::File warm, other, pads, keys;
+};
+} // namespace
+
+TEST_F(StateFixture, BlockHoldsMagicLengthAndOneLineOfXmlInOrder)
+{
+    setStateA();
+    const auto block = processor.getState();
+    const auto* bytes = static_cast<const unsigned char*>(block.getData());
+
+    ASSERT_GT(block.getSize(), 9u);
+    EXPECT_EQ(juce::String::fromUTF8((const char*)bytes, 4), "VC2!");
+    EXPECT_EQ(juce::ByteOrder::littleEndianInt(bytes + 4), (juce::uint32)block.getSize() - 9);
+    EXPECT_EQ(bytes[block.getSize() - 1], 0);
+    EXPECT_EQ(
+        textOf(block),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <sorvel pluginEditorWidth=\"900\" "
+        "pluginEditorHeight=\"450\" isMidiEnabled=\"1\" isMidiProgramChangeEnabled=\"0\" ccMidiChan=\"3\">"
+        "<INSTANCEPREFS theme=\"1\"/>"
+        "<FROZENPARAMS gain=\"0\" mix=\"1\" mode=\"0\" invert=\"0\"/>"
+        "<PARAMS gain=\"1.5\" mix=\"50.0\" mode=\"2.0\" invert=\"0.0\"/>"
+        "<lastPreset root=\"USER\" path=\"Bank/Warm.bvpreset\" dirty=\"1\"/>"
+        "<MIDIMAPPING mode=\"20\" gain=\"7\"/>"
+        "<lastPreset root=\"USER\" path=\"Pads.bvpreset\" dirty=\"1\"/>"
+        "</sorvel>");
+}
+
+TEST_F(StateFixture, RestoredStateSavesToTheSameBytes)
+{
+    setStateA();
+    const auto a = processor.getState();
+    setStateB();
+    ASSERT_NE(processor.getState(), a);
+
+    processor.setState(a);
+    EXPECT_EQ(processor.getState(), a);
+    EXPECT_EQ(processor.getPresetFileManager()->getCurrentFile(), warm);
+    EXPECT_EQ(processor.getMidiPresetFileManager()->getCurrentFile(), pads);
+    // Frozen in the instance only: takes the state's value and thaws; frozen in the state: stays so.
+    EXPECT_FALSE(processor.gain->frozen);
+    EXPECT_EQ(processor.gain->getValue(), 1.5);
+    EXPECT_TRUE(processor.mix->frozen);
+    EXPECT_EQ(processor.mix->getValue(), 50.0);
+}
+
+TEST_F(StateFixture, BlocksThatFailACheckChangeNothing)
+{
+    setStateA();
+    const auto a = processor.getState();
+    setStateB();
+    const auto b = processor.getState();
+
+    auto wrongRoot = textOf(a).replace("sorvel", "sorvex");
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock block;
+    };
+    const Case cases[] = {
+        {"eight bytes", juce::MemoryBlock(a.getData(), 8)},
+        {"wrong magic", rawBlock(textOf(a), 0x3f324356)},
+        {"length 0", rawBlock(textOf(a), 0x21324356, 0)},
+        {"length 2^31", rawBlock(textOf(a), 0x21324356, 0x80000000)},
+        {"length 2^32 - 1", rawBlock(textOf(a), 0x21324356, 0xffffffff)},
+        {"length past the end", rawBlock(textOf(a), 0x21324356, textOf(a).getNumBytesAsUTF8() + 2)},
+        {"cut short", juce::MemoryBlock(a.getData(), a.getSize() - 12)},
+        {"another root", rawBlock(wrongRoot)},
+        {"no XML", rawBlock("sorvel pluginEditorWidth=1")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        processor.setState(c.block);
+        EXPECT_EQ(processor.getState(), b);
+    }
+    processor.setStateInformation(nullptr, 0);
+    EXPECT_EQ(processor.getState(), b);
+}
+
+TEST_F(StateFixture, BlocksAcceptedAsTheyArrive)
+{
+    setStateA();
+    const auto a = processor.getState();
+
+    auto withTrailer = a;
+    withTrailer.append("wrapper data", 12);
+    const juce::MemoryBlock noZero(a.getData(), a.getSize() - 1);
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock block;
+    };
+    const Case cases[] = {
+        {"root in upper case",
+         rawBlock(textOf(a).replace("<sorvel ", "<SORVEL ").replace("</sorvel>", "</SORVEL>"))},
+        {"bytes after the zero", withTrailer},
+        {"without the zero byte", noZero},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setStateB();
+        processor.setState(c.block);
+        EXPECT_EQ(processor.getState(), a);
+    }
+}
+
+TEST_F(StateFixture, MissingAttributesTakeTheirDefaults)
+{
+    setStateA();
+    processor.setState(rawBlock("<sorvel/>"));
+    EXPECT_EQ(processor.editorWidth, -1);
+    EXPECT_EQ(processor.editorHeight, -1);
+    EXPECT_FALSE(processor.isMidiEnabled());
+    EXPECT_EQ(processor.getMidiChannel(), 0);
+    // Sections the block lacks are left to their managers: the mapping stays.
+    EXPECT_EQ(processor.getMidiMapper()->getCcForParam("gain"), 7);
+}
+
+TEST_F(StateFixture, PresetReferenceCannotLeaveItsBank)
+{
+    const auto outside =
+        test::writePreset(test::testHome().getChildFile("outside.bvpreset"), {{"gain", "-20.0"}});
+    const auto user = processor.getPresetFileManager()->getUserFolder();
+    const auto path = outside.getRelativePathFrom(user);
+    ASSERT_TRUE(path.startsWith("../"));
+
+    processor.setState(rawBlock("<sorvel><PARAMS gain=\"2.0\"/><lastPreset root=\"USER\" path=\"" + path +
+                                "\" dirty=\"0\"/></sorvel>"));
+    EXPECT_EQ(processor.getPresetFileManager()->getCurrentFile(), juce::File());
+    EXPECT_EQ(processor.gain->getValue(), 2.0);
+}
+
+TEST_F(StateFixture, OlderStateMarksItsPresetsProgramAsApplied)
+{
+    auto& main = *processor.getPresetFileManager();
+    const auto programs = main.getProgramList();
+    const int otherIndex = programs.indexOf(other.getFullPathName());
+    ASSERT_EQ(programs.size(), 2);
+    ASSERT_GE(otherIndex, 0);
+
+    processor.setState(rawBlock("<sorvel><PARAMS gain=\"1.0\"/><paramsLastLoadedPreset preset=\"" +
+                                other.getFullPathName() + "\"/></sorvel>"));
+    EXPECT_EQ(main.getCurrentFile(), other);
+    processor.gain->setValue(5.0, ChangeSource::widget);
+    ASSERT_TRUE(main.isDirty());
+
+    processor.setClock([&] { return processor.getCreationTime() + 5000; });
+    processor.setCurrentProgram(otherIndex);
+    EXPECT_EQ(processor.gain->getValue(), 5.0);
+    processor.setCurrentProgram(1 - otherIndex);
+    EXPECT_EQ(processor.gain->getValue(), -3.0);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "framework/presets/PresetFolders.h"
+#include "framework/processor/ParamBool.h"
+#include "framework/processor/ParamFloat.h"
+#include "framework/processor/ParamInt.h"
+#include "framework/processor/PluginProcessor.h"
+#include "framework/services/PlatformFolders.h"
+
+#include <atomic>
+#include <map>
+
+namespace quorin::test
+{
+/** A product on the framework base with four parameters ("gain" -24..12 dB, "mix" 0..100 %,
+    "mode" 0..3, "invert") that listens to them as a product does and keeps the base's MIDI
+    processing. */
+class StateTestProcessor : public PluginProcessor
+{
+public:
+    StateTestProcessor()
+    {
+        gain = new ParamFloat("gain", "Gain", &paramSet, 0.0, -24.0, 12.0, 0.1, "dB");
+        mix = new ParamFloat("mix", "Mix", &paramSet, 50.0, 0.0, 100.0, 0.1, "%");
+        mode = new ParamInt("mode", "Mode", &paramSet, 0.0, 0.0, 3.0, {});
+        invert = new ParamBool("invert", "Invert", &paramSet, 0.0, {});
+        for (int i = 0; i < paramSet.size(); ++i)
+            paramSet.getParamAt(i)->addListener(this);
+    }
+
+    ~StateTestProcessor() override
+    {
+        for (int i = 0; i < paramSet.size(); ++i)
+            paramSet.getParamAt(i)->removeListener(this);
+    }
+
+    void prepareToPlay(double, int) override {}
+    void releaseResources() override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool hasEditor() const override { return false; }
+    PluginEditor* createPluginEditor() override { return nullptr; }
+    int getProductYear() override { return 2024; }
+    void processAudio(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    void parameterValueChanged(Param*, double, double, int source) override { lastSource.store(source); }
+    void setUpFinished() override { ++setUpFinishedCalls; }
+
+    juce::MemoryBlock getState()
+    {
+        juce::MemoryBlock block;
+        getStateInformation(block);
+        return block;
+    }
+
+    void setState(const juce::MemoryBlock& block)
+    {
+        setStateInformation(block.getData(), (int)block.getSize());
+    }
+
+    Param *gain, *mix, *mode, *invert;
+    std::atomic<int> lastSource{-1};
+    int setUpFinishedCalls = 0;
+};
+
+/** The product's folders under the test home. */
+struct ProductFolders
+{
+    static juce::File common()
+    {
+        return PlatformFolders::getCommonApplicationDataFolder().getChildFile("Brenvo/sorvel");
+    }
+    static juce::File user()
+    {
+        return PlatformFolders::getUserApplicationDataFolder().getChildFile("Brenvo/sorvel");
+    }
+    static juce::File userPresets() { return user().getChildFile("presets"); }
+    static juce::File midiPrograms() { return userPresets().getChildFile("MIDI Programs"); }
+
+    /** Removes every preset folder (the settings file next to them stays). */
+    static void clear()
+    {
+        common().deleteRecursively();
+        userPresets().deleteRecursively();
+        user().getChildFile("midi").deleteRecursively();
+    }
+};
+
+/** Writes a preset of this product holding one section with the given attributes. */
+inline juce::File writePreset(const juce::File& file, const std::map<juce::String, juce::String>& values,
+                              const juce::String& section = "PARAMS")
+{
+    juce::XmlElement root("sorvel");
+    root.setAttribute("company", "Brenvo");
+    auto* element = root.createNewChildElement(section);
+    for (const auto& [id, value] : values)
+        element->setAttribute(id, value);
+    file.getParentDirectory().createDirectory();
+    root.writeTo(file);
+    return file;
+}
+} // namespace quorin::test
