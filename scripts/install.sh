@@ -16,4 +16,3 @@ echo "Installed $HOME/.vst3/$bundle_name"
 demo="$PWD/build/demo.wav"
 build/hosts/quorin-host "$HOME/.vst3/$bundle_name" --signal impulse --seconds 4 --tempo 120 --playing \
     --render "$demo"
-echo "Rendered $demo"
