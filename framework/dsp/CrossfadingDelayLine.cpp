@@ -35,6 +35,11 @@ void CrossfadingDelayLine::setDelay(float d, int channel)
 {
     if (channel < 0 || channel >= numChannels || std::isnan(d))
         return;
+    startDelay(d, channels[(size_t)channel].writeIndex, channel);
+}
+
+void CrossfadingDelayLine::startDelay(float d, int writeIndex, int channel) noexcept
+{
     d = std::clamp(d, 0.0f, (float)size);
     auto& c = channels[(size_t)channel];
     if (d == c.targetDelay)
@@ -48,7 +53,7 @@ void CrossfadingDelayLine::setDelay(float d, int channel)
     }
     c.targetDelay = d;
     const int r = juce::roundToInt(d);
-    c.fadeReadIndex = c.writeIndex - r;
+    c.fadeReadIndex = writeIndex - r;
     if (c.fadeReadIndex < 0)
         c.fadeReadIndex += size;
     c.fractionalRemainder = d - (float)r;
@@ -64,7 +69,9 @@ void CrossfadingDelayLine::finishCrossfade(int channel) noexcept
     if (c.hasPending)
     {
         c.hasPending = false;
-        setDelay(c.pendingDelay, channel);
+        // This runs inside a read: the sample's write is still to come, so the new position is
+        // taken against the write index that the next read will see.
+        startDelay(c.pendingDelay, c.writeIndex + 1 >= size ? 0 : c.writeIndex + 1, channel);
     }
 }
 } // namespace quorin

@@ -18,6 +18,10 @@ class CrossfadingDelayLine
 public:
     CrossfadingDelayLine();
 
+    // Holds pointers into its own storage.
+    CrossfadingDelayLine(const CrossfadingDelayLine&) = delete;
+    CrossfadingDelayLine& operator=(const CrossfadingDelayLine&) = delete;
+
     /** Allocates numChannels x maxDelaySamples, clears it, and sets every channel to delay 0. */
     void setSize(int numChannels, int maxDelaySamples);
 
@@ -123,6 +127,7 @@ private:
     }
 
     void finishCrossfade(int channel) noexcept;
+    void startDelay(float delaySamples, int writeIndex, int channel) noexcept;
 
     static constexpr float inverseFadeLength = 1.0f / (float)fadeLength;
 

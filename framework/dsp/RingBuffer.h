@@ -11,6 +11,10 @@ public:
     explicit RingBuffer(int size = 0);
     virtual ~RingBuffer() = default;
 
+    // Holds pointers into its own storage.
+    RingBuffer(const RingBuffer&) = delete;
+    RingBuffer& operator=(const RingBuffer&) = delete;
+
     /** Allocates and clears; the write position restarts at 0. */
     void setSize(int newSize);
 
