@@ -4,6 +4,7 @@
 #include "framework/presets/PresetFolders.h"
 #include "framework/presets/PresetLocation.h"
 #include "framework/processor/PluginProcessor.h"
+#include "framework/processor/SafeXml.h"
 #include "framework/services/PluginSettings.h"
 #include "framework/services/Trash.h"
 
@@ -52,7 +53,7 @@ bool PresetFileManager::LoadPresetFileAction::perform()
 {
     bool applied = false;
     if (manager->wouldLoad(file))
-        if (auto xml = juce::parseXML(file))
+        if (auto xml = SafeXml::parse(file))
             applied = manager->applyState(*xml, file);
 
     // The first perform decides whether the load enters the history at all, so a load that
@@ -218,7 +219,7 @@ bool PresetFileManager::isValidPresetFile(const juce::File& file) const
     if (file.getFullPathName().isEmpty() || !file.existsAsFile() || file.isHidden())
         return false;
     const bool hasExtension = file.hasFileExtension(extension);
-    const auto xml = juce::parseXML(file);
+    const auto xml = SafeXml::parse(file);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(getStateTagName()))
         return false;
     bool accepted = false;
@@ -232,7 +233,7 @@ std::unique_ptr<juce::XmlElement> PresetFileManager::parseValidFile(const juce::
 {
     if (!isValidPresetFile(file))
         return nullptr;
-    return juce::parseXML(file);
+    return SafeXml::parse(file);
 }
 
 // Older files carry author and description on the first section instead of the root.
@@ -401,7 +402,7 @@ void PresetFileManager::loadPresetFileNow(const juce::File& file, juce::UndoMana
         return;
     if (undoManagerToUse == nullptr)
     {
-        if (auto xml = juce::parseXML(file))
+        if (auto xml = SafeXml::parse(file))
             applyState(*xml, file);
         return;
     }
@@ -417,8 +418,11 @@ bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File
         applyStateHook(xml, file);
     deliverPendingDirtyNotice();
 
+    // Only a state refers to a preset. A preset file's own reference is ignored, so loading the
+    // referenced preset never chains on to another one (two presets naming each other, or an older
+    // reference that names the current preset).
     bool result = false;
-    const auto reference = resolveReference(xml);
+    const auto reference = file.getFullPathName().isEmpty() ? resolveReference(xml) : Reference();
     if (reference.file.getFullPathName().isNotEmpty())
     {
         loadPresetFileNow(reference.file, nullptr);
@@ -700,7 +704,7 @@ void PresetFileManager::pasteStateFromClipboard()
     const auto text = juce::SystemClipboard::getTextFromClipboard();
     if (text.isEmpty())
         return;
-    if (auto xml = juce::parseXML(text))
+    if (auto xml = SafeXml::parse(text))
         applyState(*xml, {});
 }
 } // namespace quorin

@@ -61,7 +61,8 @@ public:
         the load is one undoable step; a load that changes nothing records none. */
     void loadPresetFile(const juce::File& file, juce::UndoManager* undoManager);
 
-    /** Applies a preset's XML (file = that preset) or a state's XML (file empty). */
+    /** Applies a preset's XML (file = that preset) or a state's XML (file empty). Only a state's
+        reference to its preset is followed, and that preset's own reference is not. */
     bool applyState(const juce::XmlElement& xml, const juce::File& file);
 
     /** Adds this manager's sections and, when a preset is current, its "lastPreset" reference. */

@@ -1,5 +1,7 @@
 #include "framework/processor/ParamSet.h"
 
+#include <cmath>
+
 namespace quorin
 {
 namespace
@@ -62,9 +64,14 @@ void ParamSet::readDefaultValues(const juce::XmlElement& section)
     {
         if (!param->saved)
             continue;
-        const double v =
-            section.hasAttribute(param->id) ? section.getDoubleAttribute(param->id) : param->defaultValue;
-        param->defaultValue = (float)v;
+        // Read at single precision, and kept within the range: the host normalises the default.
+        // A value that is no finite number leaves the default as it is.
+        double v = param->defaultValue;
+        if (section.hasAttribute(param->id))
+            if (const double read = section.getDoubleAttribute(param->id); std::isfinite(read))
+                v = read;
+        param->defaultValue = juce::jlimit(juce::jmin(param->minimum, param->maximum),
+                                           juce::jmax(param->minimum, param->maximum), (double)(float)v);
     }
 }
 

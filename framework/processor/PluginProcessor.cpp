@@ -2,10 +2,9 @@
 
 #include "framework/editor/PluginEditor.h"
 #include "framework/presets/PresetFolders.h"
+#include "framework/processor/SafeXml.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace quorin
 {
@@ -23,60 +22,6 @@ struct HostEcho
 thread_local HostEcho hostEcho;
 
 constexpr const char* buildDate = "Dec 19 2022";
-
-// JUCE's XML parser recurses once per nested element, so a crafted state could exhaust the stack.
-// Our states nest a few levels; anything near this depth is refused before parsing.
-constexpr int maxStateNesting = 64;
-
-bool isNestingWithin(const char* text, size_t size, int maxDepth)
-{
-    const auto skipPast = [&](size_t from, const char* end)
-    {
-        const auto* found = std::search(text + from, text + size, end, end + std::strlen(end));
-        return (size_t)(found - text) + std::strlen(end);
-    };
-
-    int depth = 0;
-    for (size_t i = 0; i < size; ++i)
-    {
-        if (text[i] != '<')
-            continue;
-        const auto startsWith = [&](const char* prefix)
-        {
-            const auto length = std::strlen(prefix);
-            return size - i >= length && std::memcmp(text + i, prefix, length) == 0;
-        };
-        if (startsWith("<!--"))
-            i = skipPast(i, "-->") - 1;
-        else if (startsWith("<![CDATA["))
-            i = skipPast(i, "]]>") - 1;
-        else if (startsWith("<?") || startsWith("<!") || startsWith("</"))
-        {
-            depth -= startsWith("</") ? 1 : 0;
-            i = skipPast(i, ">") - 1;
-        }
-        else
-        {
-            // A start tag: find its end outside quoted attribute values.
-            char quote = 0;
-            size_t end = i + 1;
-            for (; end < size; ++end)
-            {
-                if (quote != 0)
-                    quote = text[end] == quote ? 0 : quote;
-                else if (text[end] == '"' || text[end] == '\'')
-                    quote = text[end];
-                else if (text[end] == '>')
-                    break;
-            }
-            if (end >= size || text[end - 1] != '/')
-                if (++depth > maxDepth)
-                    return false;
-            i = end;
-        }
-    }
-    return true;
-}
 } // namespace
 
 PluginProcessor::PluginProcessor()
@@ -375,9 +320,7 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::readStateBlock(const void* da
     const auto textSize = (size_t)length;
     juce::MemoryBlock text(bytes + 8, textSize);
     text.setSize(textSize + 4, true);
-    if (!isNestingWithin(static_cast<const char*>(text.getData()), textSize, maxStateNesting))
-        return nullptr;
-    return juce::parseXML(juce::String::fromUTF8(static_cast<const char*>(text.getData()), (int)textSize));
+    return SafeXml::parse(juce::String::fromUTF8(static_cast<const char*>(text.getData()), (int)textSize));
 }
 
 juce::XmlElement* PluginProcessor::createPresetXml()

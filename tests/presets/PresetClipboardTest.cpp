@@ -41,10 +41,11 @@ TEST_F(PresetClipboard, CopiedStatePastedIntoAnotherInstanceSetsTheSameValues)
     EXPECT_TRUE(other.isDirty());
     EXPECT_EQ(other.getCurrentAuthor(), "Ann");
 
-    // Text that is not a state changes nothing.
-    for (const auto* text : {"", "not xml at all"})
+    // Text that is not a state changes nothing, nor does a state nested too deeply to parse safely.
+    for (const auto& text :
+         {juce::String(), juce::String("not xml at all"), deeplyNested("<sorvel><PARAMS gain=\"7.0\"/>")})
     {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substring(0, 40));
         juce::SystemClipboard::copyTextToClipboard(text);
         other.pasteStateFromClipboard();
         EXPECT_EQ(otherProcessor.value("gain"), 2.5);

@@ -336,3 +336,82 @@ TEST_F(PresetFileManagerTest, UndoableLoadFromAnotherThreadIsRecordedOnTheMessag
     for (bool onMessageThread : listener.onMessageThread)
         EXPECT_TRUE(onMessageThread);
 }
+
+TEST_F(PresetFileManagerTest, PresetReferencesNeverChainOnToAnotherLoad)
+{
+    // Two presets naming each other, and one with an older reference that names the current preset.
+    const auto a = base.getChildFile("user/A.bvpreset");
+    const auto b = base.getChildFile("user/B.bvpreset");
+    const auto c = base.getChildFile("user/C.bvpreset");
+    ASSERT_TRUE(a.replaceWithText("<sorvel><PARAMS gain=\"1.0\"/><lastPreset root=\"USER\" "
+                                  "path=\"B.bvpreset\" dirty=\"0\"/></sorvel>"));
+    ASSERT_TRUE(b.replaceWithText("<sorvel><PARAMS gain=\"2.0\"/><lastPreset root=\"USER\" "
+                                  "path=\"A.bvpreset\" dirty=\"0\"/></sorvel>"));
+    ASSERT_TRUE(
+        c.replaceWithText("<sorvel><PARAMS gain=\"3.0\"/><PARAMSLastLoadedPreset dirty=\"1\"/></sorvel>"));
+    const auto state = juce::parseXML(
+        "<state><PARAMS gain=\"4.0\"/><lastPreset root=\"USER\" path=\"A.bvpreset\" dirty=\"1\"/></state>");
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(quorin::PresetFileManager&)> act;
+        std::vector<juce::String> applied; // the files applied, "" for the state
+        double gain;
+        juce::File current;
+        bool dirty;
+    };
+    const Case cases[] = {
+        {"preset naming another", [&](auto& m) { m.loadPresetFile(a, nullptr); }, {"A"}, 1.0, a, false},
+        {"modified preset naming itself",
+         [&](auto& m)
+         {
+             m.loadPresetFile(c, nullptr);
+             processor.set("gain", 5.0);
+             m.loadPresetFile(c, nullptr);
+         },
+         {"C", "C"},
+         3.0,
+         c,
+         false},
+        {"state naming a preset that names another",
+         [&](auto& m) { m.applyState(*state, {}); },
+         {"", "A"},
+         4.0,
+         a,
+         true},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        auto& presets = makeManager();
+        std::vector<juce::String> applied;
+        presets.applyStateHook = [&](const juce::XmlElement&, const juce::File& file)
+        { applied.push_back(file.getFileNameWithoutExtension()); };
+        test.act(presets);
+        EXPECT_EQ(applied, test.applied);
+        EXPECT_EQ(processor.value("gain"), test.gain);
+        EXPECT_EQ(presets.getCurrentFile(), test.current);
+        EXPECT_EQ(presets.isDirty(), test.dirty);
+    }
+}
+
+TEST_F(PresetFileManagerTest, PresetFileNestedTooDeeplyIsInvalidAndLoadsNothing)
+{
+    const auto current = writePreset("user/Current.bvpreset", 1.0);
+    const auto deep = base.getChildFile("user/Deep.bvpreset");
+    ASSERT_TRUE(deep.replaceWithText(deeplyNested("<sorvel author=\"Ann\"><PARAMS gain=\"7.0\"/>")));
+
+    auto& presets = makeManager();
+    EXPECT_EQ(presets.getUserPresets(), juce::StringArray(current.getFullPathName()));
+    EXPECT_FALSE(presets.isValidPresetFile(deep));
+    EXPECT_EQ(presets.getPresetFileAuthor(deep), "");
+
+    presets.loadPresetFile(current, nullptr);
+    listener.clear();
+    presets.loadPresetFile(deep, nullptr);
+    presets.loadPresetFile(deep, &processor.getUndoManager());
+    EXPECT_EQ(processor.value("gain"), 1.0);
+    EXPECT_EQ(presets.getCurrentFile(), current);
+    EXPECT_TRUE(listener.calls.empty());
+}

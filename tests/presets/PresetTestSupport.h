@@ -161,6 +161,16 @@ protected:
     std::unique_ptr<PresetFileManager> manager;
 };
 
+/** The head followed by more open elements than a recursive parser's stack can take. */
+inline juce::String deeplyNested(const juce::String& head)
+{
+    juce::MemoryOutputStream out;
+    out << head;
+    for (int i = 0; i < 200000; ++i)
+        out << "<a>";
+    return out.toString();
+}
+
 inline std::vector<juce::String> calls(std::initializer_list<const char*> list)
 {
     std::vector<juce::String> result;

@@ -223,6 +223,28 @@ TEST(ParamSet, ReadsDefaultValuesAtSinglePrecision)
     EXPECT_EQ(f.bypass->defaultValue, 1.0);
 }
 
+TEST(ParamSet, DefaultValuesStayWithinTheRangeAndIgnoreNonNumbers)
+{
+    struct Case
+    {
+        const char* text;
+        double gain; // gain runs from -12 to 12; its default before the read is 0
+    };
+    for (const auto& c :
+         {Case{"20", 12.0}, Case{"-1e9", -12.0}, Case{"1e39", 12.0}, Case{"3.3", (double)3.3f},
+          Case{"nan", 0.0}, Case{"inf", 0.0}, Case{"-inf", 0.0}, Case{"1e400", 0.0}})
+    {
+        SCOPED_TRACE(c.text);
+        Fixture f;
+        juce::XmlElement section("PARAMS");
+        section.setAttribute("gain", c.text);
+        f.set.readDefaultValues(section);
+        EXPECT_EQ(f.gain->defaultValue, c.gain);
+        const double normalised = f.gain->convertTo0to1(f.gain->defaultValue);
+        EXPECT_TRUE(normalised >= 0.0 && normalised <= 1.0) << normalised;
+    }
+}
+
 TEST(ParamSet, FindsParametersByExactIdentifier)
 {
     Fixture f;

@@ -1,4 +1,5 @@
 #include "tests/processor/StateTestProcessor.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -223,4 +224,39 @@ TEST_F(MidiFixture, NestedLearnStartsNeedAsManyStops)
         EXPECT_EQ(processor.getMidiLearnTarget(), step.target);
     }
     processor.removeListener(&listener);
+}
+
+TEST_F(MidiFixture, ProcessingMidiAllocatesNothingOnTheAudioThread)
+{
+    processor.setProgramChangeEnabled(true);
+    mapper.mapCcToParam(20, "gain");
+    mapper.mapCcToParam(21, "mix");
+    mapper.mapCcToParam(21, "mode");
+    const auto midi = midiOf(
+        {juce::MidiMessage::controllerEvent(1, 20, 0), juce::MidiMessage::controllerEvent(1, 21, 127),
+         juce::MidiMessage::controllerEvent(1, 22, 64), juce::MidiMessage::programChange(1, 1),
+         juce::MidiMessage::controllerEvent(1, 20, 100), juce::MidiMessage::controllerEvent(1, 21, 3)});
+    juce::AudioBuffer<float> audio(2, 16);
+
+    for (const auto* learnTarget : {(const char*)nullptr, "mix"})
+    {
+        SCOPED_TRACE(learnTarget != nullptr ? "learning" : "not learning");
+        if (learnTarget != nullptr)
+            processor.startMidiLearn(learnTarget);
+        auto buffer = midi;
+        std::size_t allocations = 0;
+        std::thread audioThread(
+            [&]
+            {
+                const test::AllocationCounter counter;
+                for (int block = 0; block < 4; ++block)
+                    processor.processBlock(audio, buffer);
+                allocations = counter.count();
+            });
+        audioThread.join();
+        EXPECT_EQ(allocations, 0u);
+        if (learnTarget != nullptr)
+            processor.stopMidiLearn();
+        test::pumpMessages(20);
+    }
 }
