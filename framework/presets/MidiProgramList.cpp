@@ -4,6 +4,7 @@
 #include "framework/presets/PresetFileOrder.h"
 #include "framework/presets/PresetFolders.h"
 #include "framework/processor/PluginProcessor.h"
+#include "framework/processor/SafeXml.h"
 
 namespace quorin
 {
@@ -24,7 +25,7 @@ void MidiProgramList::loadOnce(const juce::File& folder,
     {
         if (!isValidPreset(file))
             continue;
-        auto xml = juce::parseXML(file);
+        auto xml = SafeXml::parse(file);
         if (xml == nullptr)
             continue;
         const auto path = file.getFullPathName();

@@ -83,7 +83,7 @@ void PluginProcessor::applyDefaultPresetAsDefaults()
     const juce::File file(path);
     if (!presetFileManager->isValidPresetFile(file))
         return;
-    const auto xml = juce::parseXML(file);
+    const auto xml = SafeXml::parse(file);
     if (xml == nullptr)
         return;
     for (auto* child : xml->getChildIterator())
@@ -223,7 +223,7 @@ void PluginProcessor::loadProgram(int index)
     if (file.getFullPathName() == presetFileManager->getCurrentFile().getFullPathName() &&
         !presetFileManager->isDirty())
         return;
-    if (const auto xml = juce::parseXML(file))
+    if (const auto xml = SafeXml::parse(file))
         presetFileManager->applyState(*xml, file);
 }
 
