@@ -13,14 +13,120 @@
 #include "framework/dsp/SwitchableFilter.h"
 #include "framework/dsp/TapTempo.h"
 #include "framework/dsp/WavetableLfo.h"
-#include "tests/dsp/MallocCounter.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <random>
+#include <thread>
 
 using namespace quorin;
+
+namespace
+{
+// Allocations stored here escape, so the compiler cannot leave them out.
+void* volatile sink = nullptr;
+
+template <typename T> void keep(T* p)
+{
+    sink = p;
+}
+} // namespace
+
+TEST(AllocationCounter, seesEveryKindOfHeapAllocationOnItsOwnThreadOnly)
+{
+    struct alignas(64) Aligned
+    {
+        float x[16];
+    };
+    const std::pair<const char*, std::function<void()>> kinds[] = {
+        {"new",
+         []
+         {
+             keep(new int(1));
+             delete (int*)sink;
+         }},
+        {"new[]",
+         []
+         {
+             keep(new char[100]);
+             delete[](char*) sink;
+         }},
+        {"aligned new",
+         []
+         {
+             keep(new Aligned());
+             delete (Aligned*)sink;
+         }},
+        {"malloc",
+         []
+         {
+             keep(std::malloc(10));
+             std::free(sink);
+         }},
+        {"calloc",
+         []
+         {
+             keep(std::calloc(4, 10));
+             std::free(sink);
+         }},
+        {"realloc",
+         []
+         {
+             keep(std::realloc(nullptr, 10));
+             std::free(sink);
+         }},
+        {"aligned_alloc",
+         []
+         {
+             keep(std::aligned_alloc(64, 128));
+             std::free(sink);
+         }},
+        {"posix_memalign",
+         []
+         {
+             void* p = nullptr;
+             ASSERT_EQ(posix_memalign(&p, 64, 100), 0);
+             keep(p);
+             std::free(p);
+         }},
+        {"juce::HeapBlock",
+         []
+         {
+             juce::HeapBlock<float> block(100);
+             keep(block.get());
+         }},
+        {"juce::AudioBuffer",
+         []
+         {
+             juce::AudioBuffer<float> buffer(2, 100);
+             keep(buffer.getWritePointer(0));
+         }},
+    };
+    for (const auto& [name, allocate] : kinds)
+    {
+        SCOPED_TRACE(name);
+        test::AllocationCounter counter;
+        allocate();
+        EXPECT_GE(counter.count(), 1u);
+    }
+
+    // Another thread's allocations are its own; starting a thread costs this one only a few.
+    test::AllocationCounter counter;
+    std::thread(
+        []
+        {
+            for (int i = 0; i < 1000; ++i)
+            {
+                keep(std::malloc(16));
+                std::free(sink);
+            }
+        })
+        .join();
+    EXPECT_LT(counter.count(), 10u);
+}
 
 namespace
 {
@@ -138,7 +244,6 @@ TEST(DspAllocation, noBlockAllocatesAfterPreparation)
     large.setSample(0, 5, 1.0f);
 
     test::AllocationCounter counter;
-    test::MallocCounter mallocCounter;
     for (int block = 0; block < 400; ++block)
         blocks.processBlock(block, input);
     // Larger blocks than prepared run in pieces rather than growing anything.
@@ -152,6 +257,5 @@ TEST(DspAllocation, noBlockAllocatesAfterPreparation)
     blocks.shifter.reset();
     blocks.filter.reset();
     EXPECT_EQ(counter.count(), 0u);
-    EXPECT_EQ(mallocCounter.count(), 0u);
     EXPECT_GT(blocks.lastInterval, 0.0);
 }

@@ -1,58 +1,118 @@
+// Replaces glibc's allocation functions in the executable that links this file and forwards them
+// to glibc's own. operator new and JUCE's buffers allocate through them, so one count sees both.
+// Nothing here may allocate, and this file includes no header that declares malloc.
 #include "tests/support/AllocationCounter.h"
 
-#include <cstdlib>
-#include <new>
+extern "C"
+{
+    void* __libc_malloc(std::size_t);
+    void* __libc_calloc(std::size_t, std::size_t);
+    void* __libc_realloc(void*, std::size_t);
+    void* __libc_memalign(std::size_t, std::size_t);
+    void* __libc_valloc(std::size_t);
+    void* __libc_pvalloc(std::size_t);
+    void __libc_free(void*);
+}
 
 namespace
 {
-thread_local std::size_t allocationsOnThisThread = 0;
-thread_local int countersAlive = 0;
+// Trivial, zero-initialised and in the executable's static TLS block: usable from the first
+// allocation of static initialisation to the last free at exit, on any thread, without a guard.
+// With no counter alive, an allocation costs one thread-local load and a compare.
+__attribute__((tls_model("initial-exec"))) thread_local std::size_t allocationsOnThisThread = 0;
+__attribute__((tls_model("initial-exec"))) thread_local int countersAlive = 0;
 
-void* allocate(std::size_t size)
+inline void note() noexcept
 {
     if (countersAlive > 0)
         ++allocationsOnThisThread;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
 }
 
-void* allocateAligned(std::size_t size, std::align_val_t alignment)
+constexpr int errorInvalid = 22;  // EINVAL
+constexpr int errorNoMemory = 12; // ENOMEM
+
+bool isPowerOfTwo(std::size_t n) noexcept
 {
-    if (countersAlive > 0)
-        ++allocationsOnThisThread;
-    const auto align = static_cast<std::size_t>(alignment);
-    const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, rounded))
-        return p;
-    throw std::bad_alloc();
+    return n != 0 && (n & (n - 1)) == 0;
 }
 } // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+extern "C"
 {
-    try { return allocate(size); } catch (...) { return nullptr; }
+    void* malloc(std::size_t size) noexcept
+    {
+        note();
+        return __libc_malloc(size);
+    }
+
+    void* calloc(std::size_t count, std::size_t size) noexcept
+    {
+        note();
+        return __libc_calloc(count, size);
+    }
+
+    void* realloc(void* p, std::size_t size) noexcept
+    {
+        note();
+        return __libc_realloc(p, size);
+    }
+
+    void free(void* p) noexcept
+    {
+        __libc_free(p);
+    }
+
+    void* memalign(std::size_t alignment, std::size_t size) noexcept
+    {
+        note();
+        return __libc_memalign(alignment, size);
+    }
+
+    void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept
+    {
+        note();
+        return __libc_memalign(alignment, size);
+    }
+
+    int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexcept
+    {
+        note();
+        if (!isPowerOfTwo(alignment) || alignment % sizeof(void*) != 0)
+            return errorInvalid;
+        void* p = __libc_memalign(alignment, size);
+        if (p == nullptr)
+            return errorNoMemory;
+        *result = p;
+        return 0;
+    }
+
+    void* valloc(std::size_t size) noexcept
+    {
+        note();
+        return __libc_valloc(size);
+    }
+
+    void* pvalloc(std::size_t size) noexcept
+    {
+        note();
+        return __libc_pvalloc(size);
+    }
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return allocate(size); } catch (...) { return nullptr; }
-}
-void* operator new(std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace quorin::test
 {
-AllocationCounter::AllocationCounter() : start(allocationsOnThisThread) { ++countersAlive; }
-AllocationCounter::~AllocationCounter() { --countersAlive; }
-std::size_t AllocationCounter::count() const { return allocationsOnThisThread - start; }
+AllocationCounter::AllocationCounter() : start(allocationsOnThisThread)
+{
+    ++countersAlive;
+}
+
+AllocationCounter::~AllocationCounter()
+{
+    --countersAlive;
+}
+
+std::size_t AllocationCounter::count() const
+{
+    return allocationsOnThisThread - start;
+}
 } // namespace quorin::test

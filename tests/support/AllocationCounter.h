@@ -1,17 +1,21 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 
 namespace quorin::test
 {
-/** Counts heap allocations made by the calling thread while an instance is alive.
-    Available to test executables that link the allocation counter object library. */
+/** Counts heap allocations made by the calling thread while an instance is alive: every call to
+    malloc, calloc, realloc, aligned_alloc, posix_memalign, memalign, valloc and pvalloc, and so
+    every operator new (which allocates through them) and every JUCE buffer or HeapBlock.
+    Available to test executables that link the allocation counter object library, which replaces
+    the C allocation functions of that executable. */
 class AllocationCounter
 {
 public:
     AllocationCounter();
     ~AllocationCounter();
+    AllocationCounter(const AllocationCounter&) = delete;
+    AllocationCounter& operator=(const AllocationCounter&) = delete;
 
     std::size_t count() const;
 
