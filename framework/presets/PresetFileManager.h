@@ -2,6 +2,7 @@
 
 #include "framework/presets/PresetFileManagerListener.h"
 #include "framework/processor/PresetStateManager.h"
+#include "framework/processor/RealtimeAsyncUpdater.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
@@ -23,7 +24,7 @@ class PluginSettings;
     Used on the message thread. The one exception is stateChanged, which a parameter change from the
     host or MIDI makes on the audio thread: the modified flag is atomic there and the notification is
     handed to the message thread, ahead of any later notification. */
-class PresetFileManager : public PresetStateManager::Listener, private juce::AsyncUpdater
+class PresetFileManager : public PresetStateManager::Listener, private RealtimeAsyncUpdater
 {
 public:
     /** An undoable preset load: keeps the state before the load and returns to it on undo. */

@@ -7,6 +7,7 @@
 #include "framework/processor/ParamRandomiser.h"
 #include "framework/processor/ParamSet.h"
 #include "framework/processor/ProcessorParamsSet.h"
+#include "framework/processor/RealtimeAsyncUpdater.h"
 #include "framework/processor/RealtimeListenerList.h"
 #include "framework/services/ParamsMidiMapper.h"
 #include "framework/services/PluginSettings.h"
@@ -41,7 +42,7 @@ class PluginEditor;
     preset file manager, MIDI mapper, main preset file manager, settings, processorParamsSet,
     paramSet (deleting the parameters, last first), valueTreeState, the async updater, the JUCE
     processor. */
-class PluginProcessor : public juce::AudioProcessor, public Param::Listener, public juce::AsyncUpdater
+class PluginProcessor : public juce::AudioProcessor, public Param::Listener, public RealtimeAsyncUpdater
 {
 public:
     class Listener

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/processor/PresetStateManager.h"
+#include "framework/processor/RealtimeAsyncUpdater.h"
 #include "framework/processor/RealtimeListenerList.h"
 
 #include <juce_events/juce_events.h>
@@ -24,7 +25,7 @@ class PluginProcessor;
     The audio thread reads an immutable snapshot of them that each change swaps in atomically; old
     snapshots are freed on the message thread once no reader can hold them. A controller learnt on
     the audio thread travels to the message thread through a lock-free FIFO and is mapped there. */
-class ParamsMidiMapper : public PresetStateManager, private juce::AsyncUpdater
+class ParamsMidiMapper : public PresetStateManager, private RealtimeAsyncUpdater
 {
 public:
     class Listener
