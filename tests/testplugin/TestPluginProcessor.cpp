@@ -1,38 +1,86 @@
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "framework/processor/ParamBool.h"
+#include "framework/processor/ParamFloat.h"
+#include "framework/processor/ParamInt.h"
+#include "framework/processor/PluginProcessor.h"
+
+#include <atomic>
 
 namespace
 {
-/** Placeholder until the framework's processor base exists: a plain gain. */
-class TestPluginProcessor : public juce::AudioProcessor
+/** A tiny product on the framework's processor base: a gain with a polarity switch and a channel
+    mode, one parameter of each kind, so hosts can exercise the base through JUCE's wrapper. */
+class TestPluginProcessor : public quorin::PluginProcessor
 {
 public:
     TestPluginProcessor()
-        : AudioProcessor(BusesProperties()
-                             .withInput("Input", juce::AudioChannelSet::stereo())
-                             .withOutput("Output", juce::AudioChannelSet::stereo()))
     {
+        gain = new quorin::ParamFloat("gain", "Gain", &paramSet, 0.0, -24.0, 12.0, 0.1, "dB");
+        mix = new quorin::ParamFloat("mix", "Mix", &paramSet, 100.0, 0.0, 100.0, 0.1, "%");
+        mix->setSkewForCentre(25.0);
+        mode = new quorin::ParamInt("mode", "Mode", &paramSet, 0.0, 0.0, 2.0, {});
+        mode->setValueText(0, "stereo");
+        mode->setValueText(1, "left");
+        mode->setValueText(2, "right");
+        invert = new quorin::ParamBool("invert", "Invert", &paramSet, 0.0, {});
+        invert->meta = true;
+
+        for (int i = 0; i < paramSet.size(); ++i)
+            paramSet.getParamAt(i)->addListener(this);
     }
 
-    const juce::String getName() const override { return "Quorin Test Plugin"; }
+    ~TestPluginProcessor() override
+    {
+        for (int i = 0; i < paramSet.size(); ++i)
+            paramSet.getParamAt(i)->removeListener(this);
+    }
+
     void prepareToPlay(double, int) override {}
     void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
     double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
     bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return "Default"; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
+    quorin::PluginEditor* createPluginEditor() override { return nullptr; }
+    int getProductYear() override { return 2024; }
+
+    void parameterValueChanged(quorin::Param* param, double value, double, int) override
+    {
+        if (param == gain)
+            gainFactor.store(juce::Decibels::decibelsToGain((float)value, -24.0f));
+        else if (param == mix)
+            mixAmount.store((float)value * 0.01f);
+        else if (param == mode)
+            channelMode.store(quorin::roundHalfToEven(value));
+        else if (param == invert)
+            inverted.store(value > 0.5);
+    }
+
+    void processAudio(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
+    {
+        const float wet = gainFactor.load() * (inverted.load() ? -1.0f : 1.0f);
+        const float amount = mixAmount.load();
+        const int muted = channelMode.load(); // 1 keeps the left channel, 2 the right one
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        {
+            const bool silent = (muted == 1 && channel == 1) || (muted == 2 && channel == 0);
+            const float factor = silent ? 0.0f : (1.0f - amount) + amount * wet;
+            buffer.applyGain(channel, 0, buffer.getNumSamples(), factor);
+        }
+    }
+
+private:
+    quorin::Param* gain = nullptr;
+    quorin::Param* mix = nullptr;
+    quorin::Param* mode = nullptr;
+    quorin::Param* invert = nullptr;
+    std::atomic<float> gainFactor{1.0f};
+    std::atomic<float> mixAmount{1.0f};
+    std::atomic<int> channelMode{0};
+    std::atomic<bool> inverted{false};
 };
 } // namespace
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new TestPluginProcessor();
+    auto* processor = new TestPluginProcessor();
+    processor->setUpPresetManagers();
+    return processor;
 }

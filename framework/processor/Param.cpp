@@ -1,0 +1,173 @@
+#include "framework/processor/Param.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cmath>
+#include <limits>
+
+namespace quorin
+{
+int roundHalfToEven(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const double limit = (double)std::numeric_limits<int>::max();
+    return (int)juce::jlimit(-limit, limit, std::nearbyint(value));
+}
+
+juce::String formatParamValueText(double value, int decimals)
+{
+    auto text = juce::String(value, decimals);
+    if (!text.containsChar('.'))
+        text << '.';
+    const int digitsAfterPoint = text.length() - text.indexOfChar('.') - 1;
+    for (int i = digitsAfterPoint; i < decimals; ++i)
+        text << '0';
+    return text;
+}
+
+//==============================================================================
+Param::ModifyParamAction::ModifyParamAction(Param* paramToChange, double newValueToUse, double oldValueToUse)
+    : param(paramToChange), newValue(newValueToUse), oldValue(oldValueToUse)
+{
+}
+
+bool Param::ModifyParamAction::perform()
+{
+    param->setValue(newValue, ChangeSource::undoRedo, nullptr);
+    return true;
+}
+
+bool Param::ModifyParamAction::undo()
+{
+    param->setValue(oldValue, ChangeSource::undoRedo, nullptr);
+    return true;
+}
+
+juce::UndoableAction* Param::ModifyParamAction::createCoalescedAction(juce::UndoableAction* nextAction)
+{
+    if (auto* next = dynamic_cast<ModifyParamAction*>(nextAction))
+        if (next->param == param)
+            return new ModifyParamAction(param, next->newValue, oldValue);
+    return nullptr;
+}
+
+//==============================================================================
+Param::Param(const juce::String& idToUse, const juce::String& nameToUse, int kindToUse, double defaultToUse,
+             double minimumToUse, double maximumToUse, double stepToUse, const juce::String& unitToUse)
+    : value(defaultToUse), id(idToUse), name(nameToUse), unit(unitToUse), minimum(minimumToUse),
+      maximum(maximumToUse), step(stepToUse), range(maximumToUse - minimumToUse), defaultValue(defaultToUse),
+      kind(kindToUse)
+{
+}
+
+Param::~Param() = default;
+
+double Param::clamp(double v) const
+{
+    const double low = juce::jmin(minimum, maximum);
+    const double high = juce::jmax(minimum, maximum);
+    if (v < low)
+        return low;
+    if (v > high)
+        return high;
+    return v;
+}
+
+void Param::setValue(double newValue, int source, juce::UndoManager* undoManager)
+{
+    if (locked)
+        return;
+
+    const double clamped = clamp(newValue);
+    const double current = value.load();
+
+    // Written so that a NaN request never passes.
+    if (!(std::abs(current - clamped) > 0.25 * step))
+        return;
+
+    // The undo manager belongs to the message thread: elsewhere the change is applied unrecorded.
+    if (undoManager != nullptr && ChangeSource::isUndoable(source) &&
+        juce::MessageManager::existsAndIsCurrentThread())
+    {
+        // Listeners hear the change before the undo manager records it; its perform changes nothing.
+        applyValue(clamped, source);
+        undoManager->perform(new ModifyParamAction(this, newValue, current));
+        return;
+    }
+
+    applyValue(clamped, source);
+}
+
+void Param::applyValue(double clampedValue, int source)
+{
+    value.exchange(clampedValue);
+    const double normalised = convertTo0to1(clampedValue);
+    listeners.call([&](Listener& l) { l.paramValueChanged(this, clampedValue, normalised, source); });
+}
+
+void Param::setNormalisedValue(double normalisedValue, int source, juce::UndoManager* undoManager)
+{
+    if (source == ChangeSource::widget && !meta)
+        return;
+    setValue(convertFrom0to1(normalisedValue), source, undoManager);
+}
+
+void Param::setValueFromMidi(int controllerValue, int source)
+{
+    setNormalisedValue(controllerValue / 127.0, source, nullptr);
+}
+
+void Param::setValueText(int integerValue, const juce::String& text)
+{
+    valueTexts.set(integerValue, text);
+}
+
+juce::String Param::getValueText(int integerValue) const
+{
+    return valueTexts.contains(integerValue) ? valueTexts[integerValue] : juce::String();
+}
+
+void Param::setSkewForCentre(double centre)
+{
+    if (!(maximum > minimum))
+        return;
+    const double newSkew = std::log(0.5) / std::log((centre - minimum) / range);
+    // A centre on or outside the range ends gives no usable curve.
+    if (std::isfinite(newSkew) && newSkew > 0.0)
+        skew = newSkew;
+}
+
+void Param::setFrozen(bool shouldBeFrozen)
+{
+    if (!freezable || frozen == shouldBeFrozen)
+        return;
+    frozen = shouldBeFrozen;
+    listeners.call([&](Listener& l) { l.paramFrozenChanged(this, shouldBeFrozen); });
+}
+
+void Param::makeUnfreezable()
+{
+    if (freezable && frozen)
+    {
+        frozen = false;
+        listeners.call([&](Listener& l) { l.paramFrozenChanged(this, false); });
+    }
+    freezable = false;
+}
+
+void Param::addListener(Listener* listener)
+{
+    jassert(listener != nullptr);
+    if (listener == nullptr)
+        return;
+    listeners.add(listener);
+    const double current = value.load();
+    listener->paramValueChanged(this, current, convertTo0to1(current), ChangeSource::load);
+}
+
+void Param::removeListener(Listener* listener)
+{
+    listeners.remove(listener);
+}
+} // namespace quorin

@@ -1,0 +1,59 @@
+#include "framework/processor/ProcessorParamsSet.h"
+
+#include "framework/processor/PluginProcessor.h"
+
+namespace quorin
+{
+ProcessorParamsSet::ProcessorParamsSet(const juce::String& tag, PluginProcessor* processorToUse)
+    : PresetStateManager(tag, {}), processor(processorToUse)
+{
+    processor->addListener(this);
+}
+
+ProcessorParamsSet::~ProcessorParamsSet()
+{
+    processor->removeListener(this);
+}
+
+void ProcessorParamsSet::writeStateToXml(juce::XmlElement& element)
+{
+    auto& state = processor->getValueTreeState();
+    for (auto* parameter : processor->getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*>(parameter))
+            if (auto* rawValue = state.getRawParameterValue(withId->paramID))
+                element.setAttribute(withId->paramID, formatValue(rawValue->load()));
+}
+
+void ProcessorParamsSet::readStateFromXml(juce::XmlElement& element)
+{
+    if (xmlTransformer)
+        xmlTransformer(element);
+    readPass(element, true);
+    readPass(element, false);
+}
+
+void ProcessorParamsSet::readPass(const juce::XmlElement& element, bool metaPass)
+{
+    auto& state = processor->getValueTreeState();
+    for (auto* parameter : processor->getParameters())
+    {
+        auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*>(parameter);
+        if (withId == nullptr || parameter->isMetaParameter() != metaPass)
+            continue;
+        if (processor->isFrozenParameter(withId->paramID))
+            continue;
+        auto* ranged = state.getParameter(withId->paramID);
+        if (ranged == nullptr)
+            continue;
+
+        const auto& range = ranged->getNormalisableRange();
+        const double v =
+            element.hasAttribute(withId->paramID)
+                ? element.getDoubleAttribute(withId->paramID)
+                : (double)range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, ranged->getDefaultValue()));
+        const float normalised = range.convertTo0to1((float)v);
+        if (normalised != ranged->getValue())
+            ranged->setValueNotifyingHost(normalised);
+    }
+}
+} // namespace quorin
