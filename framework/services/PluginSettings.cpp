@@ -1,0 +1,314 @@
+#include "framework/services/PluginSettings.h"
+
+#include <array>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+namespace quorin
+{
+namespace
+{
+constexpr const char* frozenRootTag = "FROZEN";
+constexpr const char* frozenStatesTag = "STATES";
+constexpr const char* recentTag = "RECENT";
+constexpr const char* recentAttribute = "recentFiles";
+constexpr const char* defaultTag = "DEFAULT";
+constexpr const char* defaultAttribute = "defaultPreset";
+
+struct KeyDefault
+{
+    const char* key;
+    const char* value;
+};
+
+constexpr std::array<KeyDefault, 8> keyDefaults{{
+    {PluginSettings::Keys::checkVersionOnStartup, "1"},
+    {PluginSettings::Keys::allowHiResUI, "1"},
+    {PluginSettings::Keys::lastVersionCheck, "0"},
+    {PluginSettings::Keys::lastChangeLogTime, "0"},
+    {PluginSettings::Keys::defaultWidth, "-1"},
+    {PluginSettings::Keys::defaultHeight, "-1"},
+    {PluginSettings::Keys::defaultTheme, "1"},
+    {PluginSettings::Keys::hideTapTempo, "0"},
+}};
+
+juce::File userApplicationDataFolder()
+{
+    // JUCE reads ~/.config/user-dirs.dirs here and ignores $XDG_CONFIG_HOME.
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome != nullptr && configHome[0] == '/')
+        return juce::File(juce::String::fromUTF8(configHome));
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".config");
+}
+
+/** Shared by every settings holder of the process: JUCE's lock between processes is a file lock
+    owned by the whole process, so holders of one process also need a mutex of their own. */
+struct SettingsFileLock
+{
+    juce::InterProcessLock betweenProcesses{"quorin-settings"};
+    std::mutex withinProcess;
+};
+
+struct SettingsFileLockHolder
+{
+    juce::SharedResourcePointer<SettingsFileLock> fileLock;
+};
+
+juce::PropertiesFile::Options withLock(juce::PropertiesFile::Options options, juce::InterProcessLock& lock)
+{
+    if (options.processLock == nullptr)
+        options.processLock = &lock;
+    return options;
+}
+
+juce::XmlElement* findChildIgnoringCase(const juce::XmlElement& parent, const juce::String& tag)
+{
+    for (auto* child : parent.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase(tag))
+            return child;
+    return nullptr;
+}
+
+void removeChildrenIgnoringCase(juce::XmlElement& parent, const juce::String& tag)
+{
+    while (auto* child = findChildIgnoringCase(parent, tag))
+        parent.removeChildElement(child, true);
+}
+} // namespace
+
+/** A properties file whose saves merge: the file is read again and only the keys changed here since
+    the last load or save are written over it, under the process and inter-process locks. */
+class PluginSettings::MergingPropertiesFile final : private SettingsFileLockHolder,
+                                                    public juce::PropertiesFile
+{
+public:
+    MergingPropertiesFile(const juce::File& file, const Options& options)
+        : PropertiesFile(file, withLock(options, fileLock->betweenProcesses)),
+          options(withLock(options, fileLock->betweenProcesses)), savedValues(getAllProperties())
+    {
+    }
+
+    ~MergingPropertiesFile() override
+    {
+        if (needsToBeSaved())
+            saveMerged();
+        // The base class would otherwise write its whole copy over the file.
+        setNeedsToBeSaved(false);
+    }
+
+    bool saveMerged()
+    {
+        const std::lock_guard<std::mutex> inProcess(fileLock->withinProcess);
+        const juce::ScopedLock values(getLock());
+
+        if (!options.processLock->enter(lockTimeoutMilliseconds))
+            return false; // the change stays pending; the timer tries again
+        const auto onDisk = readFile();
+        auto& current = getAllProperties();
+        auto merged = onDisk.value_or(savedValues);
+        applyChanges(current, merged);
+        current = merged;
+        // JUCE's save stops the timer and writes the merged values, entering the lock again.
+        const bool saved = save();
+        options.processLock->exit();
+
+        if (saved)
+            savedValues = merged;
+        else if (onDisk.has_value())
+            savedValues = *onDisk;
+        return saved;
+    }
+
+private:
+    static constexpr int lockTimeoutMilliseconds = 2000;
+
+    void timerCallback() override { saveMerged(); }
+
+    std::optional<juce::StringPairArray> readFile() const
+    {
+        auto readOptions = options;
+        readOptions.processLock = nullptr; // already held
+        readOptions.doNotSave = true;
+        readOptions.millisecondsBeforeSaving = -1;
+        juce::PropertiesFile disk(getFile(), readOptions);
+        if (!disk.isValidFile())
+            return std::nullopt;
+        return disk.getAllProperties();
+    }
+
+    // Writes into target every key whose value here differs from the last load or save.
+    void applyChanges(const juce::StringPairArray& current, juce::StringPairArray& target) const
+    {
+        for (const auto& key : current.getAllKeys())
+        {
+            const auto value = current[key];
+            if (!savedValues.containsKey(key) || savedValues[key] != value)
+                target.set(key, value);
+        }
+        for (const auto& key : savedValues.getAllKeys())
+            if (!current.containsKey(key))
+                target.remove(juce::StringRef(key));
+    }
+
+    const Options options;
+    juce::StringPairArray savedValues;
+};
+
+PluginSettings::PluginSettings(const juce::PropertiesFile::Options& options)
+    : propertiesFile(std::make_unique<MergingPropertiesFile>(getSettingsFile(options), options))
+{
+}
+
+PluginSettings::~PluginSettings() = default;
+
+juce::PropertiesFile::Options PluginSettings::createOptions(const juce::String& makerName,
+                                                            const juce::String& productName)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = productName;
+    options.filenameSuffix = "settings";
+    options.folderName = makerName + "\\" + productName;
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 10;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    return options;
+}
+
+juce::File PluginSettings::getSettingsFile(const juce::PropertiesFile::Options& options)
+{
+    auto folder = userApplicationDataFolder();
+    for (const auto& part : juce::StringArray::fromTokens(options.folderName, "\\/", {}))
+        if (part.isNotEmpty())
+            folder = folder.getChildFile(part);
+    const auto& suffix = options.filenameSuffix;
+    return suffix.startsWithChar('.') ? folder.getChildFile(options.applicationName).withFileExtension(suffix)
+                                      : folder.getChildFile(options.applicationName + "." + suffix);
+}
+
+juce::String PluginSettings::getDefaultValue(const juce::String& key)
+{
+    for (const auto& entry : keyDefaults)
+        if (key == entry.key)
+            return entry.value;
+    return {};
+}
+
+juce::PropertiesFile& PluginSettings::getPropertiesFile() noexcept
+{
+    return *propertiesFile;
+}
+
+const juce::File& PluginSettings::getFile() const noexcept
+{
+    return propertiesFile->getFile();
+}
+
+juce::String PluginSettings::getValue(const juce::String& key, const juce::String& defaultValue) const
+{
+    return propertiesFile->getValue(key, defaultValue);
+}
+
+juce::String PluginSettings::getValue(const juce::String& key) const
+{
+    return getValue(key, getDefaultValue(key));
+}
+
+void PluginSettings::setValue(const juce::String& key, const juce::String& value)
+{
+    propertiesFile->setValue(key, value);
+}
+
+std::unique_ptr<juce::XmlElement> PluginSettings::getXmlValue(const juce::String& key) const
+{
+    return propertiesFile->getXmlValue(key);
+}
+
+void PluginSettings::setXmlValue(const juce::String& key, const juce::XmlElement& xml)
+{
+    propertiesFile->setValue(key, &xml);
+}
+
+juce::String PluginSettings::getLanguage() const
+{
+    return getValue(Keys::language, {});
+}
+
+void PluginSettings::setLanguage(const juce::String& code)
+{
+    setValue(Keys::language, code);
+}
+
+juce::String PluginSettings::getRecentFiles(const juce::String& key) const
+{
+    return getChildAttribute(key, recentTag, recentAttribute);
+}
+
+void PluginSettings::setRecentFiles(const juce::String& key, const juce::String& recentFiles)
+{
+    auto child = std::make_unique<juce::XmlElement>(recentTag);
+    child->setAttribute(recentAttribute, recentFiles);
+    replaceChild(key, key, std::move(child));
+}
+
+juce::String PluginSettings::getDefaultPreset(const juce::String& key) const
+{
+    return getChildAttribute(key, defaultTag, defaultAttribute);
+}
+
+void PluginSettings::setDefaultPreset(const juce::String& key, const juce::File& preset)
+{
+    auto child = std::make_unique<juce::XmlElement>(defaultTag);
+    child->setAttribute(defaultAttribute, preset.getFullPathName());
+    replaceChild(key, key, std::move(child));
+}
+
+juce::StringPairArray PluginSettings::getFrozenStates(const juce::StringArray& parameterIds) const
+{
+    juce::StringPairArray states(true);
+    const auto root = getXmlValue(Keys::frozen);
+    const auto* flags = root != nullptr ? findChildIgnoringCase(*root, frozenStatesTag) : nullptr;
+    if (flags == nullptr)
+        return states;
+    for (const auto& id : parameterIds)
+        states.set(id, flags->getBoolAttribute(id) ? "1" : "0");
+    return states;
+}
+
+void PluginSettings::storeFrozenStates(const juce::StringArray& parameterIds,
+                                       const std::function<bool(const juce::String&)>& isFrozen)
+{
+    auto flags = std::make_unique<juce::XmlElement>(frozenStatesTag);
+    for (int i = parameterIds.size(); --i >= 0;)
+        flags->setAttribute(parameterIds[i], isFrozen(parameterIds[i]) ? "1" : "0");
+    replaceChild(Keys::frozen, frozenRootTag, std::move(flags));
+}
+
+bool PluginSettings::save()
+{
+    return propertiesFile->saveMerged();
+}
+
+juce::String PluginSettings::getChildAttribute(const juce::String& key, const juce::String& childTag,
+                                               const juce::String& attribute) const
+{
+    const auto root = getXmlValue(key);
+    const auto* child = root != nullptr ? findChildIgnoringCase(*root, childTag) : nullptr;
+    return child != nullptr ? child->getStringAttribute(attribute) : juce::String();
+}
+
+// Keeps the stored root whatever its tag; a missing or unreadable value gets a fresh root.
+void PluginSettings::replaceChild(const juce::String& key, const juce::String& rootTag,
+                                  std::unique_ptr<juce::XmlElement> child)
+{
+    auto root = getXmlValue(key);
+    if (root == nullptr)
+        root = std::make_unique<juce::XmlElement>(rootTag);
+    removeChildrenIgnoringCase(*root, child->getTagName());
+    root->addChildElement(child.release());
+    setXmlValue(key, *root);
+}
+} // namespace quorin

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <functional>
+#include <memory>
+
+namespace quorin
+{
+/** The settings file shared by every instance of the plug-in on the machine.
+
+    Each processor holds one. Values are strings; XML values are stored as child elements of the
+    file and read back as single-line XML text. A save re-reads the file under a lock shared by
+    processes and writes back only the keys this holder changed, so instances never undo each
+    other's changes. */
+class PluginSettings
+{
+public:
+    /** The keys of the settings file. */
+    struct Keys
+    {
+        static constexpr const char* language = "language";
+        static constexpr const char* checkVersionOnStartup = "checkVersionOnStartup";
+        static constexpr const char* allowHiResUI = "allowHiResUI";
+        static constexpr const char* lastVersionCheck = "lastVersionCheck";
+        static constexpr const char* lastChangeLogTime = "lastChangeLogTime";
+        static constexpr const char* frozen = "frozen";
+        static constexpr const char* defaultWidth = "defaultWidth";
+        static constexpr const char* defaultHeight = "defaultHeight";
+        static constexpr const char* defaultTheme = "defaultTheme";
+        static constexpr const char* hideTapTempo = "hideTapTempo";
+        static constexpr const char* syncTimesStyle = "syncTimesStyle";
+    };
+
+    /** Opens the file the options name (see getSettingsFile); JUCE reads it at once. */
+    explicit PluginSettings(const juce::PropertiesFile::Options& options);
+
+    /** Saves the changes not yet written, then closes the file. */
+    ~PluginSettings();
+
+    /** The options of a maker's settings file: XML, suffix "settings", per user, saved 10 ms after a
+        change, in the folder maker\\productName. */
+    static juce::PropertiesFile::Options createOptions(const juce::String& makerName,
+                                                       const juce::String& productName);
+
+    /** Where the options put the file: the per-user application data folder ($XDG_CONFIG_HOME,
+        else ~/.config), the option's folder name split at its separators, then
+        applicationName.suffix. */
+    static juce::File getSettingsFile(const juce::PropertiesFile::Options& options);
+
+    /** The value used when a key of the file is absent; empty for keys without one. */
+    static juce::String getDefaultValue(const juce::String& key);
+
+    juce::PropertiesFile& getPropertiesFile() noexcept;
+    const juce::File& getFile() const noexcept;
+
+    juce::String getValue(const juce::String& key, const juce::String& defaultValue) const;
+    /** The value, or the key's default (getDefaultValue) when it is absent. */
+    juce::String getValue(const juce::String& key) const;
+    void setValue(const juce::String& key, const juce::String& value);
+
+    /** The parsed value, or null when it is absent or is not XML. */
+    std::unique_ptr<juce::XmlElement> getXmlValue(const juce::String& key) const;
+    void setXmlValue(const juce::String& key, const juce::XmlElement& xml);
+
+    juce::String getLanguage() const;
+    void setLanguage(const juce::String& code);
+
+    /** Recent presets (paths joined with "\n") and default preset of the preset manager whose first
+        state section is named key. */
+    juce::String getRecentFiles(const juce::String& key) const;
+    void setRecentFiles(const juce::String& key, const juce::String& recentFiles);
+    juce::String getDefaultPreset(const juce::String& key) const;
+    void setDefaultPreset(const juce::String& key, const juce::File& preset);
+
+    /** The default frozen flags of the given parameters ("1" or "0", keys ignoring case); empty when
+        no default is stored. */
+    juce::StringPairArray getFrozenStates(const juce::StringArray& parameterIds) const;
+    /** Stores the flags of the given parameters as the default frozen flags. */
+    void storeFrozenStates(const juce::StringArray& parameterIds,
+                           const std::function<bool(const juce::String&)>& isFrozen);
+
+    /** Writes this holder's changes now; false when the file could not be written. */
+    bool save();
+
+private:
+    class MergingPropertiesFile;
+
+    juce::String getChildAttribute(const juce::String& key, const juce::String& childTag,
+                                   const juce::String& attribute) const;
+    void replaceChild(const juce::String& key, const juce::String& rootTag,
+                      std::unique_ptr<juce::XmlElement> child);
+
+    std::unique_ptr<MergingPropertiesFile> propertiesFile;
+
+    JUCE_DECLARE_NON_COPYABLE(PluginSettings)
+};
+} // namespace quorin

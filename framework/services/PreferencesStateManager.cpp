@@ -1,0 +1,30 @@
+#include "framework/services/PreferencesStateManager.h"
+
+namespace quorin
+{
+PreferencesStateManager::PreferencesStateManager(const juce::String& tag) : PresetStateManager(tag, {}) {}
+
+juce::String PreferencesStateManager::getValue(const juce::String& key,
+                                               const juce::String& defaultValue) const
+{
+    return preferences.getValue(key, defaultValue);
+}
+
+void PreferencesStateManager::setValue(const juce::String& key, const juce::String& value)
+{
+    preferences.set(key, value);
+    sendStateChanged();
+}
+
+void PreferencesStateManager::writeStateToXml(juce::XmlElement& element)
+{
+    for (int i = 0; i < preferences.size(); ++i)
+        element.setAttribute(preferences.getAllKeys()[i], preferences.getAllValues()[i]);
+}
+
+void PreferencesStateManager::readStateFromXml(juce::XmlElement& element)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        preferences.set(element.getAttributeName(i), element.getAttributeValue(i));
+}
+} // namespace quorin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "framework/processor/PresetStateManager.h"
+
+namespace quorin
+{
+/** Preferences of one plug-in instance: key/value pairs (keys compared ignoring case) that travel
+    in the plug-in state as one section, one attribute per pair. */
+class PreferencesStateManager : public PresetStateManager
+{
+public:
+    /** The keys of the instance preferences. */
+    struct Keys
+    {
+        /** "0" dark, "1" light; absent means the "defaultTheme" setting decides. */
+        static constexpr const char* theme = "theme";
+    };
+
+    explicit PreferencesStateManager(const juce::String& tag);
+
+    /** The value of the key, or the default when the key is absent. */
+    juce::String getValue(const juce::String& key, const juce::String& defaultValue = {}) const;
+    /** Sets the pair, then tells the state listeners. */
+    void setValue(const juce::String& key, const juce::String& value);
+
+    void writeStateToXml(juce::XmlElement& element) override;
+    /** Sets a pair for every attribute; pairs the element does not name keep their values. */
+    void readStateFromXml(juce::XmlElement& element) override;
+
+private:
+    juce::StringPairArray preferences{true};
+};
+} // namespace quorin

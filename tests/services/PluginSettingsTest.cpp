@@ -1,0 +1,208 @@
+#include "framework/services/PluginSettings.h"
+
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+using quorin::PluginSettings;
+using Keys = PluginSettings::Keys;
+
+class PluginSettingsTest : public testing::Test
+{
+protected:
+    // Each test gets a settings file of its own.
+    void SetUp() override
+    {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        options = PluginSettings::createOptions(
+            "Brenvo", juce::String(test->name())
+                          .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+        file = PluginSettings::getSettingsFile(options);
+        file.deleteFile();
+    }
+
+    std::unique_ptr<PluginSettings> open() const { return std::make_unique<PluginSettings>(options); }
+
+    std::unique_ptr<juce::XmlElement> fileXml() const { return juce::parseXML(file); }
+
+    juce::PropertiesFile::Options options;
+    juce::File file;
+};
+
+TEST(PluginSettingsFile, isAnXmlFileInTheMakersFolderOfTheUsersConfiguration)
+{
+    const auto options = PluginSettings::createOptions("Brenvo", "sorvel");
+    EXPECT_EQ(options.applicationName, "sorvel");
+    EXPECT_EQ(options.filenameSuffix, "settings");
+    EXPECT_EQ(options.folderName, "Brenvo\\sorvel");
+    EXPECT_EQ(options.osxLibrarySubFolder, "Application Support");
+    EXPECT_FALSE(options.commonToAllUsers);
+    EXPECT_FALSE(options.ignoreCaseOfKeyNames);
+    EXPECT_FALSE(options.doNotSave);
+    EXPECT_EQ(options.millisecondsBeforeSaving, 10);
+    EXPECT_EQ(options.storageFormat, juce::PropertiesFile::storeAsXML);
+
+    const auto expected = quorin::test::testHome().getChildFile(".config/Brenvo/sorvel/sorvel.settings");
+    EXPECT_EQ(PluginSettings::getSettingsFile(options), expected);
+    EXPECT_EQ(PluginSettings(options).getFile(), expected);
+}
+
+TEST_F(PluginSettingsTest, everyKeyHasItsDefaultWithoutAFile)
+{
+    const struct
+    {
+        const char* key;
+        const char* value;
+    } defaults[] = {
+        {Keys::language, ""},          {Keys::checkVersionOnStartup, "1"}, {Keys::allowHiResUI, "1"},
+        {Keys::lastVersionCheck, "0"}, {Keys::lastChangeLogTime, "0"},     {Keys::frozen, ""},
+        {Keys::defaultWidth, "-1"},    {Keys::defaultHeight, "-1"},        {Keys::defaultTheme, "1"},
+        {Keys::hideTapTempo, "0"},     {Keys::syncTimesStyle, ""},
+    };
+    const auto settings = open();
+    for (const auto& entry : defaults)
+    {
+        SCOPED_TRACE(entry.key);
+        EXPECT_EQ(settings->getValue(entry.key), entry.value);
+        EXPECT_FALSE(settings->getPropertiesFile().containsKey(entry.key));
+    }
+    EXPECT_EQ(settings->getLanguage(), "");
+    EXPECT_EQ(settings->getRecentFiles("PARAMS"), "");
+    EXPECT_EQ(settings->getDefaultPreset("PARAMS"), "");
+    EXPECT_EQ(settings->getFrozenStates({"a", "b"}).size(), 0);
+    EXPECT_EQ(settings->getValue("someOtherKey", "fallback"), "fallback");
+}
+
+TEST_F(PluginSettingsTest, aChangeIsWrittenShortlyAfterwardsInJucesXmlFormat)
+{
+    const auto settings = open();
+    settings->setLanguage("fr");
+    settings->setXmlValue(Keys::frozen, juce::XmlElement("FROZEN"));
+    EXPECT_FALSE(file.existsAsFile()) << "written at once";
+
+    ASSERT_TRUE(quorin::test::pumpUntil([this] { return file.existsAsFile(); }, 2000));
+    const auto xml = fileXml();
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getTagName(), "PROPERTIES");
+    const auto* language = xml->getChildByAttribute("name", "language");
+    ASSERT_NE(language, nullptr);
+    EXPECT_EQ(language->getTagName(), "VALUE");
+    EXPECT_EQ(language->getStringAttribute("val"), "fr");
+    const auto* frozen = xml->getChildByAttribute("name", "frozen");
+    ASSERT_NE(frozen, nullptr);
+    ASSERT_NE(frozen->getChildByName("FROZEN"), nullptr) << "XML values are stored as child elements";
+}
+
+TEST_F(PluginSettingsTest, keysAreCaseSensitive)
+{
+    {
+        const auto settings = open();
+        settings->setValue("Language", "fr");
+    }
+    const auto settings = open();
+    EXPECT_EQ(settings->getValue("Language"), "fr");
+    EXPECT_EQ(settings->getLanguage(), "");
+}
+
+TEST_F(PluginSettingsTest, recentAndDefaultPresetsKeepTheOrderOfTheirLastWrites)
+{
+    const auto settings = open();
+    settings->setRecentFiles("PARAMS", "/a.bvpreset\n/b.bvpreset");
+    settings->setDefaultPreset("PARAMS", juce::File("/presets/Warm.bvpreset"));
+    settings->setRecentFiles("MIDIMAPPING", "/m.bvpreset");
+
+    auto xml = settings->getXmlValue("PARAMS");
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+              "<PARAMS><RECENT recentFiles=\"/a.bvpreset&#10;/b.bvpreset\"/>"
+              "<DEFAULT defaultPreset=\"/presets/Warm.bvpreset\"/></PARAMS>");
+
+    settings->setRecentFiles("PARAMS", "/c.bvpreset");
+    xml = settings->getXmlValue("PARAMS");
+    ASSERT_EQ(xml->getNumChildElements(), 2);
+    EXPECT_EQ(xml->getChildElement(0)->getTagName(), "DEFAULT");
+    EXPECT_EQ(xml->getChildElement(1)->getTagName(), "RECENT");
+
+    EXPECT_EQ(settings->getRecentFiles("PARAMS"), "/c.bvpreset");
+    EXPECT_EQ(settings->getDefaultPreset("PARAMS"), "/presets/Warm.bvpreset");
+    EXPECT_EQ(settings->getRecentFiles("MIDIMAPPING"), "/m.bvpreset");
+    EXPECT_EQ(settings->getDefaultPreset("MIDIMAPPING"), "");
+}
+
+TEST_F(PluginSettingsTest, presetValuesReadChildrenIgnoringCaseAndReplaceWhatDoesNotParse)
+{
+    const auto settings = open();
+    settings->setValue("PARAMS", "<Other><recent recentFiles=\"/x\"/></Other>");
+    EXPECT_EQ(settings->getRecentFiles("PARAMS"), "/x");
+    settings->setDefaultPreset("PARAMS", juce::File("/d"));
+    EXPECT_EQ(settings->getXmlValue("PARAMS")->getTagName(), "Other") << "the stored root is kept";
+
+    settings->setValue("PARAMS", "not xml");
+    EXPECT_EQ(settings->getRecentFiles("PARAMS"), "");
+    settings->setDefaultPreset("PARAMS", juce::File("/d"));
+    EXPECT_EQ(settings->getXmlValue("PARAMS")->toString(
+                  juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+              "<PARAMS><DEFAULT defaultPreset=\"/d\"/></PARAMS>");
+}
+
+TEST_F(PluginSettingsTest, frozenStatesAreStoredLastParameterFirst)
+{
+    const auto settings = open();
+    const juce::StringArray ids{"dryWet", "feedback", "bypass"};
+    settings->storeFrozenStates(ids, [](const juce::String& id) { return id == "dryWet"; });
+
+    EXPECT_EQ(settings->getValue(Keys::frozen),
+              "<FROZEN><STATES bypass=\"0\" feedback=\"0\" dryWet=\"1\"/></FROZEN>");
+    const auto states = settings->getFrozenStates(ids);
+    EXPECT_EQ(states["dryWet"], "1");
+    EXPECT_EQ(states["DRYWET"], "1") << "keys ignore case";
+    EXPECT_EQ(states["feedback"], "0");
+    EXPECT_EQ(states.size(), 3);
+}
+
+// Two holders stand for two plug-in instances sharing the file.
+TEST_F(PluginSettingsTest, instancesKeepEachOthersChanges)
+{
+    {
+        const auto seed = open();
+        seed->setValue("shared", "old");
+        seed->setValue("removed", "yes");
+    }
+    auto first = open();
+    auto second = open();
+
+    second->setValue("shared", "new");
+    second->setValue(Keys::hideTapTempo, "1");
+    second.reset(); // saved when deleted
+
+    first->setLanguage("es");
+    first->getPropertiesFile().removeValue("removed");
+    ASSERT_TRUE(
+        quorin::test::pumpUntil([this] { return fileXml()->getChildByAttribute("name", "language"); }));
+    EXPECT_EQ(first->getValue("shared"), "new") << "a save also brings in the others' changes";
+    first.reset();
+
+    const auto reopened = open();
+    EXPECT_EQ(reopened->getValue("shared"), "new");
+    EXPECT_EQ(reopened->getValue(Keys::hideTapTempo), "1");
+    EXPECT_EQ(reopened->getLanguage(), "es");
+    EXPECT_FALSE(reopened->getPropertiesFile().containsKey("removed"));
+}
+
+TEST_F(PluginSettingsTest, anUnreadableFileGivesDefaultsAndIsReplacedByTheChanges)
+{
+    ASSERT_TRUE(file.create());
+    ASSERT_TRUE(file.replaceWithText("<PROPERTIES><VALUE name="));
+    {
+        const auto settings = open();
+        EXPECT_EQ(settings->getValue(Keys::defaultTheme), "1");
+        settings->setValue(Keys::defaultTheme, "0");
+        EXPECT_TRUE(settings->save());
+    }
+    EXPECT_EQ(open()->getValue(Keys::defaultTheme), "0");
+}
+} // namespace
