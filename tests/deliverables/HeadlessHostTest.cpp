@@ -1,0 +1,177 @@
+#include "hosts/vst3/HeadlessHost.h"
+#include "hosts/vst3/SignalMeasure.h"
+#include "hosts/vst3/TestSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace quorin::host;
+
+namespace
+{
+class HeadlessHostTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ(host.load(juce::File(QUORIN_TEST_PLUGIN_BUNDLE)), ""); }
+
+    /** The parameter to drive: the processor's own if it has any, else the wrapper's bypass. */
+    std::optional<ParameterInfo> parameterToDrive() const
+    {
+        std::optional<ParameterInfo> bypass;
+        for (const auto& p : host.parameters())
+        {
+            if (p.automatable && !p.bypass)
+                return p;
+            if (p.bypass)
+                bypass = p;
+        }
+        return bypass;
+    }
+
+    /** A normalised value other than the current one that survives the parameter's quantisation. */
+    static float otherValue(const ParameterInfo& p) { return p.value < 0.5f ? 1.0f : 0.0f; }
+
+    HeadlessHost host;
+};
+
+TEST_F(HeadlessHostTest, LoadsTheTestPluginAsAStereoEffectAndListsItsParameters)
+{
+    EXPECT_EQ(host.numInputChannels(), 2);
+    EXPECT_EQ(host.numOutputChannels(), 2);
+    EXPECT_TRUE(host.pluginName().isNotEmpty());
+
+    const auto list = host.parameters();
+    EXPECT_LT(list.size(), host.parameters(true).size()) << "the wrapper's MIDI CC stand-ins are left out";
+    for (const auto& p : list)
+    {
+        SCOPED_TRACE(p.name.toStdString());
+        EXPECT_FALSE(p.midiController);
+        EXPECT_TRUE(p.name.isNotEmpty());
+        EXPECT_GE(p.value, 0.0f);
+        EXPECT_LE(p.value, 1.0f);
+        EXPECT_GE(p.defaultValue, 0.0f);
+        EXPECT_LE(p.defaultValue, 1.0f);
+        EXPECT_EQ(host.findParameter(p.name), p.index);
+        EXPECT_EQ(host.findParameter(p.name.toUpperCase()), p.index);
+    }
+    if (list.size() <= 1)
+        GTEST_SKIP() << "the test plug-in has no parameters of its own yet";
+    EXPECT_EQ(host.findParameter(list.back().id), list.back().index);
+}
+
+TEST_F(HeadlessHostTest, ReportsBundlesItCannotLoad)
+{
+    const auto folder = juce::File::createTempFile("not-a-bundle.vst3");
+    ASSERT_TRUE(folder.createDirectory());
+    for (const auto& path : {folder.getChildFile("missing.vst3"), folder})
+    {
+        SCOPED_TRACE(path.getFullPathName().toStdString());
+        HeadlessHost other;
+        EXPECT_NE(other.load(path), "");
+        EXPECT_FALSE(other.isLoaded());
+        EXPECT_EQ(other.render(TestSignal::impulse(2, 100)).getNumSamples(), 0);
+    }
+    folder.deleteRecursively();
+}
+
+TEST_F(HeadlessHostTest, BlockSizeChangesNothingButTheChunking)
+{
+    const auto input = TestSignal::noise(2, 10000);
+    RenderOptions reference;
+    reference.blockSize = 512;
+    reference.tailSeconds = 0.01;
+    const auto expected = host.render(input, reference);
+    ASSERT_EQ(expected.getNumChannels(), 2);
+    ASSERT_EQ(expected.getNumSamples(), 10000 + 480);
+
+    for (int blockSize : {1, 7, 333, 4096})
+    {
+        SCOPED_TRACE(blockSize);
+        auto options = reference;
+        options.blockSize = blockSize;
+        const auto output = host.render(input, options);
+        ASSERT_EQ(output.getNumSamples(), expected.getNumSamples());
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < output.getNumSamples(); ++i)
+                ASSERT_NEAR(output.getSample(ch, i), expected.getSample(ch, i), 1.0e-5f)
+                    << "channel " << ch << " at " << i;
+    }
+}
+
+TEST_F(HeadlessHostTest, AMonoInputFeedsEveryInput)
+{
+    const auto output = host.render(TestSignal::impulse(1, 2000, 100));
+    ASSERT_EQ(output.getNumChannels(), 2);
+    EXPECT_EQ(SignalMeasure::peak(output, 0), SignalMeasure::peak(output, 1));
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < output.getNumSamples(); ++i)
+            ASSERT_TRUE(std::isfinite(output.getSample(ch, i)));
+}
+
+TEST_F(HeadlessHostTest, AutomatedValueReachesThePluginAndSurvivesItsState)
+{
+    const auto p = parameterToDrive();
+    if (!p)
+        GTEST_SKIP() << "the test plug-in has no parameters";
+    const auto target = otherValue(*p);
+
+    RenderOptions options;
+    options.transport.playing = true;
+    options.automation = {{0.05, p->index, target}};
+    host.render(TestSignal::impulse(2, 4800), options);
+    EXPECT_FLOAT_EQ(host.getParameter(p->index), target);
+
+    // The state comes from the processor, so restoring it proves the processor got the change.
+    const auto state = host.getState();
+    ASSERT_GT(state.getSize(), 0u);
+    host.setParameter(p->index, p->value);
+    host.render(TestSignal::silence(2, 512));
+    ASSERT_TRUE(host.setState(state));
+    EXPECT_FLOAT_EQ(host.getParameter(p->index), target);
+    EXPECT_EQ(host.getState(), state) << "saving a restored state gives the same bytes";
+
+    const auto file = juce::File::createTempFile("state");
+    EXPECT_EQ(host.saveState(file), "");
+    host.setParameter(p->index, p->value);
+    EXPECT_EQ(host.loadState(file), "");
+    EXPECT_FLOAT_EQ(host.getParameter(p->index), target);
+    file.deleteFile();
+    EXPECT_NE(host.loadState(file), "");
+}
+
+TEST_F(HeadlessHostTest, SetsAParameterFromThePluginsOwnText)
+{
+    const auto p = parameterToDrive();
+    if (!p)
+        GTEST_SKIP() << "the test plug-in has no parameters";
+    const auto value = host.setParameterText(p->name, p->maxText);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_FLOAT_EQ(*value, 1.0f);
+    EXPECT_EQ(host.getParameterText(p->index), p->maxText);
+    EXPECT_FALSE(host.setParameterText("no such parameter", "1").has_value());
+    EXPECT_FALSE(host.setParameter(-1, 0.5f));
+}
+
+TEST(HeadlessHostState, WrapperDataIsCutOnlyWhenItsTrailerIsWhole)
+{
+    const juce::String tag("JUCEPrivateData");
+    const auto stateWith = [&](const juce::String& processor, juce::uint64 declaredSize)
+    {
+        juce::MemoryOutputStream out;
+        out << processor;
+        out.writeInt64(0);
+        out << "ab";
+        out.writeInt64((juce::int64)declaredSize);
+        out << tag;
+        return out.getMemoryBlock();
+    };
+    const auto text = [](const juce::MemoryBlock& b) { return b.toString().toStdString(); };
+
+    EXPECT_EQ(text(HeadlessHost::withoutWrapperData(stateWith("<state/>", 2))), "<state/>");
+    const auto overlong = stateWith("x", 1000);
+    EXPECT_EQ(HeadlessHost::withoutWrapperData(overlong), overlong);
+    const juce::MemoryBlock plain("plain", 5);
+    EXPECT_EQ(HeadlessHost::withoutWrapperData(plain), plain);
+}
+} // namespace
