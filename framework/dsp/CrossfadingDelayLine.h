@@ -1,0 +1,140 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cmath>
+#include <vector>
+
+namespace quorin
+{
+/** A multichannel delay line whose delay changes crossfade linearly over 256 reads from the old
+    read position to the new one instead of jumping; a change during a crossfade waits (only the
+    latest survives) and starts when the running one ends. Reads interpolate linearly at a
+    fractional offset; a positive offset lengthens the delay.
+
+    Each sample, read before write: with delay d a read returns the sample written d samples ago. */
+class CrossfadingDelayLine
+{
+public:
+    CrossfadingDelayLine();
+
+    // Holds pointers into its own storage.
+    CrossfadingDelayLine(const CrossfadingDelayLine&) = delete;
+    CrossfadingDelayLine& operator=(const CrossfadingDelayLine&) = delete;
+
+    /** Allocates numChannels x maxDelaySamples, clears it, and sets every channel to delay 0. */
+    void setSize(int numChannels, int maxDelaySamples);
+
+    /** Delays are clamped to 0 .. size; a NaN is ignored. */
+    void setDelay(float delaySamples, int channel);
+
+    void write(int channel, float value) noexcept
+    {
+        auto& c = channels[(size_t)channel];
+        if (++c.writeIndex >= size)
+            c.writeIndex = 0;
+        c.data[c.writeIndex] = value;
+    }
+
+    float read(int channel, float offset) noexcept
+    {
+        auto& c = channels[(size_t)channel];
+        float o = offset + c.fractionalRemainder;
+        if (o == 0.0f)
+            return readInteger(c, channel);
+
+        if (!(o >= -maxOffset && o <= maxOffset)) // also catches a NaN
+            o = o > 0.0f ? maxOffset : (o < 0.0f ? -maxOffset : 0.0f);
+        const float floored = std::floor(o);
+        const int i = (int)floored;
+        const float f = o - floored;
+
+        advance(c.readIndex);
+        if (c.steady)
+            return interpolate(c.data, c.readIndex, i, f);
+
+        advance(c.fadeReadIndex);
+        const float w = (float)c.fadeCounter * inverseFadeLength;
+        const float out = (1.0f - w) * interpolate(c.data, c.readIndex, i, f) +
+                          w * interpolate(c.data, c.fadeReadIndex, i, f);
+        if (++c.fadeCounter >= fadeLength)
+            finishCrossfade(channel);
+        return out;
+    }
+
+    /** The read at offset 0 without the fractional remainder. */
+    float readInteger(int channel) noexcept { return readInteger(channels[(size_t)channel], channel); }
+
+    /** Clears the samples; indexes and delays stay. */
+    void clear();
+
+    int getNumChannels() const noexcept { return numChannels; }
+    int getSize() const noexcept { return size; }
+    float getTargetDelay(int channel) const { return channels[(size_t)channel].targetDelay; }
+    float getDelayInEffect(int channel) const { return channels[(size_t)channel].delayInEffect; }
+    bool isSteady(int channel) const { return channels[(size_t)channel].steady; }
+    bool hasPendingDelay(int channel) const { return channels[(size_t)channel].hasPending; }
+
+    static constexpr int fadeLength = 256;
+
+private:
+    struct Channel
+    {
+        float delayInEffect = 0.0f;
+        float targetDelay = 0.0f;
+        float pendingDelay = 0.0f;
+        bool hasPending = false;
+        bool steady = false;
+        int writeIndex = 0;
+        int readIndex = 0;
+        int fadeReadIndex = 0;
+        int fadeCounter = 0;
+        // The rounding remainder of this channel's delay, added to its read offsets.
+        float fractionalRemainder = 0.0f;
+        float* data = nullptr;
+    };
+
+    void advance(int& index) const noexcept
+    {
+        if (++index >= size)
+            index = 0;
+    }
+
+    float interpolate(const float* data, int readIndex, int i, float f) const noexcept
+    {
+        int j = readIndex - i;
+        if (j < 0)
+            j += size;
+        else if (j >= size)
+            j -= size;
+        const float later = data[j];
+        const float earlier = data[(j == 0 ? size : j) - 1];
+        return later + (earlier - later) * f;
+    }
+
+    float readInteger(Channel& c, int channel) noexcept
+    {
+        advance(c.readIndex);
+        if (c.steady)
+            return c.data[c.readIndex];
+
+        advance(c.fadeReadIndex);
+        const float w = (float)c.fadeCounter * inverseFadeLength;
+        const float out = (1.0f - w) * c.data[c.readIndex] + w * c.data[c.fadeReadIndex];
+        if (++c.fadeCounter >= fadeLength)
+            finishCrossfade(channel);
+        return out;
+    }
+
+    void finishCrossfade(int channel) noexcept;
+    void startDelay(float delaySamples, int writeIndex, int channel) noexcept;
+
+    static constexpr float inverseFadeLength = 1.0f / (float)fadeLength;
+
+    int numChannels = 0;
+    int size = 1;
+    float maxOffset = 0.0f;
+    std::vector<Channel> channels;
+    juce::AudioBuffer<float> buffer;
+};
+} // namespace quorin

@@ -1,0 +1,59 @@
+#include "framework/dsp/FS1Filter.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace quorin
+{
+FS1Filter::FS1Filter()
+{
+    prepare(44100.0, 0);
+}
+
+void FS1Filter::prepare(double newSampleRate, int)
+{
+    if (!(newSampleRate > 0.0) || (float)newSampleRate == sampleRate)
+        return;
+    sampleRate = (float)newSampleRate;
+    radiansPerHz = 6.2831855f / sampleRate;
+    setBandwidth(bandwidthValue, true);
+    effectiveFrequency = std::min(halfSampleRate(), requestedFrequency);
+    omega = effectiveFrequency * radiansPerHz;
+    updateRotation();
+    reset();
+    prepared = true;
+}
+
+void FS1Filter::reset()
+{
+    stateReal = stateImag = 0.0f;
+    previousInput = 0.0f;
+}
+
+void FS1Filter::processBlock(float* samples, int count)
+{
+    if (!prepared)
+        return;
+    const juce::ScopedNoDenormals noDenormals;
+    for (int i = 0; i < count; ++i)
+        samples[i] = processSample(samples[i]);
+}
+
+void FS1Filter::setBandwidth(float value, bool force) noexcept
+{
+    if ((value == bandwidthValue && !force) || std::isnan(value))
+        return;
+    value = std::max(value, 0.0f);
+    bandwidthValue = value;
+    radius = std::exp(-value / sampleRate);
+    if (radius <= 1.0e-6f)
+    {
+        radius = radiusFactor = outputGain = 0.0f;
+    }
+    else
+    {
+        radiusFactor = (1.0f - radius * radius) / radius;
+        outputGain = radiusFactor * gain;
+    }
+    updateRotation();
+}
+} // namespace quorin

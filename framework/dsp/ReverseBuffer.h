@@ -1,0 +1,127 @@
+#pragma once
+
+#include "framework/dsp/Fifo.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace quorin
+{
+/** Turns a mono stream into reversed segments of halfLength samples: it writes forward and reads
+    backward through 2 x halfLength samples, so that each half cycle plays the previous half in
+    reverse, and crossfades at every turn from what the old playback would have continued with.
+    Every input sample is also kept in a history, from which a resize refills the buffer so that
+    the new length plays at once.
+
+    All storage is allocated by prepare for the longest half length; resize never allocates and
+    clamps the length to what the buffers hold. */
+class ReverseBuffer
+{
+public:
+    static constexpr int minimumHalfLength = 221;
+    static constexpr int maxFadeLength = 256;
+    static constexpr int defaultMaximumHalfLength = 382000;
+
+    ReverseBuffer();
+
+    /** Allocates for half lengths up to maximumHalfLength and clears everything. */
+    void prepare(int maximumHalfLength);
+
+    /** n is clamped to minimumHalfLength .. the prepared maximum; nothing happens when unchanged. */
+    void resize(int n);
+
+    float processSample(float x) noexcept
+    {
+        if (!(std::abs(x) <= 3.4e38f))
+            x = 0.0f;
+        detectSilenceOrWake(x);
+        history.write(x);
+
+        const int n = halfLength;
+        const int w = writeIndex;
+        const int k = (w >= n ? w - n : w) - fadeStart;
+        if (k >= 0)
+            turnBuffer[(size_t)k] = buffer[(size_t)w];
+
+        const int r = readIndex;
+        const int j = (r >= n ? r - n : r) - fadeStart;
+        const float current = buffer[(size_t)r];
+        float out;
+        if (j < 0)
+        {
+            out = fadingIn ? 0.0f : current;
+        }
+        else
+        {
+            const float t = turnBuffer[(size_t)j];
+            const float g = (float)(j + 1) * inverseFadeLength;
+            out = fadingIn ? t * g : current + (t - current) * g;
+        }
+
+        buffer[(size_t)w] = x;
+        ++writeIndex;
+        if (--readIndex < 0)
+        {
+            writeIndex = 0;
+            readIndex = fullLength - 1;
+        }
+        else if (fadingIn && writeIndex >= readIndex)
+        {
+            fadingIn = false;
+        }
+        return out;
+    }
+
+    /** Clears the samples and the history and restarts the cycle. */
+    void reset();
+
+    /** Clears the samples and the history; the cycle position stays. */
+    void clear();
+
+    int getHalfLength() const noexcept { return halfLength; }
+    int getFullLength() const noexcept { return fullLength; }
+    int getFadeLength() const noexcept { return fadeLength; }
+    int getMaximumHalfLength() const noexcept { return maximumHalfLength; }
+    bool isSilent() const noexcept { return silent; }
+    bool isFadingIn() const noexcept { return fadingIn; }
+
+private:
+    void detectSilenceOrWake(float x) noexcept
+    {
+        if (std::abs(x) <= 1.0e-4f)
+        {
+            if (!silent && detectSilence && ++silentCount >= fullLength)
+                silent = true;
+            return;
+        }
+        silentCount = 0;
+        if (silent)
+        {
+            silent = false;
+            fadingIn = true;
+            readIndex = fullLength - 1;
+            writeIndex = 0;
+        }
+    }
+
+    void setLengths(int n) noexcept;
+    void copyContinuationToTurnBuffer(int oldFullLength, int r, int w) noexcept;
+
+    int halfLength = -1;
+    int writeIndex = 0;
+    int readIndex = 0;
+    int fullLength = 0;
+    int fadeLength = 0;
+    int fadeStart = 0;
+    float inverseFadeLength = 1.0f;
+    bool silent = true;
+    bool fadingIn = true;
+    bool detectSilence = true;
+    int silentCount = 0;
+    int maximumHalfLength = 0;
+    std::vector<float> buffer;
+    std::array<float, maxFadeLength> turnBuffer{};
+    Fifo history;
+};
+} // namespace quorin

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "framework/dsp/SorvelHiPassFilter12dB.h"
+#include "framework/dsp/SorvelLowPassFilter12dB.h"
+
+namespace quorin
+{
+/** A 2-pole high-pass followed by a 2-pole low-pass. */
+class SorvelHPLPFiltersSerie12dB final : public QuorinFilter
+{
+public:
+    void prepare(double sampleRate, int maxBlockSize) override
+    {
+        highPass.prepare(sampleRate, maxBlockSize);
+        lowPass.prepare(sampleRate, maxBlockSize);
+    }
+
+    void reset() override
+    {
+        highPass.reset();
+        lowPass.reset();
+    }
+
+    void processBlock(float* samples, int count) override
+    {
+        highPass.processBlock(samples, count);
+        lowPass.processBlock(samples, count);
+    }
+
+    float processSample(float x) override { return lowPass.processSample(highPass.processSample(x)); }
+
+    void setHighPassCutoff(float hz) noexcept { highPass.setCutoff(hz); }
+    void setLowPassCutoff(float hz) noexcept { lowPass.setCutoff(hz); }
+
+    const SorvelHiPassFilter12dB& getHighPass() const noexcept { return highPass; }
+    const SorvelLowPassFilter12dB& getLowPass() const noexcept { return lowPass; }
+
+private:
+    SorvelHiPassFilter12dB highPass;
+    SorvelLowPassFilter12dB lowPass;
+};
+} // namespace quorin

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "framework/dsp/QuorinFilter.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorin
+{
+/** Coefficients shared by the ladder filters: a chain of bilinear one-pole stages
+    y = a x u + s, s = a x u - b x y, with a = g / (1 + g), b = (g - 1) / (g + 1) and
+    g = tan(pi x cutoff / sampleRate), and a resonance fed back from the output with k = 3.8 r.
+    Derived names the concrete filter; its updateDerived () refreshes whatever it precomputes. */
+template <typename Derived> class SorvelLadderFilter : public QuorinFilter
+{
+public:
+    void prepare(double newSampleRate, int) override
+    {
+        if (newSampleRate > 0.0 && (float)newSampleRate != sampleRate)
+        {
+            sampleRate = (float)newSampleRate;
+            inverseSampleRate = 1.0f / sampleRate;
+            halfSampleRate = sampleRate * 0.5f;
+        }
+        // Always clamped again: a cutoff valid at a higher rate may lie above the new half rate.
+        effectiveCutoff = std::min(halfSampleRate, requestedCutoff);
+        updateCutoffCoefficients();
+        derived().reset();
+    }
+
+    void processBlock(float* samples, int count) override
+    {
+        const juce::ScopedNoDenormals noDenormals;
+        for (int i = 0; i < count; ++i)
+            samples[i] = derived().processSample(samples[i]);
+    }
+
+    /** Cutoffs outside 0 to half the sample rate are clamped; requestedCutoff keeps the value asked. */
+    void setCutoff(float hz) noexcept
+    {
+        if (hz == effectiveCutoff || hz == requestedCutoff)
+            return;
+        if (!(hz >= 0.0f))
+            hz = 0.0f;
+        requestedCutoff = hz;
+        effectiveCutoff = std::min(halfSampleRate, hz);
+        updateCutoffCoefficients();
+    }
+
+    /** Resonance 0 to 1: feedback k = 3.8 r and input gain 1 / (k + 1). */
+    void setResonance(float r) noexcept
+    {
+        if (r == resonance)
+            return;
+        r = std::isfinite(r) ? std::clamp(r, 0.0f, 1.0f) : 0.0f;
+        resonance = r;
+        feedback = r * 4.0f * 0.95f;
+        inputGain = 1.0f / (feedback + 1.0f);
+        derived().updateDerived();
+    }
+
+    float getRequestedCutoff() const noexcept { return requestedCutoff; }
+    float getEffectiveCutoff() const noexcept { return effectiveCutoff; }
+    float getResonance() const noexcept { return resonance; }
+    float getFeedback() const noexcept { return feedback; }
+    float getInputGain() const noexcept { return inputGain; }
+    float getCoefA() const noexcept { return coefA; }
+    float getCoefB() const noexcept { return coefB; }
+    float getSampleRate() const noexcept { return sampleRate; }
+
+protected:
+    Derived& derived() noexcept { return static_cast<Derived&>(*this); }
+
+    void updateCutoffCoefficients() noexcept
+    {
+        // Just below a quarter turn: at exactly half the rate tan would overflow to a negative g
+        // in single precision and put the pole outside the unit circle.
+        constexpr float maximumAngle = 1.5707f;
+        const float g = std::tan(std::min(3.1415927f * effectiveCutoff * inverseSampleRate, maximumAngle));
+        const float h = 2.0f * g;
+        coefA = h / (h + 2.0f);
+        coefB = (h - 2.0f) / (h + 2.0f);
+        derived().updateDerived();
+    }
+
+    static bool isFinite(float y) noexcept { return std::abs(y) <= 3.4e38f; }
+
+    float requestedCutoff = 0.0f;
+    float effectiveCutoff = 0.0f;
+    float resonance = 0.0f;
+    float feedback = 0.0f;
+    float inputGain = 1.0f;
+    float coefA = 0.0f;
+    float coefB = -1.0f;
+    float sampleRate = 44100.0f;
+    float halfSampleRate = 22050.0f;
+    float inverseSampleRate = 1.0f / 44100.0f;
+};
+} // namespace quorin

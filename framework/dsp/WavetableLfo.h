@@ -1,0 +1,150 @@
+#pragma once
+
+#include "framework/dsp/LinearSmoother.h"
+
+#include <cmath>
+
+namespace quorin
+{
+/** A low-frequency oscillator reading one of five 1024-point wavetables (sine, square, triangle,
+    ramp up, ramp down) with linear interpolation, between minimum and maximum times the amplitude.
+    At rate 0 it glides (512 steps, minimum step 0.01) to the amplitude, or to 0 when
+    glideToZeroAtRateZero is set, and glides back to its last value when the rate returns.
+
+    The tables are shared by every oscillator of the process and built by the first constructor. */
+class WavetableLfo
+{
+public:
+    static constexpr int tableSize = 1024;
+
+    enum Shape
+    {
+        sine,
+        square,
+        triangle,
+        rampUp,
+        rampDown,
+        numShapes
+    };
+
+    WavetableLfo(float phase = 0.0f, float minimum = 0.0f, float maximum = 1.0f);
+
+    void selectSineShape() noexcept { selectShape(sine); }
+    void selectShape(int shape) noexcept;
+    int getShape() const noexcept { return shapeIndex; }
+
+    /** Sets the rate and restarts at the initial phase. Rates not above 0 count as 44100 Hz. */
+    void setSampleRate(float fs) noexcept;
+
+    /** Frequencies are limited to less than one table per sample; a non-finite one counts as 0. */
+    void setFrequency(float hz) noexcept;
+
+    /** The phase in cycles, wrapped into [0, 1). */
+    void setPhase(float phase) noexcept;
+
+    /** setFrequency with the glides into and out of rate 0. */
+    void setRate(float hz) noexcept;
+
+    void setGlideToZeroAtRateZero(bool shouldGlideToZero) noexcept
+    {
+        glideToZeroAtRateZero = shouldGlideToZero;
+    }
+
+    /** The read position in table points, wrapped into [0, 1024); a non-finite one counts as 0. */
+    void setPosition(double points) noexcept;
+    double getPosition() const noexcept { return position; }
+
+    /** Added to the read position when above 0; wrapped into [0, 1024). */
+    void setPhaseOffset(double points) noexcept;
+
+    /** The next output; an oscillating output lies between minimum and maximum times the
+        (smoothed) amplitude. A non-finite amplitude counts as 0. */
+    float tick(float amplitude) noexcept
+    {
+        if (!std::isfinite(amplitude))
+            amplitude = 0.0f;
+
+        if (atRateZero)
+        {
+            if (!glideToZeroAtRateZero)
+                rateSmoother.setTarget(amplitude);
+            return rateSmoother.getNextValue();
+        }
+        if (gliding)
+        {
+            const float v = rateSmoother.getNextValue();
+            if (v == lastOutput)
+                gliding = false;
+            return v;
+        }
+
+        double readPoint = position;
+        position = wrap(position + increment);
+        if (phaseOffset > 0.0)
+            readPoint = wrap(readPoint + phaseOffset);
+
+        if (amplitude != currentAmplitude)
+        {
+            const float g = currentAmplitude + (amplitude - currentAmplitude) * amplitudeStep;
+            currentAmplitude = std::abs(g - amplitude) <= 1.0e-5f ? amplitude : g;
+        }
+        lastOutput = valueAt(readPoint) * currentAmplitude;
+        return lastOutput;
+    }
+
+    /** The table value at the current position, without amplitude, then one step forward. */
+    float nextRawValue() noexcept
+    {
+        const float v = valueAt(position);
+        position = wrap(position + increment);
+        return v;
+    }
+
+    float getFrequency() const noexcept { return frequency; }
+    float getLastOutput() const noexcept { return lastOutput; }
+    bool isAtRateZero() const noexcept { return atRateZero; }
+    bool isGliding() const noexcept { return gliding; }
+    double getIncrement() const noexcept { return increment; }
+
+private:
+    void updateIncrement() noexcept;
+
+    static double wrap(double p) noexcept
+    {
+        if (p >= (double)tableSize)
+            return p - (double)tableSize;
+        if (p < 0.0)
+            return p + (double)tableSize;
+        return p;
+    }
+
+    float valueAt(double readPoint) const noexcept
+    {
+        const int k = (int)readPoint; // readPoint lies in [0, 1024]; the tables hold 1025 points
+        const float fraction = (float)(readPoint - (double)k);
+        return (currentTable[k] + fraction * currentSlopeTable[k]) * range + minimum;
+    }
+
+    float sampleRate = 44100.0f;
+    float frequency = 0.0f;
+    float minimum;
+    float maximum;
+    float range;
+    float amplitudeStep = 1.0f / 256.0f;
+    float currentAmplitude = 1.0f;
+    double initialPhase;
+    double position = 0.0;
+    double phaseOffset = 0.0;
+    double increment = 0.0;
+    const float* currentTable = nullptr;
+    const float* currentSlopeTable = nullptr;
+    int shapeIndex = sine;
+    float pointsPerHz = (float)tableSize / 44100.0f;
+    LinearSmoother rateSmoother{512, 0.01f, 0.0f};
+    bool glideToZeroAtRateZero = false;
+    float lastOutput = 0.0f;
+    float rate = -1.0f;
+    bool gliding = false;
+    bool atRateZero = false;
+};
+} // namespace quorin

@@ -1,0 +1,254 @@
+#include "framework/dsp/FS1Filter.h"
+#include "framework/dsp/SorvelHPLPFiltersSerie12dB.h"
+#include "framework/dsp/SorvelHiPassFilter.h"
+#include "framework/dsp/SorvelLowPassFilter.h"
+#include "tests/dsp/SignalMeasurements.h"
+
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <memory>
+#include <random>
+
+using namespace quorin;
+using namespace quorin::test;
+using Complex = std::complex<double>;
+
+namespace
+{
+constexpr double rate = 48000.0;
+
+// One bilinear one-pole stage as the ladders run it: y = a u + s, s = a u - b y.
+template <typename Ladder> Complex stage(const Ladder& f, double hz)
+{
+    const Complex zInv = std::polar(1.0, -twoPi * hz / rate);
+    return (double)f.getCoefA() * (1.0 + zInv) / (1.0 + (double)f.getCoefB() * zInv);
+}
+
+// The loop closed around n stages: inputGain x S^n / (1 + k S^n).
+Complex closedLoop(Complex stages, double inputGain, double k)
+{
+    return inputGain * stages / (1.0 + k * stages);
+}
+
+template <typename Ladder> Complex lowPassResponse(const Ladder& f, double hz, int poles)
+{
+    return closedLoop(std::pow(stage(f, hz), poles), f.getInputGain(), f.getFeedback());
+}
+
+template <typename Ladder> Complex highPassResponse(const Ladder& f, double hz, int poles)
+{
+    return closedLoop(std::pow(1.0 - stage(f, hz), poles), f.getInputGain(), f.getFeedback());
+}
+
+Complex resonatorResponse(const FS1Filter& f, double hz)
+{
+    const double omega = twoPi * f.getEffectiveFrequency() / rate;
+    const double r = f.getRadius();
+    const Complex zInv = std::polar(1.0, -twoPi * hz / rate);
+    return (double)f.getOutputGain() * zInv * (r * std::sin(omega) * zInv) /
+           (1.0 - 2.0 * r * std::cos(omega) * zInv + r * r * zInv * zInv);
+}
+
+struct FilterCase
+{
+    const char* name;
+    std::function<std::unique_ptr<QuorinFilter>()> make;
+    std::function<Complex(const QuorinFilter&, double)> analytic;
+};
+
+template <typename Ladder>
+FilterCase ladderCase(const char* name, float cutoff, float resonance, bool highPass, int poles)
+{
+    return {name,
+            [=]
+            {
+                auto f = std::make_unique<Ladder>();
+                f->prepare(rate, 512);
+                f->setCutoff(cutoff);
+                f->setResonance(resonance);
+                return std::unique_ptr<QuorinFilter>(std::move(f));
+            },
+            [=](const QuorinFilter& q, double hz)
+            {
+                const auto& f = static_cast<const Ladder&>(q);
+                return highPass ? highPassResponse(f, hz, poles) : lowPassResponse(f, hz, poles);
+            }};
+}
+
+std::vector<FilterCase> filterCases()
+{
+    return {
+        ladderCase<SorvelLowPassFilter>("low-pass 1 kHz", 1000.0f, 0.0f, false, 4),
+        ladderCase<SorvelLowPassFilter>("low-pass 2 kHz resonance 0.5", 2000.0f, 0.5f, false, 4),
+        ladderCase<SorvelLowPassFilter>("low-pass 5 kHz resonance 1", 5000.0f, 1.0f, false, 4),
+        ladderCase<SorvelHiPassFilter>("high-pass 1 kHz", 1000.0f, 0.0f, true, 4),
+        ladderCase<SorvelHiPassFilter>("high-pass 300 Hz resonance 0.7", 300.0f, 0.7f, true, 4),
+        ladderCase<SorvelLowPassFilter12dB>("2-pole low-pass 3 kHz", 3000.0f, 0.0f, false, 2),
+        ladderCase<SorvelHiPassFilter12dB>("2-pole high-pass 200 Hz", 200.0f, 0.0f, true, 2),
+        {"high-pass 200 Hz then low-pass 3 kHz",
+         []
+         {
+             auto f = std::make_unique<SorvelHPLPFiltersSerie12dB>();
+             f->prepare(rate, 512);
+             f->setHighPassCutoff(200.0f);
+             f->setLowPassCutoff(3000.0f);
+             return std::unique_ptr<QuorinFilter>(std::move(f));
+         },
+         [](const QuorinFilter& q, double hz)
+         {
+             const auto& f = static_cast<const SorvelHPLPFiltersSerie12dB&>(q);
+             return highPassResponse(f.getHighPass(), hz, 2) * lowPassResponse(f.getLowPass(), hz, 2);
+         }},
+        {"band-pass 1 kHz, 100 Hz wide",
+         []
+         {
+             auto f = std::make_unique<FS1Filter>();
+             f->prepare(rate, 512);
+             f->setCentreFrequency(1000.0f);
+             f->setBandwidth(100.0f * 3.1415927f);
+             return std::unique_ptr<QuorinFilter>(std::move(f));
+         },
+         [](const QuorinFilter& q, double hz)
+         { return resonatorResponse(static_cast<const FS1Filter&>(q), hz); }},
+    };
+}
+} // namespace
+
+TEST(Filters, magnitudeMatchesTheStageEquations)
+{
+    for (const auto& c : filterCases())
+    {
+        SCOPED_TRACE(c.name);
+        auto filter = c.make();
+        const auto response = impulseResponse([&](float x) { return filter->processSample(x); });
+        for (double hz : {20.0, 100.0, 300.0, 1000.0, 2000.0, 5000.0, 12000.0, 20000.0})
+        {
+            SCOPED_TRACE(hz);
+            const double expected = std::abs(c.analytic(*filter, hz));
+            const double measured = magnitudeAt(response, hz, rate);
+            EXPECT_NEAR(measured, expected, 1.0e-3 * expected + 1.0e-6);
+        }
+    }
+}
+
+TEST(Filters, responsesAtKeyFrequencies)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t filter;
+        double hz;
+        double decibels;
+    };
+    // Bilinear stages put -3 dB per stage at the cutoff; a ladder without resonance passes 0 dB.
+    const Case cases[] = {
+        {"low-pass pass band", 0, 20.0, 0.0},
+        {"low-pass at cutoff", 0, 1000.0, -12.04},
+        {"high-pass pass band", 3, 20000.0, 0.0},
+        {"high-pass at cutoff", 3, 1000.0, -12.04},
+        {"2-pole low-pass at cutoff", 5, 3000.0, -6.02},
+        {"band-pass at centre", 8, 1000.0, 0.0},
+        {"band-pass half its width off", 8, 1050.0, -3.23},
+        {"band-pass an octave off", 8, 2000.0, -29.52},
+    };
+    const auto all = filterCases();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto filter = all[c.filter].make();
+        const auto response = impulseResponse([&](float x) { return filter->processSample(x); });
+        EXPECT_NEAR(toDecibels(magnitudeAt(response, c.hz, rate)), c.decibels, 0.05);
+    }
+}
+
+TEST(Filters, blockAndSampleProcessingAgree)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    for (const auto& c : filterCases())
+    {
+        SCOPED_TRACE(c.name);
+        auto perSample = c.make();
+        auto perBlock = c.make();
+        std::vector<float> block(300);
+        for (auto& x : block)
+            x = noise(random);
+        auto expected = block;
+        for (auto& x : expected)
+            x = perSample->processSample(x);
+        perBlock->processBlock(block.data(), (int)block.size());
+        for (std::size_t i = 0; i < block.size(); ++i)
+            ASSERT_FLOAT_EQ(block[i], expected[i]) << i;
+    }
+}
+
+TEST(Filters, ladderSettings)
+{
+    SorvelLowPassFilter f;
+    f.prepare(rate, 512);
+    f.setCutoff(30000.0f);
+    EXPECT_EQ(f.getRequestedCutoff(), 30000.0f);
+    EXPECT_EQ(f.getEffectiveCutoff(), 24000.0f);
+    f.setResonance(1.0f);
+    EXPECT_FLOAT_EQ(f.getFeedback(), 3.8f);
+    EXPECT_FLOAT_EQ(f.getInputGain(), 1.0f / 4.8f);
+
+    // A cutoff valid at 96 kHz is clamped again at a lower rate.
+    SorvelHiPassFilter h;
+    h.prepare(96000.0, 512);
+    h.setCutoff(40000.0f);
+    EXPECT_EQ(h.getEffectiveCutoff(), 40000.0f);
+    h.prepare(44100.0, 512);
+    EXPECT_EQ(h.getEffectiveCutoff(), 22050.0f);
+
+    FS1Filter bp;
+    EXPECT_EQ(bp.getSampleRate(), 44100.0f);
+    EXPECT_EQ(bp.getEffectiveFrequency(), 100.0f);
+    EXPECT_EQ(bp.getBandwidth(), 5000.0f);
+    bp.setBandwidth(1.0e9f);
+    EXPECT_EQ(bp.getOutputGain(), 0.0f);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(bp.processSample(i % 2 ? 1.0f : -1.0f), 0.0f);
+}
+
+TEST(Filters, stagePolesStayInsideTheUnitCircleUpToHalfTheRate)
+{
+    for (double sampleRate : {22050.0, 44100.0, 48000.0, 96000.0, 192000.0})
+    {
+        for (float cutoff : {(float)sampleRate * 0.499f, (float)sampleRate * 0.5f, 1.0e6f})
+        {
+            SCOPED_TRACE(std::to_string(sampleRate) + " Hz, cutoff " + std::to_string(cutoff));
+            SorvelLowPassFilter f;
+            f.prepare(sampleRate, 512);
+            f.setCutoff(cutoff);
+            EXPECT_LT(std::abs(f.getCoefB()), 1.0f);
+            EXPECT_LE(f.getCoefA(), 1.0f);
+        }
+    }
+}
+
+TEST(Filters, recoverFromNonFiniteInput)
+{
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    for (const auto& c : filterCases())
+    {
+        for (float x : bad)
+        {
+            SCOPED_TRACE(std::string(c.name) + " fed " + std::to_string(x));
+            auto hit = c.make();
+            auto fresh = c.make();
+            hit->processSample(0.5f);
+            hit->processSample(x);
+            const auto sine = makeSine(440.0, rate, 20000);
+            float lastDifference = 0.0f;
+            for (float s : sine)
+            {
+                const float y = hit->processSample(s);
+                ASSERT_TRUE(std::isfinite(y));
+                lastDifference = std::abs(y - fresh->processSample(s));
+            }
+            EXPECT_LT(lastDifference, 1.0e-4f);
+        }
+    }
+}
