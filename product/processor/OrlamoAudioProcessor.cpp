@@ -146,7 +146,8 @@ quorin::Param* createParam(const ParamDefinition& d, quorin::ParamSet* set)
 } // namespace
 
 //==============================================================================
-OrlamoAudioProcessor::OrlamoAudioProcessor()
+OrlamoAudioProcessor::OrlamoAudioProcessor(const quorin::HighResolutionClock& clock)
+    : tapTempoLeft(0.0, clock), tapTempoRight(0.0, clock)
 {
     // The settings holder of the processor base, once it has one, gives the language choice its
     // stored value; without one the manager follows the system's language.

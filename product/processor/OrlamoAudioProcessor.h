@@ -76,7 +76,9 @@ public:
     };
     static constexpr int numParameters = (int)ParamIndex::count;
 
-    OrlamoAudioProcessor();
+    /** The clock times the taps; tests step their own. */
+    explicit OrlamoAudioProcessor(
+        const quorin::HighResolutionClock& clock = quorin::HighResolutionClock::system());
     ~OrlamoAudioProcessor() override;
 
     //==============================================================================
@@ -171,7 +173,7 @@ private:
     OrlamoDelayTargets targets;
     OrlamoDelayEngine engine{targets};
     std::array<quorin::Param*, numParameters> params{};
-    quorin::TapTempo tapTempoLeft{0.0}, tapTempoRight{0.0};
+    quorin::TapTempo tapTempoLeft, tapTempoRight;
 
     int numInputChannels = 2;
     HostPosition position;
