@@ -45,9 +45,11 @@ public:
 
         if (!(o >= -maxOffset && o <= maxOffset)) // also catches a NaN
             o = o > 0.0f ? maxOffset : (o < 0.0f ? -maxOffset : 0.0f);
-        const float floored = std::floor(o);
-        const int i = (int)floored;
-        const float f = o - floored;
+        // floor without a library call: o is within +-size here
+        int i = (int)o;
+        if ((float)i > o)
+            --i;
+        const float f = o - (float)i;
 
         advance(c.readIndex);
         if (c.steady)

@@ -34,8 +34,11 @@ void FS1Filter::processBlock(float* samples, int count)
     if (!prepared)
         return;
     const juce::ScopedNoDenormals noDenormals;
+    // A local copy: its state can stay in registers, since no store to samples can reach it.
+    FS1Filter local = *this;
     for (int i = 0; i < count; ++i)
-        samples[i] = processSample(samples[i]);
+        samples[i] = local.FS1Filter::processSample(samples[i]);
+    *this = local;
 }
 
 void FS1Filter::setBandwidth(float value, bool force) noexcept

@@ -45,11 +45,12 @@ void OverdriveStage::processChunk(juce::AudioBuffer<float>& buffer, int start, i
     preRamp.applyToBuffer(work, 0, count, preGain);
     if (!work.hasBeenCleared())
     {
+        const float positive = positiveGain, negative = -negativeGain;
         for (int ch = 0; ch < numChannels; ++ch)
         {
             float* w = work.getWritePointer(ch);
             for (int i = 0; i < count; ++i)
-                w[i] = shape(shape(shape(w[i])));
+                w[i] = shape(shape(shape(w[i], positive, negative), positive, negative), positive, negative);
         }
     }
 

@@ -5,7 +5,9 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace quorin
 {
@@ -35,13 +37,21 @@ public:
     void process(juce::AudioBuffer<float>& buffer, int count);
 
     /** One pass of the shaper; stays within (-1, 1). */
-    float shape(float u) const noexcept
+    float shape(float u) const noexcept { return shape(u, positiveGain, -negativeGain); }
+
+    /** The shaper with its two gains (both positive). Its choices are made on the bits, which
+        the compiler turns into selects (float comparisons may trap), so that loops vectorise. */
+    static float shape(float u, float positive, float negative) noexcept
     {
-        // Beyond this the curve is 1 in single precision; the limit keeps y finite.
-        const float v = std::min(u * (u >= 0.0f ? positiveGain : negativeGain), 1.0e4f);
+        const auto bits = std::bit_cast<std::uint32_t>(u);
+        const float gain = (bits & 0x80000000u) != 0 ? negative : positive;
+        // Beyond the cap the curve is 1 in single precision; the cap keeps y finite. Positive
+        // floats order like their bit patterns.
+        constexpr auto capBits = std::bit_cast<std::uint32_t>(1.0e4f);
+        const auto scaledBits = std::bit_cast<std::uint32_t>(std::abs(u) * gain);
+        const float v = std::bit_cast<float>(scaledBits < capBits ? scaledBits : capBits);
         const float y = v * (v * (v + 3.0f) + 6.0f);
-        const float out = y / (y + 12.0f);
-        return u >= 0.0f ? out : -out;
+        return std::copysign(y / (y + 12.0f), u);
     }
 
 private:

@@ -46,8 +46,7 @@ void SimpleCompRms::processChunk(juce::AudioBuffer<float>& target, int start, in
         for (int ch = 0; ch < keyChannels; ++ch)
         {
             const float* k = key.getReadPointer(ch, start);
-            for (int i = 0; i < count; ++i)
-                level[i] += k[i] * k[i];
+            juce::FloatVectorOperations::addWithMultiply(level, k, k, count);
         }
     }
 

@@ -5,7 +5,12 @@
 namespace quorin
 {
 /** Resonant 4-pole high-pass: each stage passes its input minus its one-pole low-pass,
-    H = inputGain x (1 - G)^4 / (1 + k (1 - G)^4). */
+    H = inputGain x (1 - G)^4 / (1 + k (1 - G)^4).
+
+    Per sample, with r = 1 - a: y = (r^4 xg - r^3 s1 - r^2 s2 - r s3 - s4) / (r^4 k + 1), then
+    u = xg - k y and for each stage lp = a u + s, s = a u - b lp, u = u - lp. A stage's input is
+    u_i = U_i - r^(i-1) k y, so each new state, a (1 - b) u_i - b s_i, is solved as alpha - beta y
+    and only one multiply-subtract follows y in the loop from sample to sample. */
 class SorvelHiPassFilter final : public SorvelLadderFilter<SorvelHiPassFilter>
 {
 public:
@@ -13,43 +18,49 @@ public:
 
     float processSample(float x) override
     {
-        const float a = coefA, b = coefB;
+        const float b = coefB;
         const float xg = x * inputGain;
-        const float y = (r4 * xg - r3 * s1 - r2 * s2 - r * s3 - s4) * normaliser;
+        // Summed as a tree: the states arrive last, so their terms take the shortest path to y.
+        const float y = outX * xg - ((out1 * s1 + out2 * s2) + (out3 * s3 + out4 * s4));
         if (!isFinite(y))
         {
             reset();
             return 0.0f;
         }
-        float u = xg - feedback * y;
-        stage(u, s1, a, b);
-        stage(u, s2, a, b);
-        stage(u, s3, a, b);
-        stage(u, s4, a, b);
+        const float u2 = r * xg - s1;
+        const float u3 = r * u2 - s2;
+        const float u4 = r * u3 - s3;
+        s1 = (stageGain * xg - b * s1) - beta1 * y;
+        s2 = (stageGain * u2 - b * s2) - beta2 * y;
+        s3 = (stageGain * u3 - b * s3) - beta3 * y;
+        s4 = (stageGain * u4 - b * s4) - beta4 * y;
         return y;
     }
 
 private:
     friend class SorvelLadderFilter<SorvelHiPassFilter>;
 
-    static void stage(float& u, float& s, float a, float b) noexcept
-    {
-        const float lp = a * u + s;
-        s = a * u - b * lp;
-        u -= lp;
-    }
-
     void updateDerived() noexcept
     {
         r = 1.0f - coefA;
-        r2 = r * r;
-        r3 = r2 * r;
-        r4 = r2 * r2;
-        normaliser = 1.0f / (r4 * feedback + 1.0f);
+        const float r2 = r * r, r3 = r2 * r, r4 = r2 * r2;
+        const float normaliser = 1.0f / (r4 * feedback + 1.0f);
+        outX = normaliser * r4;
+        out1 = normaliser * r3;
+        out2 = normaliser * r2;
+        out3 = normaliser * r;
+        out4 = normaliser;
+        stageGain = coefA * (1.0f - coefB);
+        beta1 = stageGain * feedback;
+        beta2 = beta1 * r;
+        beta3 = beta1 * r2;
+        beta4 = beta1 * r3;
     }
 
-    float r = 1.0f, r2 = 1.0f, r3 = 1.0f, r4 = 1.0f;
-    float normaliser = 1.0f;
+    float r = 1.0f;
+    float outX = 1.0f, out1 = 1.0f, out2 = 1.0f, out3 = 1.0f, out4 = 1.0f;
+    float stageGain = 0.0f;
+    float beta1 = 0.0f, beta2 = 0.0f, beta3 = 0.0f, beta4 = 0.0f;
     float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
 };
 } // namespace quorin

@@ -33,8 +33,12 @@ public:
     void processBlock(float* samples, int count) override
     {
         const juce::ScopedNoDenormals noDenormals;
+        // A local copy: the compiler can keep its states in registers, since no store to samples
+        // can reach it.
+        Derived local = derived();
         for (int i = 0; i < count; ++i)
-            samples[i] = derived().processSample(samples[i]);
+            samples[i] = local.Derived::processSample(samples[i]);
+        derived() = local;
     }
 
     /** Cutoffs outside 0 to half the sample rate are clamped; requestedCutoff keeps the value asked. */

@@ -5,7 +5,13 @@
 namespace quorin
 {
 /** Resonant 4-pole low-pass: four one-pole stages in a loop, solved without a unit delay,
-    H = inputGain x G^4 / (1 + k G^4). */
+    H = inputGain x G^4 / (1 + k G^4).
+
+    Per sample the output comes first, y = (a^4 xg + a^3 s1 + a^2 s2 + a s3 + s4) / (1 + k a^4),
+    then the stage equations v = a (xg - k y), y1 = s1 + v, s1 = v - b y1, y2 = s2 + a y1,
+    s2 = a y1 - b y2, y3 = s3 + a y2, s3 = a y2 - b y3, s4 = a y3 - b y. They are solved here for
+    each new state as alpha - beta y, with alpha from the old states and beta fixed by the
+    coefficients, so that only one multiply-subtract follows y in the loop from sample to sample. */
 class SorvelLowPassFilter final : public SorvelLadderFilter<SorvelLowPassFilter>
 {
 public:
@@ -13,22 +19,24 @@ public:
 
     float processSample(float x) override
     {
-        const float a = coefA, b = coefB, k = feedback;
+        const float a = coefA, b = coefB;
         const float xg = x * inputGain;
-        const float y = normaliser * (coefA4 * xg + coefA3 * s1 + coefA2 * s2 + a * s3 + s4);
+        // Summed as a tree: the states arrive last, so their terms take the shortest path to y.
+        const float y = outX * xg + ((out1 * s1 + out2 * s2) + (out3 * s3 + out4 * s4));
         if (!isFinite(y))
         {
             reset();
             return 0.0f;
         }
-        const float v = a * (xg - k * y);
-        const float y1 = s1 + v;
-        s1 = v - b * y1;
-        const float y2 = s2 + a * y1;
-        s2 = a * y1 - b * y2;
-        const float y3 = s3 + a * y2;
-        s3 = a * y2 - b * y3;
-        s4 = a * y3 - b * y;
+        // Each yi = pi - (a^i k) y.
+        const float ax = a * xg;
+        const float p1 = s1 + ax;
+        const float p2 = s2 + a * p1;
+        const float p3 = s3 + a * p2;
+        s1 = (ax - b * p1) - beta1 * y;
+        s2 = (a * p1 - b * p2) - beta2 * y;
+        s3 = (a * p2 - b * p3) - beta3 * y;
+        s4 = a * p3 - beta4 * y;
         return y;
     }
 
@@ -39,14 +47,25 @@ private:
 
     void updateDerived() noexcept
     {
-        coefA2 = coefA * coefA;
-        coefA3 = coefA2 * coefA;
-        coefA4 = coefA2 * coefA2;
+        const float a = coefA, b = coefB, k = feedback;
+        const float a2 = a * a, a3 = a2 * a, a4 = a2 * a2;
+        coefA4 = a4;
         normaliser = 1.0f / (coefA4 * feedback + 1.0f);
+        outX = normaliser * a4;
+        out1 = normaliser * a3;
+        out2 = normaliser * a2;
+        out3 = normaliser * a;
+        out4 = normaliser;
+        beta1 = (1.0f - b) * a * k;
+        beta2 = (1.0f - b) * a2 * k;
+        beta3 = (1.0f - b) * a3 * k;
+        beta4 = a4 * k + b;
     }
 
-    float coefA2 = 0.0f, coefA3 = 0.0f, coefA4 = 0.0f;
+    float coefA4 = 0.0f;
     float normaliser = 1.0f;
+    float outX = 0.0f, out1 = 0.0f, out2 = 0.0f, out3 = 0.0f, out4 = 1.0f;
+    float beta1 = 0.0f, beta2 = 0.0f, beta3 = 0.0f, beta4 = -1.0f;
     float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
 };
 } // namespace quorin

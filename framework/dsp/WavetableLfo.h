@@ -86,7 +86,9 @@ public:
         if (amplitude != currentAmplitude)
         {
             const float g = currentAmplitude + (amplitude - currentAmplitude) * amplitudeStep;
-            currentAmplitude = std::abs(g - amplitude) <= 1.0e-5f ? amplitude : g;
+            // Above an amplitude of about 1 the step vanishes in rounding before the glide comes
+            // within 1e-5: a step that no longer moves ends it too.
+            currentAmplitude = (std::abs(g - amplitude) <= 1.0e-5f || g == currentAmplitude) ? amplitude : g;
         }
         lastOutput = valueAt(readPoint) * currentAmplitude;
         return lastOutput;

@@ -160,3 +160,16 @@ TEST(WavetableLfo, positionsStayInsideTheTable)
     EXPECT_TRUE(std::isfinite(lfo.tick(std::numeric_limits<float>::quiet_NaN())));
     EXPECT_TRUE(std::isfinite(lfo.tick(1.0f)));
 }
+
+TEST(WavetableLfo, amplitudeGlideSettlesOnLargeAmplitudes)
+{
+    for (float amplitude : {0.5f, 20.0f, 880.0f})
+    {
+        WavetableLfo lfo(0.25f, 0.0f, 1.0f); // stands at the peak: value 1
+        lfo.setFrequency(0.0f);
+        float y = 0.0f;
+        for (int i = 0; i < 20000; ++i)
+            y = lfo.tick(amplitude);
+        EXPECT_EQ(y, amplitude);
+    }
+}
