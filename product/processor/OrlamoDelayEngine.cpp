@@ -134,6 +134,7 @@ void OrlamoDelayEngine::allocateWorkBuffers(int blockSize)
     targets.maxBlockSize.store(capacity);
     for (auto* b : {&inputBuffer, &wetBuffer, &lineInputBuffer})
         b->setSize(2, capacity);
+    lfoBuffer.setSize(1, capacity);
     overdrive.prepare(capacity);
 }
 
@@ -633,6 +634,24 @@ void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, int 
     }
 }
 
+bool OrlamoDelayEngine::outsideFiltersSettled(const BlockSettings& s) const
+{
+    for (const auto* filter : {&outsideFilterLeft, &outsideFilterRight})
+        if (filter->isSwitching() || filter->isActivityChanging())
+            return false;
+    switch (s.type)
+    {
+        case 0:
+            return lpSmoothedFreq == s.lpTarget && lpResSmoothers[0].isDone();
+        case 1:
+            return bpSmoothedFreq == s.bpTarget && bpBandwidthSmoothers[0].isDone();
+        case 2:
+            return hpSmoothedFreq == s.hpTarget && hpResSmoothers[0].isDone();
+        default:
+            return hplpHpSmoothedFreq == s.hplpHpTarget && hplpLpSmoothedFreq == s.hplpLpTarget;
+    }
+}
+
 void OrlamoDelayEngine::snapSmoothedFrequencies(int type)
 {
     const auto snap = [](float& smoothed, float target)
@@ -698,6 +717,10 @@ void OrlamoDelayEngine::runOutsideFilter(BlockSettings& s, int count)
         const bool fades = s.activeChanged || s.placementChanged || tail > 0;
         const bool fadeIn = (s.activeChanged && s.active) || (s.placementChanged && !s.inFeedback);
         const bool fadeOut = !fadeIn && count >= tail;
+
+        // The LFO first: its values decide whether the cutoffs move during this block.
+        float* lfo = lfoBuffer.getWritePointer(0);
+        bool lfoSilent = true;
         float v = s.depthStep;
         for (int j = 0; j < count; ++j)
         {
@@ -715,27 +738,43 @@ void OrlamoDelayEngine::runOutsideFilter(BlockSettings& s, int count)
                     }
                 }
             }
-            setFilterCutoffs(s, l, 0);
-            const float fl = outsideFilterLeft.processSample(left[j]);
-            const float fr = outsideFilterRight.processSample(right[j]);
-            if (fades && (fadeIn || fadeOut))
+            lfo[j] = l;
+            lfoSilent &= l == 0.0f;
+        }
+
+        if (!fades && lfoSilent && outsideFiltersSettled(s))
+        {
+            // Nothing moves: set the filters once and let them run on the whole block.
+            setFilterCutoffs(s, 0.0f, 0);
+            outsideFilterLeft.processBlock(left, count);
+            outsideFilterRight.processBlock(right, count);
+        }
+        else
+        {
+            for (int j = 0; j < count; ++j)
             {
-                const float r = (float)j * s.w;
-                if (fadeIn)
+                setFilterCutoffs(s, lfo[j], 0);
+                const float fl = outsideFilterLeft.processSample(left[j]);
+                const float fr = outsideFilterRight.processSample(right[j]);
+                if (fades && (fadeIn || fadeOut))
                 {
-                    left[j] += (fl - left[j]) * r;
-                    right[j] += (fr - right[j]) * r;
+                    const float r = (float)j * s.w;
+                    if (fadeIn)
+                    {
+                        left[j] += (fl - left[j]) * r;
+                        right[j] += (fr - right[j]) * r;
+                    }
+                    else
+                    {
+                        left[j] = fl + (left[j] - fl) * r;
+                        right[j] = fr + (right[j] - fr) * r;
+                    }
                 }
                 else
                 {
-                    left[j] = fl + (left[j] - fl) * r;
-                    right[j] = fr + (right[j] - fr) * r;
+                    left[j] = fl;
+                    right[j] = fr;
                 }
-            }
-            else
-            {
-                left[j] = fl;
-                right[j] = fr;
             }
         }
     }
@@ -762,8 +801,24 @@ void OrlamoDelayEngine::mixOutput(juce::AudioBuffer<float>& buffer, int count, i
         for (int ch = 0; ch < 2; ++ch)
             buffer.addFrom(ch, 0, wetBuffer, ch, 0, count);
     outputRamp.applyToBuffer(buffer, count, targets.outputLinearGain.load());
-    outputLimiterLeft.process(buffer.getWritePointer(0), count);
-    outputLimiterRight.process(buffer.getWritePointer(1), count);
+    limit(outputLimiterLeft, buffer.getWritePointer(0), count);
+    limit(outputLimiterRight, buffer.getWritePointer(1), count);
+}
+
+// A limiter at rest passes a block that stays below its threshold unchanged: skip the per-sample
+// work then. A sample that is not a number fails the test and reaches the limiter.
+void OrlamoDelayEngine::limit(quorin::PeakLimiter& limiter, float* samples, int count)
+{
+    if (limiter.getCurrentGain() == 1.0f && limiter.getTargetGain() == 1.0f)
+    {
+        const float threshold = limiter.getThreshold();
+        bool below = true;
+        for (int i = 0; i < count; ++i)
+            below &= std::abs(samples[i]) < threshold;
+        if (below)
+            return;
+    }
+    limiter.process(samples, count);
 }
 
 //==============================================================================

@@ -121,6 +121,8 @@ private:
     void snapSmoothedFrequencies(int type);
     void runReverse(int count);
     void runOutsideFilter(BlockSettings& s, int count);
+    bool outsideFiltersSettled(const BlockSettings& s) const;
+    static void limit(quorin::PeakLimiter& limiter, float* samples, int count);
     void mixOutput(juce::AudioBuffer<float>& buffer, int count, int numInputChannels, float makeUp);
     float filterLfoRateForBlock() const;
     int staleMainLineReads(int channel, int count) const;
@@ -142,6 +144,7 @@ private:
     float loopSampleLeft = 0.0f, loopSampleRight = 0.0f;
 
     juce::AudioBuffer<float> inputBuffer, wetBuffer, lineInputBuffer;
+    juce::AudioBuffer<float> lfoBuffer; // the filter LFO's values of one block
     quorin::CrossfadingDelayLine modulationLine, mainLine;
 
     quorin::SwitchableFilter outsideFilterLeft, outsideFilterRight, loopFilterLeft, loopFilterRight;
