@@ -422,9 +422,9 @@ void OrlamoAudioProcessor::parameterValueChanged(quorin::Param* param, double va
     if (!juce::isPositiveAndBelow(slot, numParameters) || params[(size_t)slot] != param)
         return;
 
-    // The undo decision of every change made below follows the change that started the chain.
-    const bool outermost = juce::MessageManager::existsAndIsCurrentThread() && source != ChangeSource::link;
-    const int outerOrigin = chainOrigin;
+    // Every change made while handling this one is recorded for undo as the change that started
+    // the chain would be.
+    const bool outermost = chainOrigin < 0 && juce::MessageManager::existsAndIsCurrentThread();
     if (outermost)
         chainOrigin = source;
 
@@ -439,7 +439,7 @@ void OrlamoAudioProcessor::parameterValueChanged(quorin::Param* param, double va
         handleFilter(index, value, normalised, source);
 
     if (outermost)
-        chainOrigin = outerOrigin;
+        chainOrigin = -1;
 }
 
 void OrlamoAudioProcessor::handleGainsAndMix(ParamIndex index, quorin::Param*, double value,
