@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace orlamo::bench
 {
@@ -43,6 +45,12 @@ inline const std::pair<const char*, float> allFeatures[] = {
     {"Feedback Left", 0.7f},     {"Feedback Right", 0.6f},
     {"Feedback Crossing", 0.3f},
 };
+
+/** With repetitions, the fastest run: on a shared machine the least disturbed one. */
+inline double fastest(const std::vector<double>& runs)
+{
+    return runs.empty() ? 0.0 : *std::min_element(runs.begin(), runs.end());
+}
 
 inline juce::AudioBuffer<float> noiseBlock()
 {

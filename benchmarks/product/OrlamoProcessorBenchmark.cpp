@@ -58,6 +58,8 @@ void BM_ProcessorBlockWithTransportJump(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_ProcessorDefault)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ProcessorAllFeatures)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ProcessorBlockWithTransportJump)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProcessorDefault)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_ProcessorAllFeatures)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_ProcessorBlockWithTransportJump)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);

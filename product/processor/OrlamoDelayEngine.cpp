@@ -24,6 +24,16 @@ float clampCutoff(float f, float maximum)
 {
     return f < 20.0f ? 20.0f : std::min(f, maximum);
 }
+
+/** One side's and the other side's ladder filter of a placement take the same settings. */
+template <typename Ladder> void setLadderPair(Ladder& left, Ladder& right, float cutoff, float resonance)
+{
+    for (auto* filter : {&left, &right})
+    {
+        filter->setCutoff(cutoff);
+        filter->setResonance(resonance);
+    }
+}
 } // namespace
 
 /** Per-block values of the sample loop, read once from the targets. */
@@ -484,6 +494,10 @@ void OrlamoDelayEngine::runLoop(BlockSettings& s, int count)
     float fL = feedback[0].current, fR = feedback[1].current;
     const float stepL = feedback[0].step, stepR = feedback[1].step;
     float v = s.depthStep;
+    // Locals, so that the samples stored into the lines cannot be taken to change them.
+    float depth = filterLfoDepth;
+    const float depthTarget = s.depthTarget, modAmpLeft = s.modAmpLeft, modAmpRight = s.modAmpRight;
+    const float modDifference = s.modDifference, fractionL = fractionLeft, fractionR = fractionRight;
 
     for (int i = 0; i < count; ++i)
     {
@@ -508,19 +522,20 @@ void OrlamoDelayEngine::runLoop(BlockSettings& s, int count)
         fL += stepL;
         fR += stepR;
 
-        loopSampleLeft = frequencyShifterLeft.processSample(loopLimiterLeft.processSample(left + inLeft[i]));
-        loopSampleRight =
+        float sampleLeft =
+            frequencyShifterLeft.processSample(loopLimiterLeft.processSample(left + inLeft[i]));
+        float sampleRight =
             frequencyShifterRight.processSample(loopLimiterRight.processSample(right + inRight[i]));
 
         float l = 0.0f;
         if (s.inFeedback)
         {
-            l = filterLfo.tick(filterLfoDepth);
+            l = filterLfo.tick(depth);
             if (v != 0.0f)
-                filterLfoDepth += v;
-            if (std::abs(filterLfoDepth - s.depthTarget) <= 1.0f)
+                depth += v;
+            if (std::abs(depth - depthTarget) <= 1.0f)
             {
-                filterLfoDepth = s.depthTarget;
+                depth = depthTarget;
                 v = 0.0f;
             }
         }
@@ -528,42 +543,42 @@ void OrlamoDelayEngine::runLoop(BlockSettings& s, int count)
         if (loopFilterRuns)
         {
             setFilterCutoffs(s, l, 2);
-            const float fl = loopFilterLeft.processSample(loopSampleLeft);
-            const float fr = loopFilterRight.processSample(loopSampleRight);
+            const float fl = loopFilterLeft.processSample(sampleLeft);
+            const float fr = loopFilterRight.processSample(sampleRight);
             if (loopFilterFades)
             {
                 const float r = (float)i * s.w;
                 if (loopFadeIn)
                 {
-                    loopSampleLeft += (fl - loopSampleLeft) * r;
-                    loopSampleRight += (fr - loopSampleRight) * r;
+                    sampleLeft += (fl - sampleLeft) * r;
+                    sampleRight += (fr - sampleRight) * r;
                 }
                 else
                 {
-                    loopSampleLeft = fl + (loopSampleLeft - fl) * r;
-                    loopSampleRight = fr + (loopSampleRight - fr) * r;
+                    sampleLeft = fl + (sampleLeft - fl) * r;
+                    sampleRight = fr + (sampleRight - fr) * r;
                 }
             }
             else
             {
-                loopSampleLeft = fl;
-                loopSampleRight = fr;
+                sampleLeft = fl;
+                sampleRight = fr;
             }
         }
 
-        modulationLine.write(0, loopSampleLeft);
-        modulationLine.write(1, loopSampleRight);
-        const float mL = modLfoLeft.tick(s.modAmpLeft);
-        const float mR = modLfoRight.tick(s.modAmpRight);
+        modulationLine.write(0, sampleLeft);
+        modulationLine.write(1, sampleRight);
+        const float mL = modLfoLeft.tick(modAmpLeft);
+        const float mR = modLfoRight.tick(modAmpRight);
         // Equal settings on both sides make the right side follow the left LFO.
-        const float offsetRight = modDifferenceRamp.mixSample(mL, mR, s.modDifference);
-        loopSampleLeft = modulationLine.read(0, mL + fractionLeft);
-        loopSampleRight = modulationLine.read(1, offsetRight + fractionRight);
+        const float offsetRight = modDifferenceRamp.mixSample(mL, mR, modDifference);
+        sampleLeft = modulationLine.read(0, mL + fractionL);
+        sampleRight = modulationLine.read(1, offsetRight + fractionR);
 
-        mainLine.write(0, loopSampleLeft);
-        mainLine.write(1, loopSampleRight);
-        lineLeft[i] = loopSampleLeft;
-        lineRight[i] = loopSampleRight;
+        mainLine.write(0, sampleLeft);
+        mainLine.write(1, sampleRight);
+        lineLeft[i] = sampleLeft;
+        lineRight[i] = sampleRight;
         wetLeft[i] = dL;
         wetRight[i] = dR;
     }
@@ -576,7 +591,13 @@ void OrlamoDelayEngine::runLoop(BlockSettings& s, int count)
         glide.step = 0.0f;
         glide.gliding = false;
     }
+    filterLfoDepth = depth;
     s.depthStep = v;
+    if (count > 0)
+    {
+        loopSampleLeft = lineLeft[count - 1];
+        loopSampleRight = lineRight[count - 1];
+    }
 }
 
 void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, int first)
@@ -586,16 +607,10 @@ void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, int 
     switch (s.type)
     {
         case 0:
-        {
-            const float f = clampCutoff(lfo + lpSmoothedFreq, maximum);
+            setLadderPair(*lowPassFilters[a], *lowPassFilters[b], clampCutoff(lfo + lpSmoothedFreq, maximum),
+                          lpResSmoothers[smoother].getNextValue());
             lpSmoothedFreq += (s.lpTarget - lpSmoothedFreq) * w;
-            lowPassFilters[a]->setCutoff(f);
-            lowPassFilters[b]->setCutoff(f);
-            const float r = lpResSmoothers[smoother].getNextValue();
-            lowPassFilters[a]->setResonance(r);
-            lowPassFilters[b]->setResonance(r);
             break;
-        }
         case 1:
         {
             const float f = clampCutoff(lfo + bpSmoothedFreq, maximum);
@@ -608,16 +623,11 @@ void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, int 
             break;
         }
         case 2:
-        {
-            const float f = clampCutoff(lfo + hpSmoothedFreq, maximum);
+            setLadderPair(*highPassFilters[a], *highPassFilters[b],
+                          clampCutoff(lfo + hpSmoothedFreq, maximum),
+                          hpResSmoothers[smoother].getNextValue());
             hpSmoothedFreq += (s.hpTarget - hpSmoothedFreq) * w;
-            highPassFilters[a]->setCutoff(f);
-            highPassFilters[b]->setCutoff(f);
-            const float r = hpResSmoothers[smoother].getNextValue();
-            highPassFilters[a]->setResonance(r);
-            highPassFilters[b]->setResonance(r);
             break;
-        }
         default:
         {
             const float high = clampCutoff(lfo + hplpHpSmoothedFreq, maximum);

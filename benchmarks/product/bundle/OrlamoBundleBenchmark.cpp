@@ -35,5 +35,5 @@ void BM_BundleAllFeatures(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_BundleDefault)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BundleAllFeatures)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BundleDefault)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_BundleAllFeatures)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
