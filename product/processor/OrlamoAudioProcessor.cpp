@@ -334,10 +334,7 @@ bool OrlamoAudioProcessor::transportJumped(int blockLimit)
     lastTimeInSamples = position.timeInSamples;
 
     previousTempo = targets.tempo.load();
-    if (position.bpm > 0.0)
-        targets.tempo.store(std::max(position.bpm, 10.0));
-    else
-        targets.tempo.store(std::max(previousTempo, 10.0));
+    targets.tempo.store(std::max(position.bpm, 10.0));
 
     const juce::int64 limit = 2 * (juce::int64)blockLimit;
     const bool moved = delta > limit || (delta < -limit && !position.looping);
