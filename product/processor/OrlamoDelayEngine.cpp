@@ -341,26 +341,23 @@ void OrlamoDelayEngine::updateDelayTimes()
     }
     else
     {
-        if (targets.syncLeftOn.load())
+        const auto followSide = [&](int side, std::atomic<bool>& syncOn, std::atomic<bool>& recompute,
+                                    std::atomic<int>& noteIndex, float& syncedTime,
+                                    std::atomic<float>& freeTime)
         {
-            if (targets.recomputeLeft.exchange(false))
-                syncedTimeLeft = noteLength(targets.noteIndexLeft.load(), targets);
-            take(0, syncedTimeLeft);
-        }
-        else
-        {
-            take(0, targets.freeTimeLeft.load());
-        }
-        if (targets.syncRightOn.load())
-        {
-            if (targets.recomputeRight.exchange(false))
-                syncedTimeRight = noteLength(targets.noteIndexRight.load(), targets);
-            take(1, syncedTimeRight);
-        }
-        else
-        {
-            take(1, targets.freeTimeRight.load());
-        }
+            if (!syncOn.load())
+            {
+                take(side, freeTime.load());
+                return;
+            }
+            if (recompute.exchange(false))
+                syncedTime = noteLength(noteIndex.load(), targets);
+            take(side, syncedTime);
+        };
+        followSide(0, targets.syncLeftOn, targets.recomputeLeft, targets.noteIndexLeft, syncedTimeLeft,
+                   targets.freeTimeLeft);
+        followSide(1, targets.syncRightOn, targets.recomputeRight, targets.noteIndexRight, syncedTimeRight,
+                   targets.freeTimeRight);
     }
 
     for (int side = 0; side < 2; ++side)
