@@ -128,77 +128,80 @@ int PluginProcessor::getNumParams()
     return numParamsForHost();
 }
 
-// JUCE's own answers when a JUCE parameter sits at the index; these base calls are the only way to
-// reach them through the indexed interface.
+Param* PluginProcessor::hostParam(int index) const
+{
+    return getParameters()[index] == nullptr ? paramSet.getParamAt(index) : nullptr;
+}
+
+// A JUCE parameter at the index (or an index outside the set) gets JUCE's own answer; these base
+// calls are the only way to reach it through the indexed interface.
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
 
 const juce::String PluginProcessor::getParameterName(int index)
 {
-    if (getParameters()[index] != nullptr)
-        return juce::AudioProcessor::getParameterName(index);
-    return paramSet.getParamAt(index)->name;
+    if (const auto* param = hostParam(index))
+        return param->name;
+    return juce::AudioProcessor::getParameterName(index);
 }
 
 float PluginProcessor::getParameter(int index)
 {
-    if (getParameters()[index] != nullptr)
-        return juce::AudioProcessor::getParameter(index);
-    return (float)paramSet.getParamAt(index)->getNormalisedValue();
+    if (const auto* param = hostParam(index))
+        return (float)param->getNormalisedValue();
+    return juce::AudioProcessor::getParameter(index);
 }
 
 juce::String PluginProcessor::getParameterText(int index, int maximumStringLength)
 {
-    if (getParameters()[index] != nullptr)
-        return juce::AudioProcessor::getParameterText(index, maximumStringLength);
-
-    const auto* param = paramSet.getParamAt(index);
-    const float v = (float)param->getValue();
-    const auto text = param->getValueText(roundHalfToEven(v));
-    return text.isNotEmpty() ? text : param->getText(v, maximumStringLength);
+    if (const auto* param = hostParam(index))
+    {
+        const float v = (float)param->getValue();
+        const auto text = param->getValueText(roundHalfToEven(v));
+        return text.isNotEmpty() ? text : param->getText(v, maximumStringLength);
+    }
+    return juce::AudioProcessor::getParameterText(index, maximumStringLength);
 }
 
 int PluginProcessor::getParameterNumSteps(int index)
 {
-    if (getParameters()[index] != nullptr)
+    const auto* param = hostParam(index);
+    if (param == nullptr)
         return juce::AudioProcessor::getParameterNumSteps(index);
-
-    const auto* param = paramSet.getParamAt(index);
     if (param->kind == Param::boolKind)
         return 2;
+
     // A step of 0 (or one too fine to count) means a continuous parameter.
+    const int continuous = juce::AudioProcessor::getDefaultNumParameterSteps();
     const double steps = std::floor(std::abs(param->range) / param->step) + 1.0;
-    if (!(param->step > 0.0) || !(steps < (double)juce::AudioProcessor::getDefaultNumParameterSteps()))
-        return juce::AudioProcessor::getDefaultNumParameterSteps();
-    return (int)steps;
+    return param->step > 0.0 && steps < (double)continuous ? (int)steps : continuous;
 }
 
 float PluginProcessor::getParameterDefaultValue(int index)
 {
-    if (getParameters()[index] != nullptr)
-        return juce::AudioProcessor::getParameterDefaultValue(index);
-    const auto* param = paramSet.getParamAt(index);
-    return (float)param->convertTo0to1(param->defaultValue);
+    if (const auto* param = hostParam(index))
+        return (float)param->convertTo0to1(param->defaultValue);
+    return juce::AudioProcessor::getParameterDefaultValue(index);
 }
 
 juce::String PluginProcessor::getParameterLabel(int index) const
 {
-    if (getParameters()[index] != nullptr)
-        return juce::AudioProcessor::getParameterLabel(index);
-    return paramSet.getParamAt(index)->unit;
+    if (const auto* param = hostParam(index))
+        return param->unit;
+    return juce::AudioProcessor::getParameterLabel(index);
 }
 
 bool PluginProcessor::isParameterAutomatable(int index) const
 {
-    if (getParameters()[index] != nullptr)
-        return juce::AudioProcessor::isParameterAutomatable(index);
-    return paramSet.getParamAt(index)->automatable;
+    if (const auto* param = hostParam(index))
+        return param->automatable;
+    return juce::AudioProcessor::isParameterAutomatable(index);
 }
 
 bool PluginProcessor::isMetaParameter(int index) const
 {
-    if (getParameters()[index] != nullptr)
-        return juce::AudioProcessor::isMetaParameter(index);
-    return paramSet.getParamAt(index)->meta;
+    if (const auto* param = hostParam(index))
+        return param->meta;
+    return juce::AudioProcessor::isMetaParameter(index);
 }
 
 void PluginProcessor::setParameter(int index, float newValue)

@@ -161,16 +161,23 @@ protected:
     juce::AudioProcessorValueTreeState valueTreeState;
     ParamSet paramSet;
     std::unique_ptr<ProcessorParamsSet> processorParamsSet;
-    // Service slots, in this order: settings, presetFileManager, midiMapper, midiPresetFileManager,
-    // frozenStateManager, preferences.
+    // Service slots, owned, declared here in this order (the constructor body builds steps 7 to 9,
+    // setUpPresetManagers the others):
+    //   settings (PluginSettings, step 7), presetFileManager (PresetFileManager),
+    //   midiMapper (ParamsMidiMapper "MIDImapping", step 8), midiPresetFileManager (PresetFileManager),
+    //   frozenStateManager (FrozenPresetStateManager "frozenParams"),
+    //   preferences (PreferencesStateManager "instancePrefs", step 9).
     /** Optional; a product that wants the header's randomise command creates one. */
     std::unique_ptr<ParamRandomiser> randomiser;
-    // Slots: the MIDI-program list share, pendingMidiProgramPath, pendingMidiProgramXml.
+    // Slots: midiProgramList (juce::SharedResourcePointer<MidiProgramList>), then the pending MIDI
+    // program (path and parsed preset) that handleAsyncUpdate applies.
     juce::UndoManager undoManager;
 
 private:
     template <typename Callback> void callListeners(Callback&& fn);
     int numParamsForHost() const;
+    /** The parameter the host means by the index, unless a JUCE parameter sits there. */
+    Param* hostParam(int index) const;
     /** Identical to setParameterNotifyingHost, with the echo call-back recognised on this thread. */
     void notifyHost(Param* param, float normalisedValue);
 

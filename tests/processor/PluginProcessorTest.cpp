@@ -1,0 +1,299 @@
+#include "framework/processor/ParamBool.h"
+#include "framework/processor/ParamFloat.h"
+#include "framework/processor/ParamInt.h"
+#include "tests/processor/StubProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+#include <vector>
+
+using namespace quorin;
+
+namespace
+{
+/** A processor with one parameter of every shape the host interface must describe. */
+struct TestProcessor : test::StubProcessor
+{
+    TestProcessor()
+    {
+        level = new ParamFloat("level", "Level", &paramSet, 0.0, -91.0, 0.0, 0.1, "dB");
+        level->setValueText(-91, "-inf");
+        time = new ParamFloat("time", "Time", &paramSet, 500.0, 0.0, 2000.0, 1.0, "ms");
+        mode = new ParamInt("mode", "Mode", &paramSet, 1.0, 0.0, 3.0, {});
+        mode->setValueText(0, "LP");
+        mode->setValueText(1, "BP");
+        mode->setValueText(3, "HP+LP");
+        on = new ParamBool("on", "On", &paramSet, 1.0, {});
+        tap = new ParamBool("tap", "Tap", &paramSet, 0.0, {});
+        tap->automatable = false;
+        link = new ParamBool("link", "Link", &paramSet, 0.0, {});
+        link->meta = true;
+        free = new ParamFloat("free", "Free", &paramSet, 0.0, 0.0, 1.0, 0.0, {});
+        down = new ParamFloat("down", "Down", &paramSet, 2.0, 10.0, 0.0, 1.0, {});
+        listenToParams();
+    }
+
+    Param *level, *time, *mode, *on, *tap, *link, *free, *down;
+};
+
+/** Stands in for the host's wrapper, which listens to the processor. */
+struct HostListener : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
+    {
+        changes.push_back({index, value});
+        if (onChange)
+            onChange();
+    }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override
+    {
+        gestures.push_back(index + 1000);
+    }
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override
+    {
+        gestures.push_back(index + 2000);
+    }
+
+    std::vector<std::pair<int, float>> changes;
+    std::vector<int> gestures;
+    std::function<void()> onChange;
+};
+
+struct ProcessorListener : PluginProcessor::Listener
+{
+    void midiEnabledChanged(PluginProcessor*, bool on) override { log.add("midi " + juce::String((int)on)); }
+    void programChangeEnabledChanged(PluginProcessor*, bool on) override
+    {
+        log.add("program " + juce::String((int)on));
+    }
+    void midiChannelChanged(PluginProcessor*, int channel) override
+    {
+        log.add("channel " + juce::String(channel));
+    }
+    void midiLearnChanged(PluginProcessor*, bool on) override { log.add("learn " + juce::String((int)on)); }
+    juce::StringArray log;
+};
+
+struct Fixture : ::testing::Test
+{
+    Fixture() { processor.addListener(&host); }
+    ~Fixture() override { processor.removeListener(&host); }
+
+    TestProcessor processor;
+    PluginProcessor& base = processor;
+    HostListener host;
+};
+} // namespace
+
+TEST_F(Fixture, DescribesEachParameterToTheHost)
+{
+    struct Case
+    {
+        const char* name;
+        const char* label;
+        int steps;
+        bool automatable, meta;
+        float defaultValue;
+    };
+    const int continuous = juce::AudioProcessor::getDefaultNumParameterSteps();
+    const std::vector<Case> cases{
+        {"Level", "dB", 911, true, false, 1.0f},     {"Time", "ms", 2001, true, false, 0.25f},
+        {"Mode", "", 4, true, false, 1.0f / 3.0f},   {"On", "", 2, true, false, 1.0f},
+        {"Tap", "", 2, false, false, 0.0f},          {"Link", "", 2, true, true, 0.0f},
+        {"Free", "", continuous, true, false, 0.0f}, {"Down", "", 11, true, false, 0.8f}};
+    ASSERT_EQ(base.getNumParameters(), (int)cases.size());
+    for (int i = 0; i < (int)cases.size(); ++i)
+    {
+        SCOPED_TRACE(cases[(size_t)i].name);
+        EXPECT_EQ(base.getParameterName(i), cases[(size_t)i].name);
+        EXPECT_EQ(base.getParameterLabel(i), cases[(size_t)i].label);
+        EXPECT_EQ(base.getParameterNumSteps(i), cases[(size_t)i].steps);
+        EXPECT_EQ(base.isParameterAutomatable(i), cases[(size_t)i].automatable);
+        EXPECT_EQ(base.isMetaParameter(i), cases[(size_t)i].meta);
+        EXPECT_FLOAT_EQ(base.getParameterDefaultValue(i), cases[(size_t)i].defaultValue);
+        EXPECT_FLOAT_EQ(base.getParameter(i), base.getParameterDefaultValue(i));
+    }
+    EXPECT_EQ(base.getParameterIdAt(2), "mode");
+    EXPECT_EQ(base.getParameterIdAt(99), "");
+    EXPECT_EQ(base.getParameterName(99), "");
+    EXPECT_EQ(base.getParameterText(-1, 5), "");
+    EXPECT_EQ(base.getNumParams(), 8);
+}
+
+TEST_F(Fixture, ParameterTextPrefersValueTexts)
+{
+    struct Case
+    {
+        Param* param;
+        double value;
+        int maximumLength;
+        const char* text;
+    };
+    for (const auto& c : std::vector<Case>{{processor.mode, 1.0, 1, "BP"},
+                                           {processor.mode, 0.6, 1, "BP"},
+                                           {processor.mode, 1.4, 1, "BP"},
+                                           {processor.mode, 2.0, 1, "2"},
+                                           {processor.mode, 2.5, 1, "2"},
+                                           {processor.mode, 3.0, 2, "HP+LP"},
+                                           {processor.level, -91.0, 2, "-inf"},
+                                           {processor.level, -90.4, 0, "-90.40"},
+                                           {processor.level, -90.4, 3, "-90"},
+                                           {processor.level, -90.6, 0, "-inf"},
+                                           {processor.time, 123.456, 0, "123.46"}})
+    {
+        SCOPED_TRACE(c.param->id + " " + juce::String(c.value));
+        c.param->setValue(c.value, ChangeSource::load);
+        EXPECT_EQ(base.getParameterText(processor.getParamSet().indexOf(c.param), c.maximumLength), c.text);
+    }
+}
+
+TEST_F(Fixture, OwnChangeReachesTheHostOnceAndIsRecordedOnce)
+{
+    auto& undo = processor.getUndoManager();
+    processor.time->setValue(1000.0, ChangeSource::widget, &undo);
+
+    ASSERT_EQ(host.changes.size(), 1u);
+    EXPECT_EQ(host.changes[0].first, 1);
+    EXPECT_FLOAT_EQ(host.changes[0].second, 0.5f);
+    EXPECT_EQ(processor.time->getValue(), 1000.0);
+    EXPECT_EQ(undo.getNumActionsInCurrentTransaction(), 1);
+    EXPECT_EQ(processor.lastSource.load(), ChangeSource::widget);
+
+    // Undo is reported to the host too.
+    host.changes.clear();
+    undo.undo();
+    ASSERT_EQ(host.changes.size(), 1u);
+    EXPECT_FLOAT_EQ(host.changes[0].second, 0.25f);
+}
+
+TEST_F(Fixture, HostChangesApplyToAutomatableParametersOnly)
+{
+    base.setParameter(1, 0.75f);
+    EXPECT_EQ(processor.time->getValue(), 1500.0);
+    EXPECT_EQ(processor.lastSource.load(), ChangeSource::host);
+    EXPECT_TRUE(host.changes.empty());
+    EXPECT_FALSE(processor.getUndoManager().canUndo());
+
+    base.setParameter(4, 1.0f);
+    EXPECT_EQ(processor.tap->getValue(), 0.0);
+    processor.tap->setValue(1.0, ChangeSource::widget, &processor.getUndoManager());
+    EXPECT_EQ(processor.tap->getValue(), 1.0);
+    EXPECT_EQ(host.changes.size(), 1u);
+
+    base.setParameter(99, 1.0f); // outside the set: ignored
+}
+
+TEST_F(Fixture, HostChangeOnAnotherThreadIsNotTakenForTheEcho)
+{
+    // While the message thread reports its own change, the audio thread automates the same parameter.
+    host.onChange = [this]
+    {
+        host.onChange = nullptr;
+        std::thread([this] { base.setParameter(1, 0.75f); }).join();
+    };
+    processor.time->setValue(100.0, ChangeSource::widget);
+    EXPECT_EQ(processor.time->getValue(), 1500.0);
+}
+
+TEST_F(Fixture, GesturesAreForwardedOnceForParametersOfTheSet)
+{
+    processor.beginParameterGesture(processor.mode);
+    processor.endParameterGesture(processor.mode);
+    ParamFloat stranger("x", "X", nullptr, 0.0, 0.0, 1.0, 0.1, {});
+    processor.beginParameterGesture(&stranger);
+    EXPECT_EQ(host.gestures, (std::vector<int>{1002, 2002}));
+}
+
+TEST_F(Fixture, ProcessesMidiOnlyWhenEnabledAndNothingWhileBypassed)
+{
+    juce::AudioBuffer<float> buffer(2, 16);
+    juce::MidiBuffer midi;
+    base.processBlock(buffer, midi);
+    EXPECT_EQ(processor.midiCalls.load(), 0);
+    EXPECT_EQ(processor.audioCalls.load(), 1);
+
+    processor.setMidiEnabled(true);
+    base.processBlock(buffer, midi);
+    EXPECT_EQ(processor.midiCalls.load(), 1);
+    EXPECT_EQ(processor.audioCalls.load(), 2);
+
+    for (int i = 0; i < 16; ++i)
+        buffer.setSample(0, i, 0.5f);
+    base.processBlockBypassed(buffer, midi);
+    EXPECT_EQ(processor.audioCalls.load(), 2);
+    EXPECT_EQ(buffer.getSample(0, 15), 0.5f);
+}
+
+TEST_F(Fixture, ProcessorListenersHearOnlyChanges)
+{
+    ProcessorListener listener;
+    processor.addListener(&listener);
+    processor.setMidiEnabled(false);
+    processor.setMidiEnabled(true);
+    processor.setProgramChangeEnabled(true);
+    processor.setMidiChannel(3);
+    processor.setMidiChannel(3);
+    processor.removeListener(&listener);
+    processor.setMidiChannel(4);
+    EXPECT_EQ(listener.log, juce::StringArray({"midi 0", "midi 1", "program 1", "channel 3"}));
+}
+
+TEST_F(Fixture, MidiLearnNestsStartsForOtherParameters)
+{
+    ProcessorListener listener;
+    processor.addListener(&listener);
+    listener.log.clear();
+
+    processor.startMidiLearn("time");
+    processor.startMidiLearn("time"); // already the target: no extra stop needed
+    processor.startMidiLearn("mode");
+    EXPECT_EQ(processor.getMidiLearnTarget(), processor.mode);
+    processor.stopMidiLearn();
+    EXPECT_EQ(processor.getMidiLearnTarget(), processor.mode);
+    processor.stopMidiLearn();
+    EXPECT_EQ(processor.getMidiLearnTarget(), nullptr);
+    EXPECT_EQ(listener.log, juce::StringArray({"midi 1", "learn 1", "learn 0"}));
+    processor.removeListener(&listener);
+}
+
+TEST(PluginProcessorIdentity, VersionAndTags)
+{
+    struct Beta : test::StubProcessor
+    {
+        const juce::String getName() const override { return "My_Plug-in: X"; }
+        bool isBetaVersion() override { return beta; }
+        int getBetaNumber() override { return number; }
+        bool beta = false;
+        int number = 0;
+    } processor;
+
+    EXPECT_EQ(processor.getVersionString(), "1.5.0");
+    processor.beta = true;
+    EXPECT_EQ(processor.getVersionString(), "1.5.0 beta");
+    processor.number = 3;
+    EXPECT_EQ(processor.getVersionString(), "1.5.0 beta 3");
+    EXPECT_EQ(processor.getStateTagName(), "MyPluginX");
+
+    std::unique_ptr<juce::XmlElement> preset(processor.createPresetXml());
+    EXPECT_EQ(preset->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+              "<MyPluginX company=\"Brenvo\" version=\"1.5.0 beta 3\"/>");
+
+    test::StubProcessor plain;
+    EXPECT_EQ(plain.getStateTagName(), "sorvel");
+}
+
+TEST(PluginProcessorIdentity, WrapperTypeNames)
+{
+    const char* names[] = {"Undefined", "VST", "VST3", "AU", "AUv3", "AAX", "Standalone", "Unity", "LV2"};
+    for (int type = 0; type < 9; ++type)
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin((juce::AudioProcessor::WrapperType)type);
+        test::StubProcessor processor;
+        EXPECT_EQ(PluginProcessor::getWrapperTypeName(&processor), names[type]);
+    }
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
+    EXPECT_EQ(PluginProcessor::getWrapperTypeName(nullptr), "");
+}
