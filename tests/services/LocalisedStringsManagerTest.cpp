@@ -248,4 +248,24 @@ TEST_F(LocalisedStringsManagerTest, thePleaseSelectABankTextReadsAsTheProgramWri
     EXPECT_EQ(juce::translate(text.replace("create a new", "create\n a new")),
               text.replace("create a new", "create\n a new"));
 }
+
+// A quoting slip in a text file would merge or drop entries.
+TEST_F(LocalisedStringsManagerTest, everyLanguageReadsAllItsEntries)
+{
+    const struct
+    {
+        const char* code;
+        int entries;
+    } cases[] = {{"en", 290}, {"fr", 288}, {"es", 288}, {"pt", 288}};
+    LocalisedStringsManager manager(settings.get());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(manager.setLanguage(c.code));
+        const auto& mappings = juce::LocalisedStrings::getCurrentMappings()->getMappings();
+        EXPECT_EQ(mappings.size(), c.entries);
+        for (const auto& source : mappings.getAllKeys())
+            EXPECT_FALSE(source.containsChar('"') && !source.contains("\"new bank\"")) << source;
+    }
+}
 } // namespace
