@@ -12,6 +12,12 @@ namespace
 {
 constexpr const char* wrapperDataTag = "JUCEPrivateData";
 
+/** JUCE's wrapper answers every text request of a legacy indexed parameter with its current text. */
+bool hasTextsByValue(const juce::AudioProcessorParameter& parameter)
+{
+    return parameter.getText(0.0f, 1024) != parameter.getText(1.0f, 1024);
+}
+
 bool isMidiControllerStandIn(const juce::AudioProcessorParameter& parameter)
 {
     return !parameter.isAutomatable() && parameter.getName(64).startsWith("MIDI CC ");
@@ -35,6 +41,8 @@ HeadlessHost::~HeadlessHost()
 juce::String HeadlessHost::load(const juce::File& bundle, double sampleRate, int blockSize)
 {
     unload();
+    if (!(sampleRate > 0.0) || blockSize < 1)
+        return "Bad sample rate or block size";
     if (!bundle.exists())
         return "No such bundle: " + bundle.getFullPathName();
 
@@ -112,9 +120,13 @@ std::optional<ParameterInfo> HeadlessHost::parameter(int index) const
     info.value = p->getValue();
     info.defaultValue = p->getDefaultValue();
     info.text = p->getText(info.value, 1024);
-    info.defaultText = p->getText(info.defaultValue, 1024);
-    info.minText = p->getText(0.0f, 1024);
-    info.maxText = p->getText(1.0f, 1024);
+    info.textsByValue = hasTextsByValue(*p);
+    if (info.textsByValue)
+    {
+        info.defaultText = p->getText(info.defaultValue, 1024);
+        info.minText = p->getText(0.0f, 1024);
+        info.maxText = p->getText(1.0f, 1024);
+    }
     info.numSteps = p->getNumSteps();
     info.discrete = p->isDiscrete();
     info.automatable = p->isAutomatable();
@@ -174,7 +186,7 @@ bool HeadlessHost::setParameter(const juce::String& nameOrId, float normalisedVa
 std::optional<float> HeadlessHost::setParameterText(int index, const juce::String& text)
 {
     auto* p = parameterAt(index);
-    if (p == nullptr)
+    if (p == nullptr || !hasTextsByValue(*p))
         return std::nullopt;
     const auto value = p->getValueForText(text);
     p->setValue(value);
@@ -244,10 +256,22 @@ juce::AudioBuffer<float> HeadlessHost::render(const juce::AudioBuffer<float>& in
     std::stable_sort(automation.begin(), automation.end(),
                      [](const auto& a, const auto& b) { return a.seconds < b.seconds; });
     juce::MidiBuffer midi;
+    std::vector<juce::int64> splits;
     for (const auto& event : options.midi)
         if (!std::isnan(event.seconds))
-            midi.addEvent(event.message, (int)std::min<juce::int64>(toSample(event.seconds, sampleRate),
-                                                                    std::numeric_limits<int>::max()));
+        {
+            const auto at =
+                std::min<juce::int64>(toSample(event.seconds, sampleRate), std::numeric_limits<int>::max());
+            midi.addEvent(event.message, (int)at);
+            const auto& m = event.message;
+            if (m.isController() || m.isPitchWheel() || m.isChannelPressure())
+                splits.push_back(at);
+        }
+    for (const auto& change : automation)
+        splits.push_back(toSample(change.seconds, sampleRate));
+    if (!options.sampleAccurateEvents)
+        splits.clear();
+    std::sort(splits.begin(), splits.end());
 
     const auto inputLength = input.getNumSamples();
     const auto tail = toSample(options.tailSeconds, sampleRate);
@@ -259,17 +283,14 @@ juce::AudioBuffer<float> HeadlessHost::render(const juce::AudioBuffer<float>& in
     juce::AudioBuffer<float> block(std::max(ins, outs), options.blockSize);
     juce::MidiBuffer blockMidi;
     size_t nextChange = 0;
+    auto nextSplit = splits.begin();
 
     for (int position = 0; position < total;)
     {
         auto length = std::min(options.blockSize, total - position);
-        if (options.sampleAccurateAutomation)
-            for (auto i = nextChange; i < automation.size(); ++i)
-                if (const auto at = toSample(automation[i].seconds, sampleRate); at > position)
-                {
-                    length = (int)std::min<juce::int64>(length, at - position);
-                    break;
-                }
+        nextSplit = std::upper_bound(nextSplit, splits.end(), (juce::int64)position);
+        if (nextSplit != splits.end())
+            length = (int)std::min<juce::int64>(length, *nextSplit - position);
         applyAutomation(automation, nextChange, position + length, sampleRate);
 
         juce::AudioBuffer<float> view(block.getArrayOfWritePointers(), block.getNumChannels(), length);

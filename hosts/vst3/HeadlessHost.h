@@ -21,8 +21,11 @@ struct ParameterInfo
     float value = 0.0f;
     float defaultValue = 0.0f;
     juce::String text; // the current value as the plug-in shows it
-    juce::String defaultText;
-    juce::String minText; // the plug-in's text at normalised 0 and 1
+    /** Whether the plug-in gives texts for values other than the current one and parses texts.
+        JUCE's wrapper does neither for processors on its legacy indexed parameter interface. */
+    bool textsByValue = false;
+    juce::String defaultText; // these three stay empty without textsByValue
+    juce::String minText;     // the plug-in's text at normalised 0 and 1
     juce::String maxText;
     int numSteps = 0;
     bool discrete = false;
@@ -57,8 +60,10 @@ struct RenderOptions
     std::vector<MidiEvent> midi;
     /** Clears the plug-in's running state (delay lines, smoothers) before the render. */
     bool resetFirst = true;
-    /** Ends a block where a parameter change falls, so the change lands on its exact sample. */
-    bool sampleAccurateAutomation = true;
+    /** Ends a block where a parameter change or a MIDI controller, pitch bend or channel pressure
+        falls: JUCE's VST3 hosting hands those to the plug-in as parameter changes at the start
+        of a block, so only a block boundary puts them on their exact sample. */
+    bool sampleAccurateEvents = true;
     /** Silence appended after the input, so tails can ring out. */
     double tailSeconds = 0.0;
 };
@@ -92,7 +97,9 @@ public:
 
     bool setParameter(int index, float normalisedValue);
     bool setParameter(const juce::String& nameOrId, float normalisedValue);
-    /** Sets the value the plug-in parses from the text; returns that normalised value. */
+    /** Sets the value the plug-in parses from the text; returns that normalised value, or nothing
+        when there is no such parameter or it lacks textsByValue (the host would otherwise read
+        the text as a plain number). */
     std::optional<float> setParameterText(int index, const juce::String& text);
     std::optional<float> setParameterText(const juce::String& nameOrId, const juce::String& text);
     float getParameter(int index) const;

@@ -197,8 +197,10 @@ void printParameters(const HeadlessHost& host, bool includeMidiControllers, std:
     {
         out << juce::String(p.index).paddedLeft(' ', 4) << "  id " << p.id << "  \"" << p.name << "\"  "
             << juce::String(p.value, 6) << " \"" << p.text << "\"  default "
-            << juce::String(p.defaultValue, 6) << " \"" << p.defaultText << "\"  range 0..1 \"" << p.minText
-            << "\" .. \"" << p.maxText << "\"";
+            << juce::String(p.defaultValue, 6);
+        if (p.textsByValue)
+            out << " \"" << p.defaultText << "\"  range 0..1 \"" << p.minText << "\" .. \"" << p.maxText
+                << "\"";
         if (p.label.isNotEmpty())
             out << "  unit \"" << p.label << "\"";
         if (p.discrete)
@@ -217,7 +219,10 @@ juce::String applySettings(HeadlessHost& host, const HostCommand::Options& optio
         if (index < 0)
             return "No parameter \"" + s.parameter + "\"";
         if (s.byText)
-            host.setParameterText(index, s.value);
+        {
+            if (!host.setParameterText(index, s.value).has_value())
+                return "\"" + s.parameter + "\" takes no texts through this plug-in's VST3 interface";
+        }
         else
             host.setParameter(index, (float)s.value.getDoubleValue());
     }

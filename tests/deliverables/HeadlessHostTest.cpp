@@ -140,17 +140,56 @@ TEST_F(HeadlessHostTest, AutomatedValueReachesThePluginAndSurvivesItsState)
     EXPECT_NE(host.loadState(file), "");
 }
 
-TEST_F(HeadlessHostTest, SetsAParameterFromThePluginsOwnText)
+TEST_F(HeadlessHostTest, SetsParametersByTextOnlyWhereThePluginParsesTexts)
 {
-    const auto p = parameterToDrive();
-    if (!p)
-        GTEST_SKIP() << "the test plug-in has no parameters";
-    const auto value = host.setParameterText(p->name, p->maxText);
-    ASSERT_TRUE(value.has_value());
-    EXPECT_FLOAT_EQ(*value, 1.0f);
-    EXPECT_EQ(host.getParameterText(p->index), p->maxText);
+    for (const auto& p : host.parameters())
+    {
+        SCOPED_TRACE(p.name.toStdString());
+        const auto value = host.setParameterText(p.name, p.maxText);
+        ASSERT_EQ(value.has_value(), p.textsByValue);
+        if (!p.textsByValue)
+            continue;
+        EXPECT_NEAR(*value, 1.0f, 0.01f);
+        EXPECT_EQ(host.getParameterText(p.index), p.maxText);
+        EXPECT_TRUE(host.setParameterText(p.index, p.minText).has_value());
+        EXPECT_EQ(host.getParameterText(p.index), p.minText);
+    }
     EXPECT_FALSE(host.setParameterText("no such parameter", "1").has_value());
     EXPECT_FALSE(host.setParameter(-1, 0.5f));
+}
+
+TEST(HeadlessHostProbe, DeliversTransportAutomationAndMidiOnTheirSamples)
+{
+    HeadlessHost host;
+    ASSERT_EQ(host.load(juce::File(QUORIN_TEST_PLUGIN_BUNDLE).getSiblingFile("QuorinHostProbe.vst3")), "");
+    const auto level = host.findParameter("Level");
+    ASSERT_GE(level, 0);
+
+    RenderOptions options;
+    options.transport = {120.0, 4, 4, true, false, 1.0};
+    options.automation = {{0.02, level, 0.5f}, {0.01, level, 0.75f}}; // out of order on purpose
+    options.midi = {{0.005, juce::MidiMessage::controllerEvent(1, 7, 100)},
+                    {0.015, juce::MidiMessage::programChange(1, 5)}};
+    const auto exact = host.render(TestSignal::silence(2, 4800), options);
+    for (auto [sample, value] :
+         {std::pair{479, 0.25f}, {480, 0.75f}, {959, 0.75f}, {960, 0.5f}, {4799, 0.5f}})
+        EXPECT_EQ(exact.getSample(0, sample), value) << "level at " << sample;
+    EXPECT_NEAR(exact.getSample(1, 0), 2.0f, 1.0e-6f) << "one second in at 120 bpm is quarter 2";
+    EXPECT_NEAR(exact.getSample(1, 4799), 2.0f + 4799.0f / 24000.0f, 1.0e-5f);
+    EXPECT_EQ(SignalMeasure::peaks(exact, 1, 500.0f, 1), (std::vector<int>{240, 720}));
+    EXPECT_NEAR(exact.getSample(1, 240), 1007.1f, 1.0e-3f);
+    EXPECT_EQ(exact.getSample(1, 720), 2005.0f);
+
+    // Without splitting, JUCE's hosting applies changes and controllers at their block's start.
+    options.transport.playing = false;
+    options.sampleAccurateEvents = false;
+    const auto blockwise = host.render(TestSignal::silence(2, 4800), options);
+    EXPECT_EQ(blockwise.getSample(0, 0), 0.75f);
+    EXPECT_EQ(blockwise.getSample(0, 512), 0.5f);
+    EXPECT_EQ(SignalMeasure::peaks(blockwise, 1, 500.0f, 1), (std::vector<int>{0, 720}));
+    EXPECT_EQ(blockwise.getSample(1, 1), -1.0f) << "stopped";
+
+    EXPECT_EQ(HeadlessHost::withoutWrapperData(host.getState()).getSize(), sizeof(float));
 }
 
 TEST(HeadlessHostState, WrapperDataIsCutOnlyWhenItsTrailerIsWhole)
