@@ -1,0 +1,858 @@
+#include "product/processor/OrlamoDelayEngine.h"
+
+#include "framework/dsp/ClearIfSilent.h"
+#include "framework/dsp/NoteValues.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+constexpr float pi = 3.1415927f;
+
+/** Samples of headroom kept by the reverse guard for the pair's own 256-sample crossfade. */
+constexpr int reverseGuardMargin = 512;
+
+float noteLength(int noteIndex, const OrlamoDelayTargets& targets)
+{
+    return quorin::NoteValues::getLengthSeconds(quorin::NoteValues::getNoteDivision(noteIndex),
+                                                targets.tempo.load(), targets.timeSigDenominator.load());
+}
+
+float clampCutoff(float f, float maximum)
+{
+    return f < 20.0f ? 20.0f : std::min(f, maximum);
+}
+
+/** One side's and the other side's ladder filter of a placement take the same settings. */
+template <typename Ladder> void setLadderPair(Ladder& left, Ladder& right, float cutoff, float resonance)
+{
+    for (auto* filter : {&left, &right})
+    {
+        filter->setCutoff(cutoff);
+        filter->setResonance(resonance);
+    }
+}
+} // namespace
+
+/** Per-block values of the sample loop, read once from the targets. */
+struct OrlamoDelayEngine::BlockSettings
+{
+    float w = 1.0f;
+    float crossing = 0.0f;
+    bool inFeedback = false;
+    bool placementChanged = false;
+    bool active = true;
+    bool activeChanged = false;
+    int type = 1;
+    float maxCutoff = 20000.0f;
+    float depthStep = 0.0f;
+    float depthTarget = 0.0f;
+    float modAmpLeft = 0.0f;
+    float modAmpRight = 0.0f;
+    float modDifference = 0.0f;
+    int staleLeft = 0; // main-line reads before this index of the block predate a transport jump
+    int staleRight = 0;
+    float lpTarget = 1000.0f, bpTarget = 1000.0f, hpTarget = 1000.0f, hplpHpTarget = 100.0f,
+          hplpLpTarget = 1000.0f;
+};
+
+OrlamoDelayEngine::OrlamoDelayEngine(OrlamoDelayTargets& targetsToUse) : targets(targetsToUse)
+{
+    // Each switchable filter holds one filter per type, in the order of the filter-type choice.
+    const std::array<quorin::SwitchableFilter*, 4> switchable{&outsideFilterLeft, &outsideFilterRight,
+                                                              &loopFilterLeft, &loopFilterRight};
+    for (size_t i = 0; i < switchable.size(); ++i)
+    {
+        lowPassFilters[i] = &switchable[i]->addFilter(std::make_unique<quorin::SorvelLowPassFilter>());
+        bandPassFilters[i] = &switchable[i]->addFilter(std::make_unique<quorin::FS1Filter>());
+        highPassFilters[i] = &switchable[i]->addFilter(std::make_unique<quorin::SorvelHiPassFilter>());
+        hpLpFilters[i] = &switchable[i]->addFilter(std::make_unique<quorin::SorvelHPLPFiltersSerie12dB>());
+    }
+    for (auto* smoothers : {&lpResSmoothers, &bpBandwidthSmoothers, &hpResSmoothers})
+        for (auto& smoother : *smoothers)
+            smoother.computeStep();
+    filterLfo.setGlideToZeroAtRateZero(true);
+}
+
+OrlamoDelayEngine::~OrlamoDelayEngine() = default;
+
+//==============================================================================
+void OrlamoDelayEngine::prepare(double newSampleRate, int samplesPerBlock)
+{
+    if (!(newSampleRate > 0.0) || !std::isfinite(newSampleRate))
+        newSampleRate = 44100.0;
+    samplesPerBlock = std::max(16, samplesPerBlock);
+    const bool rateChanged = (float)newSampleRate != sampleRate;
+    if (prepared && !rateChanged && capacity >= samplesPerBlock)
+        return;
+
+    if (rateChanged)
+    {
+        forceDelayUpdate = true;
+        sampleRate = (float)newSampleRate;
+        targets.sampleRate.store(sampleRate);
+        modulationLine.setSize(2, juce::roundToInt(sampleRate * 0.05f + 1.0f));
+        mainLine.setSize(2, 16 * juce::roundToInt(sampleRate + 1.0f));
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            modulationLine.setDelay(0.0f, ch);
+            mainLine.setDelay(0.0f, ch);
+        }
+        lastDelaySet = {};
+        // Room for half the longest delay, so that no delay time ever grows a reverse buffer.
+        reverseLeft.prepare(mainLine.getSize() / 2);
+        reverseRight.prepare(mainLine.getSize() / 2);
+    }
+
+    reverseLeft.setSize((int)std::nearbyint(targets.effectiveTimeLeft.load() * sampleRate * 0.5f));
+    reverseRight.setSize((int)std::nearbyint(targets.effectiveTimeRight.load() * sampleRate * 0.5f));
+    reverseLeft.resetAll();
+    reverseRight.resetAll();
+
+    const bool grown = capacity < samplesPerBlock;
+    if (grown)
+        allocateWorkBuffers(2 * samplesPerBlock);
+    if (rateChanged || grown)
+        duckingCompressor.prepare(sampleRate, capacity);
+
+    for (auto* lfo : {&modLfoLeft, &modLfoRight, &filterLfo})
+        lfo->setSampleRate(sampleRate);
+    frequencyShifterLeft.prepare(sampleRate, capacity);
+    frequencyShifterRight.prepare(sampleRate, capacity);
+
+    targets.filterTypeDirty.store(true);
+    for (auto* filter : {&outsideFilterLeft, &outsideFilterRight, &loopFilterLeft, &loopFilterRight})
+        filter->prepare(sampleRate, capacity);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        lowPassFilters[i]->setResonance(targets.lpResTarget.load());
+        bandPassFilters[i]->setBandwidth(targets.bpBandwidthTarget.load() * pi, false);
+        highPassFilters[i]->setResonance(targets.hpResTarget.load());
+    }
+
+    resetDsp();
+    reverseLeft.clearAll();
+    reverseRight.clearAll();
+    prepared = true;
+}
+
+void OrlamoDelayEngine::allocateWorkBuffers(int blockSize)
+{
+    capacity = blockSize;
+    targets.maxBlockSize.store(capacity);
+    for (auto* b : {&inputBuffer, &wetBuffer, &lineInputBuffer})
+        b->setSize(2, capacity);
+    lfoBuffer.setSize(1, capacity);
+    overdrive.prepare(capacity);
+}
+
+void OrlamoDelayEngine::resetDsp()
+{
+    loopSampleLeft = loopSampleRight = 0.0f;
+    for (auto* filter : {&outsideFilterLeft, &outsideFilterRight, &loopFilterLeft, &loopFilterRight})
+        filter->reset();
+    frequencyShifterLeft.reset();
+    frequencyShifterRight.reset();
+    modulationLine.clear();
+    mainLine.clear();
+    for (auto* b : {&inputBuffer, &wetBuffer, &lineInputBuffer})
+        b->clear();
+    mainLineGuard = {};
+    reverseGuard = {};
+}
+
+// Clearing the main line and the reverse buffers takes milliseconds. They keep running instead, and
+// the guards keep whatever they hold from before the jump out of the output: the main line's reads
+// while their delay reaches back past the jump, and the reverse output until both reverse buffers
+// of a side hold nothing older than the jump.
+void OrlamoDelayEngine::resetAfterJump()
+{
+    loopSampleLeft = loopSampleRight = 0.0f;
+    for (auto* filter : {&outsideFilterLeft, &outsideFilterRight, &loopFilterLeft, &loopFilterRight})
+        filter->reset();
+    frequencyShifterLeft.reset();
+    frequencyShifterRight.reset();
+    modulationLine.clear();
+    for (auto* b : {&inputBuffer, &wetBuffer, &lineInputBuffer})
+        b->clear();
+    mainLineGuard = {0, true};
+    reverseGuard = {0, true};
+    reverseGuardRamp.setCurrentGain(0.0f);
+}
+
+//==============================================================================
+void OrlamoDelayEngine::process(juce::AudioBuffer<float>& buffer, int numInputChannels,
+                                const BlockTransport& transport)
+{
+    const int total = buffer.getNumSamples();
+    if (!prepared || total <= 0 || buffer.getNumChannels() < 2)
+        return;
+    numInputChannels = juce::jlimit(1, 2, numInputChannels);
+    for (int start = 0; start < total;)
+    {
+        const int count = std::min(capacity, total - start);
+        juce::AudioBuffer<float> view(buffer.getArrayOfWritePointers(), 2, start, count);
+        processChunk(view, count, numInputChannels, transport, start == 0);
+        start += count;
+    }
+}
+
+void OrlamoDelayEngine::processChunk(juce::AudioBuffer<float>& buffer, int count, int numInputChannels,
+                                     const BlockTransport& transport, bool firstChunk)
+{
+    BlockSettings s;
+    s.w = 1.0f / (float)count;
+
+    sanitiseInput(buffer, count, numInputChannels);
+    quorin::clearIfSilent(buffer, count);
+
+    updateDelayTimes();
+    modLfoLeft.setRate(targets.leftModRateHz.load());
+    modLfoRight.setRate(targets.rightModRateHz.load());
+    filterLfo.setRate(filterLfoRateForBlock());
+    // The host position belongs to the block's first sample.
+    if (firstChunk)
+        lockFilterLfoPhase(transport);
+    startFeedbackGlides(s.w);
+
+    // Taken once, so that a change made while this block runs waits for the next one.
+    s.activeChanged = targets.filterActiveChanged.exchange(false);
+    s.placementChanged = targets.placementChanged.exchange(false);
+    applyFilterSettings(s.activeChanged);
+    if (targets.freqShiftLeftDirty.exchange(false))
+        frequencyShifterLeft.setShiftFrequency(targets.freqShiftLeftHz.load());
+    if (targets.freqShiftRightDirty.exchange(false))
+        frequencyShifterRight.setShiftFrequency(targets.freqShiftRightHz.load());
+    overdrive.setDrive(targets.driveAmount.load());
+    applyDuckingSettings();
+
+    s.depthTarget = targets.filterLfoDepthTarget.load();
+    s.depthStep = targets.filterLfoDepthDirty.exchange(false) ? (s.depthTarget - filterLfoDepth) * s.w : 0.0f;
+
+    readInput(buffer, count, numInputChannels);
+    s.inFeedback = targets.filterIsInFeedback.load();
+    if (s.inFeedback)
+        overdrive.process(inputBuffer, count);
+
+    s.active = targets.filterIsActive.load();
+    s.type = appliedFilterType;
+    s.crossing = targets.crossingAmount.load();
+    s.maxCutoff = 0.499f * sampleRate;
+    s.modAmpLeft = targets.leftModAmpMs.load() * 0.001f * sampleRate;
+    s.modAmpRight = targets.rightModAmpMs.load() * 0.001f * sampleRate;
+    s.modDifference = targets.modDifference.load();
+    s.lpTarget = targets.lpFreqTarget.load();
+    s.bpTarget = targets.bpFreqTarget.load();
+    s.hpTarget = targets.hpFreqTarget.load();
+    s.hplpHpTarget = targets.hplpHpTarget.load();
+    s.hplpLpTarget = targets.hplpLpTarget.load();
+    if (mainLineGuard.armed)
+    {
+        s.staleLeft = staleMainLineReads(0, count);
+        s.staleRight = staleMainLineReads(1, count);
+    }
+
+    wetBuffer.setNotClear();
+    runLoop(s, count);
+    snapSmoothedFrequencies(s.type);
+    if (s.activeChanged && s.inFeedback && !s.placementChanged)
+        s.activeChanged = false; // the outside filters do not fade
+
+    quorin::clearIfSilent(wetBuffer, count);
+    runReverse(count);
+    directRamp.applyToBuffer(wetBuffer, count, targets.directMix.load());
+    reverseRamp.applyToBuffer(lineInputBuffer, count, targets.reverseMix.load());
+    if (!lineInputBuffer.hasBeenCleared())
+        for (int ch = 0; ch < 2; ++ch)
+            wetBuffer.addFrom(ch, 0, lineInputBuffer, ch, 0, count);
+
+    if (!s.inFeedback)
+        overdrive.process(wetBuffer, count);
+    runOutsideFilter(s, count);
+
+    phaseLeftRamp.applyToChannel(wetBuffer, 0, count, targets.phaseLeftSign.load());
+    phaseRightRamp.applyToChannel(wetBuffer, 1, count, targets.phaseRightSign.load());
+
+    float makeUp = 1.0f;
+    if (s.active && s.type == 0)
+        makeUp = targets.lpResTarget.load() * 4.0f + 1.0f;
+    else if (s.active && s.type == 2)
+        makeUp = targets.hpResTarget.load() * 4.0f + 1.0f;
+    mixOutput(buffer, count, numInputChannels, makeUp);
+
+    advanceGuards(count);
+    forceDelayUpdate = false;
+}
+
+// A sample that is not a number, or infinite, would stay in the feedback loop and the filters
+// for good; it enters as silence.
+void OrlamoDelayEngine::sanitiseInput(juce::AudioBuffer<float>& buffer, int count, int numInputChannels)
+{
+    for (int ch = 0; ch < numInputChannels; ++ch)
+    {
+        const float* in = buffer.getReadPointer(ch);
+        bool finite = true;
+        for (int i = 0; i < count; ++i)
+            finite &= std::abs(in[i]) <= 3.4e38f;
+        if (finite)
+            continue;
+        float* out = buffer.getWritePointer(ch);
+        for (int i = 0; i < count; ++i)
+            if (!(std::abs(out[i]) <= 3.4e38f))
+                out[i] = 0.0f;
+    }
+}
+
+//==============================================================================
+void OrlamoDelayEngine::updateDelayTimes()
+{
+    std::array<bool, 2> changed{false, false};
+    std::array<std::atomic<float>*, 2> effective{&targets.effectiveTimeLeft, &targets.effectiveTimeRight};
+    const auto take = [&](int side, float seconds)
+    {
+        if (effective[(size_t)side]->load() != seconds)
+        {
+            effective[(size_t)side]->store(seconds);
+            changed[(size_t)side] = true;
+        }
+    };
+
+    if (targets.timesLinked.load())
+    {
+        if (targets.syncLeftOn.load())
+        {
+            const bool left = targets.recomputeLeft.exchange(false);
+            const bool right = targets.recomputeRight.exchange(false);
+            if (left || right)
+            {
+                syncedTimeLeft = syncedTimeRight = noteLength(targets.noteIndexLeft.load(), targets);
+                take(0, syncedTimeLeft);
+                take(1, syncedTimeLeft);
+            }
+        }
+        else
+        {
+            const float seconds = targets.freeTimeLeft.load();
+            take(0, seconds);
+            take(1, seconds);
+        }
+    }
+    else
+    {
+        const auto followSide = [&](int side, std::atomic<bool>& syncOn, std::atomic<bool>& recompute,
+                                    std::atomic<int>& noteIndex, float& syncedTime,
+                                    std::atomic<float>& freeTime)
+        {
+            if (!syncOn.load())
+            {
+                take(side, freeTime.load());
+                return;
+            }
+            if (recompute.exchange(false))
+                syncedTime = noteLength(noteIndex.load(), targets);
+            take(side, syncedTime);
+        };
+        followSide(0, targets.syncLeftOn, targets.recomputeLeft, targets.noteIndexLeft, syncedTimeLeft,
+                   targets.freeTimeLeft);
+        followSide(1, targets.syncRightOn, targets.recomputeRight, targets.noteIndexRight, syncedTimeRight,
+                   targets.freeTimeRight);
+    }
+
+    for (int side = 0; side < 2; ++side)
+        if (changed[(size_t)side] || forceDelayUpdate)
+            applyDelayTime(side, effective[(size_t)side]->load());
+}
+
+void OrlamoDelayEngine::applyDelayTime(int side, float seconds)
+{
+    // Long synced notes at slow tempos can ask for more than the main line holds.
+    float x = seconds * sampleRate;
+    x = x > 0.0f ? std::min(x, (float)mainLine.getSize()) : 0.0f;
+    const float whole = std::floor(x);
+    mainLine.setDelay(whole, side);
+    lastDelaySet[(size_t)side] = whole;
+    (side == 0 ? fractionLeft : fractionRight) = x - whole;
+    (side == 0 ? reverseLeft : reverseRight).setSize((int)std::nearbyint(x * 0.5f));
+}
+
+// Synced, the rate follows the tempo as it changes, not only when the note value changes.
+float OrlamoDelayEngine::filterLfoRateForBlock() const
+{
+    if (!targets.filterSynced.load())
+        return targets.filterLfoRate.load();
+    const float seconds = noteLength(targets.filterNoteIndex.load(), targets);
+    return seconds > 0.0f ? 1.0f / seconds : 0.0f;
+}
+
+void OrlamoDelayEngine::lockFilterLfoPhase(const BlockTransport& transport)
+{
+    if (!transport.playing || !targets.filterIsActive.load() || !targets.filterSynced.load())
+        return;
+    const auto note = quorin::NoteValues::getNoteDivision(targets.filterNoteIndex.load());
+    const double quartersPerCycle =
+        (double)std::max(1, transport.timeSigDenominator) * note.numerator / std::max(note.denominator, 1);
+    const double q = transport.ppqPosition / quartersPerCycle;
+    if (!std::isfinite(q))
+        return;
+    // Before zero (a pre-roll) the fraction is negative: one cycle later is the same phase.
+    float fraction = (float)(q - std::trunc(q));
+    if (fraction < 0.0f)
+        fraction += 1.0f;
+    while (fraction >= 1.0f)
+        fraction -= 1.0f;
+    filterLfo.setPosition((double)fraction * 1024.0);
+}
+
+// A glide reaches its target exactly at the end of the block, however small the change.
+void OrlamoDelayEngine::startFeedbackGlides(float w)
+{
+    std::array<OrlamoDelayTargets::FeedbackTarget*, 2> sides{&targets.feedbackLeft, &targets.feedbackRight};
+    for (size_t side = 0; side < 2; ++side)
+    {
+        auto& glide = feedback[side];
+        if (!sides[side]->dirty.exchange(false))
+            continue;
+        const float target = sides[side]->target.load();
+        glide.gliding = target != glide.current;
+        glide.step = glide.gliding ? (target - glide.current) * w : 0.0f;
+        glide.end = target;
+    }
+}
+
+void OrlamoDelayEngine::applyFilterSettings(bool activeChanged)
+{
+    const bool active = targets.filterIsActive.load();
+    if (active)
+    {
+        if (targets.lpResDirty.exchange(false))
+            for (auto& smoother : lpResSmoothers)
+                smoother.setTarget(targets.lpResTarget.load());
+        if (targets.bpBandwidthDirty.exchange(false))
+            for (auto& smoother : bpBandwidthSmoothers)
+                smoother.setTarget(targets.bpBandwidthTarget.load());
+        if (targets.hpResDirty.exchange(false))
+            for (auto& smoother : hpResSmoothers)
+                smoother.setTarget(targets.hpResTarget.load());
+    }
+    if (activeChanged)
+        for (auto* filter : {&outsideFilterLeft, &outsideFilterRight, &loopFilterLeft, &loopFilterRight})
+            filter->setActive(active);
+    if (targets.filterTypeDirty.exchange(false))
+    {
+        appliedFilterType = juce::jlimit(0, 3, targets.currentFilterType.load());
+        for (auto* filter : {&outsideFilterLeft, &loopFilterLeft, &outsideFilterRight, &loopFilterRight})
+            filter->setFilterType(appliedFilterType);
+    }
+}
+
+void OrlamoDelayEngine::applyDuckingSettings()
+{
+    const double attack = targets.duckingAttackMs.load();
+    if (attack != duckingCompressor.getAttack())
+        duckingCompressor.setAttack(attack);
+    const double release = targets.duckingReleaseMs.load();
+    if (release != duckingCompressor.getRelease())
+        duckingCompressor.setRelease(release);
+    duckingCompressor.setThreshold(targets.duckingThresholdDb.load());
+    duckingCompressor.setRatio(targets.duckingRatioValue.load());
+}
+
+void OrlamoDelayEngine::readInput(const juce::AudioBuffer<float>& buffer, int count, int numInputChannels)
+{
+    if (buffer.hasBeenCleared())
+    {
+        inputBuffer.clear();
+    }
+    else
+    {
+        inputBuffer.copyFrom(0, 0, buffer, 0, 0, count);
+        inputBuffer.copyFrom(1, 0, buffer, numInputChannels > 1 ? 1 : 0, 0, count);
+    }
+    leftInputRamp.applyToChannel(inputBuffer, 0, count, targets.leftLinearGain.load());
+    rightInputRamp.applyToChannel(inputBuffer, 1, count, targets.rightLinearGain.load());
+}
+
+//==============================================================================
+void OrlamoDelayEngine::runLoop(BlockSettings& s, int count)
+{
+    const float* inLeft = inputBuffer.getReadPointer(0);
+    const float* inRight = inputBuffer.getReadPointer(1);
+    float* wetLeft = wetBuffer.getWritePointer(0);
+    float* wetRight = wetBuffer.getWritePointer(1);
+    float* lineLeft = lineInputBuffer.getWritePointer(0);
+    float* lineRight = lineInputBuffer.getWritePointer(1);
+
+    const bool loopFilterRuns = (s.inFeedback || s.placementChanged) && (s.active || s.activeChanged);
+    const bool loopFilterFades = s.activeChanged || s.placementChanged;
+    const bool loopFadeIn = (s.activeChanged && s.active) || (s.placementChanged && s.inFeedback);
+    const float c = s.crossing;
+    float fL = feedback[0].current, fR = feedback[1].current;
+    const float stepL = feedback[0].step, stepR = feedback[1].step;
+    float v = s.depthStep;
+    // Locals, so that the samples stored into the lines cannot be taken to change them.
+    float depth = filterLfoDepth;
+    const float depthTarget = s.depthTarget, modAmpLeft = s.modAmpLeft, modAmpRight = s.modAmpRight;
+    const float modDifference = s.modDifference, fractionL = fractionLeft, fractionR = fractionRight;
+
+    for (int i = 0; i < count; ++i)
+    {
+        float dL = mainLine.read(0, 0.0f);
+        float dR = mainLine.read(1, 0.0f);
+        if (i < s.staleLeft)
+            dL = 0.0f;
+        if (i < s.staleRight)
+            dR = 0.0f;
+
+        float left, right;
+        if (c == 0.0f)
+        {
+            left = fL * dL;
+            right = fR * dR;
+        }
+        else
+        {
+            left = (fL - c * fL) * dL + c * fR * dR;
+            right = (fR - c * fR) * dR + c * fL * dL;
+        }
+        fL += stepL;
+        fR += stepR;
+
+        float sampleLeft =
+            frequencyShifterLeft.processSample(loopLimiterLeft.processSample(left + inLeft[i]));
+        float sampleRight =
+            frequencyShifterRight.processSample(loopLimiterRight.processSample(right + inRight[i]));
+
+        float l = 0.0f;
+        if (s.inFeedback)
+        {
+            l = filterLfo.tick(depth);
+            if (v != 0.0f)
+                depth += v;
+            if (std::abs(depth - depthTarget) <= 1.0f)
+            {
+                depth = depthTarget;
+                v = 0.0f;
+            }
+        }
+
+        if (loopFilterRuns)
+        {
+            setFilterCutoffs(s, l, 2);
+            const float fl = loopFilterLeft.processSample(sampleLeft);
+            const float fr = loopFilterRight.processSample(sampleRight);
+            if (loopFilterFades)
+            {
+                const float r = (float)i * s.w;
+                if (loopFadeIn)
+                {
+                    sampleLeft += (fl - sampleLeft) * r;
+                    sampleRight += (fr - sampleRight) * r;
+                }
+                else
+                {
+                    sampleLeft = fl + (sampleLeft - fl) * r;
+                    sampleRight = fr + (sampleRight - fr) * r;
+                }
+            }
+            else
+            {
+                sampleLeft = fl;
+                sampleRight = fr;
+            }
+        }
+
+        modulationLine.write(0, sampleLeft);
+        modulationLine.write(1, sampleRight);
+        const float mL = modLfoLeft.tick(modAmpLeft);
+        const float mR = modLfoRight.tick(modAmpRight);
+        // Equal settings on both sides make the right side follow the left LFO.
+        const float offsetRight = modDifferenceRamp.mixSample(mL, mR, modDifference);
+        sampleLeft = modulationLine.read(0, mL + fractionL);
+        sampleRight = modulationLine.read(1, offsetRight + fractionR);
+
+        mainLine.write(0, sampleLeft);
+        mainLine.write(1, sampleRight);
+        lineLeft[i] = sampleLeft;
+        lineRight[i] = sampleRight;
+        wetLeft[i] = dL;
+        wetRight[i] = dR;
+    }
+
+    const std::array<float, 2> reached{fL, fR};
+    for (size_t side = 0; side < 2; ++side)
+    {
+        auto& glide = feedback[side];
+        glide.current = glide.gliding ? glide.end : reached[side];
+        glide.step = 0.0f;
+        glide.gliding = false;
+    }
+    filterLfoDepth = depth;
+    s.depthStep = v;
+    if (count > 0)
+    {
+        loopSampleLeft = lineLeft[count - 1];
+        loopSampleRight = lineRight[count - 1];
+    }
+}
+
+void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, int first)
+{
+    const size_t a = (size_t)first, b = (size_t)first + 1, smoother = (size_t)(first / 2);
+    const float maximum = s.maxCutoff, w = s.w;
+    switch (s.type)
+    {
+        case 0:
+            setLadderPair(*lowPassFilters[a], *lowPassFilters[b], clampCutoff(lfo + lpSmoothedFreq, maximum),
+                          lpResSmoothers[smoother].getNextValue());
+            lpSmoothedFreq += (s.lpTarget - lpSmoothedFreq) * w;
+            break;
+        case 1:
+        {
+            const float f = clampCutoff(lfo + bpSmoothedFreq, maximum);
+            bpSmoothedFreq += (s.bpTarget - bpSmoothedFreq) * w;
+            bandPassFilters[a]->setCentreFrequency(f);
+            bandPassFilters[b]->setCentreFrequency(f);
+            const float bandwidth = bpBandwidthSmoothers[smoother].getNextValue() * pi;
+            bandPassFilters[a]->setBandwidth(bandwidth, false);
+            bandPassFilters[b]->setBandwidth(bandwidth, false);
+            break;
+        }
+        case 2:
+            setLadderPair(*highPassFilters[a], *highPassFilters[b],
+                          clampCutoff(lfo + hpSmoothedFreq, maximum),
+                          hpResSmoothers[smoother].getNextValue());
+            hpSmoothedFreq += (s.hpTarget - hpSmoothedFreq) * w;
+            break;
+        default:
+        {
+            const float high = clampCutoff(lfo + hplpHpSmoothedFreq, maximum);
+            const float low = clampCutoff(lfo + hplpLpSmoothedFreq, maximum);
+            hplpHpSmoothedFreq += (s.hplpHpTarget - hplpHpSmoothedFreq) * w;
+            hplpLpSmoothedFreq += (s.hplpLpTarget - hplpLpSmoothedFreq) * w;
+            for (auto* filter : {hpLpFilters[a], hpLpFilters[b]})
+            {
+                filter->setHighPassCutoff(high);
+                filter->setLowPassCutoff(low);
+            }
+            break;
+        }
+    }
+}
+
+bool OrlamoDelayEngine::outsideFiltersSettled(const BlockSettings& s) const
+{
+    for (const auto* filter : {&outsideFilterLeft, &outsideFilterRight})
+        if (filter->isSwitching() || filter->isActivityChanging())
+            return false;
+    switch (s.type)
+    {
+        case 0:
+            return lpSmoothedFreq == s.lpTarget && lpResSmoothers[0].isDone();
+        case 1:
+            return bpSmoothedFreq == s.bpTarget && bpBandwidthSmoothers[0].isDone();
+        case 2:
+            return hpSmoothedFreq == s.hpTarget && hpResSmoothers[0].isDone();
+        default:
+            return hplpHpSmoothedFreq == s.hplpHpTarget && hplpLpSmoothedFreq == s.hplpLpTarget;
+    }
+}
+
+void OrlamoDelayEngine::snapSmoothedFrequencies(int type)
+{
+    const auto snap = [](float& smoothed, float target)
+    {
+        if (std::abs(smoothed - target) <= 1.0f)
+            smoothed = target;
+    };
+    switch (type)
+    {
+        case 0:
+            snap(lpSmoothedFreq, targets.lpFreqTarget.load());
+            break;
+        case 1:
+            snap(bpSmoothedFreq, targets.bpFreqTarget.load());
+            break;
+        case 2:
+            snap(hpSmoothedFreq, targets.hpFreqTarget.load());
+            break;
+        default:
+            snap(hplpHpSmoothedFreq, targets.hplpHpTarget.load());
+            snap(hplpLpSmoothedFreq, targets.hplpLpTarget.load());
+            break;
+    }
+}
+
+void OrlamoDelayEngine::runReverse(int count)
+{
+    float* left = lineInputBuffer.getWritePointer(0);
+    float* right = lineInputBuffer.getWritePointer(1);
+    for (int i = 0; i < count; ++i)
+    {
+        left[i] = reverseLeft.processSample(left[i]);
+        right[i] = reverseRight.processSample(right[i]);
+    }
+
+    if (reverseGuard.armed)
+    {
+        // The longest playback of either side's buffers reaches back less than twice their length.
+        int longest = 0;
+        for (const auto* pair : {&reverseLeft, &reverseRight})
+            for (int e = 0; e < 2; ++e)
+                longest = std::max(longest, pair->getElement(e).getFullLength());
+        // Silenced at once, faded back in.
+        const bool stale = reverseGuard.freshSamples < 2 * (juce::int64)longest + reverseGuardMargin;
+        if (stale)
+            reverseGuardRamp.setCurrentGain(0.0f);
+        reverseGuardRamp.applyToBuffer(lineInputBuffer, count, stale ? 0.0f : 1.0f);
+    }
+    quorin::clearIfSilent(lineInputBuffer, count);
+}
+
+void OrlamoDelayEngine::runOutsideFilter(BlockSettings& s, int count)
+{
+    const int tail = targets.outsideFilterTail.load();
+    if (s.inFeedback && !s.placementChanged && tail <= 0)
+        return;
+    wetBuffer.setNotClear();
+
+    if (s.active || s.activeChanged)
+    {
+        float* left = wetBuffer.getWritePointer(0);
+        float* right = wetBuffer.getWritePointer(1);
+        const bool fades = s.activeChanged || s.placementChanged || tail > 0;
+        const bool fadeIn = (s.activeChanged && s.active) || (s.placementChanged && !s.inFeedback);
+        const bool fadeOut = !fadeIn && count >= tail;
+
+        // The LFO first: its values decide whether the cutoffs move during this block.
+        float* lfo = lfoBuffer.getWritePointer(0);
+        bool lfoSilent = true;
+        float v = s.depthStep;
+        for (int j = 0; j < count; ++j)
+        {
+            float l = 0.0f;
+            if (!s.inFeedback)
+            {
+                l = filterLfo.tick(filterLfoDepth);
+                if (v != 0.0f)
+                {
+                    filterLfoDepth += v;
+                    if (std::abs(filterLfoDepth - s.depthTarget) <= 1.0f)
+                    {
+                        filterLfoDepth = s.depthTarget;
+                        v = 0.0f;
+                    }
+                }
+            }
+            lfo[j] = l;
+            lfoSilent &= l == 0.0f;
+        }
+
+        if (!fades && lfoSilent && outsideFiltersSettled(s))
+        {
+            // Nothing moves: set the filters once and let them run on the whole block.
+            setFilterCutoffs(s, 0.0f, 0);
+            outsideFilterLeft.processBlock(left, count);
+            outsideFilterRight.processBlock(right, count);
+        }
+        else
+        {
+            for (int j = 0; j < count; ++j)
+            {
+                setFilterCutoffs(s, lfo[j], 0);
+                const float fl = outsideFilterLeft.processSample(left[j]);
+                const float fr = outsideFilterRight.processSample(right[j]);
+                if (fades && (fadeIn || fadeOut))
+                {
+                    const float r = (float)j * s.w;
+                    if (fadeIn)
+                    {
+                        left[j] += (fl - left[j]) * r;
+                        right[j] += (fr - right[j]) * r;
+                    }
+                    else
+                    {
+                        left[j] = fl + (left[j] - fl) * r;
+                        right[j] = fr + (right[j] - fr) * r;
+                    }
+                }
+                else
+                {
+                    left[j] = fl;
+                    right[j] = fr;
+                }
+            }
+        }
+    }
+
+    // The counter stops at 0, so that it never wraps round after hours.
+    int remaining = tail;
+    while (remaining > 0 &&
+           !targets.outsideFilterTail.compare_exchange_weak(remaining, std::max(0, remaining - count)))
+    {
+    }
+    snapSmoothedFrequencies(s.type);
+}
+
+void OrlamoDelayEngine::mixOutput(juce::AudioBuffer<float>& buffer, int count, int numInputChannels,
+                                  float makeUp)
+{
+    if (targets.duckingOn.load())
+        duckingCompressor.process(wetBuffer, count, buffer, numInputChannels);
+    wetRamp.applyToBuffer(wetBuffer, count, targets.wetGain.load() * makeUp);
+    dryRamp.applyToBuffer(buffer, count, targets.dryGain.load());
+    if (numInputChannels == 1)
+        buffer.copyFrom(1, 0, buffer, 0, 0, count);
+    if (!wetBuffer.hasBeenCleared())
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.addFrom(ch, 0, wetBuffer, ch, 0, count);
+    outputRamp.applyToBuffer(buffer, count, targets.outputLinearGain.load());
+    limit(outputLimiterLeft, buffer.getWritePointer(0), count);
+    limit(outputLimiterRight, buffer.getWritePointer(1), count);
+}
+
+// A limiter at rest passes a block that stays below its threshold unchanged: skip the per-sample
+// work then. A sample that is not a number fails the test and reaches the limiter.
+void OrlamoDelayEngine::limit(quorin::PeakLimiter& limiter, float* samples, int count)
+{
+    if (limiter.getCurrentGain() == 1.0f && limiter.getTargetGain() == 1.0f)
+    {
+        const float threshold = limiter.getThreshold();
+        bool below = true;
+        for (int i = 0; i < count; ++i)
+            below &= std::abs(samples[i]) < threshold;
+        if (below)
+            return;
+    }
+    limiter.process(samples, count);
+}
+
+//==============================================================================
+int OrlamoDelayEngine::staleMainLineReads(int channel, int count) const
+{
+    // A read with delay d returns the sample written d samples ago (a delay of 0 reaches round to
+    // the oldest sample of the line), so read i of this block is stale while d > fresh + i. The
+    // longest delay this block may use stands for the crossfades between delays.
+    float d = std::max({mainLine.getDelayInEffect(channel), mainLine.getTargetDelay(channel),
+                        lastDelaySet[(size_t)channel]});
+    if (d < 1.0f)
+        d = (float)mainLine.getSize();
+    const double stale = std::ceil((double)d - (double)mainLineGuard.freshSamples);
+    return (int)std::clamp(stale, 0.0, (double)count);
+}
+
+void OrlamoDelayEngine::advanceGuards(int count)
+{
+    for (auto* guard : {&mainLineGuard, &reverseGuard})
+        if (guard->armed)
+            guard->freshSamples += count;
+    // Once a whole line was written after the jump, nothing older remains anywhere.
+    if (mainLineGuard.armed && mainLineGuard.freshSamples >= mainLine.getSize())
+        mainLineGuard = {};
+    const juce::int64 reverseLimit =
+        2 * (juce::int64)(2 * reverseLeft.getElement(0).getMaximumHalfLength()) + reverseGuardMargin;
+    if (reverseGuard.armed && reverseGuard.freshSamples >= reverseLimit &&
+        reverseGuardRamp.getCurrentGain() == 1.0f)
+        reverseGuard = {};
+}

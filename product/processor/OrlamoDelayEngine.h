@@ -1,0 +1,185 @@
+#pragma once
+
+#include "framework/dsp/CrossfadingDelayLine.h"
+#include "framework/dsp/FS1Filter.h"
+#include "framework/dsp/FrequencyShifter.h"
+#include "framework/dsp/GainRamp.h"
+#include "framework/dsp/LinearSmoother.h"
+#include "framework/dsp/OverdriveStage.h"
+#include "framework/dsp/PeakLimiter.h"
+#include "framework/dsp/ReverseBufferPair.h"
+#include "framework/dsp/SimpleCompRms.h"
+#include "framework/dsp/SorvelHPLPFiltersSerie12dB.h"
+#include "framework/dsp/SorvelHiPassFilter.h"
+#include "framework/dsp/SorvelLowPassFilter.h"
+#include "framework/dsp/SwitchableFilter.h"
+#include "framework/dsp/WavetableLfo.h"
+#include "product/processor/OrlamoDelayTargets.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+/** The stereo delay's signal path and its per-block processing. It owns every DSP block and reads
+    the targets that the processor's parameter handlers leave; the processor reads the host's
+    transport and hands the block over.
+
+    Each side's loop takes the main line's output, mixes in the other side's (crossing), adds the
+    input, limits it, shifts its frequency, optionally filters it, and delays it by the modulated
+    fraction in the 50 ms modulation line and by the whole samples in the 16 s main line. The main
+    line's output is mixed with a reversed copy of the loop signal, driven, optionally filtered,
+    phase-set, ducked by the input, mixed with the dry signal, scaled and limited. */
+class OrlamoDelayEngine
+{
+public:
+    /** What the block needs of the host's transport, already checked for sense. */
+    struct BlockTransport
+    {
+        bool playing = false;
+        double ppqPosition = 0.0;
+        int timeSigDenominator = 4;
+    };
+
+    explicit OrlamoDelayEngine(OrlamoDelayTargets& targets);
+    ~OrlamoDelayEngine();
+
+    /** Sizes everything for the rate and block size; returns at once when already prepared for them.
+        A rate that is not above 0 counts as 44100 Hz. */
+    void prepare(double sampleRate, int samplesPerBlock);
+
+    /** Clears the whole signal state, keeping targets, delay times and LFO phases. Not for the audio
+        thread: it clears tens of megabytes. */
+    void resetDsp();
+
+    /** What a transport jump clears, within a fraction of a block's time: the short lines, filters
+        and shifters at once, while the long main line and the reverse buffers are kept out of the
+        output until everything they could still play was written after the jump. */
+    void resetAfterJump();
+
+    /** Processes the first two channels of the buffer in place. Blocks longer than the prepared
+        capacity run in pieces; nothing allocates. */
+    void process(juce::AudioBuffer<float>& buffer, int numInputChannels, const BlockTransport& transport);
+
+    //==============================================================================
+    bool isPrepared() const noexcept { return prepared; }
+    float getSampleRate() const noexcept { return sampleRate; }
+    int getCapacity() const noexcept { return capacity; }
+    const juce::AudioBuffer<float>& getWetBuffer() const noexcept { return wetBuffer; }
+    const juce::AudioBuffer<float>& getInputBuffer() const noexcept { return inputBuffer; }
+    const juce::AudioBuffer<float>& getLineInputBuffer() const noexcept { return lineInputBuffer; }
+    const quorin::CrossfadingDelayLine& getMainLine() const noexcept { return mainLine; }
+    const quorin::CrossfadingDelayLine& getModulationLine() const noexcept { return modulationLine; }
+    const quorin::ReverseBufferPair& getReverse(int side) const noexcept
+    {
+        return side == 0 ? reverseLeft : reverseRight;
+    }
+    const quorin::SwitchableFilter& getOutsideFilter(int side) const noexcept
+    {
+        return side == 0 ? outsideFilterLeft : outsideFilterRight;
+    }
+    const quorin::SwitchableFilter& getLoopFilter(int side) const noexcept
+    {
+        return side == 0 ? loopFilterLeft : loopFilterRight;
+    }
+    float getFeedbackGain(int side) const noexcept { return feedback[(size_t)side].current; }
+    float getFraction(int side) const noexcept { return side == 0 ? fractionLeft : fractionRight; }
+    float getFilterLfoDepth() const noexcept { return filterLfoDepth; }
+    const quorin::WavetableLfo& getFilterLfo() const noexcept { return filterLfo; }
+
+private:
+    struct FeedbackGlide
+    {
+        float current = 0.5f;
+        float step = 0.0f;
+        float end = 0.5f;
+        bool gliding = false;
+    };
+
+    /** Samples written since a transport jump, against the oldest sample a read may reach. */
+    struct StaleGuard
+    {
+        juce::int64 freshSamples = 0;
+        bool armed = false;
+    };
+
+    /** The per-block settings the sample loop reads. */
+    struct BlockSettings;
+
+    void processChunk(juce::AudioBuffer<float>& buffer, int count, int numInputChannels,
+                      const BlockTransport& transport, bool firstChunk);
+    void allocateWorkBuffers(int blockSize);
+    void sanitiseInput(juce::AudioBuffer<float>& buffer, int count, int numInputChannels);
+    void updateDelayTimes();
+    void applyDelayTime(int side, float seconds);
+    void lockFilterLfoPhase(const BlockTransport& transport);
+    void startFeedbackGlides(float w);
+    void applyFilterSettings(bool activeChanged);
+    void applyDuckingSettings();
+    void readInput(const juce::AudioBuffer<float>& buffer, int count, int numInputChannels);
+    void runLoop(BlockSettings& s, int count);
+    void setFilterCutoffs(const BlockSettings& s, float lfo, int first);
+    void snapSmoothedFrequencies(int type);
+    void runReverse(int count);
+    void runOutsideFilter(BlockSettings& s, int count);
+    bool outsideFiltersSettled(const BlockSettings& s) const;
+    static void limit(quorin::PeakLimiter& limiter, float* samples, int count);
+    void mixOutput(juce::AudioBuffer<float>& buffer, int count, int numInputChannels, float makeUp);
+    float filterLfoRateForBlock() const;
+    int staleMainLineReads(int channel, int count) const;
+    void advanceGuards(int count);
+
+    OrlamoDelayTargets& targets;
+
+    float sampleRate = -1.0f;
+    int capacity = 0;
+    bool prepared = false;
+    bool forceDelayUpdate = false;
+
+    quorin::GainRamp dryRamp, wetRamp, leftInputRamp, rightInputRamp, outputRamp;
+    std::array<FeedbackGlide, 2> feedback;
+    quorin::GainRamp modDifferenceRamp;
+
+    quorin::OverdriveStage overdrive;
+    quorin::PeakLimiter loopLimiterLeft{1.0f}, loopLimiterRight{1.0f};
+    float loopSampleLeft = 0.0f, loopSampleRight = 0.0f;
+
+    juce::AudioBuffer<float> inputBuffer, wetBuffer, lineInputBuffer;
+    juce::AudioBuffer<float> lfoBuffer; // the filter LFO's values of one block
+    quorin::CrossfadingDelayLine modulationLine, mainLine;
+
+    quorin::SwitchableFilter outsideFilterLeft, outsideFilterRight, loopFilterLeft, loopFilterRight;
+    std::array<quorin::SorvelLowPassFilter*, 4> lowPassFilters{};
+    std::array<quorin::FS1Filter*, 4> bandPassFilters{};
+    std::array<quorin::SorvelHiPassFilter*, 4> highPassFilters{};
+    std::array<quorin::SorvelHPLPFiltersSerie12dB*, 4> hpLpFilters{};
+
+    float lpSmoothedFreq = 1000.0f, bpSmoothedFreq = 1000.0f, hpSmoothedFreq = 1000.0f;
+    float hplpHpSmoothedFreq = 100.0f, hplpLpSmoothedFreq = 1000.0f;
+    std::array<quorin::LinearSmoother, 2> lpResSmoothers{quorin::LinearSmoother(128, 0.001f),
+                                                         quorin::LinearSmoother(128, 0.001f)};
+    std::array<quorin::LinearSmoother, 2> bpBandwidthSmoothers{quorin::LinearSmoother(128, 1.0f),
+                                                               quorin::LinearSmoother(128, 1.0f)};
+    std::array<quorin::LinearSmoother, 2> hpResSmoothers{quorin::LinearSmoother(128, 0.001f),
+                                                         quorin::LinearSmoother(128, 0.001f)};
+    int appliedFilterType = 1;
+
+    quorin::WavetableLfo modLfoLeft{0.0f, 0.0f, 1.0f}, modLfoRight{0.0f, 0.0f, 1.0f};
+    quorin::WavetableLfo filterLfo{0.0f, -0.5f, 0.5f};
+    float filterLfoDepth = 0.0f;
+
+    quorin::FrequencyShifter frequencyShifterLeft, frequencyShifterRight;
+
+    float fractionLeft = 0.0f, fractionRight = 0.0f;
+    float syncedTimeLeft = 0.01f, syncedTimeRight = 0.01f;
+    std::array<float, 2> lastDelaySet{};
+
+    quorin::SimpleCompRms duckingCompressor;
+    quorin::ReverseBufferPair reverseLeft, reverseRight;
+    quorin::GainRamp reverseRamp, directRamp, phaseLeftRamp, phaseRightRamp;
+    quorin::PeakLimiter outputLimiterLeft{4.0f}, outputLimiterRight{4.0f};
+
+    StaleGuard mainLineGuard, reverseGuard;
+    quorin::GainRamp reverseGuardRamp;
+
+    JUCE_DECLARE_NON_COPYABLE(OrlamoDelayEngine)
+};

@@ -1,0 +1,372 @@
+#include "tests/product/OrlamoTestSupport.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace
+{
+using namespace orlamo::test;
+
+juce::AudioBuffer<float> noise(int length, float amplitude = 0.5f, int seed = 1)
+{
+    juce::Random random(seed);
+    juce::AudioBuffer<float> audio(2, length);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < length; ++i)
+            audio.setSample(ch, i, amplitude * (2.0f * random.nextFloat() - 1.0f));
+    return audio;
+}
+
+juce::AudioBuffer<float> silence(int length)
+{
+    juce::AudioBuffer<float> audio(2, length);
+    audio.clear();
+    return audio;
+}
+
+bool allFinite(const juce::AudioBuffer<float>& audio)
+{
+    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            if (!std::isfinite(audio.getSample(ch, i)))
+                return false;
+    return true;
+}
+
+/** Free delay times, filter off: the echo of an impulse is the shifter's allpass response. */
+void plainDelay(PreparedProcessor& p, double leftSeconds, double rightSeconds)
+{
+    p.set(P::syncLeft, 0);
+    p.set(P::syncRight, 0);
+    p.set(P::timeLeft, leftSeconds);
+    p.set(P::timeRight, rightSeconds);
+    p.set(P::filterActive, 0);
+}
+
+TEST(OrlamoBlockProcessing, prepareSizesTheLinesAndBlocksBeyondTheCapacityRunInPieces)
+{
+    PreparedProcessor p(512, 0.0);
+    const auto& engine = p->getEngine();
+    EXPECT_EQ(engine.getSampleRate(), 44100.0f);
+    EXPECT_EQ(engine.getCapacity(), 1024);
+    EXPECT_EQ(engine.getMainLine().getSize(), 16 * 44101);
+    EXPECT_EQ(engine.getModulationLine().getSize(), 2206);
+    EXPECT_EQ(engine.getWetBuffer().getNumSamples(), 1024);
+
+    plainDelay(p, 0.5, 0.5);
+    p.warmUp();
+    auto audio = silence(30000);
+    audio.setSample(0, 100, 1.0f);
+    p.process(audio, 1500);
+    EXPECT_EQ(engine.getCapacity(), 1024) << "no buffer grows on the audio thread";
+    EXPECT_NEAR(audio.getSample(0, 100 + 22050), -0.17f, 0.02f);
+
+    // The same rate and a smaller block: nothing is reset, the echo on its way still arrives.
+    auto first = silence(11025);
+    first.setSample(0, 0, 1.0f);
+    p.process(first, 256);
+    p->prepareToPlay(44100.0, 256);
+    auto second = silence(22050);
+    p.process(second, 256);
+    EXPECT_NEAR(second.getSample(0, 11025), -0.17f, 0.02f);
+}
+
+TEST(OrlamoBlockProcessing, syncedTimesFollowTempoAndMeter)
+{
+    const struct
+    {
+        double bpm;
+        int numerator, denominator;
+        bool playing;
+        float seconds;
+    } cases[] = {{120, 4, 4, true, 0.5f},
+                 {120, 6, 8, true, 1.0f},
+                 {60, 4, 4, false, 1.0f},
+                 {90, 3, 4, true, 2.0f / 3.0f}};
+    PreparedProcessor p(512, 44100.0);
+    p.set(P::timeSyncedLeft, 7);
+    p.set(P::timeSyncedRight, 7);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.bpm) + " " + juce::String(c.numerator) + "/" +
+                     juce::String(c.denominator));
+        p.playHead.bpm = c.bpm;
+        p.playHead.numerator = c.numerator;
+        p.playHead.denominator = c.denominator;
+        p.playHead.playing = c.playing;
+        auto block = silence(512);
+        p.process(block);
+        EXPECT_FLOAT_EQ(p->getTargets().effectiveTimeLeft.load(), c.seconds);
+        EXPECT_FLOAT_EQ(p->getTargets().effectiveTimeRight.load(), c.seconds);
+    }
+    EXPECT_EQ(p->getEngine().getFraction(0), 0.0f); // 0.5 s at 44.1 kHz: 22050 samples exactly
+
+    // Linked, the right side takes the left one's synced time whatever its own settings.
+    p.set(P::timeSyncedRight, 2);
+    p.set(P::timesLink, 1);
+    p.set(P::timeSyncedLeft, 10);
+    p.param(P::timeSyncedRight).setValue(3, quorin::ChangeSource::undoRedo);
+    auto block = silence(512);
+    p.process(block);
+    EXPECT_EQ(p->getTargets().effectiveTimeRight.load(), p->getTargets().effectiveTimeLeft.load());
+}
+
+TEST(OrlamoBlockProcessing, aFeedbackChangeGlidesAcrossOneBlockAndEndsOnItsTarget)
+{
+    const struct
+    {
+        double from, to;
+    } cases[] = {{50, 100}, {50, 54}, {54, 54.1}, {80, 0}};
+    PreparedProcessor p;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.from) + " -> " + juce::String(c.to));
+        p.set(P::feedbackLeft, c.from);
+        auto block = silence(512);
+        p.process(block);
+        p.set(P::feedbackLeft, c.to);
+        p.process(block);
+        EXPECT_EQ(p->getEngine().getFeedbackGain(0), (float)(c.to / 100.0));
+    }
+}
+
+TEST(OrlamoBlockProcessing, theSyncedFilterLfoFollowsTempoMeterAndTheBeat)
+{
+    PreparedProcessor p;
+    p.set(P::filterSync, 1);
+    p.set(P::filterSyncedTime, 10); // "1/4"
+    p.set(P::filterLfoDepth, 500);
+    p.playHead.playing = true;
+    const struct
+    {
+        double bpm;
+        int denominator;
+        float hz;
+    } cases[] = {{120, 4, 2.0f}, {60, 4, 1.0f}, {120, 8, 1.0f}, {150, 4, 2.5f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.bpm) + " /" + juce::String(c.denominator));
+        p.playHead.bpm = c.bpm;
+        p.playHead.denominator = c.denominator;
+        p.playHead.ppq = 8.0; // on a beat
+        auto block = silence(64);
+        p.process(block, 64);
+        EXPECT_NEAR(p->getEngine().getFilterLfo().getFrequency(), c.hz, 1e-4f);
+        // Locked to phase 0 at the block's start, then 64 ticks on.
+        EXPECT_NEAR(p->getEngine().getFilterLfo().getPosition(), 64.0 * c.hz * 1024.0 / 48000.0, 1e-3);
+    }
+}
+
+TEST(OrlamoBlockProcessing, bypassPassesTheInputBitForBit)
+{
+    PreparedProcessor p;
+    p.set(P::bypass, 1);
+    const auto input = noise(5000);
+    auto audio = input;
+    p.process(audio, 333);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            ASSERT_EQ(audio.getSample(ch, i), input.getSample(ch, i));
+}
+
+TEST(OrlamoBlockProcessing, aMonoInputFeedsBothSidesAndALayoutChangeNeedsNoPrepare)
+{
+    PreparedProcessor p;
+    plainDelay(p, 0.1, 0.1);
+    p.set(P::dryWet, 50);
+    auto layout = p->getBusesLayout();
+    layout.inputBuses.getReference(0) = juce::AudioChannelSet::mono();
+    ASSERT_TRUE(p->setBusesLayout(layout));
+    p.warmUp();
+
+    auto audio = silence(9600);
+    audio.setSample(0, 0, 1.0f);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        audio.setSample(1, i, 0.25f); // whatever an output-only channel holds
+    p.process(audio);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        ASSERT_EQ(audio.getSample(1, i), audio.getSample(0, i)) << i;
+    EXPECT_GT(std::abs(audio.getSample(0, 4800)), 0.05f) << "the echo of channel 0";
+}
+
+//==============================================================================
+TEST(OrlamoBlockProcessing, aTransportJumpSilencesWhatWasPlayedBeforeIt)
+{
+    const struct
+    {
+        double seconds;
+        double reverse;
+        double jumpSeconds;
+    } cases[] = {{0.3, 0, 20}, {1.5, 0, -20}, {0.4, 100, 20}, {1.2, 50, 5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.seconds) + " s, reverse " + juce::String(c.reverse) + ", jump " +
+                     juce::String(c.jumpSeconds));
+        PreparedProcessor p;
+        plainDelay(p, c.seconds, c.seconds * 0.75);
+        p.set(P::feedbackLeft, 90);
+        p.set(P::feedbackRight, 90);
+        p.set(P::reverse, c.reverse);
+        p.playHead.playing = true;
+        p.playHead.samples = 48000 * 30;
+        auto before = noise(48000 * 2);
+        p.process(before);
+
+        p.playHead.samples += (juce::int64)(c.jumpSeconds * 48000);
+        auto after = silence(48000 * 4);
+        const int impulseAt = 48000 * 2;
+        after.setSample(0, impulseAt, 1.0f);
+        p.process(after);
+        EXPECT_EQ(energy(after, 0, 0, impulseAt), 0.0);
+        EXPECT_EQ(energy(after, 1, 0, impulseAt), 0.0);
+        EXPECT_GT(energy(after, 0, impulseAt, 48000 * 2), 0.01)
+            << "what comes after the jump is delayed again";
+    }
+}
+
+TEST(OrlamoBlockProcessing, aBackwardMoveWhileLoopingIsNoJump)
+{
+    PreparedProcessor p;
+    plainDelay(p, 0.5, 0.5);
+    p.playHead.playing = true;
+    p.playHead.looping = true;
+    p.playHead.samples = 48000 * 10;
+    p.warmUp();
+    auto audio = silence(12000);
+    audio.setSample(0, 0, 1.0f);
+    p.process(audio);
+    p.playHead.samples -= 48000 * 8;
+    auto next = silence(24000);
+    p.process(next);
+    EXPECT_GT(energy(next, 0, 0, next.getNumSamples()), 0.05);
+}
+
+/** Every feature on, so that a bad sample meets every block of the signal path. */
+void allFeatures(PreparedProcessor& p)
+{
+    plainDelay(p, 0.25, 0.3);
+    p.set(P::dryWet, 50);
+    p.set(P::duckingActive, 1);
+    p.set(P::duckingThreshold, -30);
+    p.set(P::filterActive, 1);
+    p.set(P::filterInFeedback, 1);
+    p.set(P::filterLfoDepth, 300);
+    p.set(P::filterLfoRate, 1);
+    p.set(P::freqShiftLeft, 30);
+    p.set(P::leftModRate, 1);
+    p.set(P::leftModAmp, 2);
+    p.set(P::drive, 50);
+    p.set(P::reverse, 50);
+    p.warmUp();
+}
+
+juce::AudioBuffer<float> withBadSamples(float value)
+{
+    auto audio = noise(4800, 0.1f);
+    for (int i = 100; i < 4800; i += 500)
+        audio.setSample(i % 2, i, value);
+    return audio;
+}
+
+TEST(OrlamoBlockProcessing, nonFiniteInputEntersAsSilence)
+{
+    for (const float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity()})
+    {
+        SCOPED_TRACE(value);
+        PreparedProcessor bad, clean;
+        allFeatures(bad);
+        allFeatures(clean);
+        auto audio = withBadSamples(value);
+        auto reference = withBadSamples(0.0f);
+        auto tail = silence(48000), referenceTail = silence(48000);
+        bad.process(audio);
+        bad.process(tail);
+        clean.process(reference);
+        clean.process(referenceTail);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < tail.getNumSamples(); ++i)
+                ASSERT_EQ(tail.getSample(ch, i), referenceTail.getSample(ch, i)) << i;
+        EXPECT_GT(energy(tail, 0, 0, 48000), 1.0e-3);
+    }
+}
+
+// The limiters keep such a peak out of the loop and the output, then release slowly, as they do
+// after any loud peak.
+TEST(OrlamoBlockProcessing, hugeInputLeavesTheOutputFiniteAndTheLoopRecovering)
+{
+    for (const float value : {1.0e30f, -std::numeric_limits<float>::max()})
+    {
+        SCOPED_TRACE(value);
+        PreparedProcessor p, clean;
+        for (auto* processor : {&p, &clean})
+        {
+            allFeatures(*processor);
+            processor->set(P::filterInFeedback, 0);
+        }
+        auto audio = withBadSamples(value);
+        auto reference = withBadSamples(0.0f);
+        p.process(audio);
+        clean.process(reference);
+        ASSERT_TRUE(allFinite(audio));
+
+        auto later = silence(48000 * 22);
+        for (const int second : {1, 20})
+            later.setSample(0, 48000 * second, 0.5f);
+        auto referenceLater = later;
+        p.process(later);
+        clean.process(referenceLater);
+        ASSERT_TRUE(allFinite(later));
+        // Echo energy against the same echo without the peak, one second and twenty seconds on.
+        const auto share = [&](int second)
+        {
+            const int start = 48000 * second + 11000;
+            return energy(later, 0, start, 4800) / energy(referenceLater, 0, start, 4800);
+        };
+        EXPECT_GT(share(20), 0.05);
+        EXPECT_GE(share(20), share(1));
+    }
+}
+
+TEST(OrlamoBlockProcessing, nothingAllocatesWhileProcessingWhateverTheParametersTempoAndBlockSizes)
+{
+    PreparedProcessor p;
+    std::size_t allocations = 0;
+    std::thread audioThread(
+        [&]
+        {
+            const quorin::test::AllocationCounter counter;
+            juce::Random random(7);
+            juce::AudioBuffer<float> audio(2, 5000);
+            juce::MidiBuffer midi;
+            p.playHead.playing = true;
+            const int sizes[] = {0, 1, 64, 512, 1024, 1500, 4096, 333, 5000};
+            for (int round = 0; round < 40; ++round)
+            {
+                for (int i = 0; i < OrlamoAudioProcessor::numParameters; ++i)
+                    if (random.nextInt(3) == 0)
+                        p->setParameter(i, random.nextFloat());
+                p.param(P::tapLeft)
+                    .setValueFromMidi(random.nextBool() ? 127 : 0, quorin::ChangeSource::midiCC);
+                p.playHead.bpm = 40.0 + random.nextInt(200);
+                p.playHead.denominator = 1 << random.nextInt(4);
+                if (round % 7 == 0)
+                    p.playHead.samples += 48000 * 60; // a jump
+                const int count = sizes[round % std::size(sizes)];
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < count; ++i)
+                        audio.setSample(ch, i, random.nextFloat() - 0.5f);
+                juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), 2, count);
+                p->processBlock(block, midi);
+                p.playHead.advance(count, 48000.0);
+            }
+            allocations = counter.count();
+        });
+    audioThread.join();
+    EXPECT_EQ(allocations, 0u);
+}
+} // namespace
