@@ -339,10 +339,10 @@ TEST(OrlamoBlockProcessing, nothingAllocatesWhileProcessingWhateverTheParameters
     std::thread audioThread(
         [&]
         {
-            const quorin::test::AllocationCounter counter;
             juce::Random random(7);
             juce::AudioBuffer<float> audio(2, 5000);
             juce::MidiBuffer midi;
+            const quorin::test::AllocationCounter counter;
             p.playHead.playing = true;
             const int sizes[] = {0, 1, 64, 512, 1024, 1500, 4096, 333, 5000};
             for (int round = 0; round < 40; ++round)
