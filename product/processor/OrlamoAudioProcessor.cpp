@@ -149,9 +149,7 @@ quorin::Param* createParam(const ParamDefinition& d, quorin::ParamSet* set)
 OrlamoAudioProcessor::OrlamoAudioProcessor(const quorin::HighResolutionClock& clock)
     : tapTempoLeft(0.0, clock), tapTempoRight(0.0, clock)
 {
-    // The settings holder of the processor base, once it has one, gives the language choice its
-    // stored value; without one the manager follows the system's language.
-    localisedStrings = std::make_unique<OrlamoLocalisedStringsManager>(nullptr);
+    localisedStrings = std::make_unique<OrlamoLocalisedStringsManager>(getSettings());
 
     position = {};
     targets.timeSigNumerator.store(std::max(1, position.numerator));
@@ -163,6 +161,7 @@ OrlamoAudioProcessor::OrlamoAudioProcessor(const quorin::HighResolutionClock& cl
         paramSet.getParamAt(i)->addListener(this);
     tapTempoLeft.addListener(this);
     tapTempoRight.addListener(this);
+    getMidiMapper()->addListener(this);
 }
 
 OrlamoAudioProcessor::~OrlamoAudioProcessor()
@@ -171,6 +170,7 @@ OrlamoAudioProcessor::~OrlamoAudioProcessor()
         paramSet.getParamAt(i)->removeListener(this);
     tapTempoLeft.removeListener(this);
     tapTempoRight.removeListener(this);
+    getMidiMapper()->removeListener(this);
 }
 
 void OrlamoAudioProcessor::defineParameters()
@@ -259,6 +259,16 @@ juce::String OrlamoAudioProcessor::getMidiPartnerId(const juce::String& paramete
             return pair[0];
     }
     return {};
+}
+
+// A controller learnt on one time of a side drives that side's other time too, so the controller
+// acts whether the side runs free or synced.
+void OrlamoAudioProcessor::midiMappingChanged(quorin::ParamsMidiMapper* mapper, const juce::String& parameterId,
+                                              int controller)
+{
+    const auto partner = getMidiPartnerId(parameterId);
+    if (controller != -1 && partner.isNotEmpty())
+        mapper->mapCcToParam(controller, partner);
 }
 
 //==============================================================================

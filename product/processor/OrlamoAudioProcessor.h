@@ -3,6 +3,7 @@
 #include "framework/dsp/NoteValues.h"
 #include "framework/dsp/TapTempo.h"
 #include "framework/processor/PluginProcessor.h"
+#include "framework/services/ParamsMidiMapper.h"
 #include "product/processor/OrlamoDelayEngine.h"
 #include "product/processor/OrlamoDelayTargets.h"
 
@@ -14,7 +15,9 @@ class OrlamoLocalisedStringsManager;
 /** The delay's processor: its 52 parameters, the conversion of every parameter change into targets
     for the audio thread (with the links between left and right, tempo sync and tap tempo), the
     host's transport, and the engine that runs the delay. */
-class OrlamoAudioProcessor : public quorin::PluginProcessor, public quorin::TapTempo::Listener
+class OrlamoAudioProcessor : public quorin::PluginProcessor,
+                             public quorin::TapTempo::Listener,
+                             public quorin::ParamsMidiMapper::Listener
 {
 public:
     /** The parameters in host order. */
@@ -106,6 +109,8 @@ public:
                                int source) override;
 
     void tapTempoChanged(quorin::TapTempo* tapTempo, double intervalSeconds) override;
+    void midiMappingChanged(quorin::ParamsMidiMapper* mapper, const juce::String& parameterId,
+                            int controller) override;
 
     /** The parameter whose MIDI controller a controller learnt for parameterId also drives: the two
         time parameters of a side share one controller so that it acts in free and synced mode.

@@ -234,8 +234,22 @@ TEST_F(OrlamoHandlers, aMidiControllerOfATimeParameterDrivesItsPartnerToo)
     } cases[] = {
         {"timeLeft", "timeSyncedLeft"},   {"timeSyncedLeft", "timeLeft"}, {"timeRight", "timeSyncedRight"},
         {"timeSyncedRight", "timeRight"}, {"feedbackLeft", ""},           {"syncLeft", ""}};
+    auto& mapper = *p->getMidiMapper();
+    int controller = 20;
     for (const auto& c : cases)
-        EXPECT_EQ(OrlamoAudioProcessor::getMidiPartnerId(c.id), c.partner) << c.id;
+    {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(OrlamoAudioProcessor::getMidiPartnerId(c.id), c.partner);
+        mapper.mapCcToParam(controller, c.id);
+        if (*c.partner != 0)
+            EXPECT_EQ(mapper.getCcForParam(c.partner), controller);
+        EXPECT_EQ(mapper.getParamsForCc(controller).size(), *c.partner != 0 ? 2 : 1);
+        ++controller;
+    }
+
+    // Removing a mapping leaves the partner's alone.
+    mapper.removeMapping("timeRight");
+    EXPECT_EQ(mapper.getCcForParam("timeSyncedRight"), 23);
 }
 
 //==============================================================================
