@@ -1,7 +1,8 @@
 #include "framework/services/PluginSettings.h"
 
+#include "framework/services/PlatformFolders.h"
+
 #include <array>
-#include <cstdlib>
 #include <mutex>
 #include <optional>
 
@@ -32,15 +33,6 @@ constexpr std::array<KeyDefault, 8> keyDefaults{{
     {PluginSettings::Keys::defaultTheme, "1"},
     {PluginSettings::Keys::hideTapTempo, "0"},
 }};
-
-juce::File userApplicationDataFolder()
-{
-    // JUCE reads ~/.config/user-dirs.dirs here and ignores $XDG_CONFIG_HOME.
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    if (configHome != nullptr && configHome[0] == '/')
-        return juce::File(juce::String::fromUTF8(configHome));
-    return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".config");
-}
 
 /** Shared by every settings holder of the process: JUCE's lock between processes is a file lock
     owned by the whole process, so holders of one process also need a mutex of their own. */
@@ -180,7 +172,7 @@ juce::PropertiesFile::Options PluginSettings::createOptions(const juce::String& 
 
 juce::File PluginSettings::getSettingsFile(const juce::PropertiesFile::Options& options)
 {
-    auto folder = userApplicationDataFolder();
+    auto folder = PlatformFolders::getUserApplicationDataFolder();
     for (const auto& part : juce::StringArray::fromTokens(options.folderName, "\\/", {}))
         if (part.isNotEmpty())
             folder = folder.getChildFile(part);
@@ -301,6 +293,8 @@ juce::String PluginSettings::getChildAttribute(const juce::String& key, const ju
 }
 
 // Keeps the stored root whatever its tag; a missing or unreadable value gets a fresh root.
+// Readers take the first child whose tag matches ignoring case, so every such child goes: an old
+// "recent" child left in front would otherwise hide the new "RECENT" one.
 void PluginSettings::replaceChild(const juce::String& key, const juce::String& rootTag,
                                   std::unique_ptr<juce::XmlElement> child)
 {

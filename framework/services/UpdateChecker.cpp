@@ -1,5 +1,7 @@
 #include "framework/services/UpdateChecker.h"
 
+#include "framework/processor/PluginProcessor.h"
+
 namespace quorin
 {
 namespace
@@ -46,6 +48,8 @@ public:
 private:
     UpdateChecker& owner;
 };
+
+UpdateChecker::UpdateChecker(PluginProcessor& processor) : UpdateChecker(processor.getVersionString()) {}
 
 UpdateChecker::UpdateChecker(const juce::String& runningVersion)
     : juce::Thread("Web Updater"), running(VersionNumber::fromString(runningVersion)),

@@ -252,12 +252,21 @@ TEST_F(LocalisedStringsManagerTest, thePleaseSelectABankTextReadsAsTheProgramWri
 // A quoting slip in a text file would merge or drop entries.
 TEST_F(LocalisedStringsManagerTest, everyLanguageReadsAllItsEntries)
 {
+    const juce::String stepsLevels = "Steps levels.";
     const struct
     {
         const char* code;
         int entries;
-    } cases[] = {{"en", 290}, {"fr", 288}, {"es", 288}, {"pt", 288}};
+        juce::StringArray englishOnly;
+    } cases[] = {
+        {"en", 290, {}},
+        {"fr", 288, {"Display sync delay times as:", "Hide TapTempo buttons"}},
+        {"es", 288, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
+        {"pt", 288, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
+    };
     LocalisedStringsManager manager(settings.get());
+    ASSERT_TRUE(manager.setLanguage("en"));
+    const auto englishSources = juce::LocalisedStrings::getCurrentMappings()->getMappings().getAllKeys();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.code);
@@ -266,6 +275,16 @@ TEST_F(LocalisedStringsManagerTest, everyLanguageReadsAllItsEntries)
         EXPECT_EQ(mappings.size(), c.entries);
         for (const auto& source : mappings.getAllKeys())
             EXPECT_FALSE(source.containsChar('"') && !source.contains("\"new bank\"")) << source;
+
+        // Every English source text is there; only English breaks the bank hint after "create".
+        for (const auto& source : englishSources)
+        {
+            const bool present = mappings.containsKey(source) ||
+                                 mappings.containsKey(source.replace("create\n a new", "create a new"));
+            const bool skipped = c.englishOnly.contains(source) ||
+                                 (c.englishOnly.contains(stepsLevels) && source.startsWith(stepsLevels));
+            EXPECT_EQ(present, !skipped) << source;
+        }
     }
 }
 } // namespace

@@ -140,6 +140,9 @@ TEST_F(PluginSettingsTest, presetValuesReadChildrenIgnoringCaseAndReplaceWhatDoe
     EXPECT_EQ(settings->getRecentFiles("PARAMS"), "/x");
     settings->setDefaultPreset("PARAMS", juce::File("/d"));
     EXPECT_EQ(settings->getXmlValue("PARAMS")->getTagName(), "Other") << "the stored root is kept";
+    settings->setRecentFiles("PARAMS", "/y");
+    EXPECT_EQ(settings->getRecentFiles("PARAMS"), "/y") << "the child spelt otherwise is replaced too";
+    EXPECT_EQ(settings->getXmlValue("PARAMS")->getNumChildElements(), 2);
 
     settings->setValue("PARAMS", "not xml");
     EXPECT_EQ(settings->getRecentFiles("PARAMS"), "");
@@ -153,6 +156,7 @@ TEST_F(PluginSettingsTest, frozenStatesAreStoredLastParameterFirst)
 {
     const auto settings = open();
     const juce::StringArray ids{"dryWet", "feedback", "bypass"};
+    settings->setValue(Keys::frozen, "<FROZEN><states dryWet=\"0\"/></FROZEN>"); // replaced below
     settings->storeFrozenStates(ids, [](const juce::String& id) { return id == "dryWet"; });
 
     EXPECT_EQ(settings->getValue(Keys::frozen),

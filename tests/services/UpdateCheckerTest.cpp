@@ -1,4 +1,5 @@
 #include "framework/services/UpdateChecker.h"
+#include "tests/processor/StubProcessor.h"
 #include "tests/services/LocalHttpServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -52,7 +53,7 @@ struct RecordingListener : UpdateChecker::Listener
     int id;
 };
 
-/** A checker running version 1.5.0, aimed at the test server, with a recording listener. */
+/** A checker for a processor of version 1.5.0, aimed at the test server, with a recording listener. */
 struct CheckerRun
 {
     explicit CheckerRun(const juce::URL& baseUrl, bool changeLogMode = false)
@@ -68,7 +69,8 @@ struct CheckerRun
         return pumpUntil([this] { return !reports.empty(); }, timeoutMs);
     }
 
-    UpdateChecker checker{"1.5.0"};
+    quorin::test::StubProcessor processor;
+    UpdateChecker checker{processor};
     std::vector<Report> reports;
     RecordingListener listener{reports};
 };
