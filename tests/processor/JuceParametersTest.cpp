@@ -137,11 +137,11 @@ TEST(ParamRandomiser, KeepsExcludedParametersAndHonoursRanges)
     }
     EXPECT_TRUE(cutoffMoved);
     EXPECT_EQ(randomiser.getRange("cutoff").start, 0.0f);
+    EXPECT_EQ(randomiser.getRange("cutoff").end, 1.0f);
 
     // Meta parameters are changed first.
     randomiser.excludedIds.clear();
     HostOrderLog log(processor);
     randomiser.randomiseAll();
     EXPECT_EQ(log.order, juce::StringArray({"link", "cutoff", "mix"}));
-    EXPECT_EQ(randomiser.getRange("cutoff").end, 1.0f);
 }
