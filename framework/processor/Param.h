@@ -23,10 +23,11 @@ struct ChangeSource
     static constexpr int link = 5;
     static constexpr int productEditor = 6; // the product editor's own controls and tap tempo
 
-    /** Changes from these sources are recorded when an undo manager is given. */
+    /** Changes are recorded when an undo manager is given, except those from the host, MIDI, undo
+        and loads. */
     static bool isUndoable(int source)
     {
-        return source == widget || source == link || source == productEditor;
+        return source != host && source != midiCC && source != undoRedo && source != load;
     }
 };
 

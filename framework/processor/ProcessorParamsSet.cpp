@@ -2,6 +2,8 @@
 
 #include "framework/processor/PluginProcessor.h"
 
+#include <cmath>
+
 namespace quorin
 {
 ProcessorParamsSet::ProcessorParamsSet(const juce::String& tag, PluginProcessor* processorToUse)
@@ -52,6 +54,9 @@ void ProcessorParamsSet::readPass(const juce::XmlElement& element, bool metaPass
                 ? element.getDoubleAttribute(withId->paramID)
                 : (double)range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, ranged->getDefaultValue()));
         const float normalised = range.convertTo0to1((float)v);
+        // A value that is no number ("nan" in a pasted state) leaves the parameter as it is.
+        if (std::isnan(normalised))
+            continue;
         if (normalised != ranged->getValue())
             ranged->setValueNotifyingHost(normalised);
     }

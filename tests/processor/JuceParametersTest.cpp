@@ -30,6 +30,27 @@ struct JuceParamsProcessor : test::StubProcessor
 
     float valueOf(const char* id) { return getValueTreeState().getRawParameterValue(id)->load(); }
 };
+
+/** Records the identifiers of the JUCE parameters in the order the host hears of their changes. */
+struct HostOrderLog : juce::AudioProcessorListener
+{
+    explicit HostOrderLog(juce::AudioProcessor& processorToUse) : processor(processorToUse)
+    {
+        processor.addListener(this);
+    }
+    ~HostOrderLog() override { processor.removeListener(this); }
+
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float) override
+    {
+        if (auto* withId =
+                dynamic_cast<juce::AudioProcessorParameterWithID*>(processor.getParameters()[index]))
+            order.add(withId->paramID);
+    }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::AudioProcessor& processor;
+    juce::StringArray order;
+};
 } // namespace
 
 TEST(ProcessorParamsSet, WritesAndReadsJuceParametersInTheirOwnUnits)
@@ -54,6 +75,36 @@ TEST(ProcessorParamsSet, WritesAndReadsJuceParametersInTheirOwnUnits)
     EXPECT_EQ(processor.getNumParams(), 3);
     EXPECT_EQ(processor.getParameterIdAt(2), "mix");
     EXPECT_EQ(processor.getJuceParameter("cutoff"), processor.getParameters()[0]);
+}
+
+TEST(ProcessorParamsSet, ReadsMetaFirstFillsMissingValuesAndSkipsFrozenOnesAndNonNumbers)
+{
+    struct Case
+    {
+        const char* mix; // null: the attribute is missing
+        float expected;  // mix runs from 0 to 100, default 50; it is 80 before the read
+    };
+    for (const auto& c : {Case{nullptr, 50.0f}, Case{"30.0", 30.0f}, Case{"120", 100.0f}, Case{"-20", 0.0f},
+                          Case{"inf", 100.0f}, Case{"abc", 0.0f}, Case{"nan", 80.0f}})
+    {
+        SCOPED_TRACE(c.mix != nullptr ? c.mix : "missing");
+        JuceParamsProcessor processor;
+        processor.setUpPresetManagers();
+        processor.getParameters()[2]->setValueNotifyingHost(0.8f);
+        processor.getFrozenStateManager()->setFrozen("cutoff", true);
+
+        juce::XmlElement section("PARAMS");
+        section.setAttribute("cutoff", "5000.0");
+        section.setAttribute("link", "1.0");
+        if (c.mix != nullptr)
+            section.setAttribute("mix", c.mix);
+
+        HostOrderLog log(processor);
+        processor.getProcessorParamsSet()->readStateFromXml(section);
+        EXPECT_FLOAT_EQ(processor.valueOf("mix"), c.expected);
+        EXPECT_FLOAT_EQ(processor.valueOf("cutoff"), 1000.0f);
+        EXPECT_EQ(log.order[0], "link");
+    }
 }
 
 TEST(ParamRandomiser, LeavesAProcessorWithoutJuceParametersAlone)
@@ -87,4 +138,10 @@ TEST(ParamRandomiser, KeepsExcludedParametersAndHonoursRanges)
     EXPECT_TRUE(cutoffMoved);
     EXPECT_EQ(randomiser.getRange("cutoff").start, 0.0f);
     EXPECT_EQ(randomiser.getRange("cutoff").end, 1.0f);
+
+    // Meta parameters are changed first.
+    randomiser.excludedIds.clear();
+    HostOrderLog log(processor);
+    randomiser.randomiseAll();
+    EXPECT_EQ(log.order, juce::StringArray({"link", "cutoff", "mix"}));
 }

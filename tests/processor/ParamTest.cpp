@@ -124,14 +124,23 @@ TEST(Param, LockedParameterIgnoresEverySource)
 
 TEST(Param, RecordsUndoOnlyForUserSources)
 {
-    // 1 widget, 5 link propagation, 6 product editor are recorded; host, MIDI, undo and loads never.
-    for (int source = 0; source <= 6; ++source)
+    // Host (0), MIDI (2), undo (3) and loads (4) are never recorded; any other source is.
+    for (auto [source, recorded] : std::vector<std::pair<int, bool>>{{0, false},
+                                                                     {1, true},
+                                                                     {2, false},
+                                                                     {3, false},
+                                                                     {4, false},
+                                                                     {5, true},
+                                                                     {6, true},
+                                                                     {7, true},
+                                                                     {-1, true}})
     {
         SCOPED_TRACE(source);
         Watched w;
         w.param.setValue(8.0, source, &w.undo);
         EXPECT_EQ(w.param.getValue(), 8.0);
-        EXPECT_EQ(w.undo.canUndo(), ChangeSource::isUndoable(source));
+        EXPECT_EQ(w.undo.canUndo(), recorded);
+        EXPECT_EQ(ChangeSource::isUndoable(source), recorded);
 
         Watched withoutManager;
         withoutManager.param.setValue(8.0, source, nullptr);
