@@ -24,12 +24,16 @@ thread_local HostEcho hostEcho;
 constexpr const char* buildDate = "Dec 19 2022";
 } // namespace
 
+// One stereo input and one stereo output, active from the start: JUCE's own default leaves them
+// inactive, and a VST3 host that keeps the reported default would then send no audio.
 PluginProcessor::PluginProcessor()
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       valueTreeState(*this, &undoManager), paramSet("PARAMS"), creationTime(juce::Time::currentTimeMillis())
 {
+    for (auto& slot : hostPrograms)
+        slot.store(noPendingProgram);
     settings = std::make_unique<PluginSettings>(getSettingsFileOptions());
     midiMapper = std::make_unique<ParamsMidiMapper>(this, "MIDImapping");
     preferences = std::make_unique<PreferencesStateManager>("instancePrefs");
@@ -144,9 +148,20 @@ void PluginProcessor::processMidi(juce::MidiBuffer& midi)
 void PluginProcessor::handleAsyncUpdate()
 {
     applyPendingMidiProgram();
-    const int hostProgram = pendingHostProgram.exchange(noPendingProgram);
-    if (hostProgram != noPendingProgram)
-        loadProgram(hostProgram);
+    applyPendingHostPrograms();
+}
+
+void PluginProcessor::applyPendingHostPrograms()
+{
+    // A slot claimed but not yet written ends this round; its writer triggers the next one.
+    for (;;)
+    {
+        const int program = hostPrograms[hostProgramsRead % hostProgramSlots].exchange(noPendingProgram);
+        if (program == noPendingProgram)
+            return;
+        ++hostProgramsRead;
+        loadProgram(program);
+    }
 }
 
 void PluginProcessor::applyPendingMidiProgram()
@@ -189,7 +204,8 @@ void PluginProcessor::setCurrentProgram(int index)
         loadProgram(index);
         return;
     }
-    pendingHostProgram.store(index);
+    // Every choice is loaded, in order: a later one may equal the program applied before.
+    hostPrograms[hostProgramsWritten.fetch_add(1) % hostProgramSlots].store(index);
     triggerAsyncUpdate();
 }
 
@@ -201,9 +217,7 @@ const juce::String PluginProcessor::getProgramName(int index)
         juce::File::isAbsolutePath(entry) ? juce::File(entry).getFileName() : juce::String();
     // A dot that begins the file name starts no extension.
     const int dot = fileName.lastIndexOfChar('.');
-    const auto name = dot >= 1 ? fileName.substring(0, dot) : fileName;
-    // Hosts and validators reject a program without a name.
-    return name.isNotEmpty() ? name : "Program " + juce::String(index + 1);
+    return dot >= 1 ? fileName.substring(0, dot) : fileName;
 }
 
 void PluginProcessor::loadProgram(int index)
@@ -389,7 +403,8 @@ int PluginProcessor::getParameterNumSteps(int index)
     if (param->kind == Param::boolKind)
         return 2;
 
-    // A step of 0 (or one too fine to count) means a continuous parameter.
+    // A descending range (maximum below minimum) has as many steps as the ascending one; a step
+    // of 0 (or one too fine to count) means a continuous parameter.
     const int continuous = juce::AudioProcessor::getDefaultNumParameterSteps();
     const double steps = std::floor(std::abs(param->range) / param->step) + 1.0;
     return param->step > 0.0 && steps < (double)continuous ? (int)steps : continuous;

@@ -15,6 +15,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <limits>
@@ -79,7 +80,7 @@ public:
     int getCurrentProgram() override;
     /** Loads on the message thread; from another thread the load is handed over to it. */
     void setCurrentProgram(int index) override;
-    /** The preset's file name without its extension; never empty. */
+    /** The preset's file name without its extension; empty outside the list. */
     const juce::String getProgramName(int index) override;
     void changeProgramName(int, const juce::String&) override {}
 
@@ -214,11 +215,10 @@ protected:
     /** Optional; a product that wants the header's randomise command creates one. */
     std::unique_ptr<ParamRandomiser> randomiser;
     juce::SharedResourcePointer<MidiProgramList> midiProgramList;
-    // What the audio thread (MIDI program changes) or another thread (host programs) hands to
-    // handleAsyncUpdate: one program number each, so a path and its preset always travel together.
+    // The MIDI program change that the audio thread hands to handleAsyncUpdate: a program number,
+    // so a path and its preset always travel together; a later change replaces an unapplied one.
     static constexpr int noPendingProgram = std::numeric_limits<int>::min();
     std::atomic<int> pendingMidiProgram{noPendingProgram};
-    std::atomic<int> pendingHostProgram{noPendingProgram};
     juce::UndoManager undoManager;
 
 private:
@@ -229,11 +229,19 @@ private:
     /** Identical to setParameterNotifyingHost, with the echo call-back recognised on this thread. */
     void notifyHost(Param* param, float normalisedValue);
     void applyPendingMidiProgram();
+    void applyPendingHostPrograms();
     void applyDefaultPresetAsDefaults();
     /** The state element of a block that passed every check, or null. */
     std::unique_ptr<juce::XmlElement> readStateBlock(const void* data, int sizeInBytes) const;
 
     RealtimeListenerList<Listener> listeners;
+    // Host programs chosen off the message thread, each loaded there in the order they came. Any
+    // thread may write (wait-free, no allocation): a writer claims the next slot, the message thread
+    // empties the slots in turn.
+    static constexpr juce::uint32 hostProgramSlots = 64;
+    std::array<std::atomic<int>, hostProgramSlots> hostPrograms;
+    std::atomic<juce::uint32> hostProgramsWritten{0};
+    juce::uint32 hostProgramsRead = 0;
     int programIndex = -1;
     std::atomic<Param*> midiLearnTarget{nullptr};
     int midiLearnNesting = 0;

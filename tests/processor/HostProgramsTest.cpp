@@ -40,7 +40,8 @@ TEST_F(ProgramsFixture, ProgramsAreUserThenFactoryThenDesignersPresets)
     const char* names[] = {"Warm.tape", "A", "B", "x"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(processor.getProgramName(i), names[i]);
-    EXPECT_EQ(processor.getProgramName(4), "Program 5"); // never empty, even past the list
+    EXPECT_EQ(processor.getProgramName(4), "");
+    EXPECT_EQ(processor.getProgramName(-1), "");
 
     EXPECT_EQ(processor.getCurrentProgram(), 0);
     processor.getPresetFileManager()->loadPresetFile(
@@ -87,4 +88,20 @@ TEST_F(ProgramsFixture, ProgramChosenOnAnotherThreadLoadsOnTheMessageThread)
     host.join();
     EXPECT_EQ(processor.gain->getValue(), 0.0);
     EXPECT_TRUE(test::pumpUntil([&] { return processor.gain->getValue() == 3.0; }));
+
+    // Each choice loads, in order: going away and back to the program applied last reloads it.
+    processor.gain->setValue(7.0, ChangeSource::widget);
+    juce::StringArray applied;
+    processor.getPresetFileManager()->applyStateHook = [&](const juce::XmlElement&, const juce::File& file)
+    { applied.add(file.getFileName()); };
+    std::thread again(
+        [&]
+        {
+            processor.setCurrentProgram(1);
+            processor.setCurrentProgram(3);
+        });
+    again.join();
+    ASSERT_TRUE(test::pumpUntil([&] { return applied.size() == 2; }));
+    EXPECT_EQ(applied, juce::StringArray({"A.bvpreset", "x.bvpreset"}));
+    EXPECT_EQ(processor.gain->getValue(), 3.0);
 }

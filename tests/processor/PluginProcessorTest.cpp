@@ -231,6 +231,7 @@ TEST_F(Fixture, ProcessorListenersHearOnlyChanges)
 {
     ProcessorListener listener;
     processor.addListener(&listener);
+    processor.addListener(&listener); // registered once, yet told the current flag again
     processor.setMidiEnabled(false);
     processor.setMidiEnabled(true);
     processor.setProgramChangeEnabled(true);
@@ -238,7 +239,7 @@ TEST_F(Fixture, ProcessorListenersHearOnlyChanges)
     processor.setMidiChannel(3);
     processor.removeListener(&listener);
     processor.setMidiChannel(4);
-    EXPECT_EQ(listener.log, juce::StringArray({"midi 0", "midi 1", "program 1", "channel 3"}));
+    EXPECT_EQ(listener.log, juce::StringArray({"midi 0", "midi 0", "midi 1", "program 1", "channel 3"}));
 }
 
 TEST_F(Fixture, MidiLearnNestsStartsForOtherParameters)
