@@ -215,6 +215,9 @@ const juce::String PluginProcessor::getProgramName(int index)
         presetFileManager != nullptr ? presetFileManager->getProgramList()[index] : juce::String();
     const auto fileName =
         juce::File::isAbsolutePath(entry) ? juce::File(entry).getFileName() : juce::String();
+    // VST3 validators reject a program without a name, so an index outside the list still has one.
+    if (fileName.isEmpty())
+        return "Program " + juce::String(index + 1);
     // A dot that begins the file name starts no extension.
     const int dot = fileName.lastIndexOfChar('.');
     return dot >= 1 ? fileName.substring(0, dot) : fileName;

@@ -40,8 +40,8 @@ TEST_F(ProgramsFixture, ProgramsAreUserThenFactoryThenDesignersPresets)
     const char* names[] = {"Warm.tape", "A", "B", "x"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(processor.getProgramName(i), names[i]);
-    EXPECT_EQ(processor.getProgramName(4), "");
-    EXPECT_EQ(processor.getProgramName(-1), "");
+    EXPECT_EQ(processor.getProgramName(4), "Program 5");
+    EXPECT_EQ(processor.getProgramName(-1), "Program 0");
 
     EXPECT_EQ(processor.getCurrentProgram(), 0);
     processor.getPresetFileManager()->loadPresetFile(
