@@ -496,7 +496,12 @@ PresetFileManager::Reference PresetFileManager::resolveReference(const juce::Xml
     {
         const auto path =
             legacy->getStringAttribute("preset", currentFile.getFullPathName()).replaceCharacter('\\', '/');
-        return {resolveLegacyPath(path), legacy->getBoolAttribute("dirty", false)};
+        // Like "lastPreset", an older reference only ever names a preset inside one of the banks: a
+        // state from elsewhere must not make us read any file it names (a device would never end).
+        auto file = resolveLegacyPath(path);
+        if (!PresetLocation(this, file).hasRoot())
+            file = juce::File();
+        return {file, legacy->getBoolAttribute("dirty", false)};
     }
     return {};
 }

@@ -81,6 +81,32 @@ TEST_F(FrozenParameters, TellListenersOncePerChangedFlag)
 
     EXPECT_EQ(changes, juce::StringArray("gain=1", "gain=0", "mix=1", "mix=0"));
     EXPECT_FALSE(processor.getParam("mix")->frozen);
+
+    // Frozen listeners hear of a change last registered first, and before the state listeners.
+    struct Late : quorin::FrozenPresetStateManager::Listener
+    {
+        juce::StringArray& log;
+        explicit Late(juce::StringArray& l) : log(l) {}
+        void frozenStatesChanged(quorin::FrozenPresetStateManager*, const juce::String& id, bool) override
+        {
+            log.add("late " + id);
+        }
+    } late(changes);
+    struct State : quorin::PresetStateManager::Listener
+    {
+        juce::StringArray& log;
+        explicit State(juce::StringArray& l) : log(l) {}
+        void stateChanged(quorin::PresetStateManager*) override { log.add("state"); }
+    } state(changes);
+    frozen.addListener(this);
+    frozen.addListener(&late);
+    frozen.addListener(&state);
+    changes.clear();
+    frozen.setFrozen("mode", true);
+    EXPECT_EQ(changes, juce::StringArray("late mode", "mode=1", "state"));
+    frozen.removeListener(&state);
+    frozen.removeListener(&late);
+    frozen.removeListener(this);
 }
 
 TEST_F(FrozenParameters, SectionHoldsEveryParameterInOrder)

@@ -1,3 +1,4 @@
+#include "framework/presets/PresetFolders.h"
 #include "framework/presets/PresetLocation.h"
 #include "tests/presets/PresetTestSupport.h"
 
@@ -147,54 +148,68 @@ TEST_F(PresetBanks, LocationsNameARootAndAPathWithinIt)
 
 TEST_F(PresetBanks, StateReferencesResolveInsideTheirRootsOnly)
 {
-    writePreset("factory/Bank/F.bvpreset", 2.0);
-    writePreset("user/Bank/U.bvpreset", 3.0);
-    writePreset("designers/D.bvpreset", 4.0);
-    writePreset("secret/S.bvpreset", 5.0);
-    const auto common = testHome().getChildFile("usr-local-share/Brenvo");
-    writePreset(common.getChildFile("sorvel/presets/Old.bvpreset"), {{"gain", 6.0}});
+    // Factory and user roots under the maker folders, as set up for a product, so that the older
+    // absolute forms reach them.
+    factory = quorin::getCommonMakerFolder("Brenvo").getChildFile(settingsName + "/presets");
+    user = quorin::getUserMakerFolder("Brenvo").getChildFile(settingsName + "/presets");
+    const auto f = writePreset(factory.getChildFile("Bank/F.bvpreset"), {{"gain", 2.0}});
+    const auto u = writePreset(user.getChildFile("Bank/U.bvpreset"), {{"gain", 3.0}});
+    const auto d = writePreset(designers.getChildFile("D.bvpreset"), {{"gain", 4.0}});
+    const auto secret = writePreset(user.getSiblingFile("secret/S.bvpreset"), {{"gain", 5.0}});
+    const juce::File none;
 
     struct Case
     {
-        const char* reference;
-        const char* expected; // file under base, "common" for the legacy folder, empty for none
+        const char* reference; // $NAME, $USER and $SECRET stand for the product folder name, the
+                               // user root and the file outside every root
+        juce::File expected;
     };
     const Case cases[] = {
-        {"<lastPreset root=\"USER\" path=\"Bank/U.bvpreset\" dirty=\"1\"/>", "user/Bank/U.bvpreset"},
-        {"<lastPreset root=\"FACTORY\" path=\"Bank/F.bvpreset\"/>", "factory/Bank/F.bvpreset"},
-        {"<lastPreset root=\"DESIGNER\" path=\"D.bvpreset\"/>", "designers/D.bvpreset"},
-        {"<LASTPRESET root=\"USER\" path=\"Bank/U.bvpreset\"/>", "user/Bank/U.bvpreset"},
+        {"<lastPreset root=\"USER\" path=\"Bank/U.bvpreset\" dirty=\"1\"/>", u},
+        {"<lastPreset root=\"FACTORY\" path=\"Bank/F.bvpreset\"/>", f},
+        {"<lastPreset root=\"DESIGNER\" path=\"D.bvpreset\"/>", d},
+        {"<LASTPRESET root=\"USER\" path=\"Bank/U.bvpreset\"/>", u},
         // A stored path must not leave its root.
-        {"<lastPreset root=\"USER\" path=\"../secret/S.bvpreset\"/>", ""},
-        {"<lastPreset root=\"USER\" path=\"Bank/../../secret/S.bvpreset\"/>", ""},
-        {"<lastPreset root=\"USER\" path=\"/etc/passwd\"/>", ""},
+        {"<lastPreset root=\"USER\" path=\"../secret/S.bvpreset\"/>", none},
+        {"<lastPreset root=\"USER\" path=\"Bank/../../secret/S.bvpreset\"/>", none},
+        {"<lastPreset root=\"USER\" path=\"/etc/passwd\"/>", none},
         // Without a root there is no preset.
-        {"<lastPreset path=\"Bank/U.bvpreset\"/>", ""},
-        {"<lastPreset root=\"SYSTEM\" path=\"Bank/U.bvpreset\"/>", ""},
+        {"<lastPreset path=\"Bank/U.bvpreset\"/>", none},
+        {"<lastPreset root=\"SYSTEM\" path=\"Bank/U.bvpreset\"/>", none},
         // The older element, with its absolute forms.
         {"<PARAMSLastLoadedPreset preset=\"/Library/Application "
-         "Support/Brenvo/sorvel/presets/Old.bvpreset\"/>",
-         "common"},
-        {"<paramslastloadedpreset preset=\"BASE/user/Bank/U.bvpreset\"/>", "user/Bank/U.bvpreset"},
+         "Support/Brenvo/$NAME/presets/Bank/F.bvpreset\"/>",
+         f},
+        {"<PARAMSLastLoadedPreset preset=\"~/Library/Application "
+         "Support/Brenvo/$NAME/presets/Bank/U.bvpreset\"/>",
+         u},
+        {"<paramslastloadedpreset preset=\"$USER/Bank/U.bvpreset\"/>", u},
+        {"<PARAMSLastLoadedPreset preset=\"$USER\\Bank\\U.bvpreset\"/>", u},
+        // ... which must not name a file outside every root either.
+        {"<PARAMSLastLoadedPreset preset=\"$SECRET\"/>", none},
+        {"<PARAMSLastLoadedPreset preset=\"~/Library/Application Support/Brenvo/$NAME/secret/S.bvpreset\"/>",
+         none},
+        {"<PARAMSLastLoadedPreset preset=\"~/Library/Application "
+         "Support/Brenvo/$NAME/presets/../secret/S.bvpreset\"/>",
+         none},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.reference);
         auto& presets = makeManager();
-        const auto text = juce::String("<sorvel><PARAMS gain=\"-1.0\"/>") + c.reference + "</sorvel>";
-        const auto state = juce::parseXML(text.replace("BASE", base.getFullPathName()));
+        const auto text = (juce::String("<sorvel><PARAMS gain=\"-1.0\"/>") + c.reference + "</sorvel>")
+                              .replace("$NAME", settingsName)
+                              .replace("$USER", user.getFullPathName())
+                              .replace("$SECRET", secret.getFullPathName());
+        const auto state = juce::parseXML(text);
         ASSERT_NE(state, nullptr);
 
         EXPECT_TRUE(presets.applyState(*state, {}));
 
-        const juce::String expected(c.expected);
-        if (expected.isEmpty())
-            EXPECT_EQ(presets.getCurrentFile(), juce::File());
-        else if (expected == "common")
-            EXPECT_EQ(presets.getCurrentFile(), common.getChildFile("sorvel/presets/Old.bvpreset"));
-        else
-            EXPECT_EQ(presets.getCurrentFile(), base.getChildFile(expected));
+        EXPECT_EQ(presets.getCurrentFile(), c.expected);
         // The state's own values apply after the referenced preset.
         EXPECT_EQ(processor.value("gain"), -1.0);
     }
+    factory.getParentDirectory().deleteRecursively();
+    user.getParentDirectory().deleteRecursively();
 }

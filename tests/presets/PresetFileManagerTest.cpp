@@ -83,12 +83,16 @@ TEST_F(PresetFileManagerTest, NewListenerLearnsTheCurrentPresetAtOnce)
     presets.loadPresetFile(writePreset("user/A.bvpreset"), nullptr);
     processor.set("gain", 5.0);
 
+    // Every callback goes to the last registered listener first.
+    std::vector<juce::String> log;
     RecordingListener late;
-    listener.clear();
+    late.sharedLog = listener.sharedLog = &log;
+    late.name = "late";
+    listener.name = "first";
     presets.addListener(&late);
-    EXPECT_EQ(late.calls, calls({"loaded A", "dirty A 1"}));
-    EXPECT_EQ(listener.calls, calls({"loaded A", "dirty A 1"}));
+    EXPECT_EQ(log, calls({"late: loaded A", "first: loaded A", "late: dirty A 1", "first: dirty A 1"}));
     presets.removeListener(&late);
+    listener.sharedLog = nullptr;
 }
 
 TEST_F(PresetFileManagerTest, RecentListHoldsTenDistinctPathsMostRecentFirstAndPersists)
@@ -219,9 +223,16 @@ TEST_F(PresetFileManagerTest, RenameRefusesNamesThatLeaveTheFolderOrReplaceAFile
     EXPECT_FALSE(base.getChildFile("user/Escaped.bvpreset").exists());
     EXPECT_EQ(juce::parseXML(user.getChildFile("Bank/Other.bvpreset"))->getTagName(), "sorvel");
 
+    // Renaming the current preset makes the new file current and drops unsaved changes.
+    presets.loadPresetFile(file, nullptr);
+    processor.set("gain", 9.0);
     EXPECT_TRUE(presets.renamePreset(file, "Renamed"));
-    EXPECT_TRUE(user.getChildFile("Bank/Renamed.bvpreset").existsAsFile());
+    const auto renamed = user.getChildFile("Bank/Renamed.bvpreset");
+    EXPECT_TRUE(renamed.existsAsFile());
     EXPECT_FALSE(file.exists());
+    EXPECT_EQ(presets.getCurrentFile(), renamed);
+    EXPECT_FALSE(presets.isDirty());
+    EXPECT_EQ(processor.value("gain"), 1.0);
 }
 
 TEST_F(PresetFileManagerTest, DeleteMovesUserPresetsToATrashCreatedWhenMissing)
@@ -310,7 +321,9 @@ TEST_F(PresetFileManagerTest, RestoringAStateReloadsItsPresetThenItsValuesAndFla
     EXPECT_TRUE(restored.isDirty());
     EXPECT_EQ(restored.getCurrentAuthor(), "");
     EXPECT_EQ(restored.getCurrentDescription(), "");
-    EXPECT_EQ(listener.calls.back(), "dirty A 1");
+    // The preset's own load, then the preset reported again, the state's values and its flag.
+    EXPECT_EQ(listener.calls,
+              calls({"loaded A", "recent", "dirty A 0", "loaded A", "dirty A 1", "dirty A 1"}));
 
     // A state whose preset is gone keeps the current file and still applies its values and flag.
     a.deleteFile();

@@ -89,11 +89,17 @@ public:
 
     std::vector<bool> onMessageThread;
 
+    /** When set, every call is also logged there as "name: call", to show the order across listeners. */
+    std::vector<juce::String>* sharedLog = nullptr;
+    juce::String name;
+
 private:
     void add(const juce::String& call)
     {
         calls.push_back(call);
         onMessageThread.push_back(juce::MessageManager::existsAndIsCurrentThread());
+        if (sharedLog != nullptr)
+            sharedLog->push_back(name + ": " + call);
     }
 };
 
