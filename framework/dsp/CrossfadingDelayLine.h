@@ -91,7 +91,9 @@ private:
         int readIndex = 0;
         int fadeReadIndex = 0;
         int fadeCounter = 0;
-        // The rounding remainder of this channel's delay, added to its read offsets.
+        // The rounding remainder of this channel's delay, added to its read offsets. Kept per
+        // channel: one value for the whole line would shift every other channel by the fraction
+        // of the delay set last.
         float fractionalRemainder = 0.0f;
         float* data = nullptr;
     };

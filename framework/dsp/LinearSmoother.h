@@ -37,6 +37,8 @@ public:
     }
 
     float getCurrent() const noexcept { return current; }
+    /** The value getNextValue last gave: the target once done, else the current value. */
+    float getValue() const noexcept { return done ? target : current; }
     float getTarget() const noexcept { return target; }
     float getStep() const noexcept { return step; }
     bool isDone() const noexcept { return done; }

@@ -2,6 +2,8 @@
 
 namespace quorin
 {
+// The ramps start at the gains of drive 0: a new stage passes its input from the first block
+// instead of gliding out of full drive.
 OverdriveStage::OverdriveStage() : preRamp(256, 0.0f), dryRamp(256, 1.0f), wetRamp(256, 0.0f) {}
 
 void OverdriveStage::prepare(int maxBlockSize)

@@ -6,6 +6,8 @@ namespace quorin
 {
 ReverseBuffer::ReverseBuffer()
 {
+    // Runs at the shortest length until its first resize, so that no read leaves the buffer.
+    setLengths(minimumHalfLength);
     prepare(defaultMaximumHalfLength);
 }
 

@@ -141,10 +141,12 @@ void WavetableLfo::setRate(float hz) noexcept
         return;
     }
 
-    // The glide starts from the last oscillating value, so that stopping never jumps.
-    rateSmoother.setCurrentAndTarget(lastOutput);
+    // The glide starts from the value last given out, so that stopping never jumps: the last
+    // oscillating value, or where a glide back toward it stands.
+    rateSmoother.setCurrentAndTarget(gliding ? rateSmoother.getValue() : lastOutput);
     if (glideToZeroAtRateZero)
         rateSmoother.setTarget(0.0f);
+    gliding = false;
     atRateZero = true;
 }
 } // namespace quorin

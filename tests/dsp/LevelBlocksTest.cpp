@@ -69,6 +69,8 @@ TEST(OverdriveStage, driveCurve)
             for (int ch = 0; ch < 2; ++ch)
                 juce::FloatVectorOperations::fill(buffer.getWritePointer(ch), c.input, 512);
             drive.process(buffer, 512);
+            if (c.drive == 0.0f) // a new stage starts at rest: no glide out of full drive
+                EXPECT_EQ(buffer.getSample(0, 0), c.input) << block;
         }
         EXPECT_NEAR(buffer.getSample(0, 511), c.output, 2.0e-6f);
         EXPECT_NEAR(buffer.getSample(1, 511), c.output, 2.0e-6f);

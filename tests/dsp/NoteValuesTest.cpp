@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using quorin::NoteValues;
@@ -49,13 +50,25 @@ TEST(NoteValues, lengthsFollowTempoAndTimeSignatureDenominator)
 
 TEST(NoteValues, tableKeepsUnreducedFractionsInTripletPlainDottedOrder)
 {
-    EXPECT_EQ(NoteValues::getNoteDivision(0), (NoteValues::Division{2, 48}));
-    EXPECT_EQ(NoteValues::getNoteDivision(3), (NoteValues::Division{2, 24}));
-    EXPECT_EQ(NoteValues::getNoteDivision(17), (NoteValues::Division{3, 1}));
-    EXPECT_STREQ(NoteValues::getName(0), "1/16T");
-    EXPECT_STREQ(NoteValues::getName(17), "2/1d");
+    struct Entry
+    {
+        const char* name;
+        NoteValues::Division division;
+    };
+    const Entry table[] = {
+        {"1/16T", {2, 48}}, {"1/16", {1, 16}}, {"1/16d", {3, 32}}, {"1/8T", {2, 24}}, {"1/8", {1, 8}},
+        {"1/8d", {3, 16}},  {"1/4T", {2, 12}}, {"1/4", {1, 4}},    {"1/4d", {3, 8}},  {"1/2T", {1, 3}},
+        {"1/2", {1, 2}},    {"1/2d", {3, 4}},  {"1/1T", {2, 3}},   {"1/1", {1, 1}},   {"1/1d", {3, 2}},
+        {"2/1T", {4, 3}},   {"2/1", {2, 1}},   {"2/1d", {3, 1}},
+    };
+    ASSERT_EQ(std::size(table), (size_t)NoteValues::count);
     for (int i = 0; i < NoteValues::count; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(NoteValues::getName(i), table[i].name);
+        EXPECT_EQ(NoteValues::getNoteDivision(i), table[i].division);
         EXPECT_EQ(NoteValues::getIndex(NoteValues::getNoteDivision(i)), i);
+    }
     EXPECT_EQ(NoteValues::getIndex({1, 24}), -1);
     for (int outside : {-1, 18, 1000})
         EXPECT_EQ(NoteValues::getNoteDivision(outside), (NoteValues::Division{1, 4}));

@@ -28,24 +28,37 @@ float turn(float current, float kept, int p, int f)
 
 TEST(ReverseBuffer, playsEachHalfCycleReversedWithACrossfadeAtEveryTurn)
 {
-    constexpr int n = 1000, f = 256, l = 2 * n;
-    ReverseBuffer element;
-    element.resize(n);
-    ASSERT_EQ(element.getFadeLength(), f);
-    const auto in = loudNoise(6 * l, 1);
-    std::vector<float> out(in.size());
-    for (std::size_t t = 0; t < in.size(); ++t)
-        out[t] = element.processSample(in[t]);
-
-    // The first sample woke the element, so cycles start at multiples of l.
-    const auto at = [&](int t) { return in[(std::size_t)t]; };
-    for (int s = 2 * l; s < 6 * l; s += l)
+    struct Case
     {
-        for (int p = 0; p < n; ++p)
+        int n, f;
+        bool resized; // an element never resized runs at the shortest length
+    };
+    for (const Case c : {Case{1000, 256, true}, Case{221, 110, false}})
+    {
+        SCOPED_TRACE(c.n);
+        const int n = c.n, f = c.f, l = 2 * n;
+        ReverseBuffer element;
+        if (c.resized)
+            element.resize(n);
+        ASSERT_EQ(element.getHalfLength(), n);
+        ASSERT_EQ(element.getFadeLength(), f);
+        const auto in = loudNoise(6 * l, 1);
+        std::vector<float> out(in.size());
+        for (std::size_t t = 0; t < in.size(); ++t)
+            out[t] = element.processSample(in[t]);
+
+        // The first sample woke the element, so cycles start at multiples of l.
+        const auto at = [&](int t) { return in[(std::size_t)t]; };
+        for (int s = 2 * l; s < 6 * l; s += l)
         {
-            ASSERT_FLOAT_EQ(out[(std::size_t)(s + p)], turn(at(s - 1 - p), at(s - l - 1 - p), p, f)) << s + p;
-            ASSERT_FLOAT_EQ(out[(std::size_t)(s + n + p)], turn(at(s + n - 1 - p), at(s - 1 - n - p), p, f))
-                << s + n + p;
+            for (int p = 0; p < n; ++p)
+            {
+                ASSERT_FLOAT_EQ(out[(std::size_t)(s + p)], turn(at(s - 1 - p), at(s - l - 1 - p), p, f))
+                    << s + p;
+                ASSERT_FLOAT_EQ(out[(std::size_t)(s + n + p)],
+                                turn(at(s + n - 1 - p), at(s - 1 - n - p), p, f))
+                    << s + n + p;
+            }
         }
     }
 }

@@ -110,6 +110,20 @@ TEST(WavetableLfo, rateZeroGlidesToTheAmplitudeAndBackToTheFrozenPosition)
     EXPECT_EQ(lfo.getPosition(), frozen);
     const double expected = amplitude * (0.5 + 0.5 * std::sin(6.283185307179586 * frozen / 1024.0));
     EXPECT_NEAR(lfo.tick(amplitude), expected, 1.0e-3);
+
+    // Stopped again halfway back: the new glide starts where the output stands.
+    lfo.setRate(0.0f);
+    for (int k = 0; k < 600; ++k)
+        lfo.tick(amplitude);
+    lfo.setRate(3.0f);
+    float halfway = 0.0f;
+    for (int k = 0; k < 256; ++k)
+        halfway = lfo.tick(amplitude);
+    ASSERT_GT(halfway - lfo.getLastOutput(), 5.0f);
+    lfo.setRate(0.0f);
+    const float restep = (amplitude - halfway) / 512.0f;
+    for (int k = 1; k < 100; ++k)
+        ASSERT_NEAR(lfo.tick(amplitude), halfway + (float)k * restep, 1.0e-3f) << k;
 }
 
 TEST(WavetableLfo, glideToZeroAtRateZeroStartsFromTheLastValueAndIgnoresTheAmplitude)
