@@ -263,8 +263,8 @@ juce::String OrlamoAudioProcessor::getMidiPartnerId(const juce::String& paramete
 
 // A controller learnt on one time of a side drives that side's other time too, so the controller
 // acts whether the side runs free or synced.
-void OrlamoAudioProcessor::midiMappingChanged(quorin::ParamsMidiMapper* mapper, const juce::String& parameterId,
-                                              int controller)
+void OrlamoAudioProcessor::midiMappingChanged(quorin::ParamsMidiMapper* mapper,
+                                              const juce::String& parameterId, int controller)
 {
     const auto partner = getMidiPartnerId(parameterId);
     if (controller != -1 && partner.isNotEmpty())
@@ -708,11 +708,12 @@ void OrlamoAudioProcessor::handleFilter(ParamIndex index, double value, double n
             if (inLoop && targets.filterIsActive.load())
             {
                 // The outside filters go on shaping the echoes already on their way for one
-                // longest delay, then fade out.
-                const double longest =
+                // longest delay, then fade out; in samples, as the delay line's single-precision
+                // product gives them.
+                const float longest =
                     std::max(targets.effectiveTimeLeft.load(), targets.effectiveTimeRight.load()) *
-                    (double)std::max(0.0f, targets.sampleRate.load());
-                targets.outsideFilterTail.store(quorin::roundHalfToEven(std::min(longest, 1.0e9)) +
+                    std::max(0.0f, targets.sampleRate.load());
+                targets.outsideFilterTail.store(quorin::roundHalfToEven(std::min((double)longest, 1.0e9)) +
                                                 targets.maxBlockSize.load());
             }
             break;

@@ -214,15 +214,30 @@ TEST_F(OrlamoHandlers, theSyncedFilterLfoRateFollowsItsNote)
 
 TEST_F(OrlamoHandlers, movingTheFilterIntoTheLoopKeepsTheOutsideFiltersForOneLongestDelay)
 {
+    const struct
+    {
+        double left, right;
+        int delaySamples;
+    } cases[] = {
+        {1.0, 0.5, 48000},
+        {0.25, 0.75, 36000},
+        // 24482.5 samples in single precision: a half goes to the even neighbour.
+        {0.510052085, 0.1, 24482},
+    };
     p.set(P::timesLink, 0);
     p.set(P::syncLeft, 0);
     p.set(P::syncRight, 0);
-    p.set(P::timeLeft, 1.0);
-    p.set(P::timeRight, 0.5);
-    runBlock();
-    p.set(P::filterInFeedback, 1);
-    EXPECT_EQ(targets().outsideFilterTail.load(), 48000 + 1024);
-    EXPECT_TRUE(targets().placementChanged.load());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.left, 9) + " / " + juce::String(c.right));
+        p.set(P::filterInFeedback, 0);
+        p.set(P::timeLeft, c.left);
+        p.set(P::timeRight, c.right);
+        runBlock();
+        p.set(P::filterInFeedback, 1);
+        EXPECT_EQ(targets().outsideFilterTail.load(), c.delaySamples + 1024);
+        EXPECT_TRUE(targets().placementChanged.load());
+    }
 }
 
 TEST_F(OrlamoHandlers, aMidiControllerOfATimeParameterDrivesItsPartnerToo)

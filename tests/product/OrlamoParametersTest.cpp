@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace
 {
@@ -18,64 +19,71 @@ struct Row
     double minimum, maximum, step, defaultValue;
     double centre;     // value at normalised 0.5; 0 for a linear curve
     const char* flags; // m meta, s not saved, l not MIDI-learnable, a not automatable, f not freezable
+    const char* texts; // "value text|value text", or the note names forwards or reversed
 };
 
 constexpr int F = quorin::Param::floatKind, I = quorin::Param::intKind, B = quorin::Param::boolKind;
+constexpr const char* link = "0 unlinked|1 linked";
+constexpr const char* phase = "0 normal|1 inverted";
+constexpr const char* sync = "0 free|1 sync";
+constexpr const char* silence = "-91 -inf";
+constexpr const char* notes = "notes";
+constexpr const char* reversedNotes = "reversed notes";
 
 // The delay's parameters as hosts, states and presets see them, in host order.
 const Row table[] = {
-    {"dryWet", "Dry/Wet", "%", F, 0, 100, 0.1, 100, 0, ""},
-    {"outputGain", "Output Gain", "dB", F, -12, 12, 0.1, 0, 0, ""},
-    {"bypass", "Bypass", "", B, 0, 1, 1, 0, 0, "sl"},
-    {"delaysLink", "Delays Link", "", B, 0, 1, 1, 0, 0, "m"},
-    {"phaseLeft", "Phase Left", "", B, 0, 1, 1, 0, 0, ""},
-    {"phaseRight", "Phase Right", "", B, 0, 1, 1, 0, 0, ""},
-    {"inputGainsLink", "Input Gains Link", "", B, 0, 1, 1, 0, 0, "m"},
-    {"leftInputGain", "Left Input Gain", "dB", F, -91, 0, 0.1, 0, 0, ""},
-    {"rightInputGain", "Right Input Gain", "dB", F, -91, 0, 0.1, 0, 0, "m"},
-    {"timesLink", "Times Link", "", B, 0, 1, 1, 0, 0, "m"},
-    {"syncLeft", "Sync Left", "", I, 0, 1, 1, 1, 0, ""},
-    {"syncRight", "Sync Right", "", I, 0, 1, 1, 1, 0, "m"},
-    {"timeLeft", "Time Left", "sec", F, 0.001, 2, 0.001, 0.33, 0, ""},
-    {"timeRight", "Time Right", "sec", F, 0.001, 2, 0.001, 0.33, 0, "m"},
-    {"timeSyncedLeft", "Time Synced Left", "", I, 0, 17, 1, 6, 0, ""},
-    {"timeSyncedRight", "Time Synced Right", "", I, 0, 17, 1, 6, 0, "m"},
-    {"feedbackLink", "Feedback Link", "", B, 0, 1, 1, 1, 0, "m"},
-    {"feedbackLeft", "Feedback Left", "%", F, 0, 100, 0.1, 50, 0, ""},
-    {"feedbackRight", "Feedback Right", "%", F, 0, 100, 0.1, 50, 0, "m"},
-    {"feedbackCrossing", "Feedback Crossing", "%", F, 0, 100, 0.1, 0, 0, ""},
-    {"tapLeft", "Tap Left", "", B, 0, 1, 1, 0, 0, "asf"},
-    {"tapRight", "Tap Right", "", B, 0, 1, 1, 0, 0, "asf"},
-    {"modLink", "Mod Link", "", B, 0, 1, 1, 0, 0, "m"},
-    {"leftModRate", "Left Mod Rate", "Hz", F, 0, 10, 0.01, 0, 2, ""},
-    {"leftModAmp", "Left Mod Amp", "ms", F, 0, 10, 0.1, 0, 0, ""},
-    {"rightModRate", "Right Mod Rate", "Hz", F, 0, 10, 0.01, 0, 2, "m"},
-    {"rightModAmp", "Right Mod Amp", "ms", F, 0, 10, 0.1, 0, 0, "m"},
-    {"reverse", "Reverse", "%", F, 0, 100, 0.1, 0, 0, ""},
-    {"drive", "Drive", "%", F, 0, 100, 0.1, 0, 0, ""},
-    {"freqShiftLink", "Freq Shift Link", "", B, 0, 1, 1, 0, 0, "m"},
-    {"freqShiftLeft", "Freq Shift Left", "Hz", F, -100, 100, 0.1, 0, 0, ""},
-    {"freqShiftRight", "Freq Shift Right", "Hz", F, -100, 100, 0.1, 0, 0, ""},
-    {"filterType", "Filter Type", "", I, 0, 3, 1, 1, 0, ""},
-    {"filterActive", "Filter Active", "", B, 0, 1, 1, 1, 0, ""},
-    {"filterInFeedback", "Filter In Feedback", "", B, 0, 1, 1, 0, 0, ""},
-    {"lpFilterFreq", "LP Filter Freq", "Hz", F, 20, 20000, 1, 8000, 2000, ""},
-    {"lpFilterRes", "LP Filter Res", "", F, 0, 1, 0.01, 0, 0, ""},
-    {"bpFilterFreq", "BP Filter Freq", "Hz", F, 50, 10000, 1, 1000, 1000, ""},
-    {"bpFilterBandwidth", "BP Filter Bandwidth", "Hz", F, 20, 5000, 1, 1000, 1000, ""},
-    {"hpFilterFreq", "HP Filter Freq", "Hz", F, 20, 20000, 1, 100, 1000, ""},
-    {"hpFilterRes", "HP Filter Res", "", F, 0, 1, 0.01, 0, 0, ""},
-    {"hplp_hpFilterFreq", "HPLP Filter HP Freq", "Hz", F, 20, 20000, 1, 100, 2000, ""},
-    {"hplp_lpFilterFreq", "HPLP Filter LP Freq", "Hz", F, 20, 20000, 1, 10000, 2000, ""},
-    {"filterLFORate", "Filter LFO Rate", "Hz", F, 0, 10, 0.01, 0, 2, ""},
-    {"filterLFODepth", "Filter LFO Depth", "Hz", F, 0, 5000, 1, 0, 500, ""},
-    {"filterSync", "Filter Sync", "", I, 0, 1, 1, 0, 0, "m"},
-    {"filterSyncedTime", "Filter Synced Time", "", I, 0, 17, 1, 11, 0, "m"},
-    {"duckingActive", "Ducking Active", "", B, 0, 1, 1, 0, 0, ""},
-    {"duckingThreshold", "Ducking Threshold", "dB", F, -60, 0, 0.1, 0, 0, ""},
-    {"duckingRatio", "Ducking Ratio", ": 1", F, 1, 100, 0.1, 100, 10, ""},
-    {"duckingAttack", "Ducking Attack", "ms", F, 0, 500, 0.1, 0, 100, ""},
-    {"duckingRelease", "Ducking Release", "ms", F, 0, 500, 0.1, 200, 100, ""},
+    {"dryWet", "Dry/Wet", "%", F, 0, 100, 0.1, 100, 0, "", ""},
+    {"outputGain", "Output Gain", "dB", F, -12, 12, 0.1, 0, 0, "", ""},
+    {"bypass", "Bypass", "", B, 0, 1, 1, 0, 0, "sl", ""},
+    {"delaysLink", "Delays Link", "", B, 0, 1, 1, 0, 0, "m", link},
+    {"phaseLeft", "Phase Left", "", B, 0, 1, 1, 0, 0, "", phase},
+    {"phaseRight", "Phase Right", "", B, 0, 1, 1, 0, 0, "", phase},
+    {"inputGainsLink", "Input Gains Link", "", B, 0, 1, 1, 0, 0, "m", link},
+    {"leftInputGain", "Left Input Gain", "dB", F, -91, 0, 0.1, 0, 0, "", silence},
+    {"rightInputGain", "Right Input Gain", "dB", F, -91, 0, 0.1, 0, 0, "m", silence},
+    {"timesLink", "Times Link", "", B, 0, 1, 1, 0, 0, "m", link},
+    {"syncLeft", "Sync Left", "", I, 0, 1, 1, 1, 0, "", sync},
+    {"syncRight", "Sync Right", "", I, 0, 1, 1, 1, 0, "m", sync},
+    {"timeLeft", "Time Left", "sec", F, 0.001, 2, 0.001, 0.33, 0, "", ""},
+    {"timeRight", "Time Right", "sec", F, 0.001, 2, 0.001, 0.33, 0, "m", ""},
+    {"timeSyncedLeft", "Time Synced Left", "", I, 0, 17, 1, 6, 0, "", notes},
+    {"timeSyncedRight", "Time Synced Right", "", I, 0, 17, 1, 6, 0, "m", notes},
+    {"feedbackLink", "Feedback Link", "", B, 0, 1, 1, 1, 0, "m", link},
+    {"feedbackLeft", "Feedback Left", "%", F, 0, 100, 0.1, 50, 0, "", ""},
+    {"feedbackRight", "Feedback Right", "%", F, 0, 100, 0.1, 50, 0, "m", ""},
+    {"feedbackCrossing", "Feedback Crossing", "%", F, 0, 100, 0.1, 0, 0, "", ""},
+    {"tapLeft", "Tap Left", "", B, 0, 1, 1, 0, 0, "asf", ""},
+    {"tapRight", "Tap Right", "", B, 0, 1, 1, 0, 0, "asf", ""},
+    {"modLink", "Mod Link", "", B, 0, 1, 1, 0, 0, "m", link},
+    {"leftModRate", "Left Mod Rate", "Hz", F, 0, 10, 0.01, 0, 2, "", ""},
+    {"leftModAmp", "Left Mod Amp", "ms", F, 0, 10, 0.1, 0, 0, "", ""},
+    {"rightModRate", "Right Mod Rate", "Hz", F, 0, 10, 0.01, 0, 2, "m", ""},
+    {"rightModAmp", "Right Mod Amp", "ms", F, 0, 10, 0.1, 0, 0, "m", ""},
+    {"reverse", "Reverse", "%", F, 0, 100, 0.1, 0, 0, "", ""},
+    {"drive", "Drive", "%", F, 0, 100, 0.1, 0, 0, "", ""},
+    {"freqShiftLink", "Freq Shift Link", "", B, 0, 1, 1, 0, 0, "m", link},
+    {"freqShiftLeft", "Freq Shift Left", "Hz", F, -100, 100, 0.1, 0, 0, "", ""},
+    {"freqShiftRight", "Freq Shift Right", "Hz", F, -100, 100, 0.1, 0, 0, "", ""},
+    {"filterType", "Filter Type", "", I, 0, 3, 1, 1, 0, "", "0 LP|1 BP|2 HP|3 HP+LP"},
+    {"filterActive", "Filter Active", "", B, 0, 1, 1, 1, 0, "", "0 bypassed|1 active"},
+    {"filterInFeedback", "Filter In Feedback", "", B, 0, 1, 1, 0, 0, "", "0 out fdbk|1 in fdbk"},
+    {"lpFilterFreq", "LP Filter Freq", "Hz", F, 20, 20000, 1, 8000, 2000, "", ""},
+    {"lpFilterRes", "LP Filter Res", "", F, 0, 1, 0.01, 0, 0, "", ""},
+    {"bpFilterFreq", "BP Filter Freq", "Hz", F, 50, 10000, 1, 1000, 1000, "", ""},
+    {"bpFilterBandwidth", "BP Filter Bandwidth", "Hz", F, 20, 5000, 1, 1000, 1000, "", ""},
+    {"hpFilterFreq", "HP Filter Freq", "Hz", F, 20, 20000, 1, 100, 1000, "", ""},
+    {"hpFilterRes", "HP Filter Res", "", F, 0, 1, 0.01, 0, 0, "", ""},
+    {"hplp_hpFilterFreq", "HPLP Filter HP Freq", "Hz", F, 20, 20000, 1, 100, 2000, "", ""},
+    {"hplp_lpFilterFreq", "HPLP Filter LP Freq", "Hz", F, 20, 20000, 1, 10000, 2000, "", ""},
+    {"filterLFORate", "Filter LFO Rate", "Hz", F, 0, 10, 0.01, 0, 2, "", ""},
+    {"filterLFODepth", "Filter LFO Depth", "Hz", F, 0, 5000, 1, 0, 500, "", ""},
+    {"filterSync", "Filter Sync", "", I, 0, 1, 1, 0, 0, "m", sync},
+    {"filterSyncedTime", "Filter Synced Time", "", I, 0, 17, 1, 11, 0, "m", reversedNotes},
+    {"duckingActive", "Ducking Active", "", B, 0, 1, 1, 0, 0, "", "0 off|1 on"},
+    {"duckingThreshold", "Ducking Threshold", "dB", F, -60, 0, 0.1, 0, 0, "", ""},
+    {"duckingRatio", "Ducking Ratio", ": 1", F, 1, 100, 0.1, 100, 10, "", ""},
+    {"duckingAttack", "Ducking Attack", "ms", F, 0, 500, 0.1, 0, 100, "", ""},
+    {"duckingRelease", "Ducking Release", "ms", F, 0, 500, 0.1, 200, 100, "", ""},
 };
 
 bool has(const char* flags, char flag)
@@ -83,7 +91,27 @@ bool has(const char* flags, char flag)
     return juce::String(flags).containsChar(flag);
 }
 
-TEST(OrlamoParameters, theHostSeesTheTableInOrderWithItsFlagsRangesAndNormalisedDefaults)
+/** The value texts a row lists, by integer value. */
+std::map<int, juce::String> listedTexts(const Row& row)
+{
+    static const char* const noteNames[] = {"1/16T", "1/16", "1/16d", "1/8T", "1/8", "1/8d",
+                                            "1/4T",  "1/4",  "1/4d",  "1/2T", "1/2", "1/2d",
+                                            "1/1T",  "1/1",  "1/1d",  "2/1T", "2/1", "2/1d"};
+    constexpr int last = (int)std::size(noteNames) - 1;
+    std::map<int, juce::String> texts;
+    if (row.texts == notes || row.texts == reversedNotes)
+    {
+        for (int i = 0; i <= last; ++i)
+            texts[row.texts == notes ? i : last - i] = noteNames[i];
+        return texts;
+    }
+    for (const auto& entry : juce::StringArray::fromTokens(row.texts, "|", ""))
+        texts[entry.upToFirstOccurrenceOf(" ", false, false).getIntValue()] =
+            entry.fromFirstOccurrenceOf(" ", false, false);
+    return texts;
+}
+
+TEST(OrlamoParameters, theHostSeesTheTableInOrderWithItsFlagsRangesTextsAndNormalisedDefaults)
 {
     PreparedProcessor p;
     auto& processor = *p;
@@ -128,6 +156,11 @@ TEST(OrlamoParameters, theHostSeesTheTableInOrderWithItsFlagsRangesAndNormalised
         EXPECT_EQ(param->freezable, !has(row.flags, 'f'));
         EXPECT_FALSE(param->locked);
         EXPECT_FALSE(param->frozen);
+
+        const auto texts = listedTexts(row);
+        EXPECT_EQ(param->valueTexts.size(), (int)texts.size());
+        for (const auto& [integerValue, text] : texts)
+            EXPECT_EQ(param->getValueText(integerValue), text) << integerValue;
     }
 }
 
@@ -184,6 +217,14 @@ TEST(OrlamoParameters, aNewInstanceStartsFromItsStartValuesAndTheRegistrationsEf
     EXPECT_EQ(processor.getParam(P::feedbackLink)->defaultValue, 1);
     // The free filter LFO takes the constructor's note 3/16 at 120 BPM: 0.375 s.
     EXPECT_NEAR(value(P::filterLfoRate), 1.0 / 0.375, 0.005);
+    // Every other parameter starts on its default.
+    for (int i = 0; i < OrlamoAudioProcessor::numParameters; ++i)
+    {
+        const auto* param = processor.getParam((P)i);
+        if (param->id != "timeLeft" && param->id != "timeSyncedLeft" && param->id != "feedbackLink" &&
+            param->id != "filterLFORate")
+            EXPECT_EQ(param->getValue(), param->defaultValue) << param->id;
+    }
 
     const auto& t = processor.getTargets();
     EXPECT_EQ(t.wetGain.load(), 1.0f);
