@@ -212,6 +212,10 @@ void OrlamoDelayEngine::processChunk(juce::AudioBuffer<float>& buffer, int count
     modLfoLeft.setRate(targets.leftModRateHz.load());
     modLfoRight.setRate(targets.rightModRateHz.load());
     filterLfo.setRate(filterLfoRateForBlock());
+    // A rate that left 0 leaves a glide to come when it returns.
+    modLfoLeftRest.forgetUnlessAtRateZero(modLfoLeft);
+    modLfoRightRest.forgetUnlessAtRateZero(modLfoRight);
+    filterLfoRest.forgetUnlessAtRateZero(filterLfo);
     // The host position belongs to the block's first sample.
     if (firstChunk)
         lockFilterLfoPhase(transport);
@@ -263,10 +267,15 @@ void OrlamoDelayEngine::processChunk(juce::AudioBuffer<float>& buffer, int count
     quorin::clearIfSilent(wetBuffer, count);
     runReverse(count);
     directRamp.applyToBuffer(wetBuffer, count, targets.directMix.load());
-    reverseRamp.applyToBuffer(lineInputBuffer, count, targets.reverseMix.load());
-    if (!lineInputBuffer.hasBeenCleared())
-        for (int ch = 0; ch < 2; ++ch)
-            wetBuffer.addFrom(ch, 0, lineInputBuffer, ch, 0, count);
+    // With the reverse mix at 0 and its ramp there, the reversed signal adds nothing.
+    const float reverseMix = targets.reverseMix.load();
+    if (reverseMix != 0.0f || reverseRamp.getCurrentGain() != 0.0f)
+    {
+        reverseRamp.applyToBuffer(lineInputBuffer, count, reverseMix);
+        if (!lineInputBuffer.hasBeenCleared())
+            for (int ch = 0; ch < 2; ++ch)
+                wetBuffer.addFrom(ch, 0, lineInputBuffer, ch, 0, count);
+    }
 
     if (!s.inFeedback)
         overdrive.process(wetBuffer, count);
@@ -496,6 +505,17 @@ void OrlamoDelayEngine::runLoop(BlockSettings& s, int count)
     const float depthTarget = s.depthTarget, modAmpLeft = s.modAmpLeft, modAmpRight = s.modAmpRight;
     const float modDifference = s.modDifference, fractionL = fractionLeft, fractionR = fractionRight;
 
+    // Both modulation LFOs at rest at their amplitudes, and the right side's mix settled: the read
+    // offsets stay put for the whole block.
+    const bool modulationResting = modLfoLeftRest.holds(modAmpLeft, modAmpLeft) &&
+                                   modLfoRightRest.holds(modAmpRight, modAmpRight) &&
+                                   modDifferenceRamp.getCurrentGain() == modDifference;
+    float mL = modAmpLeft, mR = modAmpRight;
+    const float restingOffsetLeft = mL + fractionL;
+    const float restingOffsetRight =
+        modulationResting ? modDifferenceRamp.mixSample(mL, mR, modDifference) + fractionR : 0.0f;
+    float lastFilterLfo = filterLfoRest.value;
+
     for (int i = 0; i < count; ++i)
     {
         float dL = mainLine.read(0, 0.0f);
@@ -527,7 +547,7 @@ void OrlamoDelayEngine::runLoop(BlockSettings& s, int count)
         float l = 0.0f;
         if (s.inFeedback)
         {
-            l = filterLfo.tick(depth);
+            l = lastFilterLfo = filterLfo.tick(depth);
             if (v != 0.0f)
                 depth += v;
             if (std::abs(depth - depthTarget) <= 1.0f)
@@ -565,12 +585,20 @@ void OrlamoDelayEngine::runLoop(BlockSettings& s, int count)
 
         modulationLine.write(0, sampleLeft);
         modulationLine.write(1, sampleRight);
-        const float mL = modLfoLeft.tick(modAmpLeft);
-        const float mR = modLfoRight.tick(modAmpRight);
-        // Equal settings on both sides make the right side follow the left LFO.
-        const float offsetRight = modDifferenceRamp.mixSample(mL, mR, modDifference);
-        sampleLeft = modulationLine.read(0, mL + fractionL);
-        sampleRight = modulationLine.read(1, offsetRight + fractionR);
+        if (modulationResting)
+        {
+            sampleLeft = modulationLine.read(0, restingOffsetLeft);
+            sampleRight = modulationLine.read(1, restingOffsetRight);
+        }
+        else
+        {
+            mL = modLfoLeft.tick(modAmpLeft);
+            mR = modLfoRight.tick(modAmpRight);
+            // Equal settings on both sides make the right side follow the left LFO.
+            const float offsetRight = modDifferenceRamp.mixSample(mL, mR, modDifference);
+            sampleLeft = modulationLine.read(0, mL + fractionL);
+            sampleRight = modulationLine.read(1, offsetRight + fractionR);
+        }
 
         mainLine.write(0, sampleLeft);
         mainLine.write(1, sampleRight);
@@ -590,6 +618,13 @@ void OrlamoDelayEngine::runLoop(BlockSettings& s, int count)
     }
     filterLfoDepth = depth;
     s.depthStep = v;
+    if (!modulationResting && count > 0)
+    {
+        modLfoLeftRest.record(modLfoLeft, modAmpLeft, mL);
+        modLfoRightRest.record(modLfoRight, modAmpRight, mR);
+    }
+    if (s.inFeedback && count > 0)
+        filterLfoRest.record(filterLfo, 0.0f, lastFilterLfo);
     if (count > 0)
     {
         loopSampleLeft = lineLeft[count - 1];
@@ -726,28 +761,8 @@ void OrlamoDelayEngine::runOutsideFilter(BlockSettings& s, int count)
         const bool fadeOut = !fadeIn && count >= tail;
 
         // The LFO first: its values decide whether the cutoffs move during this block.
-        float* lfo = lfoBuffer.getWritePointer(0);
-        bool lfoSilent = true;
-        float v = s.depthStep;
-        for (int j = 0; j < count; ++j)
-        {
-            float l = 0.0f;
-            if (!s.inFeedback)
-            {
-                l = filterLfo.tick(filterLfoDepth);
-                if (v != 0.0f)
-                {
-                    filterLfoDepth += v;
-                    if (std::abs(filterLfoDepth - s.depthTarget) <= 1.0f)
-                    {
-                        filterLfoDepth = s.depthTarget;
-                        v = 0.0f;
-                    }
-                }
-            }
-            lfo[j] = l;
-            lfoSilent &= l == 0.0f;
-        }
+        const float* lfo = lfoBuffer.getReadPointer(0);
+        const bool lfoSilent = fillFilterLfo(s, count);
 
         if (!fades && lfoSilent && outsideFiltersSettled(s))
         {
@@ -793,6 +808,38 @@ void OrlamoDelayEngine::runOutsideFilter(BlockSettings& s, int count)
     {
     }
     snapSmoothedFrequencies(s.type);
+}
+
+// Fills the filter LFO's values of the block (0 while the LFO runs in the loop); true when all are 0.
+bool OrlamoDelayEngine::fillFilterLfo(const BlockSettings& s, int count)
+{
+    float* lfo = lfoBuffer.getWritePointer(0);
+    float v = s.depthStep;
+    // At rate 0 the filter LFO glides to 0 whatever its amplitude, so only the value counts.
+    if (s.inFeedback || (v == 0.0f && filterLfoRest.holds(0.0f, 0.0f)))
+    {
+        std::fill(lfo, lfo + count, 0.0f);
+        return true;
+    }
+
+    bool silent = true;
+    for (int j = 0; j < count; ++j)
+    {
+        const float l = filterLfo.tick(filterLfoDepth);
+        if (v != 0.0f)
+        {
+            filterLfoDepth += v;
+            if (std::abs(filterLfoDepth - s.depthTarget) <= 1.0f)
+            {
+                filterLfoDepth = s.depthTarget;
+                v = 0.0f;
+            }
+        }
+        lfo[j] = l;
+        silent &= l == 0.0f;
+    }
+    filterLfoRest.record(filterLfo, 0.0f, lfo[count - 1]);
+    return silent;
 }
 
 void OrlamoDelayEngine::mixOutput(juce::AudioBuffer<float>& buffer, int count, int numInputChannels,

@@ -85,6 +85,10 @@ public:
     float getFraction(int side) const noexcept { return side == 0 ? fractionLeft : fractionRight; }
     float getFilterLfoDepth() const noexcept { return filterLfoDepth; }
     const quorin::WavetableLfo& getFilterLfo() const noexcept { return filterLfo; }
+    const quorin::WavetableLfo& getModulationLfo(int side) const noexcept
+    {
+        return side == 0 ? modLfoLeft : modLfoRight;
+    }
 
 private:
     struct FeedbackGlide
@@ -105,6 +109,31 @@ private:
     /** The per-block settings the sample loop reads. */
     struct BlockSettings;
 
+    /** What an LFO's last tick left. At rate 0 an LFO glides to its amplitude (the filter LFO to 0)
+        and then stays: once a tick at rate 0 returned that value, every further tick with the same
+        amplitude returns it again and changes nothing, so the ticks can be skipped. */
+    struct LfoRest
+    {
+        bool atRateZero = false; // the last tick ran at rate 0, and the rate has stayed 0 since
+        float amplitude = 0.0f;
+        float value = 0.0f;
+
+        void record(const quorin::WavetableLfo& lfo, float tickAmplitude, float tickValue) noexcept
+        {
+            atRateZero = lfo.isAtRateZero();
+            amplitude = tickAmplitude;
+            value = tickValue;
+        }
+        void forgetUnlessAtRateZero(const quorin::WavetableLfo& lfo) noexcept
+        {
+            atRateZero = atRateZero && lfo.isAtRateZero();
+        }
+        bool holds(float tickAmplitude, float restingValue) const noexcept
+        {
+            return atRateZero && amplitude == tickAmplitude && value == restingValue;
+        }
+    };
+
     void processChunk(juce::AudioBuffer<float>& buffer, int count, int numInputChannels,
                       const BlockTransport& transport, bool firstChunk);
     void allocateWorkBuffers(int blockSize);
@@ -121,6 +150,7 @@ private:
     void snapSmoothedFrequencies(int type);
     void runReverse(int count);
     void runOutsideFilter(BlockSettings& s, int count);
+    bool fillFilterLfo(const BlockSettings& s, int count);
     bool outsideFiltersSettled(const BlockSettings& s) const;
     static void limit(quorin::PeakLimiter& limiter, float* samples, int count);
     void mixOutput(juce::AudioBuffer<float>& buffer, int count, int numInputChannels, float makeUp);
@@ -165,6 +195,7 @@ private:
 
     quorin::WavetableLfo modLfoLeft{0.0f, 0.0f, 1.0f}, modLfoRight{0.0f, 0.0f, 1.0f};
     quorin::WavetableLfo filterLfo{0.0f, -0.5f, 0.5f};
+    LfoRest modLfoLeftRest, modLfoRightRest, filterLfoRest;
     float filterLfoDepth = 0.0f;
 
     quorin::FrequencyShifter frequencyShifterLeft, frequencyShifterRight;

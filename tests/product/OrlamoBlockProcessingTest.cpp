@@ -161,6 +161,61 @@ TEST(OrlamoBlockProcessing, theSyncedFilterLfoFollowsTempoMeterAndTheBeat)
     }
 }
 
+// An LFO that has come to rest at rate 0 is not ticked. Whatever wakes it later, it must go on
+// exactly as an LFO ticked throughout: a copy taken at rest follows the same rate changes and ticks,
+// and the two then tick alike.
+TEST(OrlamoBlockProcessing, anLfoLeftAtRestGoesOnAsIfTickedThroughout)
+{
+    for (const bool filter : {false, true})
+    {
+        SCOPED_TRACE(filter ? "filter LFO" : "modulation LFO");
+        PreparedProcessor p;
+        const auto lfo = [&]
+        { return filter ? p->getEngine().getFilterLfo() : p->getEngine().getModulationLfo(0); };
+        const auto rate = filter ? P::filterLfoRate : P::leftModRate;
+        const auto depth = filter ? P::filterLfoDepth : P::leftModAmp;
+        // The engine's amplitude: the depth in Hz, or the modulation in samples.
+        const auto amplitude = [filter](float value) { return filter ? value : value * 0.001f * 48000.0f; };
+        auto audio = noise(512 * 20);
+        p.set(depth, 3.0);
+        p.set(rate, 4.0);
+        p.process(audio);
+        p.set(rate, 0.0);
+        audio = noise(512 * 40);
+        p.process(audio); // glides to rest and stays there
+        auto reference = lfo();
+
+        if (filter)
+        {
+            // Bypassed, the filter runs no LFO: the rate leaves 0 and returns without a tick.
+            p.set(P::filterActive, 0);
+            p.process(audio);
+            for (const float hz : {5.0f, 0.0f})
+            {
+                p.set(rate, hz);
+                reference.setRate(hz);
+                auto block = noise(512);
+                p.process(block);
+            }
+            p.set(P::filterActive, 1);
+        }
+        else
+        {
+            // A new amplitude at rate 0: a glide to it, then rest again.
+            p.set(depth, 5.0);
+        }
+        p.process(audio);
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            reference.tick(amplitude(filter ? 3.0f : 5.0f));
+
+        auto woken = lfo();
+        for (auto* l : {&woken, &reference})
+            l->setRate(3.0f);
+        for (int i = 0; i < 48000; ++i)
+            ASSERT_EQ(woken.tick(amplitude(3.0f)), reference.tick(amplitude(3.0f))) << "tick " << i;
+    }
+}
+
 TEST(OrlamoBlockProcessing, bypassPassesTheInputBitForBit)
 {
     PreparedProcessor p;
