@@ -95,7 +95,9 @@ function(quorin_add_vst3 target)
         ${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK)
     target_compile_options(${target} PRIVATE -w)
     target_link_libraries(${target} PRIVATE ${ARG_LINK} quorin_juce)
-    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    # Symbols of the static libraries stay inside the bundle: calls among them bind directly, and two
+    # plug-ins in one host process never interpose each other's JUCE or framework code.
+    target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
     set_target_properties(${target} PROPERTIES
         PREFIX ""
         OUTPUT_NAME "${ARG_BUNDLE_NAME}"
