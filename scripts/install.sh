@@ -14,5 +14,6 @@ cp -r "build/plugins/$bundle_name" "$HOME/.vst3/"
 echo "Installed $HOME/.vst3/$bundle_name"
 
 demo="$PWD/build/demo.wav"
-build/hosts/quorin-host "$HOME/.vst3/$bundle_name" --signal impulse --seconds 4 --tempo 120 --playing \
-    --render "$demo"
+# A short noise burst followed by silence, so the echoes can be heard dying away.
+build/hosts/quorin-host "$HOME/.vst3/$bundle_name" --signal noise --seconds 0.1 --tail 3.9 --tempo 120 \
+    --playing --render "$demo"
