@@ -14,7 +14,7 @@ struct ProgramListFixture : ::testing::Test
     static juce::File program(const juce::String& relativePath, const juce::String& gain)
     {
         return test::writePreset(test::ProductFolders::midiPrograms().getChildFile(relativePath),
-                                 {{"gain", gain}});
+                                 std::map<juce::String, juce::String>{{"gain", gain}});
     }
 
     static juce::StringArray relativePaths(const MidiProgramList& list)

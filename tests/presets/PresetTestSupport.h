@@ -5,6 +5,7 @@
 #include "framework/processor/ParamInt.h"
 #include "framework/processor/PluginProcessor.h"
 #include "framework/services/PluginSettings.h"
+#include "tests/support/PresetFiles.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -140,18 +141,10 @@ protected:
         return *manager;
     }
 
-    /** Writes a preset of this product with the given parameter values. */
     static juce::File writePreset(const juce::File& file, const std::map<juce::String, double>& values,
                                   const juce::String& section = "PARAMS")
     {
-        juce::XmlElement root("sorvel");
-        root.setAttribute("company", "Brenvo");
-        auto* params = root.createNewChildElement(section);
-        for (const auto& [id, value] : values)
-            params->setAttribute(id, value);
-        file.getParentDirectory().createDirectory();
-        EXPECT_TRUE(root.writeTo(file));
-        return file;
+        return quorin::test::writePreset(file, values, section);
     }
 
     juce::File writePreset(const juce::String& relativePath, double gain = 1.0)

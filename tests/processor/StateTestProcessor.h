@@ -6,6 +6,7 @@
 #include "framework/processor/ParamInt.h"
 #include "framework/processor/PluginProcessor.h"
 #include "framework/services/PlatformFolders.h"
+#include "tests/support/PresetFiles.h"
 
 #include <atomic>
 #include <map>
@@ -84,17 +85,4 @@ struct ProductFolders
     }
 };
 
-/** Writes a preset of this product holding one section with the given attributes. */
-inline juce::File writePreset(const juce::File& file, const std::map<juce::String, juce::String>& values,
-                              const juce::String& section = "PARAMS")
-{
-    juce::XmlElement root("sorvel");
-    root.setAttribute("company", "Brenvo");
-    auto* element = root.createNewChildElement(section);
-    for (const auto& [id, value] : values)
-        element->setAttribute(id, value);
-    file.getParentDirectory().createDirectory();
-    root.writeTo(file);
-    return file;
-}
 } // namespace quorin::test
