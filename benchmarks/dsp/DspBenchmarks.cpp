@@ -237,12 +237,15 @@ void WavetableLfoTick(benchmark::State& state)
 }
 BENCHMARK(WavetableLfoTick);
 
-void FrequencyShifterShift(benchmark::State& state)
+// The shifter after its switch-on or switch-off fade.
+void runShifter(benchmark::State& state, float shift)
 {
     quorin::FrequencyShifter shifter;
     shifter.prepare(rate, blockSize);
-    shifter.setShiftFrequency(35.0f);
+    shifter.setShiftFrequency(shift);
     auto buffer = noise();
+    for (int i = 0; i < 4 * blockSize; ++i)
+        shifter.processSample(buffer[(std::size_t)(i % blockSize)]);
     perSample(state,
               [&]
               {
@@ -251,7 +254,19 @@ void FrequencyShifterShift(benchmark::State& state)
                   benchmark::DoNotOptimize(buffer.data());
               });
 }
+
+void FrequencyShifterShift(benchmark::State& state)
+{
+    runShifter(state, 35.0f);
+}
 BENCHMARK(FrequencyShifterShift);
+
+// Switched off, as in the delay's default settings: allpass and band limits only.
+void FrequencyShifterOff(benchmark::State& state)
+{
+    runShifter(state, 0.0f);
+}
+BENCHMARK(FrequencyShifterOff);
 
 void ReverseBufferPairReverse(benchmark::State& state)
 {
@@ -269,6 +284,23 @@ void ReverseBufferPairReverse(benchmark::State& state)
               });
 }
 BENCHMARK(ReverseBufferPairReverse);
+
+// Whole blocks, heard (output:1) or recording only (output:0).
+void ReverseBufferPairBlock(benchmark::State& state)
+{
+    const bool output = state.range(0) != 0;
+    quorin::ReverseBufferPair pair;
+    pair.prepare(8 * 48000);
+    pair.setSize(11025);
+    auto buffer = noise();
+    perSample(state,
+              [&]
+              {
+                  pair.processBlock(buffer.data(), blockSize, output);
+                  benchmark::DoNotOptimize(buffer.data());
+              });
+}
+BENCHMARK(ReverseBufferPairBlock)->ArgName("output")->Arg(0)->Arg(1);
 
 void GainRampBlock(benchmark::State& state)
 {

@@ -6,6 +6,10 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 namespace quorin
 {
 /** Single-sideband shifter: moves every frequency of a mono signal up (positive shift) or down
@@ -34,25 +38,55 @@ public:
             reset();
             return 0.0f;
         }
-        const double s = sineOscillator.nextRawValue();
-        const double co = cosineOscillator.nextRawValue();
-        const float shifted = (float)(co * a + s * b);
-        const float mixed = enableRamp.mixSample((float)b, shifted, enableTarget);
-        return lowPass.processSingleSampleRaw(highPass.processSingleSampleRaw(mixed));
+        return lowPass.process(highPass.process(mix(a, b)));
     }
 
     float getShiftFrequency() const noexcept { return shiftHz; }
     float getSampleRate() const noexcept { return sampleRate; }
 
 private:
+    /** juce::IIRFilter's processSingleSampleRaw, inline: the same arithmetic and the same snap to
+        zero, without an out-of-line call for each of the four filter samples of a stereo frame. */
+    struct Biquad
+    {
+        std::array<float, 5> c{};
+        float v1 = 0.0f, v2 = 0.0f;
+
+        void setCoefficients(const juce::IIRCoefficients& k) noexcept
+        {
+            std::copy(k.coefficients, k.coefficients + 5, c.begin());
+        }
+        void reset() noexcept { v1 = v2 = 0.0f; }
+        float process(float in) noexcept
+        {
+            auto out = c[0] * in + v1;
+            JUCE_SNAP_TO_ZERO(out);
+            v1 = c[1] * in - c[3] * out + v2;
+            v2 = c[2] * in - c[4] * out;
+            return out;
+        }
+    };
+
+    float mix(double a, double b) noexcept
+    {
+        // Switched off and faded out, the mix weight is 0 and the oscillators stand still at 0 Hz:
+        // the mix is b. (b + (shifted - b) x 0 may differ from b in the sign of a zero only, which
+        // the high pass's snap to zero turns into the same output.)
+        if (enableTarget == 0.0f && enableRamp.getCurrentGain() == 0.0f)
+            return (float)b;
+        const double s = sineOscillator.nextRawValue();
+        const double co = cosineOscillator.nextRawValue();
+        const float shifted = (float)(co * a + s * b);
+        return enableRamp.mixSample((float)b, shifted, enableTarget);
+    }
+
     float sampleRate = 0.0f;
     HilbertTransformer hilbert;
     WavetableLfo sineOscillator{0.0f, -1.0f, 1.0f};
     WavetableLfo cosineOscillator{0.25f, -1.0f, 1.0f};
     float shiftHz = 0.0f;
     juce::IIRCoefficients highPassCoefficients, lowPassCoefficients;
-    // The single-threaded variant: same filter, no lock in reset.
-    juce::SingleThreadedIIRFilter highPass, lowPass;
+    Biquad highPass, lowPass;
     GainRamp enableRamp{128, 1.0f};
     float enableTarget = 0.0f;
 };

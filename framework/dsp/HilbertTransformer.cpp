@@ -21,14 +21,14 @@ void HilbertTransformer::prepare(float newSampleRate)
     {
         const double ga = f * polesA[i];
         const double gb = f * polesB[i];
-        coefficientsA[i] = (ga - 1.0) / (ga + 1.0);
-        coefficientsB[i] = (gb - 1.0) / (gb + 1.0);
+        stages[i].coefficientA = (ga - 1.0) / (ga + 1.0);
+        stages[i].coefficientB = (gb - 1.0) / (gb + 1.0);
     }
 }
 
 void HilbertTransformer::reset()
 {
-    statesA.fill(0.0);
-    statesB.fill(0.0);
+    for (auto& s : stages)
+        s.stateA = s.stateB = 0.0;
 }
 } // namespace quorin

@@ -19,29 +19,34 @@ public:
     /** Both chains take x; a and b receive their outputs. */
     void process(double x, double& a, double& b) noexcept
     {
-        a = runChain(x, coefficientsA, statesA);
-        b = runChain(x, coefficientsB, statesB);
+        // Both chains in one loop, stage by stage, so that each stage's two halves run as one pair.
+        double xa = x, xb = x;
+        for (auto& s : stages)
+        {
+            const double va = xa - s.coefficientA * s.stateA;
+            const double vb = xb - s.coefficientB * s.stateB;
+            xa = s.coefficientA * va + s.stateA;
+            xb = s.coefficientB * vb + s.stateB;
+            s.stateA = va;
+            s.stateB = vb;
+        }
+        a = xa;
+        b = xb;
     }
 
     float getSampleRate() const noexcept { return sampleRate; }
-    double getCoefficientA(int stage) const { return coefficientsA[(std::size_t)stage]; }
-    double getCoefficientB(int stage) const { return coefficientsB[(std::size_t)stage]; }
+    double getCoefficientA(int stage) const { return stages[(std::size_t)stage].coefficientA; }
+    double getCoefficientB(int stage) const { return stages[(std::size_t)stage].coefficientB; }
 
 private:
-    using Chain = std::array<double, numStages>;
-
-    static double runChain(double x, const Chain& c, Chain& w) noexcept
+    /** One stage of each chain: coefficients next to each other, states next to each other. */
+    struct alignas(16) Stage
     {
-        for (std::size_t i = 0; i < (std::size_t)numStages; ++i)
-        {
-            const double v = x - c[i] * w[i];
-            x = c[i] * v + w[i];
-            w[i] = v;
-        }
-        return x;
-    }
+        double coefficientA = 0.0, coefficientB = 0.0;
+        double stateA = 0.0, stateB = 0.0;
+    };
 
     float sampleRate = 0.0f;
-    Chain coefficientsA{}, statesA{}, coefficientsB{}, statesB{};
+    std::array<Stage, numStages> stages{};
 };
 } // namespace quorin

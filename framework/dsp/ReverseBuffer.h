@@ -33,44 +33,19 @@ public:
 
     float processSample(float x) noexcept
     {
-        if (!(std::abs(x) <= 3.4e38f))
-            x = 0.0f;
-        detectSilenceOrWake(x);
-        history.write(x);
-
-        const int n = halfLength;
-        const int w = writeIndex;
-        const int k = (w >= n ? w - n : w) - fadeStart;
-        if (k >= 0)
-            turnBuffer[(size_t)k] = buffer[(size_t)w];
-
-        const int r = readIndex;
-        const int j = (r >= n ? r - n : r) - fadeStart;
-        const float current = buffer[(size_t)r];
         float out;
-        if (j < 0)
-        {
-            out = fadingIn ? 0.0f : current;
-        }
-        else
-        {
-            const float t = turnBuffer[(size_t)j];
-            const float g = (float)(j + 1) * inverseFadeLength;
-            out = fadingIn ? t * g : current + (t - current) * g;
-        }
-
-        buffer[(size_t)w] = x;
-        ++writeIndex;
-        if (--readIndex < 0)
-        {
-            writeIndex = 0;
-            readIndex = fullLength - 1;
-        }
-        else if (fadingIn && writeIndex >= readIndex)
-        {
-            fadingIn = false;
-        }
+        run<true>(&x, &out, 1);
         return out;
+    }
+
+    /** processSample over count samples; in and out may be the same. With out nullptr only the
+        recording runs: the buffer, the history and the cycle move on exactly as with output. */
+    void processBlock(const float* in, float* out, int count) noexcept
+    {
+        if (out != nullptr)
+            run<true>(in, out, count);
+        else
+            run<false>(in, nullptr, count);
     }
 
     /** Clears the samples and the history and restarts the cycle. */
@@ -87,21 +62,90 @@ public:
     bool isFadingIn() const noexcept { return fadingIn; }
 
 private:
-    void detectSilenceOrWake(float x) noexcept
+    /** The state that every sample moves, held in locals over a block so that the stores into the
+        buffers cannot be taken to change it. */
+    struct Cursor
+    {
+        int writeIndex, readIndex, silentCount;
+        bool silent, fadingIn;
+    };
+
+    template <bool withOutput> void run(const float* in, float* out, int count) noexcept
+    {
+        Cursor c{writeIndex, readIndex, silentCount, silent, fadingIn};
+        for (int i = 0; i < count; ++i)
+        {
+            const float y = step<withOutput>(c, in[i]);
+            if constexpr (withOutput)
+                out[i] = y;
+        }
+        writeIndex = c.writeIndex;
+        readIndex = c.readIndex;
+        silentCount = c.silentCount;
+        silent = c.silent;
+        fadingIn = c.fadingIn;
+    }
+
+    template <bool withOutput> float step(Cursor& c, float x) noexcept
+    {
+        if (!(std::abs(x) <= 3.4e38f))
+            x = 0.0f;
+        detectSilenceOrWake(c, x);
+        history.write(x);
+
+        const int n = halfLength;
+        const int w = c.writeIndex;
+        const int k = (w >= n ? w - n : w) - fadeStart;
+        if (k >= 0)
+            turnBuffer[(size_t)k] = buffer[(size_t)w];
+
+        float out = 0.0f;
+        if constexpr (withOutput)
+        {
+            const int r = c.readIndex;
+            const int j = (r >= n ? r - n : r) - fadeStart;
+            const float current = buffer[(size_t)r];
+            if (j < 0)
+            {
+                out = c.fadingIn ? 0.0f : current;
+            }
+            else
+            {
+                const float t = turnBuffer[(size_t)j];
+                const float g = (float)(j + 1) * inverseFadeLength;
+                out = c.fadingIn ? t * g : current + (t - current) * g;
+            }
+        }
+
+        buffer[(size_t)w] = x;
+        ++c.writeIndex;
+        if (--c.readIndex < 0)
+        {
+            c.writeIndex = 0;
+            c.readIndex = fullLength - 1;
+        }
+        else if (c.fadingIn && c.writeIndex >= c.readIndex)
+        {
+            c.fadingIn = false;
+        }
+        return out;
+    }
+
+    void detectSilenceOrWake(Cursor& c, float x) const noexcept
     {
         if (std::abs(x) <= 1.0e-4f)
         {
-            if (!silent && detectSilence && ++silentCount >= fullLength)
-                silent = true;
+            if (!c.silent && detectSilence && ++c.silentCount >= fullLength)
+                c.silent = true;
             return;
         }
-        silentCount = 0;
-        if (silent)
+        c.silentCount = 0;
+        if (c.silent)
         {
-            silent = false;
-            fadingIn = true;
-            readIndex = fullLength - 1;
-            writeIndex = 0;
+            c.silent = false;
+            c.fadingIn = true;
+            c.readIndex = fullLength - 1;
+            c.writeIndex = 0;
         }
     }
 

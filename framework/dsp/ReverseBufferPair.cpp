@@ -57,6 +57,25 @@ void ReverseBufferPair::finishCrossfade() noexcept
     }
 }
 
+void ReverseBufferPair::processBlock(float* samples, int count, bool outputWanted) noexcept
+{
+    // A crossfade ends, and a waiting size may start the next, between two samples.
+    int i = 0;
+    for (; i < count && isCrossfading(); ++i)
+    {
+        const float y = processSample(samples[i]);
+        if (outputWanted)
+            samples[i] = y;
+    }
+    if (i == count)
+        return;
+    // One length for both: the inactive element's output is never heard, yet it keeps recording
+    // so that it can take over at once.
+    float* rest = samples + i;
+    elements[(size_t)(1 - activeIndex)].processBlock(rest, nullptr, count - i);
+    elements[(size_t)activeIndex].processBlock(rest, outputWanted ? rest : nullptr, count - i);
+}
+
 void ReverseBufferPair::resetAll()
 {
     for (auto& e : elements)

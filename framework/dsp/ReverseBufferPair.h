@@ -34,6 +34,10 @@ public:
         return out;
     }
 
+    /** processSample over count samples in place. Without outputWanted the samples stay as they
+        are and, once no crossfade runs, only the recording that later output depends on runs. */
+    void processBlock(float* samples, int count, bool outputWanted) noexcept;
+
     void resetAll();
     void clearAll();
 

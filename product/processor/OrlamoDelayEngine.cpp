@@ -265,11 +265,12 @@ void OrlamoDelayEngine::processChunk(juce::AudioBuffer<float>& buffer, int count
         s.activeChanged = false; // the outside filters do not fade
 
     quorin::clearIfSilent(wetBuffer, count);
-    runReverse(count);
-    directRamp.applyToBuffer(wetBuffer, count, targets.directMix.load());
     // With the reverse mix at 0 and its ramp there, the reversed signal adds nothing.
     const float reverseMix = targets.reverseMix.load();
-    if (reverseMix != 0.0f || reverseRamp.getCurrentGain() != 0.0f)
+    const bool reverseHeard = reverseMix != 0.0f || reverseRamp.getCurrentGain() != 0.0f;
+    runReverse(count, reverseHeard);
+    directRamp.applyToBuffer(wetBuffer, count, targets.directMix.load());
+    if (reverseHeard)
     {
         reverseRamp.applyToBuffer(lineInputBuffer, count, reverseMix);
         if (!lineInputBuffer.hasBeenCleared())
@@ -719,15 +720,12 @@ void OrlamoDelayEngine::snapSmoothedFrequencies(int type)
     }
 }
 
-void OrlamoDelayEngine::runReverse(int count)
+// Unheard, the reverse buffers only record, so that they play at once what a later mix asks for,
+// and the line input is left as it is.
+void OrlamoDelayEngine::runReverse(int count, bool heard)
 {
-    float* left = lineInputBuffer.getWritePointer(0);
-    float* right = lineInputBuffer.getWritePointer(1);
-    for (int i = 0; i < count; ++i)
-    {
-        left[i] = reverseLeft.processSample(left[i]);
-        right[i] = reverseRight.processSample(right[i]);
-    }
+    reverseLeft.processBlock(lineInputBuffer.getWritePointer(0), count, heard);
+    reverseRight.processBlock(lineInputBuffer.getWritePointer(1), count, heard);
 
     if (reverseGuard.armed)
     {
@@ -740,9 +738,13 @@ void OrlamoDelayEngine::runReverse(int count)
         const bool stale = reverseGuard.freshSamples < 2 * (juce::int64)longest + reverseGuardMargin;
         if (stale)
             reverseGuardRamp.setCurrentGain(0.0f);
-        reverseGuardRamp.applyToBuffer(lineInputBuffer, count, stale ? 0.0f : 1.0f);
+        if (heard)
+            reverseGuardRamp.applyToBuffer(lineInputBuffer, count, stale ? 0.0f : 1.0f);
+        else
+            reverseGuardRamp.advance(count, stale ? 0.0f : 1.0f);
     }
-    quorin::clearIfSilent(lineInputBuffer, count);
+    if (heard)
+        quorin::clearIfSilent(lineInputBuffer, count);
 }
 
 void OrlamoDelayEngine::runOutsideFilter(BlockSettings& s, int count)

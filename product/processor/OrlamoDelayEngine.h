@@ -148,7 +148,7 @@ private:
     void runLoop(BlockSettings& s, int count);
     void setFilterCutoffs(const BlockSettings& s, float lfo, int first);
     void snapSmoothedFrequencies(int type);
-    void runReverse(int count);
+    void runReverse(int count, bool heard);
     void runOutsideFilter(BlockSettings& s, int count);
     bool fillFilterLfo(const BlockSettings& s, int count);
     bool outsideFiltersSettled(const BlockSettings& s) const;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 using namespace quorin;
 using namespace quorin::test;
@@ -66,4 +67,62 @@ TEST(FrequencyShifter, recoversFromNonFiniteInput)
     const auto [wanted, unwanted] = sidebands(shifter, 1000.0, 100.0f);
     EXPECT_NEAR(toDecibels(wanted / 0.5), 0.0, 0.3);
     EXPECT_LT(toDecibels(unwanted / wanted), -50.0);
+}
+
+TEST(FrequencyShifter, switchingOnAndOffMatchesItsBlocksRunEverySample)
+{
+    // The shifter as its blocks make it, every one running on every sample.
+    struct Reference
+    {
+        HilbertTransformer hilbert;
+        WavetableLfo sine{0.0f, -1.0f, 1.0f}, cosine{0.25f, -1.0f, 1.0f};
+        juce::IIRFilter highPass, lowPass;
+        GainRamp enable{128, 1.0f};
+        float target = 0.0f;
+
+        Reference()
+        {
+            hilbert.prepare((float)rate);
+            for (auto* oscillator : {&sine, &cosine})
+                oscillator->setSampleRate((float)rate);
+            highPass.setCoefficients(juce::IIRCoefficients::makeHighPass(rate, 40.0));
+            lowPass.setCoefficients(juce::IIRCoefficients::makeLowPass(rate, rate / 2.0 - 100.0));
+        }
+        void setShift(float hz)
+        {
+            sine.setFrequency(hz);
+            cosine.setFrequency(hz);
+            target = hz != 0.0f ? 1.0f : 0.0f;
+        }
+        float process(float x)
+        {
+            double a, b;
+            hilbert.process((double)x, a, b);
+            const double s = sine.nextRawValue();
+            const double co = cosine.nextRawValue();
+            const float mixed = enable.mixSample((float)b, (float)(co * a + s * b), target);
+            return lowPass.processSingleSampleRaw(highPass.processSingleSampleRaw(mixed));
+        }
+    };
+
+    FrequencyShifter shifter;
+    shifter.prepare(rate, 512);
+    Reference reference;
+    std::mt19937 random(4);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    // Off for long stretches, some of them silent so that the signal decays to nothing, and on
+    // again, also before the fade out ended.
+    const std::pair<float, int> steps[] = {{0.0f, 3000}, {30.0f, 5000}, {0.0f, 60000}, {-45.0f, 4000},
+                                           {0.0f, 400},  {12.5f, 3000}, {0.0f, 90000}, {70.0f, 3000}};
+    int t = 0;
+    for (const auto& [hz, length] : steps)
+    {
+        shifter.setShiftFrequency(hz);
+        reference.setShift(hz);
+        for (int i = 0; i < length; ++i, ++t)
+        {
+            const float x = (t / 20000) % 2 == 0 ? noise(random) : 0.0f;
+            ASSERT_EQ(shifter.processSample(x), reference.process(x)) << hz << " Hz, sample " << i;
+        }
+    }
 }

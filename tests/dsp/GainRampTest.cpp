@@ -124,7 +124,9 @@ TEST(LinearSmoother, rampsLinearlyInItsStepsButNeverBelowTheMinimumStep)
             ++taken;
             const float v = s.getNextValue();
             if (v != c.to)
+            {
                 ASSERT_NEAR(v, c.from + (float)taken * step, 1.0e-4f) << taken;
+            }
         }
         // The last step lands on the target as soon as one step covers the rest.
         EXPECT_NEAR(taken, c.stepsTaken, 1);

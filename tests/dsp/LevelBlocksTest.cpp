@@ -70,7 +70,9 @@ TEST(OverdriveStage, driveCurve)
                 juce::FloatVectorOperations::fill(buffer.getWritePointer(ch), c.input, 512);
             drive.process(buffer, 512);
             if (c.drive == 0.0f) // a new stage starts at rest: no glide out of full drive
+            {
                 EXPECT_EQ(buffer.getSample(0, 0), c.input) << block;
+            }
         }
         EXPECT_NEAR(buffer.getSample(0, 511), c.output, 2.0e-6f);
         EXPECT_NEAR(buffer.getSample(1, 511), c.output, 2.0e-6f);
@@ -115,7 +117,9 @@ TEST(SimpleCompRms, steadyToneIsReducedByTheRatioAboveTheThreshold)
         }
         EXPECT_NEAR(sum / 480.0, c.reductionDb, 0.05);
         if (c.reductionDb == 0.0)
+        {
             EXPECT_EQ(target.getSample(1, 479), 1.0f);
+        }
     }
 }
 

@@ -193,3 +193,42 @@ TEST(ReverseBufferPair, crossfadesFromTheElementAtTheOldLengthToTheOneAtTheNew)
     }
     EXPECT_FALSE(pair.isCrossfading());
 }
+
+TEST(ReverseBufferPair, blocksRecordedUnheardPlayLikeSamplesProcessedOneByOne)
+{
+    // Unheard blocks only record; size changes and crossfades fall among them, as do silences
+    // long enough to stop the cycle. Once heard, the blocks must play what a pair processed
+    // sample by sample plays.
+    ReverseBufferPair blocks, samples;
+    for (auto* pair : {&blocks, &samples})
+        pair->prepare(4000);
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> blockSize(1, 700), size(221, 5000);
+    const auto sound = loudNoise(60000, 6);
+    int t = 0;
+    for (int block = 0; block < 200; ++block)
+    {
+        SCOPED_TRACE(block);
+        const bool heard = block >= 120 && block % 10 != 0;
+        if (block % 7 == 3)
+        {
+            const int n = size(random);
+            blocks.setSize(n);
+            samples.setSize(n);
+        }
+        std::vector<float> in((size_t)blockSize(random));
+        for (auto& x : in)
+        {
+            // Silent stretches from 20000 to 32000 and from 45000 on.
+            x = (t < 20000 || (t >= 32000 && t < 45000)) ? sound[(size_t)(t % 60000)] : 0.0f;
+            ++t;
+        }
+        auto out = in;
+        blocks.processBlock(out.data(), (int)out.size(), heard);
+        for (size_t i = 0; i < in.size(); ++i)
+        {
+            const float expected = samples.processSample(in[i]);
+            ASSERT_EQ(out[i], heard ? expected : in[i]) << i;
+        }
+    }
+}

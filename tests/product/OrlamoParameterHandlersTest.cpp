@@ -257,7 +257,9 @@ TEST_F(OrlamoHandlers, aMidiControllerOfATimeParameterDrivesItsPartnerToo)
         EXPECT_EQ(OrlamoAudioProcessor::getMidiPartnerId(c.id), c.partner);
         mapper.mapCcToParam(controller, c.id);
         if (*c.partner != 0)
+        {
             EXPECT_EQ(mapper.getCcForParam(c.partner), controller);
+        }
         EXPECT_EQ(mapper.getParamsForCc(controller).size(), *c.partner != 0 ? 2 : 1);
         ++controller;
     }

@@ -223,7 +223,9 @@ TEST(OrlamoParameters, aNewInstanceStartsFromItsStartValuesAndTheRegistrationsEf
         const auto* param = processor.getParam((P)i);
         if (param->id != "timeLeft" && param->id != "timeSyncedLeft" && param->id != "feedbackLink" &&
             param->id != "filterLFORate")
+        {
             EXPECT_EQ(param->getValue(), param->defaultValue) << param->id;
+        }
     }
 
     const auto& t = processor.getTargets();
