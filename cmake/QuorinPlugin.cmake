@@ -3,6 +3,7 @@
 #
 # quorin_add_vst3(<target>
 #     BUNDLE_NAME <name>            file name of the bundle, without ".vst3"
+#     [BUNDLE_ID <reverse.domain>]  the maker's and product's reverse-domain name
 #     PRODUCT_NAME <text>  COMPANY_NAME <text>  COMPANY_WEBSITE <text>  COMPANY_EMAIL <text>
 #     VERSION <x.y.z>  MANUFACTURER_CODE <4cc>  PLUGIN_CODE <4cc>
 #     VST3_CATEGORIES <text>  LINK <libraries...>  [DEFINITIONS <defs...>])
@@ -28,7 +29,10 @@ function(quorin_fourcc_int code out)
 endfunction()
 
 function(quorin_plugin_definitions out)
-    cmake_parse_arguments(ARG "" "PRODUCT_NAME;COMPANY_NAME;COMPANY_WEBSITE;COMPANY_EMAIL;VERSION;MANUFACTURER_CODE;PLUGIN_CODE;VST3_CATEGORIES;AAX_CATEGORY" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "PRODUCT_NAME;COMPANY_NAME;COMPANY_WEBSITE;COMPANY_EMAIL;VERSION;MANUFACTURER_CODE;PLUGIN_CODE;VST3_CATEGORIES;AAX_CATEGORY;BUNDLE_ID" "" ${ARGN})
+    if(NOT ARG_BUNDLE_ID)
+        set(ARG_BUNDLE_ID com.quorin.plugin)
+    endif()
     quorin_version_hex(${ARG_VERSION} version_hex)
     quorin_fourcc_int(${ARG_MANUFACTURER_CODE} manufacturer_int)
     quorin_fourcc_int(${ARG_PLUGIN_CODE} plugin_int)
@@ -56,8 +60,8 @@ function(quorin_plugin_definitions out)
         JucePlugin_AUExportPrefix=QuorinAU
         JucePlugin_AUExportPrefixQuoted="QuorinAU"
         JucePlugin_AUManufacturerCode=JucePlugin_ManufacturerCode
-        JucePlugin_CFBundleIdentifier=com.quorin.plugin
-        JucePlugin_AAXIdentifier=com.quorin.plugin
+        JucePlugin_CFBundleIdentifier=${ARG_BUNDLE_ID}
+        JucePlugin_AAXIdentifier=${ARG_BUNDLE_ID}
         JucePlugin_AAXManufacturerCode=JucePlugin_ManufacturerCode
         JucePlugin_AAXProductId=JucePlugin_PluginCode
         JucePlugin_AAXCategory=${ARG_AAX_CATEGORY}
@@ -77,12 +81,12 @@ function(quorin_plugin_definitions out)
 endfunction()
 
 function(quorin_add_vst3 target)
-    cmake_parse_arguments(ARG "" "BUNDLE_NAME;PRODUCT_NAME;COMPANY_NAME;COMPANY_WEBSITE;COMPANY_EMAIL;VERSION;MANUFACTURER_CODE;PLUGIN_CODE;VST3_CATEGORIES" "LINK;DEFINITIONS" ${ARGN})
+    cmake_parse_arguments(ARG "" "BUNDLE_NAME;BUNDLE_ID;PRODUCT_NAME;COMPANY_NAME;COMPANY_WEBSITE;COMPANY_EMAIL;VERSION;MANUFACTURER_CODE;PLUGIN_CODE;VST3_CATEGORIES" "LINK;DEFINITIONS" ${ARGN})
     quorin_plugin_definitions(defs
         PRODUCT_NAME "${ARG_PRODUCT_NAME}" COMPANY_NAME "${ARG_COMPANY_NAME}"
         COMPANY_WEBSITE "${ARG_COMPANY_WEBSITE}" COMPANY_EMAIL "${ARG_COMPANY_EMAIL}"
         VERSION ${ARG_VERSION} MANUFACTURER_CODE ${ARG_MANUFACTURER_CODE} PLUGIN_CODE ${ARG_PLUGIN_CODE}
-        VST3_CATEGORIES "${ARG_VST3_CATEGORIES}" AAX_CATEGORY 0)
+        VST3_CATEGORIES "${ARG_VST3_CATEGORIES}" AAX_CATEGORY 0 BUNDLE_ID "${ARG_BUNDLE_ID}")
 
     set(bundle_dir "${CMAKE_BINARY_DIR}/plugins/${ARG_BUNDLE_NAME}.vst3")
     add_library(${target} MODULE
