@@ -430,8 +430,8 @@ void OrlamoAudioProcessor::parameterValueChanged(quorin::Param* param, double va
         return;
 
     // Every change made while handling this one is recorded for undo as the change that started
-    // the chain would be.
-    const bool outermost = chainOrigin < 0 && juce::MessageManager::existsAndIsCurrentThread();
+    // the chain would be. chainOrigin belongs to the message thread: other threads must not read it.
+    const bool outermost = juce::MessageManager::existsAndIsCurrentThread() && chainOrigin < 0;
     if (outermost)
         chainOrigin = source;
 

@@ -337,6 +337,38 @@ TEST_F(OrlamoHandlers, changesThatFollowTheHostOrMidiAreNeverRecorded)
     EXPECT_FALSE(undo.canUndo());
 }
 
+TEST_F(OrlamoHandlers, automationOnTheAudioThreadStaysOutOfTheEditsRecordedMeanwhile)
+{
+    p.set(P::syncLeft, 0);
+    p.set(P::timesLink, 1);
+    p.set(P::timeLeft, 1.0);
+    auto& undo = p->getUndoManager();
+    undo.clearUndoHistory();
+
+    std::atomic<bool> done{false};
+    std::thread audio(
+        [&]
+        {
+            for (int i = 0; !done.load(); ++i)
+                p->setParameter((int)P::feedbackLeft, i % 2 == 0 ? 0.8f : 0.2f);
+        });
+    for (int i = 1; i <= 50; ++i)
+    {
+        undo.beginNewTransaction();
+        edit(P::timeLeft, 1.0 + 0.01 * i);
+    }
+    done.store(true);
+    audio.join();
+
+    const double feedback = value(P::feedbackLeft);
+    EXPECT_NEAR(value(P::timeRight), value(P::timeLeft), 1e-9);
+    while (undo.undo())
+        ;
+    EXPECT_NEAR(value(P::timeLeft), 1.0, 1e-9);
+    EXPECT_NEAR(value(P::timeRight), 1.0, 1e-9);
+    EXPECT_EQ(value(P::feedbackLeft), feedback);
+}
+
 //==============================================================================
 TEST_F(OrlamoHandlers, aaxIdentifiersFollowTheInputLayoutAndAudioSuite)
 {

@@ -1,8 +1,22 @@
 // Replaces glibc's allocation functions in the executable that links this file and forwards them
 // to glibc's own. operator new and JUCE's buffers allocate through them, so one count sees both.
 // Nothing here may allocate, and this file includes no header that declares malloc.
+// Under a sanitizer, which brings its own allocator, a malloc hook counts instead.
 #include "tests/support/AllocationCounter.h"
 
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define QUORIN_COUNT_WITH_SANITIZER_HOOK 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define QUORIN_COUNT_WITH_SANITIZER_HOOK 1
+#endif
+#endif
+
+#if QUORIN_COUNT_WITH_SANITIZER_HOOK
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            std::size_t),
+                                                         void (*freeHook)(const volatile void*));
+#else
 extern "C"
 {
     void* __libc_malloc(std::size_t);
@@ -13,6 +27,7 @@ extern "C"
     void* __libc_pvalloc(std::size_t);
     void __libc_free(void*);
 }
+#endif
 
 namespace
 {
@@ -28,6 +43,37 @@ inline void note() noexcept
         ++allocationsOnThisThread;
 }
 
+#if QUORIN_COUNT_WITH_SANITIZER_HOOK
+void noteAllocation(const volatile void*, std::size_t) noexcept
+{
+    note();
+}
+
+void ignoreFree(const volatile void*) noexcept {}
+
+[[maybe_unused]] const int hooksInstalled =
+    __sanitizer_install_malloc_and_free_hooks(noteAllocation, ignoreFree);
+} // namespace
+
+// The sanitizer's aligned allocations skip its hook: these two wrap its own entry points.
+extern "C"
+{
+    void* __interceptor_aligned_alloc(std::size_t, std::size_t);
+    int __interceptor_posix_memalign(void**, std::size_t, std::size_t);
+
+    void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept
+    {
+        note();
+        return __interceptor_aligned_alloc(alignment, size);
+    }
+
+    int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexcept
+    {
+        note();
+        return __interceptor_posix_memalign(result, alignment, size);
+    }
+}
+#else
 constexpr int errorInvalid = 22;  // EINVAL
 constexpr int errorNoMemory = 12; // ENOMEM
 
@@ -98,6 +144,7 @@ extern "C"
         return __libc_pvalloc(size);
     }
 }
+#endif
 
 namespace quorin::test
 {
