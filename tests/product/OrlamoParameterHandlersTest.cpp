@@ -16,6 +16,17 @@ protected:
     void edit(P index, double v) { p.param(index).setValue(v, ChangeSource::widget, &p->getUndoManager()); }
     const OrlamoDelayTargets& targets() { return p->getTargets(); }
 
+    /** Free left time at that length, times linked, and an empty undo history. */
+    juce::UndoManager& linkTimesAt(double seconds)
+    {
+        p.set(P::syncLeft, 0);
+        p.set(P::timeLeft, seconds);
+        p.set(P::timesLink, 1);
+        auto& undo = p->getUndoManager();
+        undo.clearUndoHistory();
+        return undo;
+    }
+
     /** Runs one block of silence, so that the block reads the transport. */
     void runBlock()
     {
@@ -272,11 +283,7 @@ TEST_F(OrlamoHandlers, aMidiControllerOfATimeParameterDrivesItsPartnerToo)
 //==============================================================================
 TEST_F(OrlamoHandlers, undoRestoresBothSidesOfALinkedEditWithoutFurtherCopies)
 {
-    p.set(P::syncLeft, 0);
-    p.set(P::timeLeft, 0.5);
-    p.set(P::timesLink, 1);
-    auto& undo = p->getUndoManager();
-    undo.clearUndoHistory();
+    auto& undo = linkTimesAt(0.5);
     undo.beginNewTransaction();
     edit(P::timeLeft, 1.5);
     EXPECT_NEAR(value(P::timeRight), 1.5, 1e-9);
@@ -339,12 +346,7 @@ TEST_F(OrlamoHandlers, changesThatFollowTheHostOrMidiAreNeverRecorded)
 
 TEST_F(OrlamoHandlers, automationOnTheAudioThreadStaysOutOfTheEditsRecordedMeanwhile)
 {
-    p.set(P::syncLeft, 0);
-    p.set(P::timesLink, 1);
-    p.set(P::timeLeft, 1.0);
-    auto& undo = p->getUndoManager();
-    undo.clearUndoHistory();
-
+    auto& undo = linkTimesAt(1.0);
     std::atomic<bool> done{false};
     std::thread audio(
         [&]
