@@ -37,6 +37,7 @@ template <typename T> void keep(T* p)
 
 TEST(AllocationCounter, seesEveryKindOfHeapAllocationOnItsOwnThreadOnly)
 {
+    QUORIN_SKIP_UNLESS_COUNTING_ALLOCATIONS();
     struct alignas(64) Aligned
     {
         float x[16];
@@ -258,4 +259,5 @@ TEST(DspAllocation, noBlockAllocatesAfterPreparation)
     blocks.filter.reset();
     EXPECT_EQ(counter.count(), 0u);
     EXPECT_GT(blocks.lastInterval, 0.0);
+    QUORIN_SKIP_UNLESS_COUNTING_ALLOCATIONS();
 }

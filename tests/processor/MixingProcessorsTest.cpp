@@ -253,4 +253,5 @@ TEST(MixingProcessors, noAllocationWhileProcessingAfterPrepare)
         rig.run(rig.outMix, count);
     }
     EXPECT_EQ(counter.count(), 0u);
+    QUORIN_SKIP_UNLESS_COUNTING_ALLOCATIONS();
 }

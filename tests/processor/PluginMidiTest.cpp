@@ -259,4 +259,5 @@ TEST_F(MidiFixture, ProcessingMidiAllocatesNothingOnTheAudioThread)
             processor.stopMidiLearn();
         test::pumpMessages(20);
     }
+    QUORIN_SKIP_UNLESS_COUNTING_ALLOCATIONS();
 }

@@ -192,4 +192,5 @@ TEST(RealtimeAsyncUpdater, TriggeringAllocatesNothing)
         .join();
     EXPECT_EQ(allocations, 0u);
     ASSERT_TRUE(test::pumpUntil([&] { return !log.isEmpty(); }));
+    QUORIN_SKIP_UNLESS_COUNTING_ALLOCATIONS();
 }

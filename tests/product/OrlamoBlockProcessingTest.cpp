@@ -423,5 +423,6 @@ TEST(OrlamoBlockProcessing, nothingAllocatesWhileProcessingWhateverTheParameters
         });
     audioThread.join();
     EXPECT_EQ(allocations, 0u);
+    QUORIN_SKIP_UNLESS_COUNTING_ALLOCATIONS();
 }
 } // namespace

@@ -1,18 +1,8 @@
 // Replaces glibc's allocation functions in the executable that links this file and forwards them
 // to glibc's own. operator new and JUCE's buffers allocate through them, so one count sees both.
-// Nothing here may allocate, and this file includes no header that declares malloc.
+// Nothing here may allocate, and this file includes no header that declares malloc. Under
+// AddressSanitizer nothing is replaced (see the header).
 #include "tests/support/AllocationCounter.h"
-
-extern "C"
-{
-    void* __libc_malloc(std::size_t);
-    void* __libc_calloc(std::size_t, std::size_t);
-    void* __libc_realloc(void*, std::size_t);
-    void* __libc_memalign(std::size_t, std::size_t);
-    void* __libc_valloc(std::size_t);
-    void* __libc_pvalloc(std::size_t);
-    void __libc_free(void*);
-}
 
 namespace
 {
@@ -27,7 +17,23 @@ inline void note() noexcept
     if (countersAlive > 0)
         ++allocationsOnThisThread;
 }
+} // namespace
 
+#if QUORIN_COUNTS_ALLOCATIONS
+
+extern "C"
+{
+    void* __libc_malloc(std::size_t);
+    void* __libc_calloc(std::size_t, std::size_t);
+    void* __libc_realloc(void*, std::size_t);
+    void* __libc_memalign(std::size_t, std::size_t);
+    void* __libc_valloc(std::size_t);
+    void* __libc_pvalloc(std::size_t);
+    void __libc_free(void*);
+}
+
+namespace
+{
 constexpr int errorInvalid = 22;  // EINVAL
 constexpr int errorNoMemory = 12; // ENOMEM
 
@@ -98,6 +104,7 @@ extern "C"
         return __libc_pvalloc(size);
     }
 }
+#endif
 
 namespace quorin::test
 {

@@ -2,6 +2,19 @@
 
 #include <cstddef>
 
+// AddressSanitizer brings its own allocator, which must not be replaced: there the counter counts
+// nothing, and tests that check counts skip (after running their code, which is worth checking).
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORIN_COUNTS_ALLOCATIONS 0
+#else
+#define QUORIN_COUNTS_ALLOCATIONS 1
+#endif
+
+// For tests: marks the running test skipped where allocations are not counted.
+#define QUORIN_SKIP_UNLESS_COUNTING_ALLOCATIONS()                                                            \
+    if (!quorin::test::AllocationCounter::counts)                                                            \
+    GTEST_SKIP() << "allocations are not counted in this build (AddressSanitizer's allocator)"
+
 namespace quorin::test
 {
 /** Counts heap allocations made by the calling thread while an instance is alive: every call to
@@ -18,6 +31,9 @@ public:
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
     std::size_t count() const;
+
+    /** False where the allocation functions are left alone and count() stays 0. */
+    static constexpr bool counts = QUORIN_COUNTS_ALLOCATIONS;
 
 private:
     std::size_t start;
