@@ -20,11 +20,15 @@ function(quorin_add_source_library name)
     endif()
 endfunction()
 
-# One GoogleTest executable per test folder, registered with CTest test by test.
+# One GoogleTest executable per test folder, registered with CTest test by test under a label
+# (default "unit"), so that one kind can be run alone: ctest -L <label>.
 function(quorin_add_test_folder name)
-    cmake_parse_arguments(ARG "" "SUPPORT" "DIRS;LINK" ${ARGN})
+    cmake_parse_arguments(ARG "" "SUPPORT;LABEL" "DIRS;LINK" ${ARGN})
     if(NOT ARG_SUPPORT)
         set(ARG_SUPPORT quorin_test_support)
+    endif()
+    if(NOT ARG_LABEL)
+        set(ARG_LABEL unit)
     endif()
     set(sources)
     foreach(dir ${ARG_DIRS})
@@ -39,5 +43,5 @@ function(quorin_add_test_folder name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS unit ENVIRONMENT "QUORIN_TEST_ROOT=${CMAKE_BINARY_DIR}/test-home")
+        PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QUORIN_TEST_ROOT=${CMAKE_BINARY_DIR}/test-home")
 endfunction()

@@ -7,7 +7,10 @@ scripts/deps.sh
 scripts/build.sh
 
 bundle_name=Sorvel64.vst3
-[ -d "build/plugins/$bundle_name" ] || bundle_name=QuorinTestPlugin.vst3
+if [ ! -f "build/plugins/$bundle_name/Contents/x86_64-linux/Sorvel64.so" ]; then
+    echo "install.sh: the build made no build/plugins/$bundle_name; nothing was installed." >&2
+    exit 1
+fi
 mkdir -p "$HOME/.vst3"
 rm -rf "$HOME/.vst3/$bundle_name"
 cp -r "build/plugins/$bundle_name" "$HOME/.vst3/"

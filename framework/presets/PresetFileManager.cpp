@@ -49,19 +49,14 @@ PresetFileManager::LoadPresetFileAction::LoadPresetFileAction(PresetFileManager*
 {
 }
 
+// The step enters the history even when the file applied nothing; undoing it then restores the
+// state it already has.
 bool PresetFileManager::LoadPresetFileAction::perform()
 {
-    bool applied = false;
     if (manager->wouldLoad(file))
         if (auto xml = SafeXml::parse(file))
-            applied = manager->applyState(*xml, file);
-
-    // The first perform decides whether the load enters the history at all, so a load that
-    // changed nothing leaves no empty step; a redo always counts.
-    if (performedBefore)
-        return true;
-    performedBefore = true;
-    return applied;
+            manager->applyState(*xml, file);
+    return true;
 }
 
 bool PresetFileManager::LoadPresetFileAction::undo()

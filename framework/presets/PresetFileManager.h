@@ -40,9 +40,6 @@ public:
         PresetFileManager* const manager;
         const juce::File file;
         juce::XmlElement state{"state"};
-
-    private:
-        bool performedBefore = false;
     };
 
     PresetFileManager(PluginProcessor* processor, PresetStateManager* stateManager,

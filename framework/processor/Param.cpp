@@ -128,6 +128,86 @@ juce::String Param::getValueText(int integerValue) const
     return valueTexts.contains(integerValue) ? valueTexts[integerValue] : juce::String();
 }
 
+juce::String Param::getTextForValue(double v, int maximumLength) const
+{
+    const float single = (float)v;
+    const auto text = getValueText(roundHalfToEven(single));
+    return text.isNotEmpty() ? text : getText(single, maximumLength);
+}
+
+namespace
+{
+/** A plain decimal number, nothing before or after it; locale-independent. */
+std::optional<double> parseDecimal(const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    if (*p == '+' || *p == '-')
+        ++p;
+    int digits = 0;
+    while (p.isDigit())
+        ++p, ++digits;
+    if (*p == '.')
+        for (++p; p.isDigit(); ++p)
+            ++digits;
+    if (digits == 0)
+        return std::nullopt;
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (!p.isDigit())
+            return std::nullopt;
+        while (p.isDigit())
+            ++p;
+    }
+    if (!p.isEmpty())
+        return std::nullopt;
+    const double value = text.getDoubleValue();
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+} // namespace
+
+std::optional<double> Param::getValueForText(const juce::String& text) const
+{
+    const auto findValueText = [this](const juce::String& wanted) -> std::optional<int>
+    {
+        for (const bool exact : {true, false})
+        {
+            std::optional<int> found;
+            for (juce::HashMap<int, juce::String>::Iterator i(valueTexts); i.next();)
+                if ((exact ? i.getValue() == wanted : i.getValue().equalsIgnoreCase(wanted)) &&
+                    i.getValue().isNotEmpty() && (!found || i.getKey() < *found))
+                    found = i.getKey();
+            if (found)
+                return found;
+        }
+        return std::nullopt;
+    };
+
+    const auto trimmed = text.trim();
+    auto withoutUnit = trimmed;
+    if (unit.trim().isNotEmpty() && trimmed.endsWithIgnoreCase(unit.trim()))
+        withoutUnit = trimmed.dropLastCharacters(unit.trim().length()).trim();
+
+    std::optional<double> result;
+    for (const auto& candidate : {trimmed, withoutUnit})
+        if (const auto found = findValueText(candidate))
+        {
+            result = (double)*found;
+            break;
+        }
+    if (!result)
+    {
+        result = parseDecimal(withoutUnit);
+        if (result && kind != floatKind)
+            result = (double)roundHalfToEven(*result);
+    }
+    if (!result)
+        return std::nullopt;
+    return clamp(*result);
+}
+
 void Param::setSkewForCentre(double centre)
 {
     if (!(maximum > minimum))

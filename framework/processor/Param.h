@@ -6,6 +6,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <atomic>
+#include <optional>
 
 namespace quorin
 {
@@ -100,6 +101,14 @@ public:
     void setValueText(int integerValue, const juce::String& text);
     /** The text for that integer value, empty when there is none. */
     juce::String getValueText(int integerValue) const;
+
+    /** The text a host shows for a value: the value text of the value (taken as a float and
+        rounded to an integer) when there is one, else getText. */
+    juce::String getTextForValue(double value, int maximumLength) const;
+    /** The value, within the range, that a text shown by getTextForValue stands for: a value text
+        (exactly, else ignoring case) or a number, each with or without the unit after it. Integer
+        and boolean parameters round the number. Nothing for any other text. */
+    std::optional<double> getValueForText(const juce::String& text) const;
 
     /** Chooses the skew so that the centre value sits at normalised 0.5 (only for an ascending range). */
     void setSkewForCentre(double centre);

@@ -34,7 +34,7 @@ PluginProcessor::PluginProcessor()
 {
     for (auto& slot : hostPrograms)
         slot.store(noPendingProgram);
-    settings = std::make_unique<PluginSettings>(getSettingsFileOptions());
+    settings = std::make_unique<PluginSettings>(getSettingsFileOptions(), this);
     midiMapper = std::make_unique<ParamsMidiMapper>(this, "MIDImapping");
     preferences = std::make_unique<PreferencesStateManager>("instancePrefs");
     processorParamsSet = std::make_unique<ProcessorParamsSet>("PARAMS", this);
@@ -48,6 +48,7 @@ PluginProcessor::~PluginProcessor()
 
 void PluginProcessor::setUpPresetManagers()
 {
+    addHostParameters();
     valueTreeState.state = juce::ValueTree(juce::Identifier(getStateTagName()));
 
     frozenStateManager.reset();
@@ -98,6 +99,31 @@ void PluginProcessor::applyDefaultPresetAsDefaults()
             return;
         }
     }
+}
+
+// Hosts see the set through these objects: JUCE's wrappers give a legacy indexed parameter no
+// text for a value other than the current one, no value for a typed text and no steps. With the
+// legacy IDs JUCE is built with, a parameter's VST3 ID stays its index.
+void PluginProcessor::addHostParameters()
+{
+    if (!hostParameters.isEmpty() || !getParameters().isEmpty())
+        return;
+    for (int i = 0; i < paramSet.size(); ++i)
+    {
+        auto* parameter = new HostParameter(*this, *paramSet.getParamAt(i), i);
+        hostParameters.add(parameter);
+        addParameter(parameter);
+    }
+}
+
+HostParameter* PluginProcessor::getHostParameter(const Param* param) const
+{
+    return hostParameters[paramSet.indexOf(param)];
+}
+
+juce::AudioProcessorParameter* PluginProcessor::juceParameterAt(int index) const
+{
+    return hostParameters.isEmpty() ? getParameters()[index] : nullptr;
 }
 
 PresetStateManager* PluginProcessor::getMainStateManager() noexcept
@@ -366,7 +392,7 @@ int PluginProcessor::getNumParams()
 
 Param* PluginProcessor::hostParam(int index) const
 {
-    return getParameters()[index] == nullptr ? paramSet.getParamAt(index) : nullptr;
+    return juceParameterAt(index) == nullptr ? paramSet.getParamAt(index) : nullptr;
 }
 
 // A JUCE parameter at the index (or an index outside the set) gets JUCE's own answer; these base
@@ -441,9 +467,16 @@ bool PluginProcessor::isMetaParameter(int index) const
     return juce::AudioProcessor::isMetaParameter(index);
 }
 
+bool PluginProcessor::isParameterDiscrete(int index) const
+{
+    if (hostParam(index) != nullptr)
+        return false;
+    return juce::AudioProcessor::isParameterDiscrete(index);
+}
+
 void PluginProcessor::setParameter(int index, float newValue)
 {
-    if (auto* parameter = getParameters()[index])
+    if (auto* parameter = juceParameterAt(index))
     {
         parameter->setValue(newValue);
         return;

@@ -3,6 +3,7 @@
 #include "framework/presets/FrozenPresetStateManager.h"
 #include "framework/presets/MidiProgramList.h"
 #include "framework/presets/PresetFileManager.h"
+#include "framework/processor/HostParameter.h"
 #include "framework/processor/Param.h"
 #include "framework/processor/ParamRandomiser.h"
 #include "framework/processor/ParamSet.h"
@@ -103,6 +104,9 @@ public:
     void setParameter(int index, float newValue) override;
     bool isParameterAutomatable(int index) const override;
     bool isMetaParameter(int index) const override;
+    /** False for the parameter set's parameters, as for every legacy indexed parameter; the host
+        view (getHostParameter) tells hosts which take whole values only. */
+    bool isParameterDiscrete(int index) const override;
 
     //==============================================================================
     // For the product
@@ -157,6 +161,9 @@ public:
 
     //==============================================================================
     Param* getParam(const juce::String& id) const { return paramSet.getParam(id); }
+    /** The JUCE parameter that shows this parameter of the set to the host's wrapper; null until
+        setUpPresetManagers has run, and for a parameter outside the set. */
+    HostParameter* getHostParameter(const Param* param) const;
     juce::RangedAudioParameter* getJuceParameter(const juce::String& id) const;
     juce::String getParameterIdAt(int index) const;
     int getNumParams();
@@ -224,6 +231,10 @@ protected:
 private:
     template <typename Callback> void callListeners(Callback&& fn);
     int numParamsForHost() const;
+    /** Gives the wrappers a JUCE parameter for each parameter of the set, at the same index. */
+    void addHostParameters();
+    /** The product's own JUCE parameter at the index; the set's host view does not count. */
+    juce::AudioProcessorParameter* juceParameterAt(int index) const;
     /** The parameter the host means by the index, unless a JUCE parameter sits there. */
     Param* hostParam(int index) const;
     /** Identical to setParameterNotifyingHost, with the echo call-back recognised on this thread. */
@@ -235,6 +246,7 @@ private:
     std::unique_ptr<juce::XmlElement> readStateBlock(const void* data, int sizeInBytes) const;
 
     RealtimeListenerList<Listener> listeners;
+    juce::Array<HostParameter*> hostParameters; // owned by the JUCE processor's parameter tree
     // Host programs chosen off the message thread, each loaded there in the order they came. Any
     // thread may write (wait-free, no allocation): a writer claims the next slot, the message thread
     // empties the slots in turn.

@@ -1,5 +1,6 @@
 #include "framework/services/PluginSettings.h"
 
+#include "framework/processor/PluginProcessor.h"
 #include "framework/services/PlatformFolders.h"
 
 #include <array>
@@ -147,8 +148,9 @@ private:
     juce::StringPairArray savedValues;
 };
 
-PluginSettings::PluginSettings(const juce::PropertiesFile::Options& options)
-    : propertiesFile(std::make_unique<MergingPropertiesFile>(getSettingsFile(options), options))
+PluginSettings::PluginSettings(const juce::PropertiesFile::Options& options, PluginProcessor* owner)
+    : propertiesFile(std::make_unique<MergingPropertiesFile>(getSettingsFile(options), options)),
+      processor(owner)
 {
 }
 
@@ -277,6 +279,18 @@ void PluginSettings::storeFrozenStates(const juce::StringArray& parameterIds,
     for (int i = parameterIds.size(); --i >= 0;)
         flags->setAttribute(parameterIds[i], isFrozen(parameterIds[i]) ? "1" : "0");
     replaceChild(Keys::frozen, frozenRootTag, std::move(flags));
+}
+
+juce::StringPairArray PluginSettings::getFrozenStates() const
+{
+    const auto* frozen = processor != nullptr ? processor->getFrozenStateManager() : nullptr;
+    return frozen != nullptr ? getFrozenStates(frozen->getParameterIds()) : juce::StringPairArray(true);
+}
+
+void PluginSettings::storeFrozenStates()
+{
+    if (const auto* frozen = processor != nullptr ? processor->getFrozenStateManager() : nullptr)
+        frozen->storeDefaultFrozenStates(*this);
 }
 
 bool PluginSettings::save()

@@ -7,6 +7,8 @@
 
 namespace quorin
 {
+class PluginProcessor;
+
 /** The settings file shared by every instance of the plug-in on the machine.
 
     Each processor holds one. Values are strings; XML values are stored as child elements of the
@@ -32,8 +34,10 @@ public:
         static constexpr const char* syncTimesStyle = "syncTimesStyle";
     };
 
-    /** Opens the file the options name (see getSettingsFile); JUCE reads it at once. */
-    explicit PluginSettings(const juce::PropertiesFile::Options& options);
+    /** Opens the file the options name (see getSettingsFile); JUCE reads it at once. The processor
+        that owns the holder (may be null) gives the frozen flags of the forms without arguments. */
+    explicit PluginSettings(const juce::PropertiesFile::Options& options,
+                            PluginProcessor* processor = nullptr);
 
     /** Saves the changes not yet written, then closes the file. */
     ~PluginSettings();
@@ -79,6 +83,10 @@ public:
     /** Stores the flags of the given parameters as the default frozen flags. */
     void storeFrozenStates(const juce::StringArray& parameterIds,
                            const std::function<bool(const juce::String&)>& isFrozen);
+    /** The same for the parameters of the processor's frozen-parameters manager ("Save As Default"
+        and its recall); empty, and storing nothing, while the processor has none. */
+    juce::StringPairArray getFrozenStates() const;
+    void storeFrozenStates();
 
     /** Writes this holder's changes now; false when the file could not be written. */
     bool save();
@@ -92,6 +100,7 @@ private:
                       std::unique_ptr<juce::XmlElement> child);
 
     std::unique_ptr<MergingPropertiesFile> propertiesFile;
+    PluginProcessor* const processor;
 
     JUCE_DECLARE_NON_COPYABLE(PluginSettings)
 };

@@ -185,12 +185,24 @@ bool HeadlessHost::setParameter(const juce::String& nameOrId, float normalisedVa
 
 std::optional<float> HeadlessHost::setParameterText(int index, const juce::String& text)
 {
+    const auto value = valueForText(index, text);
+    if (value)
+        parameterAt(index)->setValue(*value);
+    return value;
+}
+
+std::optional<float> HeadlessHost::valueForText(int index, const juce::String& text) const
+{
     auto* p = parameterAt(index);
     if (p == nullptr || !hasTextsByValue(*p))
         return std::nullopt;
-    const auto value = p->getValueForText(text);
-    p->setValue(value);
-    return value;
+    return p->getValueForText(text);
+}
+
+juce::String HeadlessHost::textForValue(int index, float normalisedValue) const
+{
+    auto* p = parameterAt(index);
+    return p != nullptr ? p->getText(normalisedValue, 1024) : juce::String();
 }
 
 std::optional<float> HeadlessHost::setParameterText(const juce::String& nameOrId, const juce::String& text)
@@ -306,7 +318,10 @@ juce::AudioBuffer<float> HeadlessHost::render(const juce::AudioBuffer<float>& in
         blockMidi.clear();
         blockMidi.addEvents(midi, position, length, -position);
 
-        instance->processBlock(view, blockMidi);
+        if (options.hostBypass)
+            instance->processBlockBypassed(view, blockMidi);
+        else
+            instance->processBlock(view, blockMidi);
 
         for (int ch = 0; ch < outs; ++ch)
             output.copyFrom(ch, position, view, ch, 0, length);

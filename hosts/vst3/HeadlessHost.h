@@ -66,6 +66,9 @@ struct RenderOptions
     bool sampleAccurateEvents = true;
     /** Silence appended after the input, so tails can ring out. */
     double tailSeconds = 0.0;
+    /** Renders through the host's bypass (JUCE's processBlockBypassed): a plug-in with a bypass
+        parameter is then processed with that parameter on, one without is skipped. */
+    bool hostBypass = false;
 };
 
 /**
@@ -104,6 +107,11 @@ public:
     std::optional<float> setParameterText(const juce::String& nameOrId, const juce::String& text);
     float getParameter(int index) const;
     juce::String getParameterText(int index) const;
+    /** The plug-in's text for any normalised value of the parameter, as an automation lane shows it. */
+    juce::String textForValue(int index, float normalisedValue) const;
+    /** The normalised value the plug-in reads from a typed text, without setting it; nothing as for
+        setParameterText. */
+    std::optional<float> valueForText(int index, const juce::String& text) const;
 
     /** Runs the input through the plug-in; the result has the plug-in's output channel count.
         Input channels map onto the plug-in's inputs in turn, so a mono input feeds every one. */

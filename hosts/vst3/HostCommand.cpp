@@ -207,6 +207,8 @@ void printParameters(const HeadlessHost& host, bool includeMidiControllers, std:
             out << "  steps " << p.numSteps;
         if (!p.automatable)
             out << "  not automatable";
+        if (p.bypass)
+            out << "  host bypass";
         out << "\n";
     }
 }

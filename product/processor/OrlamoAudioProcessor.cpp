@@ -238,6 +238,18 @@ juce::int32 OrlamoAudioProcessor::getAAXPluginIDForMainBusConfig(const juce::Aud
     return base + (mainInputLayout == juce::AudioChannelSet::mono() ? 1 : 0);
 }
 
+juce::AudioProcessorParameter* OrlamoAudioProcessor::getBypassParameter() const
+{
+    if (wrapperType == wrapperType_AAX)
+        return nullptr;
+    return getHostParameter(getParam(P::bypass));
+}
+
+quorin::LocalisedStringsManager& OrlamoAudioProcessor::getLocalisedStringsManager() const
+{
+    return *localisedStrings;
+}
+
 juce::String OrlamoAudioProcessor::getAboutText()
 {
     return "v" + getVersionString() + " - " + getWrapperTypeName(this);

@@ -11,6 +11,10 @@
 #include <memory>
 
 class OrlamoLocalisedStringsManager;
+namespace quorin
+{
+class LocalisedStringsManager;
+}
 
 /** The delay's processor: its 52 parameters, the conversion of every parameter change into targets
     for the audio thread (with the links between left and right, tempo sync and tap tempo), the
@@ -97,6 +101,9 @@ public:
                                                bool idForAudioSuite) const override;
     /** The delay's editor is not part of this build yet. */
     bool hasEditor() const override { return false; }
+    /** The delay's own Bypass, so the host's bypass switch drives it and hosts list one Bypass.
+        AAX keeps the master bypass its hosts expect beside the parameters. */
+    juce::AudioProcessorParameter* getBypassParameter() const override;
 
     //==============================================================================
     // quorin::PluginProcessor
@@ -134,6 +141,8 @@ public:
     }
 
     quorin::Param* getParam(ParamIndex index) const noexcept { return params[(size_t)index]; }
+    /** The interface language of the instance: the preferences page reads and sets it here. */
+    quorin::LocalisedStringsManager& getLocalisedStringsManager() const;
     using quorin::PluginProcessor::getParam;
     const OrlamoDelayTargets& getTargets() const noexcept { return targets; }
     const OrlamoDelayEngine& getEngine() const noexcept { return engine; }

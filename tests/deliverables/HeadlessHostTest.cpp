@@ -15,20 +15,6 @@ class HeadlessHostTest : public testing::Test
 protected:
     void SetUp() override { ASSERT_EQ(host.load(juce::File(QUORIN_TEST_PLUGIN_BUNDLE)), ""); }
 
-    /** The parameter to drive: the processor's own if it has any, else the wrapper's bypass. */
-    std::optional<ParameterInfo> parameterToDrive() const
-    {
-        std::optional<ParameterInfo> bypass;
-        for (const auto& p : host.parameters())
-        {
-            if (p.automatable && !p.bypass)
-                return p;
-            if (p.bypass)
-                bypass = p;
-        }
-        return bypass;
-    }
-
     /** A normalised value other than the current one that survives the parameter's quantisation. */
     static float otherValue(const ParameterInfo& p) { return p.value < 0.5f ? 1.0f : 0.0f; }
 
@@ -55,9 +41,10 @@ TEST_F(HeadlessHostTest, LoadsTheTestPluginAsAStereoEffectAndListsItsParameters)
         EXPECT_EQ(host.findParameter(p.name), p.index);
         EXPECT_EQ(host.findParameter(p.name.toUpperCase()), p.index);
     }
-    if (list.size() <= 1)
-        GTEST_SKIP() << "the test plug-in has no parameters of its own yet";
-    EXPECT_EQ(host.findParameter(list.back().id), list.back().index);
+    ASSERT_EQ(list.size(), 5u) << "gain, mix, mode, invert and the wrapper's bypass";
+    EXPECT_TRUE(list.back().bypass);
+    for (const auto& p : list)
+        EXPECT_EQ(host.findParameter(p.id), p.index) << p.name;
 }
 
 TEST_F(HeadlessHostTest, ReportsBundlesItCannotLoad)
@@ -111,9 +98,8 @@ TEST_F(HeadlessHostTest, AMonoInputFeedsEveryInput)
 
 TEST_F(HeadlessHostTest, AutomatedValueReachesThePluginAndSurvivesItsState)
 {
-    const auto p = parameterToDrive();
-    if (!p)
-        GTEST_SKIP() << "the test plug-in has no parameters";
+    const auto p = host.parameter(host.findParameter("Gain"));
+    ASSERT_TRUE(p.has_value());
     const auto target = otherValue(*p);
 
     RenderOptions options;

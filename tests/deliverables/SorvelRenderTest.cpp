@@ -94,11 +94,11 @@ TEST_F(SorvelRender, loadsAsTheStereoDelayOfItsMaker)
     EXPECT_EQ(host.numOutputChannels(), 2);
     EXPECT_EQ(host.tailSeconds(), 120.0);
     const auto list = host.parameters();
-    ASSERT_EQ(list.size(), 53u) << "52 of the delay's own and the wrapper's bypass";
+    ASSERT_EQ(list.size(), 52u) << "the delay's own, its Bypass serving as the host's";
     EXPECT_EQ(list[0].name, "Dry/Wet");
     EXPECT_EQ(list[51].name, "Ducking Release");
     EXPECT_FALSE(list[20].automatable);
-    EXPECT_TRUE(list[52].bypass);
+    EXPECT_TRUE(list[2].bypass);
     EXPECT_EQ(host.getParameterText(host.findParameter("Time Synced Left")), "1/8d");
 }
 

@@ -133,3 +133,30 @@ TEST_F(FrozenParameters, DefaultFlagsAreStoredInTheSettingsAndRestored)
     next.restoreDefaultFrozenStates(*settings);
     EXPECT_FALSE(next.isFrozen("gain"));
 }
+
+// The freezer's "Save As Default" and the set-up reach the defaults through the settings holder.
+TEST(FrozenDefaultsOfTheProcessor, SettingsFormsWithoutArgumentsCoverItsParameters)
+{
+    PresetTestProcessor processor;
+    auto& settings = *processor.getSettings();
+    settings.getPropertiesFile().removeValue("frozen");
+    settings.storeFrozenStates();
+    EXPECT_FALSE(settings.getPropertiesFile().containsKey("frozen")) << "no flags before the set-up";
+    EXPECT_EQ(settings.getFrozenStates().size(), 0);
+
+    processor.setUpPresetManagers();
+    auto& frozen = *processor.getFrozenStateManager();
+    frozen.setFrozen("mix", true);
+    settings.storeFrozenStates();
+    EXPECT_EQ(settings.getValue("frozen", {}), "<FROZEN><STATES mode=\"0\" mix=\"1\" gain=\"0\"/></FROZEN>");
+
+    const auto states = settings.getFrozenStates();
+    EXPECT_EQ(states, settings.getFrozenStates(frozen.getParameterIds()));
+    EXPECT_EQ(states.getAllKeys(), juce::StringArray({"gain", "mix", "mode"}));
+    EXPECT_EQ(states["MIX"], "1");
+
+    frozen.unfreezeAll();
+    processor.restoreDefaultFrozenStates();
+    EXPECT_TRUE(frozen.isFrozen("mix"));
+    EXPECT_FALSE(frozen.isFrozen("gain"));
+}

@@ -172,7 +172,7 @@ TEST_F(PresetFileManagerTest, UndoAndRedoOfLoads)
     EXPECT_EQ(processor.value("gain"), 2.0);
 }
 
-TEST_F(PresetFileManagerTest, LoadsThatChangeNothingLeaveNoUndoStep)
+TEST_F(PresetFileManagerTest, RefusedLoadsLeaveNoUndoStepAndAnEmptyLoadAStepThatChangesNothing)
 {
     const auto a = writePreset("user/A.bvpreset", 1.0);
     const auto midiOnly = writePreset(user.getChildFile("Midi.bvpreset"), {{"gain", 20.0}}, "MIDIMAPPING");
@@ -182,12 +182,22 @@ TEST_F(PresetFileManagerTest, LoadsThatChangeNothingLeaveNoUndoStep)
     undo.clearUndoHistory();
     listener.clear();
 
-    presets.loadPresetFile(a, &undo);        // the current, unmodified preset
-    presets.loadPresetFile(midiOnly, &undo); // valid by its extension, but holds no section of ours
+    presets.loadPresetFile(a, &undo); // the current, unmodified preset
     presets.loadPresetFile(base.getChildFile("missing.bvpreset"), &undo);
-
     EXPECT_FALSE(undo.canUndo());
+
+    // Valid by its extension but without a section of ours: it applies nothing, yet is a step.
+    presets.loadPresetFile(midiOnly, &undo);
     EXPECT_TRUE(listener.calls.empty());
+    ASSERT_TRUE(undo.canUndo());
+    EXPECT_EQ(undo.getNumActionsInCurrentTransaction(), 1);
+
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(processor.value("gain"), 1.0);
+    EXPECT_EQ(presets.getCurrentFile(), a);
+    EXPECT_FALSE(presets.isDirty());
+    ASSERT_TRUE(undo.redo());
+    EXPECT_EQ(processor.value("gain"), 1.0);
     EXPECT_EQ(presets.getCurrentFile(), a);
     EXPECT_FALSE(presets.isDirty());
 }

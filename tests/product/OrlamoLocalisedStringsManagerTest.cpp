@@ -1,4 +1,5 @@
 #include "product/processor/OrlamoLocalisedStringsManager.h"
+#include "product/processor/OrlamoAudioProcessor.h"
 
 #include "framework/services/PluginSettings.h"
 
@@ -81,3 +82,22 @@ TEST(OrlamoLocalisedStringsManager, theDelaysTextsAreLookedUpExactlyOnly)
     EXPECT_EQ(juce::translate("Link left and right feedback"), "Link left and right feedback");
 }
 } // namespace
+
+TEST(OrlamoLocalisedStringsManager, theProcessorGivesThePreferencesPageItsLanguage)
+{
+    const auto options = PluginSettings::createOptions("Brenvo", "sorvel");
+    PluginSettings::getSettingsFile(options).deleteFile();
+    {
+        OrlamoAudioProcessor processor;
+        auto& strings = processor.getLocalisedStringsManager();
+        ASSERT_TRUE(strings.setLanguage("fr"));
+        EXPECT_EQ(strings.getLanguage(), "fr");
+        EXPECT_EQ(processor.getSettings()->getLanguage(), "fr");
+        EXPECT_EQ(juce::translate("invert left channel's phase"), "Inverser la phase du canal gauche");
+        EXPECT_FALSE(strings.setLanguage("de"));
+        EXPECT_EQ(strings.getLanguage(), "fr");
+    }
+    OrlamoAudioProcessor next;
+    EXPECT_EQ(next.getLocalisedStringsManager().getLanguage(), "fr") << "a new instance keeps the choice";
+    next.getLocalisedStringsManager().setLanguage("en");
+}

@@ -267,3 +267,34 @@ TEST(OrlamoParameters, statesLeaveOutBypassAndTapsAndTapsCannotBeFrozen)
     }
 }
 } // namespace
+
+TEST(OrlamoParameters, bypassServesAsTheHostsBypassExceptInAax)
+{
+    for (const auto wrapper : {juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_AAX})
+    {
+        SCOPED_TRACE(wrapper);
+        juce::AudioProcessor::setTypeOfNextNewPlugin(wrapper);
+        OrlamoAudioProcessor processor;
+        juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
+        EXPECT_EQ(processor.getBypassParameter(), nullptr) << "nothing before the set-up";
+        processor.setUpPresetManagers();
+
+        auto* bypass = processor.getParam(P::bypass);
+        const bool aax = wrapper == juce::AudioProcessor::wrapperType_AAX;
+        EXPECT_EQ(processor.getBypassParameter(), aax ? nullptr : processor.getHostParameter(bypass));
+        EXPECT_EQ(processor.getParameters()[(int)P::bypass], processor.getHostParameter(bypass));
+
+        // The host's switch is the delay's own: the block passes unchanged.
+        processor.prepareToPlay(48000.0, 64);
+        processor.getHostParameter(bypass)->setValueNotifyingHost(1.0f);
+        EXPECT_EQ(bypass->getValue(), 1.0);
+        juce::AudioBuffer<float> audio(2, 64);
+        for (int i = 0; i < 64; ++i)
+            audio.setSample(0, i, 0.01f * (float)i), audio.setSample(1, i, -0.01f * (float)i);
+        const juce::AudioBuffer<float> input(audio);
+        juce::MidiBuffer midi;
+        processor.processBlock(audio, midi);
+        for (int i = 0; i < 64; ++i)
+            ASSERT_EQ(audio.getSample(0, i), input.getSample(0, i)) << i;
+    }
+}

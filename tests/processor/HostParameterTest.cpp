@@ -1,0 +1,204 @@
+#include "framework/processor/ParamBool.h"
+#include "framework/processor/ParamFloat.h"
+#include "framework/processor/ParamInt.h"
+#include "tests/processor/StubProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+using namespace quorin;
+
+namespace
+{
+struct TextCase
+{
+    Param* param;
+    const char* text;
+    std::optional<double> value;
+};
+
+TEST(ParamValueForText, readsValueTextsNumbersAndUnitsAndNothingElse)
+{
+    ParamFloat level("level", "Level", nullptr, 0.0, -91.0, 0.0, 0.1, "dB");
+    level.setValueText(-91, "-inf");
+    ParamInt mode("mode", "Mode", nullptr, 1.0, 0.0, 3.0, {});
+    mode.setValueText(0, "LP");
+    mode.setValueText(3, "HP+LP");
+    ParamBool on("on", "On", nullptr, 0.0, {});
+    ParamFloat down("down", "Down", nullptr, 2.0, 10.0, 0.0, 1.0, {});
+    ParamFloat ratio("ratio", "Ratio", nullptr, 10.0, 1.0, 100.0, 0.1, ": 1");
+
+    const std::optional<double> none;
+    const TextCase cases[] = {
+        {&level, "-inf", -91.0},     {&level, "-INF dB", -91.0}, {&level, "-12.5 dB", -12.5},
+        {&level, "-12.5db", -12.5},  {&level, "  -3 ", -3.0},    {&level, "5", 0.0},
+        {&level, "-1e1", -10.0},     {&level, "+.5", 0.0},       {&level, "dB", none},
+        {&level, "", none},          {&level, "abc", none},      {&level, "12abc", none},
+        {&level, "nan", none},       {&level, "inf", none},      {&level, "1,5", none},
+        {&level, "1e", none},        {&mode, "HP+LP", 3.0},      {&mode, "hp+lp", 3.0},
+        {&mode, "2", 2.0},           {&mode, "2.6", 3.0},        {&mode, "1.5", 2.0},
+        {&mode, "9", 3.0},           {&mode, "BP", none},        {&on, "1", 1.0},
+        {&on, "0.4", 0.0},           {&down, "20", 10.0},        {&down, "-3", 0.0},
+        {&ratio, "10.00 : 1", 10.0}, {&ratio, "4: 1", 4.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.param->id + " \"" + c.text + "\"");
+        EXPECT_EQ(c.param->getValueForText(c.text), c.value);
+    }
+
+    // An exact match wins over one that ignores case.
+    ParamInt letters("letters", "Letters", nullptr, 0.0, 0.0, 1.0, {});
+    letters.setValueText(0, "A");
+    letters.setValueText(1, "a");
+    EXPECT_EQ(letters.getValueForText("a"), 1.0);
+    EXPECT_EQ(letters.getValueForText("A"), 0.0);
+}
+
+/** A processor as a product hands it to the wrapper: its parameters made, the set-up run. */
+struct Processor : test::StubProcessor
+{
+    Processor()
+    {
+        level = new ParamFloat("level", "Level", &paramSet, 0.0, -91.0, 0.0, 0.1, "dB");
+        level->setValueText(-91, "-inf");
+        time = new ParamFloat("time", "Time", &paramSet, 500.0, 0.0, 2000.0, 1.0, "ms");
+        mode = new ParamInt("mode", "Mode", &paramSet, 1.0, 0.0, 3.0, {});
+        mode->setValueText(0, "LP");
+        mode->setValueText(1, "BP");
+        mode->setValueText(3, "HP+LP");
+        on = new ParamBool("on", "On", &paramSet, 1.0, {});
+        tap = new ParamBool("tap", "Tap", &paramSet, 0.0, {});
+        tap->automatable = false;
+        link = new ParamBool("link", "Link", &paramSet, 0.0, {});
+        link->meta = true;
+        listenToParams();
+    }
+
+    Param *level, *time, *mode, *on, *tap, *link;
+};
+
+struct HostListener : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
+    {
+        changes.push_back({index, value});
+    }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override
+    {
+        gestures.push_back(index);
+    }
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override
+    {
+        gestures.push_back(-index);
+    }
+
+    std::vector<std::pair<int, float>> changes;
+    std::vector<int> gestures;
+};
+
+struct HostView : ::testing::Test
+{
+    HostView()
+    {
+        processor.setUpPresetManagers();
+        processor.addListener(&host);
+    }
+    ~HostView() override { processor.removeListener(&host); }
+
+    juce::AudioProcessorParameter& viewOf(Param* param) { return *processor.getHostParameter(param); }
+
+    Processor processor;
+    PluginProcessor& base = processor;
+    juce::AudioProcessor& plain = processor; // JUCE's forms the base does not override
+    HostListener host;
+};
+} // namespace
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+
+TEST_F(HostView, answersAsTheIndexedInterfaceAtTheSameIndex)
+{
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ(parameters.size(), base.getNumParameters());
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        auto* param = processor.getParamSet().getParamAt(i);
+        SCOPED_TRACE(param->id);
+        auto* view = parameters[i];
+        EXPECT_EQ(view, processor.getHostParameter(param));
+        EXPECT_EQ(view->getParameterIndex(), i);
+        EXPECT_EQ(view->getName(1024), base.getParameterName(i));
+        EXPECT_EQ(view->getName(3), plain.getParameterName(i, 3));
+        EXPECT_EQ(plain.getParameterName(i, 3), base.getParameterName(i).substring(0, 3));
+        EXPECT_EQ(view->getLabel(), base.getParameterLabel(i));
+        EXPECT_EQ(view->getValue(), base.getParameter(i));
+        EXPECT_EQ(view->getDefaultValue(), base.getParameterDefaultValue(i));
+        EXPECT_EQ(view->getNumSteps(), base.getParameterNumSteps(i));
+        EXPECT_EQ(view->isAutomatable(), base.isParameterAutomatable(i));
+        EXPECT_EQ(view->isMetaParameter(), base.isMetaParameter(i));
+        EXPECT_EQ(view->getCurrentValueAsText(), base.getParameterText(i, 1024));
+        EXPECT_EQ(base.getParameterIdAt(i), param->id);
+        EXPECT_EQ(view->isDiscrete(), param->kind != Param::floatKind);
+        EXPECT_EQ(view->isBoolean(), param->kind == Param::boolKind);
+        EXPECT_FALSE(base.isParameterDiscrete(i)) << "the indexed interface keeps its answer";
+    }
+    ParamFloat stranger("x", "X", nullptr, 0.0, 0.0, 1.0, 0.1, {});
+    EXPECT_EQ(processor.getHostParameter(&stranger), nullptr);
+    EXPECT_EQ(plain.getParameterName(parameters.size(), 5), "");
+
+    processor.setUpPresetManagers();
+    EXPECT_EQ(processor.getParameters().size(), parameters.size()) << "a second set-up adds none";
+}
+
+TEST_F(HostView, givesTheTextOfAnyValueAndTheValueOfATypedText)
+{
+    auto& mode = viewOf(processor.mode);
+    EXPECT_EQ(mode.getText(1.0f, 1024), "HP+LP");
+    EXPECT_EQ(mode.getText(2.0f / 3.0f, 1024), "2");
+    EXPECT_EQ(mode.getCurrentValueAsText(), "BP") << "the current value is another";
+    EXPECT_EQ(mode.getValueForText("lp"), 0.0f);
+    EXPECT_EQ(mode.getValueForText("no such choice"), mode.getValue());
+
+    auto& level = viewOf(processor.level);
+    EXPECT_EQ(level.getText(0.0f, 1024), "-inf");
+    EXPECT_EQ(level.getText(0.5f, 1024), "-45.50");
+    EXPECT_EQ(level.getText(-2.0f, 1024), "-inf") << "outside 0..1 is taken to its end";
+    EXPECT_EQ(level.getText(0.5f, 3), "-45");
+    EXPECT_EQ(level.getValueForText("-inf dB"), 0.0f);
+
+    EXPECT_FLOAT_EQ(viewOf(processor.time).getValueForText("1000 ms"), 0.5f);
+    EXPECT_EQ(viewOf(processor.on).getText(0.0f, 1024), "0");
+}
+
+TEST_F(HostView, carriesChangesBothWaysOnceAndLeavesUndoToTheEditor)
+{
+    auto& undo = processor.getUndoManager();
+    processor.time->setValue(1000.0, ChangeSource::widget, &undo);
+    ASSERT_EQ(host.changes.size(), 1u);
+    EXPECT_EQ(host.changes[0], (std::pair<int, float>{1, 0.5f}));
+    EXPECT_EQ(undo.getNumActionsInCurrentTransaction(), 1);
+
+    // The wrapper applies a host change through the view and tells the others itself.
+    host.changes.clear();
+    viewOf(processor.time).setValueNotifyingHost(0.75f);
+    EXPECT_EQ(processor.time->getValue(), 1500.0);
+    EXPECT_EQ(processor.lastSource.load(), ChangeSource::host);
+    EXPECT_EQ(undo.getNumActionsInCurrentTransaction(), 1);
+    EXPECT_EQ(host.changes.size(), 1u);
+
+    viewOf(processor.tap).setValue(1.0f);
+    EXPECT_EQ(processor.tap->getValue(), 0.0) << "not automatable";
+    processor.tap->setValue(1.0, ChangeSource::widget);
+    EXPECT_EQ(viewOf(processor.tap).getValue(), 1.0f);
+
+    processor.beginParameterGesture(processor.mode);
+    processor.endParameterGesture(processor.mode);
+    EXPECT_EQ(host.gestures, (std::vector<int>{2, -2}));
+}
+
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
