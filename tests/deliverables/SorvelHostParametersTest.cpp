@@ -198,6 +198,54 @@ TEST_F(SorvelHostParameters, theHostsBypassDrivesTheDelaysOwn)
     EXPECT_EQ(host.getParameter(2), 0.0f) << "processing again hands the switch back";
     EXPECT_EQ(SignalMeasure::firstAbove(echo, 0, 0.05f), start + delay);
 }
+TEST_F(SorvelHostParameters, sessionsKeepTheirStateBlockAndLeaveTheBypassOut)
+{
+    ASSERT_TRUE(host.setParameterText(index("Time Synced Left"), "1/2").has_value());
+    host.setParameter("Bypass", 1.0f);
+    host.render(TestSignal::silence(2, 512));
+    const auto state = host.getState();
+
+    const auto own = HeadlessHost::withoutWrapperData(state);
+    ASSERT_GT(own.getSize(), 8u);
+    const auto xml = juce::parseXML(
+        juce::String::fromUTF8(static_cast<const char*>(own.getData()) + 8, (int)own.getSize() - 8));
+    ASSERT_NE(xml, nullptr);
+    const auto* params = xml->getChildByName("PARAMS");
+    ASSERT_NE(params, nullptr);
+    EXPECT_EQ(params->getStringAttribute("timeSyncedLeft"), "10.0");
+    EXPECT_FALSE(params->hasAttribute("bypass"));
+
+    HeadlessHost other;
+    ASSERT_EQ(other.load(juce::File(SORVEL_VST3_BUNDLE), rate, 512), "");
+    ASSERT_TRUE(other.setState(state));
+    EXPECT_EQ(other.getParameterText(index("Time Synced Left")), "1/2");
+    EXPECT_EQ(other.getParameter(2), 0.0f) << "a session does not store the bypass";
+    EXPECT_EQ(HeadlessHost::withoutWrapperData(other.getState()), HeadlessHost::withoutWrapperData(state));
+}
+
+TEST(SorvelHostTool, listsStepsAndTheHostsBypassAndSetsValuesByText)
+{
+    juce::ChildProcess tool;
+    ASSERT_TRUE(tool.start(juce::StringArray{QUORIN_HOST_TOOL, SORVEL_VST3_BUNDLE, "--set-text",
+                                             "Time Synced Left=1/4", "--list"}));
+    const auto output = tool.readAllProcessOutput();
+    tool.waitForProcessToFinish(60000);
+    ASSERT_EQ(tool.getExitCode(), 0u) << output;
+
+    const auto lines = juce::StringArray::fromLines(output);
+    const auto line = [&](const char* name)
+    {
+        for (const auto& l : lines)
+            if (l.contains(juce::String("\"") + name + "\""))
+                return l;
+        return juce::String();
+    };
+    EXPECT_TRUE(line("Bypass").endsWith("steps 2  host bypass")) << line("Bypass");
+    EXPECT_TRUE(line("Time Synced Left").contains("\"1/4\"  default")) << line("Time Synced Left");
+    EXPECT_TRUE(line("Time Synced Left").endsWith("\"1/16T\" .. \"2/1d\"  steps 18"));
+    EXPECT_FALSE(line("Dry/Wet").contains("steps"));
+    EXPECT_TRUE(lines[0].endsWith("2 in, 2 out, 52 parameters")) << lines[0];
+}
 } // namespace
 
 #endif

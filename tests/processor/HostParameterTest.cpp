@@ -1,11 +1,7 @@
-#include "framework/processor/ParamBool.h"
-#include "framework/processor/ParamFloat.h"
-#include "framework/processor/ParamInt.h"
-#include "tests/processor/StubProcessor.h"
+#include "tests/processor/HostFacingProcessor.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -58,49 +54,7 @@ TEST(ParamValueForText, readsValueTextsNumbersAndUnitsAndNothingElse)
     EXPECT_EQ(letters.getValueForText("A"), 0.0);
 }
 
-/** A processor as a product hands it to the wrapper: its parameters made, the set-up run. */
-struct Processor : test::StubProcessor
-{
-    Processor()
-    {
-        level = new ParamFloat("level", "Level", &paramSet, 0.0, -91.0, 0.0, 0.1, "dB");
-        level->setValueText(-91, "-inf");
-        time = new ParamFloat("time", "Time", &paramSet, 500.0, 0.0, 2000.0, 1.0, "ms");
-        mode = new ParamInt("mode", "Mode", &paramSet, 1.0, 0.0, 3.0, {});
-        mode->setValueText(0, "LP");
-        mode->setValueText(1, "BP");
-        mode->setValueText(3, "HP+LP");
-        on = new ParamBool("on", "On", &paramSet, 1.0, {});
-        tap = new ParamBool("tap", "Tap", &paramSet, 0.0, {});
-        tap->automatable = false;
-        link = new ParamBool("link", "Link", &paramSet, 0.0, {});
-        link->meta = true;
-        listenToParams();
-    }
-
-    Param *level, *time, *mode, *on, *tap, *link;
-};
-
-struct HostListener : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
-    {
-        changes.push_back({index, value});
-    }
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override
-    {
-        gestures.push_back(index);
-    }
-    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override
-    {
-        gestures.push_back(-index);
-    }
-
-    std::vector<std::pair<int, float>> changes;
-    std::vector<int> gestures;
-};
-
+/** The processor as a product hands it to the wrapper: its parameters made, the set-up run. */
 struct HostView : ::testing::Test
 {
     HostView()
@@ -112,10 +66,10 @@ struct HostView : ::testing::Test
 
     juce::AudioProcessorParameter& viewOf(Param* param) { return *processor.getHostParameter(param); }
 
-    Processor processor;
+    test::HostFacingProcessor processor;
     PluginProcessor& base = processor;
     juce::AudioProcessor& plain = processor; // JUCE's forms the base does not override
-    HostListener host;
+    test::HostListener host;
 };
 } // namespace
 
@@ -198,7 +152,7 @@ TEST_F(HostView, carriesChangesBothWaysOnceAndLeavesUndoToTheEditor)
 
     processor.beginParameterGesture(processor.mode);
     processor.endParameterGesture(processor.mode);
-    EXPECT_EQ(host.gestures, (std::vector<int>{2, -2}));
+    EXPECT_EQ(host.gestures, (std::vector<int>{1002, 2002}));
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

@@ -1,7 +1,4 @@
-#include "framework/processor/ParamBool.h"
-#include "framework/processor/ParamFloat.h"
-#include "framework/processor/ParamInt.h"
-#include "tests/processor/StubProcessor.h"
+#include "tests/processor/HostFacingProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -13,55 +10,6 @@ using namespace quorin;
 
 namespace
 {
-/** A processor with one parameter of every shape the host interface must describe. */
-struct TestProcessor : test::StubProcessor
-{
-    TestProcessor()
-    {
-        level = new ParamFloat("level", "Level", &paramSet, 0.0, -91.0, 0.0, 0.1, "dB");
-        level->setValueText(-91, "-inf");
-        time = new ParamFloat("time", "Time", &paramSet, 500.0, 0.0, 2000.0, 1.0, "ms");
-        mode = new ParamInt("mode", "Mode", &paramSet, 1.0, 0.0, 3.0, {});
-        mode->setValueText(0, "LP");
-        mode->setValueText(1, "BP");
-        mode->setValueText(3, "HP+LP");
-        on = new ParamBool("on", "On", &paramSet, 1.0, {});
-        tap = new ParamBool("tap", "Tap", &paramSet, 0.0, {});
-        tap->automatable = false;
-        link = new ParamBool("link", "Link", &paramSet, 0.0, {});
-        link->meta = true;
-        free = new ParamFloat("free", "Free", &paramSet, 0.0, 0.0, 1.0, 0.0, {});
-        down = new ParamFloat("down", "Down", &paramSet, 2.0, 10.0, 0.0, 1.0, {});
-        listenToParams();
-    }
-
-    Param *level, *time, *mode, *on, *tap, *link, *free, *down;
-};
-
-/** Stands in for the host's wrapper, which listens to the processor. */
-struct HostListener : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
-    {
-        changes.push_back({index, value});
-        if (onChange)
-            onChange();
-    }
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override
-    {
-        gestures.push_back(index + 1000);
-    }
-    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override
-    {
-        gestures.push_back(index + 2000);
-    }
-
-    std::vector<std::pair<int, float>> changes;
-    std::vector<int> gestures;
-    std::function<void()> onChange;
-};
-
 struct ProcessorListener : PluginProcessor::Listener
 {
     void midiEnabledChanged(PluginProcessor*, bool on) override { log.add("midi " + juce::String((int)on)); }
@@ -82,9 +30,9 @@ struct Fixture : ::testing::Test
     Fixture() { processor.addListener(&host); }
     ~Fixture() override { processor.removeListener(&host); }
 
-    TestProcessor processor;
+    test::HostFacingProcessor processor;
     PluginProcessor& base = processor;
-    HostListener host;
+    test::HostListener host;
 };
 } // namespace
 
