@@ -118,7 +118,7 @@ void PluginProcessor::addHostParameters()
 
 HostParameter* PluginProcessor::getHostParameter(const Param* param) const
 {
-    return hostParameters[paramSet.indexOf(param)];
+    return getHostParameter(paramSet.indexOf(param));
 }
 
 juce::AudioProcessorParameter* PluginProcessor::juceParameterAt(int index) const

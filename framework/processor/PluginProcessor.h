@@ -28,8 +28,9 @@ class PluginEditor;
 
 /** The framework's audio processor, base of every product processor. It owns the instance's
     framework services, shows the parameter set to the host through JUCE's indexed parameter
-    interface, tells the host about every change that did not come from it, and runs MIDI before
-    the product's audio processing.
+    interface (and, once set up, through one HostParameter per index, which the wrappers use),
+    tells the host about every change that did not come from it, and runs MIDI before the
+    product's audio processing.
 
     Services and their order. Members are declared so that they are built in this order and
     destroyed in the reverse one; services created in the constructor body follow the numbered steps.
@@ -164,6 +165,8 @@ public:
     /** The JUCE parameter that shows this parameter of the set to the host's wrapper; null until
         setUpPresetManagers has run, and for a parameter outside the set. */
     HostParameter* getHostParameter(const Param* param) const;
+    /** The same by index in the set; cheap enough for the audio thread. */
+    HostParameter* getHostParameter(int index) const noexcept { return hostParameters[index]; }
     juce::RangedAudioParameter* getJuceParameter(const juce::String& id) const;
     juce::String getParameterIdAt(int index) const;
     int getNumParams();

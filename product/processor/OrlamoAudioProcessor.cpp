@@ -238,11 +238,12 @@ juce::int32 OrlamoAudioProcessor::getAAXPluginIDForMainBusConfig(const juce::Aud
     return base + (mainInputLayout == juce::AudioChannelSet::mono() ? 1 : 0);
 }
 
+// The wrappers ask for it with every block.
 juce::AudioProcessorParameter* OrlamoAudioProcessor::getBypassParameter() const
 {
     if (wrapperType == wrapperType_AAX)
         return nullptr;
-    return getHostParameter(getParam(P::bypass));
+    return getHostParameter((int)P::bypass);
 }
 
 quorin::LocalisedStringsManager& OrlamoAudioProcessor::getLocalisedStringsManager() const
