@@ -144,11 +144,17 @@ std::optional<double> parseDecimal(const juce::String& text)
     if (*p == '+' || *p == '-')
         ++p;
     int digits = 0;
-    while (p.isDigit())
-        ++p, ++digits;
-    if (*p == '.')
-        for (++p; p.isDigit(); ++p)
+    const auto skipDigits = [&]
+    {
+        for (; p.isDigit(); ++p)
             ++digits;
+    };
+    skipDigits();
+    if (*p == '.')
+    {
+        ++p;
+        skipDigits();
+    }
     if (digits == 0)
         return std::nullopt;
     if (*p == 'e' || *p == 'E')
