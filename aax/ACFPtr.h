@@ -86,7 +86,8 @@ bool Query (IACFUnknown* source, const acfIID& iid, ACFPtr<T>& target)
         return false;
 
     void* object = nullptr;
-    target.Attach (CheckedResult (source->QueryInterface (iid, &object), object));
+    const auto result = source->QueryInterface (iid, &object);
+    target.Attach (CheckedResult (result, object));
     return static_cast<bool> (target);
 }
 
@@ -100,7 +101,8 @@ bool Create (IACFComponentFactory* factory, const acfCLSID& clsid, const acfIID&
         return false;
 
     void* object = nullptr;
-    target.Attach (CheckedResult (factory->CreateComponent (clsid, nullptr, iid, &object), object));
+    const auto result = factory->CreateComponent (clsid, nullptr, iid, &object);
+    target.Attach (CheckedResult (result, object));
     return static_cast<bool> (target);
 }
 } // namespace ACF
