@@ -14,8 +14,8 @@ namespace
 class CountedObject : public CACFUnknown
 {
 public:
-    explicit CountedObject (int& finalReleases, IACFUnknown* outer = nullptr)
-        : CACFUnknown (outer), finalReleaseCount (finalReleases)
+    explicit CountedObject(int& finalReleases, IACFUnknown* outer = nullptr)
+        : CACFUnknown(outer), finalReleaseCount(finalReleases)
     {
     }
 
@@ -25,98 +25,99 @@ private:
     int& finalReleaseCount;
 };
 
-TEST (CACFUnknownTest, CountsLiveObjectsFromConstructionToDestruction)
+TEST(CACFUnknownTest, CountsLiveObjectsFromConstructionToDestruction)
 {
     const auto before = CACFUnknown::GetActiveObjectCount();
     int finalReleases = 0;
-    auto* object = new CountedObject (finalReleases);
-    EXPECT_EQ (object->GetRefCount(), 0u);
-    EXPECT_EQ (CACFUnknown::GetActiveObjectCount(), before + 1);
+    auto* object = new CountedObject(finalReleases);
+    EXPECT_EQ(object->GetRefCount(), 0u);
+    EXPECT_EQ(CACFUnknown::GetActiveObjectCount(), before + 1);
 
     void* unknown = nullptr;
-    ASSERT_EQ (object->InternalQueryInterface (IID_IACFUnknown, &unknown), 0);
-    EXPECT_EQ (unknown, object->GetPrivateUnknown());
-    EXPECT_EQ (object->GetRefCount(), 1u);
+    ASSERT_EQ(object->InternalQueryInterface(IID_IACFUnknown, &unknown), 0);
+    EXPECT_EQ(unknown, object->GetPrivateUnknown());
+    EXPECT_EQ(object->GetRefCount(), 1u);
 
     void* other = &finalReleases;
-    EXPECT_EQ (object->InternalQueryInterface (IID_AAX_IACFCollection, &other), static_cast<ACFRESULT> (0x80000004u));
-    EXPECT_EQ (other, nullptr);
-    EXPECT_EQ (object->GetRefCount(), 1u);
+    EXPECT_EQ(object->InternalQueryInterface(IID_AAX_IACFCollection, &other),
+              static_cast<ACFRESULT>(0x80000004u));
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(object->GetRefCount(), 1u);
 
-    static_cast<IACFUnknown*> (unknown)->AddRef();
-    EXPECT_EQ (static_cast<IACFUnknown*> (unknown)->Release(), 1u);
-    EXPECT_EQ (finalReleases, 0);
-    EXPECT_EQ (static_cast<IACFUnknown*> (unknown)->Release(), 0u);
-    EXPECT_EQ (finalReleases, 1);
-    EXPECT_EQ (CACFUnknown::GetActiveObjectCount(), before);
+    static_cast<IACFUnknown*>(unknown)->AddRef();
+    EXPECT_EQ(static_cast<IACFUnknown*>(unknown)->Release(), 1u);
+    EXPECT_EQ(finalReleases, 0);
+    EXPECT_EQ(static_cast<IACFUnknown*>(unknown)->Release(), 0u);
+    EXPECT_EQ(finalReleases, 1);
+    EXPECT_EQ(CACFUnknown::GetActiveObjectCount(), before);
 }
 
-TEST (CACFUnknownTest, AnAggregatedObjectAnswersThroughItsOuterObject)
+TEST(CACFUnknownTest, AnAggregatedObjectAnswersThroughItsOuterObject)
 {
     FakeHost outer;
     int finalReleases = 0;
-    CountedObject inner (finalReleases, outer.unknown());
-    EXPECT_EQ (inner.GetOuterUnknown(), outer.unknown());
+    CountedObject inner(finalReleases, outer.unknown());
+    EXPECT_EQ(inner.GetOuterUnknown(), outer.unknown());
 
     int unaggregatedReleases = 0;
-    CountedObject alone (unaggregatedReleases);
-    EXPECT_EQ (alone.GetOuterUnknown(), alone.GetPrivateUnknown());
+    CountedObject alone(unaggregatedReleases);
+    EXPECT_EQ(alone.GetOuterUnknown(), alone.GetPrivateUnknown());
 }
 
-TEST (AAX_CStringTest, CopiesTextsAndTakesNullAsEmpty)
+TEST(AAX_CStringTest, CopiesTextsAndTakesNullAsEmpty)
 {
-    AAX_CString fromNull (static_cast<const char*> (nullptr));
-    EXPECT_EQ (fromNull.Length(), 0u);
-    EXPECT_STREQ (fromNull.Get(), "");
-    EXPECT_EQ (fromNull.MaxLength(), 4294967294u);
+    AAX_CString fromNull(static_cast<const char*>(nullptr));
+    EXPECT_EQ(fromNull.Length(), 0u);
+    EXPECT_STREQ(fromNull.Get(), "");
+    EXPECT_EQ(fromNull.MaxLength(), 4294967294u);
 
-    AAX_CString text ("delay");
-    EXPECT_EQ (text.Length(), 5u);
-    text.Set (nullptr);
-    EXPECT_STREQ (text.Get(), "");
+    AAX_CString text("delay");
+    EXPECT_EQ(text.Length(), 5u);
+    text.Set(nullptr);
+    EXPECT_STREQ(text.Get(), "");
 
     text = "feedback";
-    AAX_CString copy (text);
+    AAX_CString copy(text);
     const AAX_IString& asInterface = copy;
-    AAX_CString fromInterface (asInterface);
-    EXPECT_STREQ (fromInterface.Get(), "feedback");
+    AAX_CString fromInterface(asInterface);
+    EXPECT_STREQ(fromInterface.Get(), "feedback");
 
     AAX_IString& target = fromNull;
     target = asInterface;
-    EXPECT_STREQ (fromNull.Get(), "feedback");
+    EXPECT_STREQ(fromNull.Get(), "feedback");
 
     copy = copy;
-    EXPECT_STREQ (copy.Get(), "feedback");
+    EXPECT_STREQ(copy.Get(), "feedback");
 }
 
-TEST (AAX_VHostServicesTest, AnswersForMissingVersions)
+TEST(AAX_VHostServicesTest, AnswersForMissingVersions)
 {
     for (int version : {1, 2, 3})
     {
-        SCOPED_TRACE (version);
+        SCOPED_TRACE(version);
         FakeHostOptions options;
         options.hostServicesVersion = version;
-        FakeHost host (options);
+        FakeHost host(options);
 
         {
-            AAX_VHostServices services (host.unknown());
-            EXPECT_EQ (services.Trace (AAX_eTracePriorityHost_Normal, "message"), 0);
-            EXPECT_EQ (services.StackTrace (1, 2, "stack"), version >= 2 ? 0 : -20009);
-            EXPECT_EQ (services.HandleAssertFailure ("f", 1, "c", 1), version >= 3 ? 0 : -20004);
+            AAX_VHostServices services(host.unknown());
+            EXPECT_EQ(services.Trace(AAX_eTracePriorityHost_Normal, "message"), 0);
+            EXPECT_EQ(services.StackTrace(1, 2, "stack"), version >= 2 ? 0 : -20009);
+            EXPECT_EQ(services.HandleAssertFailure("f", 1, "c", 1), version >= 3 ? 0 : -20004);
         }
 
-        EXPECT_EQ (host.traces.size(), version >= 2 ? 2u : 1u);
-        EXPECT_EQ (host.assertions.size(), version >= 3 ? 1u : 0u);
-        EXPECT_TRUE (host.unbalanced().empty());
+        EXPECT_EQ(host.traces.size(), version >= 2 ? 2u : 1u);
+        EXPECT_EQ(host.assertions.size(), version >= 3 ? 1u : 0u);
+        EXPECT_TRUE(host.unbalanced().empty());
     }
 
     FakeHostOptions noServices;
     noServices.hostServicesVersion = 0;
-    FakeHost host (noServices);
-    AAX_VHostServices services (host.unknown());
-    EXPECT_EQ (services.Trace (0, "message"), -20004);
+    FakeHost host(noServices);
+    AAX_VHostServices services(host.unknown());
+    EXPECT_EQ(services.Trace(0, "message"), -20004);
 
-    AAX_VHostServices withoutHost (nullptr);
-    EXPECT_EQ (withoutHost.HandleAssertFailure ("f", 1, "c", 1), -20004);
+    AAX_VHostServices withoutHost(nullptr);
+    EXPECT_EQ(withoutHost.HandleAssertFailure("f", 1, "c", 1), -20004);
 }
 } // namespace
