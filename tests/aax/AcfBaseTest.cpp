@@ -1,4 +1,5 @@
 #include "hosts/aax/FakeHost.h"
+#include "hosts/aax/FakeString.h"
 
 #include "AAX_CString.h"
 #include "AAX_UIDs.h"
@@ -88,6 +89,35 @@ TEST(AAX_CStringTest, CopiesTextsAndTakesNullAsEmpty)
 
     copy = copy;
     EXPECT_STREQ(copy.Get(), "feedback");
+}
+
+// A pointer handed across the library boundary: the compiler cannot follow where it came from.
+template <class To>
+To& acrossTheBoundary(void* object)
+{
+    asm volatile("" : "+r"(object));
+    return *static_cast<To*>(object);
+}
+
+// Host and plug-in declare the string on their own; both keep the destructor's two entries, so
+// each side's calls land on the other's operations.
+TEST(AAX_CStringTest, CrossesTheBoundaryInBothDirections)
+{
+    FakeString hostText("host");
+    auto& seenByPlugIn = acrossTheBoundary<AAX_IString>(static_cast<HostString*>(&hostText));
+    EXPECT_EQ(seenByPlugIn.Length(), 4u);
+    EXPECT_EQ(seenByPlugIn.MaxLength(), 4294967294u);
+    seenByPlugIn.Set("from the plug-in");
+    EXPECT_EQ(hostText.str(), "from the plug-in");
+    seenByPlugIn = "assigned";
+    EXPECT_EQ(hostText.str(), "assigned");
+
+    AAX_CString plugInText("plug-in");
+    auto& seenByHost = acrossTheBoundary<HostString>(static_cast<AAX_IString*>(&plugInText));
+    EXPECT_EQ(seenByHost.Length(), 7u);
+    EXPECT_STREQ(seenByHost.Get(), "plug-in");
+    seenByHost = "from the host";
+    EXPECT_STREQ(plugInText.Get(), "from the host");
 }
 
 TEST(AAX_VHostServicesTest, AnswersForMissingVersions)
