@@ -92,8 +92,7 @@ TEST(AAX_CStringTest, CopiesTextsAndTakesNullAsEmpty)
 }
 
 // A pointer handed across the library boundary: the compiler cannot follow where it came from.
-template <class To>
-To& acrossTheBoundary(void* object)
+template <class To> To& acrossTheBoundary(void* object)
 {
     asm volatile("" : "+r"(object));
     return *static_cast<To*>(object);
