@@ -44,6 +44,7 @@ TEST(CACFUnknownTest, CountsLiveObjectsFromConstructionToDestruction)
               static_cast<ACFRESULT>(0x80000004u));
     EXPECT_EQ(other, nullptr);
     EXPECT_EQ(object->GetRefCount(), 1u);
+    EXPECT_EQ(object->InternalQueryInterface(IID_IACFUnknown, nullptr), static_cast<ACFRESULT>(0x80000005u));
 
     static_cast<IACFUnknown*>(unknown)->AddRef();
     EXPECT_EQ(static_cast<IACFUnknown*>(unknown)->Release(), 1u);
