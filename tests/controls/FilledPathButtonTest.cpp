@@ -1,3 +1,4 @@
+#include "framework/controls/AnimatedFilledPathButton.h"
 #include "framework/controls/FilledPathButton.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
@@ -64,4 +65,28 @@ TEST(FilledPathButton, AnOnButtonFillsItsDownPathInTheOnColour)
     EXPECT_EQ(paint(button, lookAndFeel).getPixelAt(20, 20), juce::Colours::blue);
     button.setToggleState(true, juce::dontSendNotification);
     EXPECT_EQ(paint(button, lookAndFeel).getPixelAt(20, 20), juce::Colours::red);
+}
+
+TEST(AnimatedFilledPathButton, IgnoresARightButtonPress)
+{
+    quorin::AnimatedFilledPathButton button("randomise", square(10.0f));
+    button.setSize(30, 30);
+    button.setVisible(true);
+    button.animator.attachTo(&button, 140);
+    int clicks = 0;
+    button.onClick = [&clicks] { ++clicks; };
+    button.setTriggeredOnMouseDown(true);
+
+    auto press = [&button](juce::ModifierKeys mods)
+    {
+        const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), {15.0f, 15.0f}, mods, 0.0f,
+                                     0.0f, 0.0f, 0.0f, 0.0f, &button, &button, juce::Time::getCurrentTime(),
+                                     {15.0f, 15.0f}, juce::Time::getCurrentTime(), 1, false);
+        button.mouseDown(event);
+    };
+    press(juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ(clicks, 0);
+    press(juce::ModifierKeys::leftButtonModifier);
+    EXPECT_EQ(clicks, 1);
+    button.animator.attachTo(nullptr, 0);
 }
