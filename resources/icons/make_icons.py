@@ -25,19 +25,39 @@ def fill(d):
     return '  <path d="%s" fill="black" stroke="none"/>\n' % d
 
 
-def circle(cx, cy, r, clockwise=True):
-    """A closed circle as two arcs; the direction sets its winding (a hole runs the other way)."""
-    s = 1 if clockwise else 0
-    return "M%g %g A%g %g 0 1 %d %g %g A%g %g 0 1 %d %g %g Z" % (
-        cx - r, cy, r, r, s, cx + r, cy, r, r, s, cx - r, cy)
+K = 0.5522847498  # cubic Bezier handle length of a quarter circle
 
 
-def ellipse(cx, cy, rx, ry, angle, clockwise=True):
+def ellipse(cx, cy, rx, ry, angle=0.0, clockwise=True):
+    """A closed ellipse as four cubic curves; the direction sets its winding, so a hole inside a
+    filled shape runs the other way."""
     a = math.radians(angle)
-    dx, dy = rx * math.cos(a), rx * math.sin(a)
-    s = 1 if clockwise else 0
-    return "M%.3f %.3f A%g %g %g 1 %d %.3f %.3f A%g %g %g 1 %d %.3f %.3f Z" % (
-        cx - dx, cy - dy, rx, ry, angle, s, cx + dx, cy + dy, rx, ry, angle, s, cx - dx, cy - dy)
+    ca, sa = math.cos(a), math.sin(a)
+
+    def pt(u, v):
+        return (cx + u * ca - v * sa, cy + u * sa + v * ca)
+
+    quarters = [((rx, 0), (rx, K * ry), (K * rx, ry), (0, ry)),
+                ((0, ry), (-K * rx, ry), (-rx, K * ry), (-rx, 0)),
+                ((-rx, 0), (-rx, -K * ry), (-K * rx, -ry), (0, -ry)),
+                ((0, -ry), (K * rx, -ry), (rx, -K * ry), (rx, 0))]
+    if not clockwise:
+        quarters = [(q[3], q[2], q[1], q[0]) for q in reversed(quarters)]
+    d = "M%.3f %.3f" % pt(*quarters[0][0])
+    for q in quarters:
+        d += " C%.3f %.3f %.3f %.3f %.3f %.3f" % (pt(*q[1]) + pt(*q[2]) + pt(*q[3]))
+    return d + " Z"
+
+
+def circle(cx, cy, r, clockwise=True):
+    return ellipse(cx, cy, r, r, 0.0, clockwise)
+
+
+def rounded_rect(x, y, w, h, r):
+    """A closed rounded rectangle, started mid-way along its top edge."""
+    return ("M%g %g H%g A%g %g 0 0 1 %g %g V%g A%g %g 0 0 1 %g %g H%g A%g %g 0 0 1 %g %g V%g "
+            "A%g %g 0 0 1 %g %g Z" % (x + w / 2, y, x + w - r, r, r, x + w, y + r, y + h - r, r, r, x + w - r,
+                                      y + h, x + r, r, r, x, y + h - r, y + r, r, r, x + r, y))
 
 
 def polygon(points):
@@ -49,7 +69,7 @@ def logo():
     letters = {
         "S": "M12 4.3 C11 2.8 9.6 2 7.6 2 C4.8 2 3.2 3.6 3.2 5.6 C3.2 10 12 8.6 12 13.6 "
              "C12 16 10.2 17.5 7.4 17.5 C5.2 17.5 3.6 16.6 2.8 15.2",
-        "O": "M7.5 2 A5 7.75 0 1 1 7.5 17.5 A5 7.75 0 1 1 7.5 2 Z",
+        "O": ellipse(7.5, 9.75, 5, 7.75),
         "R": "M3 17.5 V2 H8 A4.4 4.4 0 0 1 8 10.8 H3 M8 10.8 L12 17.5",
         "V": "M2.4 2 L7.5 17.5 L12.6 2",
         "E": "M11.5 2 H3 V17.5 H11.5 M3 9.75 H10",
@@ -91,10 +111,13 @@ def note(kind, modifier):
         body += fill(ellipse(hx, hy, 4.4, 3.0, -20) + " " + ellipse(hx, hy, 2.6, 1.5, -40, clockwise=False))
     if kind >= 2:
         sx = hx + 3.6
-        body += stroke("M%g %g V3" % (sx, hy - 1.0), 1.6)
+        body += stroke("M%g %g V3" % (sx, hy - 1.0), 1.7)
         for k in range({16: 2, 8: 1}.get(kind, 0)):
-            y = 3 + 3.6 * k
-            body += stroke("M%g %g C%g %g %g %g %g %g" % (sx, y, sx + 0.4, y + 3, sx + 4.6, y + 3.6, sx + 3.6, y + 7.4), 1.6)
+            y = 2.6 + 3.8 * k
+            # a tapered flag: out from the stem top and down to the right
+            body += fill("M%g %g C%g %g %g %g %g %g C%g %g %g %g %g %g Z" % (
+                sx - 0.8, y, sx - 0.3, y + 3.2, sx + 5.6, y + 4.2, sx + 4.0, y + 9.2,
+                sx + 4.4, y + 5.8, sx + 0.8, y + 5.2, sx - 0.8, y + 4.4))
     if kind == 0:
         for dx in (-6.8, -5.2, 5.2, 6.8):
             body += stroke("M%g %g V%g" % (hx + dx, hy - 4, hy + 4), 1.2)
@@ -113,12 +136,11 @@ def main():
     logo()
     svg("icon02", stroke(circle(10, 10, 6.5)) + stroke("M15 15 L21 21", 2.6))
     dots = [(8, 8), (16, 8), (12, 12), (8, 16), (16, 16)]
-    svg("icon03", stroke("M6 3 H18 A3 3 0 0 1 21 6 V18 A3 3 0 0 1 18 21 H6 A3 3 0 0 1 3 18 V6 A3 3 0 0 1 6 3 Z")
+    svg("icon03", stroke(rounded_rect(3, 3, 18, 18, 3))
         + "".join(fill(circle(x, y, 1.6)) for x, y in dots))
     svg("icon04", stroke("M12 2 V22 M2 12 H22 M9 5 L12 2 L15 5 M9 19 L12 22 L15 19 M5 9 L2 12 L5 15 "
                          "M19 9 L22 12 L19 15"))
-    svg("icon05", stroke("M9 3 H19 A2 2 0 0 1 21 5 V15") + stroke(
-        "M5 7 H15 A2 2 0 0 1 17 9 V19 A2 2 0 0 1 15 21 H5 A2 2 0 0 1 3 19 V9 A2 2 0 0 1 5 7 Z"))
+    svg("icon05", stroke("M9 3 H19 A2 2 0 0 1 21 5 V15") + stroke(rounded_rect(3, 7, 14, 14, 2)))
     pins = [(12 + 5.6 * math.cos(math.radians(a)), 12 + 5.6 * math.sin(math.radians(a)))
             for a in (180, 225, 270, 315, 0)]
     svg("icon06", stroke(circle(12, 12, 9.5)) + "".join(fill(circle(x, y, 1.5)) for x, y in pins)
