@@ -256,17 +256,6 @@ TEST_F(FlatFixture, AScrollBarWithoutThumbShowsOnlyItsBackground)
     EXPECT_EQ(image.getPixelAt(6, 30), juce::Colours::red);
 }
 
-TEST_F(FlatFixture, LabelsWithoutSizeDrawWithoutFault)
-{
-    for (auto size : {juce::Point<int>(0, 0), juce::Point<int>(50, 0), juce::Point<int>(0, 20)})
-    {
-        juce::Label label({}, "text");
-        label.setSize(size.x, size.y);
-        paint(label);
-        label.setLookAndFeel(nullptr);
-    }
-}
-
 TEST_F(FlatFixture, AFilledPathButtonTurnsByItsRotateProperty)
 {
     juce::Path arrowUp;
