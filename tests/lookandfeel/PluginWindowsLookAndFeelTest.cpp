@@ -184,4 +184,9 @@ TEST(PluginWindowsLookAndFeel, TickBoxesBrightenUnderThePointerExceptInRadioGrou
     disabled.setEnabled(false);
     EXPECT_GT(tickPixels(draw(disabled, true, false)), 0);
     EXPECT_EQ(tickPixels(draw(disabled, false, false)), 0);
+
+    juce::ToggleButton onMouseDown;
+    onMouseDown.setTriggeredOnMouseDown(true);
+    EXPECT_GT(tickPixels(draw(onMouseDown, true, false)), 0);
+    EXPECT_EQ(tickPixels(draw(onMouseDown, false, false)), 0);
 }
