@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 
-packages=(juce-modules-source cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev
+packages=(juce-modules-source cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev fonts-noto-mono
           libbenchmark-dev xvfb xauth matchbox-window-manager fonts-dejavu-core python3)
 
 missing=()

@@ -1,0 +1,73 @@
+#include "framework/controls/DisplayTextComponent.h"
+
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+
+namespace quorin
+{
+namespace
+{
+constexpr float cornerSize = 2.0f;
+
+juce::Rectangle<float> insetByHalfPixel(int width, int height)
+{
+    return {0.5f, 0.5f, (float)juce::jmax(0, width - 1), (float)juce::jmax(0, height - 1)};
+}
+} // namespace
+
+DisplayTextComponent::DisplayTextComponent()
+{
+    addAndMakeVisible(editor);
+    editor.setReadOnly(true);
+    editor.setMultiLine(true, true);
+    editor.setFont(juce::Font("arial", 12.0f, juce::Font::plain));
+    editor.setCaretVisible(false);
+    editor.setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    colourChanged();
+    setOpaque(false);
+}
+
+void DisplayTextComponent::setText(const juce::String& text)
+{
+    editor.setText(text, false);
+}
+
+void DisplayTextComponent::applyFontToAllText(const juce::Font& font)
+{
+    editor.applyFontToAllText(font);
+}
+
+void DisplayTextComponent::colourChanged()
+{
+    editor.setColour(juce::TextEditor::backgroundColourId, findColour(ColourIds::displayTextBackgroundColourId));
+    // Recolours the text already shown too: a theme change must reach it, not only text added later.
+    editor.applyColourToAllText(findColour(ColourIds::displayTextTextColourId), true);
+}
+
+void DisplayTextComponent::lookAndFeelChanged()
+{
+    colourChanged();
+}
+
+void DisplayTextComponent::parentHierarchyChanged()
+{
+    // The look-and-feel in use, and so the colours, can change with the parent.
+    colourChanged();
+}
+
+void DisplayTextComponent::resized()
+{
+    editor.setBounds(1, 1, juce::jmax(0, getWidth() - 2), juce::jmax(0, getHeight() - 2));
+}
+
+void DisplayTextComponent::paint(juce::Graphics& g)
+{
+    g.setColour(findColour(ColourIds::displayTextBackgroundColourId));
+    g.fillRoundedRectangle(insetByHalfPixel(getWidth(), getHeight()), cornerSize);
+
+    g.setColour(findColour(juce::TextEditor::outlineColourId));
+    if (auto* quorinLookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel()))
+        quorinLookAndFeel->drawRoundedOutline(g, getLocalBounds().toFloat(), cornerSize);
+    else
+        g.drawRoundedRectangle(insetByHalfPixel(getWidth(), getHeight()), cornerSize, 1.0f);
+}
+} // namespace quorin

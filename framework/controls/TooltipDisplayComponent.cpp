@@ -1,0 +1,120 @@
+#include "framework/controls/TooltipDisplayComponent.h"
+
+#include "framework/lookandfeel/QuorinColourIds.h"
+
+namespace quorin
+{
+TooltipDisplayComponent::TooltipDisplayComponent()
+{
+    layout.setJustification(juce::Justification::centredLeft);
+    layout.setWordWrap(juce::AttributedString::byWord);
+    colourChanged();
+    startTimer(pollIntervalMs);
+}
+
+TooltipDisplayComponent::~TooltipDisplayComponent()
+{
+    stopTimer();
+}
+
+void TooltipDisplayComponent::setForegroundService(const ForegroundService& service)
+{
+    foreground = &service;
+}
+
+juce::Component* TooltipDisplayComponent::findComponentUnderPointer() const
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    if (source.isTouch())
+        return nullptr;
+    return source.getComponentUnderMouse();
+}
+
+juce::String TooltipDisplayComponent::findCandidateTooltip(juce::Component* underPointer) const
+{
+    if (underPointer == nullptr || !underPointer->isEnabled())
+        return {};
+    auto* client = dynamic_cast<juce::TooltipClient*>(underPointer);
+    if (client == nullptr || underPointer->isCurrentlyBlockedByAnotherModalComponent())
+        return {};
+    if (!foreground->isProcessInForeground())
+        return {};
+    return client->getTooltip();
+}
+
+void TooltipDisplayComponent::timerCallback()
+{
+    auto* underPointer = findComponentUnderPointer();
+    const auto candidate = findCandidateTooltip(underPointer);
+
+    // A deleted component reads as null here, so a new one at the same address still counts as a change.
+    const bool changed = candidate != lastTooltip || underPointer != lastComponent.getComponent();
+    lastTooltip = candidate;
+    lastComponent = underPointer;
+    if (!changed)
+        return;
+
+    if (candidate.isNotEmpty())
+        displayedText = candidate;
+    else if (displayedText.isNotEmpty())
+        displayedText.clear();
+    else
+        return;
+    rebuildLayout();
+}
+
+void TooltipDisplayComponent::rebuildLayout()
+{
+    layout.clear();
+    font = font.withHeight((float)getHeight() * 0.45f);
+
+    if (displayedText.isNotEmpty())
+    {
+        const auto plainColour = findColour(ColourIds::tooltipDisplayTextColourId);
+        const auto boldColour = findColour(ColourIds::tooltipDisplayBoldTextColourId);
+        juce::StringArray pieces;
+        for (auto rest = displayedText;;)
+        {
+            const int marker = rest.indexOf("**");
+            if (marker < 0)
+            {
+                pieces.add(rest);
+                break;
+            }
+            pieces.add(rest.substring(0, marker));
+            rest = rest.substring(marker + 2);
+        }
+        // Pieces alternate plain and bold; whatever follows the last marker is plain, so an
+        // unclosed marker does not turn the rest of the text bold.
+        for (int i = 0; i < pieces.size(); ++i)
+        {
+            const bool bold = (i % 2) == 1 && i < pieces.size() - 1;
+            if (pieces[i].isNotEmpty())
+                layout.append(pieces[i], bold ? font.boldened() : font, bold ? boldColour : plainColour);
+        }
+    }
+    repaint();
+}
+
+juce::Rectangle<float> TooltipDisplayComponent::getTextArea() const
+{
+    const int margin = juce::jmin(getWidth(), getHeight() / 3);
+    return {(float)margin, 0.0f, (float)(getWidth() - margin), (float)getHeight()};
+}
+
+void TooltipDisplayComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(findColour(ColourIds::tooltipDisplayBackgroundColourId));
+    layout.draw(g, getTextArea());
+}
+
+void TooltipDisplayComponent::resized()
+{
+    rebuildLayout();
+}
+
+void TooltipDisplayComponent::colourChanged()
+{
+    setOpaque(findColour(ColourIds::tooltipDisplayBackgroundColourId).isOpaque());
+}
+} // namespace quorin
