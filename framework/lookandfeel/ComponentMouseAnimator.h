@@ -88,8 +88,7 @@ public:
 };
 
 /** A JUCE component with an animator; its owner attaches the animator with attachTo. */
-template <class ComponentType>
-class AnimatedComponent : public ComponentType, public GenericComponentAnimator
+template <class ComponentType> class AnimatedComponent : public ComponentType, public GenericComponentAnimator
 {
 public:
     template <typename... Args>
