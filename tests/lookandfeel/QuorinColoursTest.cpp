@@ -55,7 +55,9 @@ TEST(QuorinColours, FlatTableOverridesTheBaseForTheIdsItLists)
     for (const auto& [id, colour] : QuorinColours::getBaseTable())
     {
         if (flatIds.count(id) == 0)
+        {
             EXPECT_EQ(flat.getTableColour(id), colour) << juce::String::toHexString(id);
+        }
     }
 }
 
@@ -73,7 +75,9 @@ TEST(QuorinColours, AccentColourChangesItsFiveIdsAndNothingElse)
     for (const auto& [id, colour] : QuorinColours::getBaseTable())
     {
         if (accentSet.count(id) == 0)
+        {
             EXPECT_EQ(lf.getTableColour(id), untouched.getTableColour(id)) << juce::String::toHexString(id);
+        }
     }
 }
 
