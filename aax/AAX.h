@@ -12,6 +12,7 @@ using AAX_CParamID = const char*;
 using AAX_CTypeID = uint32_t;
 using AAX_CFieldIndex = uint32_t;
 using AAX_CSelector = uint32_t;
+using AAX_CProcPtrID = AAX_CTypeID;
 using AAX_CPropertyValue = int32_t;
 using AAX_CPointerPropertyValue = const void*;
 using AAX_CSampleRate = float;

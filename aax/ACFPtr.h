@@ -42,6 +42,15 @@ public:
             old->Release();
     }
 
+    // Shares an object: adds a reference of this pointer's own.
+    void Retain (T* object)
+    {
+        if (object != nullptr)
+            object->AddRef();
+        Reset();
+        mPtr = object;
+    }
+
     // Takes over a reference already counted for this pointer.
     void Attach (void* counted)
     {
