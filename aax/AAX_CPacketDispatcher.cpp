@@ -64,19 +64,20 @@ AAX_Result AAX_CPacketDispatcher::Dispatch()
         if (!packet.mDirty || packet.mLastPass == pass)
             continue;
         packet.mLastPass = pass;
+        // Clean before the handler runs: a handler that dispatches again does not meet it, and a
+        // change marked while it is generated is posted at the next pass.
+        packet.mDirty = false;
         if (entry.second->CallHandler(parameterID.c_str(), packet) != AAX_SUCCESS)
-        {
-            // Nothing to post: a missing parameter does not come back by retrying.
-            packet.mDirty = false;
-            continue;
-        }
+            continue; // nothing to post: a missing parameter does not come back by retrying
         const AAX_Result posted =
             mController != nullptr ? mController->PostPacket(packet.mID, packet.GetData(), packet.mDataSize)
                                    : AAX_Result(AAX_ERROR_NULL_OBJECT);
-        if (posted == AAX_SUCCESS)
-            packet.mDirty = false;
-        else if (result == AAX_SUCCESS)
-            result = posted;
+        if (posted != AAX_SUCCESS)
+        {
+            packet.mDirty = true; // try again at the next pass
+            if (result == AAX_SUCCESS)
+                result = posted;
+        }
     }
     return result;
 }

@@ -103,6 +103,7 @@ protected:
     {
         controller.declareField(kBypassField, 4);
         std::unique_ptr<TestEffect, ReleaseObject> effect(new TestEffect(std::move(specs), withBypass));
+        effect->GetPrivateUnknown()->AddRef(); // the host's reference
         EXPECT_EQ(effect->Initialize(controller.unknown()), AAX_SUCCESS);
         return effect;
     }
