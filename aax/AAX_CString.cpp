@@ -1,16 +1,16 @@
 #include "AAX_CString.h"
 
-AAX_CString::AAX_CString (const char* inString) : mString (inString != nullptr ? inString : "") {}
+AAX_CString::AAX_CString(const char* inString) : mString(inString != nullptr ? inString : "") {}
 
-AAX_CString::AAX_CString (const std::string& inString) : mString (inString.c_str()) {}
+AAX_CString::AAX_CString(const std::string& inString) : mString(inString.c_str()) {}
 
-AAX_CString::AAX_CString (const AAX_CString& inOther) : AAX_IString(), mString (inOther.mString) {}
+AAX_CString::AAX_CString(const AAX_CString& inOther) : AAX_IString(), mString(inOther.mString) {}
 
-AAX_CString::AAX_CString (const AAX_IString& inOther) : mString (inOther.Get() != nullptr ? inOther.Get() : "")
+AAX_CString::AAX_CString(const AAX_IString& inOther) : mString(inOther.Get() != nullptr ? inOther.Get() : "")
 {
 }
 
-AAX_CString& AAX_CString::operator= (const AAX_CString& inOther)
+AAX_CString& AAX_CString::operator=(const AAX_CString& inOther)
 {
     if (this != &inOther)
         mString = inOther.mString;
@@ -20,7 +20,7 @@ AAX_CString& AAX_CString::operator= (const AAX_CString& inOther)
 
 uint32_t AAX_CString::Length() const
 {
-    return static_cast<uint32_t> (mString.size());
+    return static_cast<uint32_t>(mString.size());
 }
 
 uint32_t AAX_CString::MaxLength() const
@@ -33,22 +33,22 @@ const char* AAX_CString::Get() const
     return mString.c_str();
 }
 
-void AAX_CString::Set (const char* inString)
+void AAX_CString::Set(const char* inString)
 {
     // A null text would have crashed the copy; it reads as the empty text instead.
     mString = inString != nullptr ? inString : "";
 }
 
-AAX_IString& AAX_CString::operator= (const char* inString)
+AAX_IString& AAX_CString::operator=(const char* inString)
 {
-    Set (inString);
+    Set(inString);
     return *this;
 }
 
-AAX_IString& AAX_CString::operator= (const AAX_IString& inOther)
+AAX_IString& AAX_CString::operator=(const AAX_IString& inOther)
 {
     if (&inOther != this)
-        Set (inOther.Get());
+        Set(inOther.Get());
 
     return *this;
 }

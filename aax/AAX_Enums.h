@@ -10,32 +10,32 @@
 
 enum AAX_EStemFormat : int32_t
 {
-    AAX_eStemFormat_Mono = AAX_STEM_FORMAT (0, 1),
-    AAX_eStemFormat_Stereo = AAX_STEM_FORMAT (1, 2),
-    AAX_eStemFormat_LCR = AAX_STEM_FORMAT (2, 3),
-    AAX_eStemFormat_LCRS = AAX_STEM_FORMAT (3, 4),
-    AAX_eStemFormat_Quad = AAX_STEM_FORMAT (4, 4),
-    AAX_eStemFormat_5_0 = AAX_STEM_FORMAT (5, 5),
-    AAX_eStemFormat_5_1 = AAX_STEM_FORMAT (6, 6),
-    AAX_eStemFormat_6_0 = AAX_STEM_FORMAT (7, 6),
-    AAX_eStemFormat_6_1 = AAX_STEM_FORMAT (8, 7),
-    AAX_eStemFormat_7_0_SDDS = AAX_STEM_FORMAT (9, 7),
-    AAX_eStemFormat_7_1_SDDS = AAX_STEM_FORMAT (10, 8),
-    AAX_eStemFormat_7_0_DTS = AAX_STEM_FORMAT (11, 7),
-    AAX_eStemFormat_7_1_DTS = AAX_STEM_FORMAT (12, 8),
-    AAX_eStemFormat_7_0_2 = AAX_STEM_FORMAT (13, 9),
-    AAX_eStemFormat_7_1_2 = AAX_STEM_FORMAT (14, 10),
-    AAX_eStemFormat_Ambi_1_ACN = AAX_STEM_FORMAT (15, 4),
-    AAX_eStemFormat_Ambi_2_ACN = AAX_STEM_FORMAT (16, 9),
-    AAX_eStemFormat_Ambi_3_ACN = AAX_STEM_FORMAT (17, 16),
-    AAX_eStemFormat_Reserved_1 = AAX_STEM_FORMAT (18, 0),
-    AAX_eStemFormat_Reserved_2 = AAX_STEM_FORMAT (19, 0),
-    AAX_eStemFormat_Reserved_3 = AAX_STEM_FORMAT (20, 0),
+    AAX_eStemFormat_Mono = AAX_STEM_FORMAT(0, 1),
+    AAX_eStemFormat_Stereo = AAX_STEM_FORMAT(1, 2),
+    AAX_eStemFormat_LCR = AAX_STEM_FORMAT(2, 3),
+    AAX_eStemFormat_LCRS = AAX_STEM_FORMAT(3, 4),
+    AAX_eStemFormat_Quad = AAX_STEM_FORMAT(4, 4),
+    AAX_eStemFormat_5_0 = AAX_STEM_FORMAT(5, 5),
+    AAX_eStemFormat_5_1 = AAX_STEM_FORMAT(6, 6),
+    AAX_eStemFormat_6_0 = AAX_STEM_FORMAT(7, 6),
+    AAX_eStemFormat_6_1 = AAX_STEM_FORMAT(8, 7),
+    AAX_eStemFormat_7_0_SDDS = AAX_STEM_FORMAT(9, 7),
+    AAX_eStemFormat_7_1_SDDS = AAX_STEM_FORMAT(10, 8),
+    AAX_eStemFormat_7_0_DTS = AAX_STEM_FORMAT(11, 7),
+    AAX_eStemFormat_7_1_DTS = AAX_STEM_FORMAT(12, 8),
+    AAX_eStemFormat_7_0_2 = AAX_STEM_FORMAT(13, 9),
+    AAX_eStemFormat_7_1_2 = AAX_STEM_FORMAT(14, 10),
+    AAX_eStemFormat_Ambi_1_ACN = AAX_STEM_FORMAT(15, 4),
+    AAX_eStemFormat_Ambi_2_ACN = AAX_STEM_FORMAT(16, 9),
+    AAX_eStemFormat_Ambi_3_ACN = AAX_STEM_FORMAT(17, 16),
+    AAX_eStemFormat_Reserved_1 = AAX_STEM_FORMAT(18, 0),
+    AAX_eStemFormat_Reserved_2 = AAX_STEM_FORMAT(19, 0),
+    AAX_eStemFormat_Reserved_3 = AAX_STEM_FORMAT(20, 0),
     AAX_eStemFormatNum = 21,
 
     // Formats a host can always describe, whatever their index.
-    AAX_eStemFormat_None = AAX_STEM_FORMAT (-100, 0),
-    AAX_eStemFormat_Any = AAX_STEM_FORMAT (-1, 0),
+    AAX_eStemFormat_None = AAX_STEM_FORMAT(-100, 0),
+    AAX_eStemFormat_Any = AAX_STEM_FORMAT(-1, 0),
 
     AAX_eStemFormat_INT32_MAX = INT32_MAX
 };
@@ -189,23 +189,23 @@ enum AAX_EProcessingState : int32_t
 // Notifications from the host, four-character codes.
 enum AAX_ENotificationEvent : AAX_CTypeID
 {
-    AAX_eNotificationEvent_InsertPositionChanged = AAX_FourCharCode ("ITpc"),
-    AAX_eNotificationEvent_TrackNameChanged = AAX_FourCharCode ("TKnc"),
-    AAX_eNotificationEvent_ASPreviewState = AAX_FourCharCode ("ASPv"),
-    AAX_eNotificationEvent_ASProcessingState = AAX_FourCharCode ("ASPr"),
-    AAX_eNotificationEvent_EnteringOfflineMode = AAX_FourCharCode ("OFen"),
-    AAX_eNotificationEvent_ExitingOfflineMode = AAX_FourCharCode ("OFex"),
-    AAX_eNotificationEvent_SideChainBeingConnected = AAX_FourCharCode ("SCcn"),
-    AAX_eNotificationEvent_SideChainBeingDisconnected = AAX_FourCharCode ("SCdc"),
-    AAX_eNotificationEvent_TransportStateChanged = AAX_FourCharCode ("TRsc")
+    AAX_eNotificationEvent_InsertPositionChanged = AAX_FourCharCode("ITpc"),
+    AAX_eNotificationEvent_TrackNameChanged = AAX_FourCharCode("TKnc"),
+    AAX_eNotificationEvent_ASPreviewState = AAX_FourCharCode("ASPv"),
+    AAX_eNotificationEvent_ASProcessingState = AAX_FourCharCode("ASPr"),
+    AAX_eNotificationEvent_EnteringOfflineMode = AAX_FourCharCode("OFen"),
+    AAX_eNotificationEvent_ExitingOfflineMode = AAX_FourCharCode("OFex"),
+    AAX_eNotificationEvent_SideChainBeingConnected = AAX_FourCharCode("SCcn"),
+    AAX_eNotificationEvent_SideChainBeingDisconnected = AAX_FourCharCode("SCdc"),
+    AAX_eNotificationEvent_TransportStateChanged = AAX_FourCharCode("TRsc")
 };
 
 enum AAX_ECurveType : AAX_CTypeID
 {
     AAX_eCurveType_None = 0,
-    AAX_eCurveType_EQ = AAX_FourCharCode ("AXeq"),
-    AAX_eCurveType_Dynamics = AAX_FourCharCode ("AXdy"),
-    AAX_eCurveType_Reduction = AAX_FourCharCode ("AXdr")
+    AAX_eCurveType_EQ = AAX_FourCharCode("AXeq"),
+    AAX_eCurveType_Dynamics = AAX_FourCharCode("AXdy"),
+    AAX_eCurveType_Reduction = AAX_FourCharCode("AXdr")
 };
 
 enum AAX_EResourceType : int32_t

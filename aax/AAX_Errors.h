@@ -23,5 +23,5 @@ enum AAX_EError : int32_t
 };
 
 // Further codes that cross the exports and the chunk writer.
-constexpr int32_t AAX_RESULT_EXPORT_EXCEPTION = static_cast<int32_t> (0x8000FFFFu);
+constexpr int32_t AAX_RESULT_EXPORT_EXCEPTION = static_cast<int32_t>(0x8000FFFFu);
 constexpr int32_t AAX_RESULT_CHUNK_OVERFLOW = -333;

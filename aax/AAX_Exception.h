@@ -8,9 +8,9 @@
 namespace AAX
 {
 // The enumerator name of a result code, "<unknown error code>" for any other value.
-std::string AsStringResult (AAX_Result inResult);
+std::string AsStringResult(AAX_Result inResult);
 // A result code in decimal.
-std::string AsStringInt32 (int32_t inValue);
+std::string AsStringInt32(int32_t inValue);
 
 namespace Exception
 {
@@ -18,13 +18,13 @@ namespace Exception
 class Any
 {
 public:
-    explicit Any (std::string inDesc, std::string inFunc = {}, std::string inLine = {});
+    explicit Any(std::string inDesc, std::string inFunc = {}, std::string inLine = {});
     virtual ~Any();
 
-    Any (const Any&) = default;
-    Any (Any&&) = default;
-    Any& operator= (const Any&) = default;
-    Any& operator= (Any&&) = default;
+    Any(const Any&) = default;
+    Any(Any&&) = default;
+    Any& operator=(const Any&) = default;
+    Any& operator=(Any&&) = default;
 
     const std::string& What() const { return mWhat; }
     const std::string& Desc() const { return mDesc; }
@@ -42,11 +42,11 @@ private:
 class ResultError : public Any
 {
 public:
-    explicit ResultError (AAX_Result inWhatResult, std::string inFunc = {}, std::string inLine = {});
+    explicit ResultError(AAX_Result inWhatResult, std::string inFunc = {}, std::string inLine = {});
 
     AAX_Result Result() const { return mResult; }
 
-    static std::string FormatResult (AAX_Result inResult);
+    static std::string FormatResult(AAX_Result inResult);
 
 private:
     AAX_Result mResult;
@@ -60,11 +60,11 @@ class AAX_CheckedResult
 {
 public:
     AAX_CheckedResult();
-    AAX_CheckedResult (AAX_Result inResult);
+    AAX_CheckedResult(AAX_Result inResult);
 
-    AAX_CheckedResult& operator= (AAX_Result inResult);
+    AAX_CheckedResult& operator=(AAX_Result inResult);
 
-    void AddAcceptedResult (AAX_Result inResult) { mAcceptedResults.insert (inResult); }
+    void AddAcceptedResult(AAX_Result inResult) { mAcceptedResults.insert(inResult); }
     void ResetAcceptedResults() { mAcceptedResults = {AAX_SUCCESS}; }
 
     AAX_Result Get() const { return mCurResult; }
@@ -78,5 +78,5 @@ private:
 
     AAX_Result mCurResult = AAX_SUCCESS;
     AAX_Result mLastError = AAX_SUCCESS;
-    std::set<AAX_Result> mAcceptedResults {AAX_SUCCESS};
+    std::set<AAX_Result> mAcceptedResults{AAX_SUCCESS};
 };

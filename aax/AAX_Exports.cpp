@@ -2,17 +2,17 @@
 // by (or compiled into) the one shared library that exports them; no exception leaves it.
 
 #include "AAX_Init.h"
-#include "AAX_Version.h"
 #include "AAX_VHostServices.h"
+#include "AAX_Version.h"
 #include "CACFUnknown.h"
 
-#define AAX_ACF_EXPORT extern "C" __attribute__ ((visibility ("default")))
+#define AAX_ACF_EXPORT extern "C" __attribute__((visibility("default")))
 
-AAX_ACF_EXPORT ACFRESULT ACFRegisterPlugin (IACFUnknown* pUnkHost, IACFUnknown** ppPluginDefinition)
+AAX_ACF_EXPORT ACFRESULT ACFRegisterPlugin(IACFUnknown* pUnkHost, IACFUnknown** ppPluginDefinition)
 {
     try
     {
-        return AAXRegisterPlugin (pUnkHost, ppPluginDefinition);
+        return AAXRegisterPlugin(pUnkHost, ppPluginDefinition);
     }
     catch (...)
     {
@@ -20,7 +20,7 @@ AAX_ACF_EXPORT ACFRESULT ACFRegisterPlugin (IACFUnknown* pUnkHost, IACFUnknown**
     }
 }
 
-AAX_ACF_EXPORT ACFRESULT ACFRegisterComponent (IACFUnknown*, acfUInt32, IACFUnknown** ppComponentDefinition)
+AAX_ACF_EXPORT ACFRESULT ACFRegisterComponent(IACFUnknown*, acfUInt32, IACFUnknown** ppComponentDefinition)
 {
     if (ppComponentDefinition != nullptr)
         *ppComponentDefinition = nullptr;
@@ -28,7 +28,7 @@ AAX_ACF_EXPORT ACFRESULT ACFRegisterComponent (IACFUnknown*, acfUInt32, IACFUnkn
     return ACF_OK;
 }
 
-AAX_ACF_EXPORT ACFRESULT ACFGetClassFactory (IACFUnknown*, const acfCLSID&, const acfIID&, void** ppOut)
+AAX_ACF_EXPORT ACFRESULT ACFGetClassFactory(IACFUnknown*, const acfCLSID&, const acfIID&, void** ppOut)
 {
     if (ppOut != nullptr)
         *ppOut = nullptr;
@@ -36,18 +36,18 @@ AAX_ACF_EXPORT ACFRESULT ACFGetClassFactory (IACFUnknown*, const acfCLSID&, cons
     return AAX_ERROR_UNIMPLEMENTED;
 }
 
-AAX_ACF_EXPORT ACFRESULT ACFCanUnloadNow (IACFUnknown*)
+AAX_ACF_EXPORT ACFRESULT ACFCanUnloadNow(IACFUnknown*)
 {
     return CACFUnknown::GetActiveObjectCount();
 }
 
-AAX_ACF_EXPORT ACFRESULT ACFStartup (IACFUnknown* pUnkHost)
+AAX_ACF_EXPORT ACFRESULT ACFStartup(IACFUnknown* pUnkHost)
 {
     try
     {
         // A host that gives nothing to start on keeps the library unstarted.
         if (pUnkHost != nullptr)
-            AAX_SetHostServices (pUnkHost);
+            AAX_SetHostServices(pUnkHost);
 
         return ACF_OK;
     }
@@ -57,11 +57,11 @@ AAX_ACF_EXPORT ACFRESULT ACFStartup (IACFUnknown* pUnkHost)
     }
 }
 
-AAX_ACF_EXPORT ACFRESULT ACFShutdown (IACFUnknown*)
+AAX_ACF_EXPORT ACFRESULT ACFShutdown(IACFUnknown*)
 {
     try
     {
-        AAX_SetHostServices (nullptr);
+        AAX_SetHostServices(nullptr);
         return ACF_OK;
     }
     catch (...)
@@ -70,7 +70,7 @@ AAX_ACF_EXPORT ACFRESULT ACFShutdown (IACFUnknown*)
     }
 }
 
-AAX_ACF_EXPORT ACFRESULT ACFGetSDKVersion (uint64_t* oSDKVersion)
+AAX_ACF_EXPORT ACFRESULT ACFGetSDKVersion(uint64_t* oSDKVersion)
 {
     if (oSDKVersion == nullptr)
         return AAX_ERROR_NULL_OBJECT;

@@ -13,9 +13,9 @@ public:
     virtual AAX_Result ReservedCollectionEntry5() = 0;
     virtual AAX_Result ReservedCollectionEntry6() = 0;
 
-    virtual AAX_Result AddEffect (const char* inEffectID, IACFUnknown* inEffectDescriptor) = 0;
-    virtual AAX_Result SetManufacturerName (const char* inPackageName) = 0;
-    virtual AAX_Result AddPackageName (const char* inPackageName) = 0;
-    virtual AAX_Result SetPackageVersion (uint32_t inVersion) = 0;
-    virtual AAX_Result SetProperties (IACFUnknown* inProperties) = 0;
+    virtual AAX_Result AddEffect(const char* inEffectID, IACFUnknown* inEffectDescriptor) = 0;
+    virtual AAX_Result SetManufacturerName(const char* inPackageName) = 0;
+    virtual AAX_Result AddPackageName(const char* inPackageName) = 0;
+    virtual AAX_Result SetPackageVersion(uint32_t inVersion) = 0;
+    virtual AAX_Result SetProperties(IACFUnknown* inProperties) = 0;
 };

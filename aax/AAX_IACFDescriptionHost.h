@@ -6,6 +6,6 @@
 class AAX_IACFDescriptionHost : public IACFUnknown
 {
 public:
-    virtual AAX_Result AcquireFeatureProperties (const AAX_Feature_UID& inFeatureID,
-                                                 IACFUnknown** outFeatureProperties) = 0;
+    virtual AAX_Result AcquireFeatureProperties(const AAX_Feature_UID& inFeatureID,
+                                                IACFUnknown** outFeatureProperties) = 0;
 };

@@ -10,5 +10,5 @@ public:
     virtual ~AAX_IDescriptionHost() = default;
 
     // Information about a host feature, or null; the caller owns the result.
-    virtual const AAX_IFeatureInfo* AcquireFeatureProperties (const AAX_Feature_UID& inFeatureID) const = 0;
+    virtual const AAX_IFeatureInfo* AcquireFeatureProperties(const AAX_Feature_UID& inFeatureID) const = 0;
 };

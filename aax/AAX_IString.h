@@ -12,11 +12,11 @@ public:
     virtual uint32_t Length() const = 0;
     virtual uint32_t MaxLength() const = 0;
     virtual const char* Get() const = 0;
-    virtual void Set (const char* inString) = 0;
-    virtual AAX_IString& operator= (const char* inString) = 0;
-    virtual AAX_IString& operator= (const AAX_IString& inOther) = 0;
+    virtual void Set(const char* inString) = 0;
+    virtual AAX_IString& operator=(const char* inString) = 0;
+    virtual AAX_IString& operator=(const AAX_IString& inOther) = 0;
 
 protected:
     AAX_IString() = default;
-    AAX_IString (const AAX_IString&) = default;
+    AAX_IString(const AAX_IString&) = default;
 };

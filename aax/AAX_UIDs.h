@@ -90,5 +90,5 @@ constexpr AAX_Feature_UID AAXATTR_ClientFeature_StemFormat = {
     0x729DD3E6, 0xD3DC, 0x484C, {0x91, 0x69, 0xF0, 0x64, 0xA0, 0x12, 0x60, 0x1D}};
 
 // Procedure-pointer identifiers of an effect's factory functions.
-constexpr AAX_CTypeID kAAX_ProcPtrID_Create_EffectParameters = AAX_FourCharCode ("cEPr");
-constexpr AAX_CTypeID kAAX_ProcPtrID_Create_EffectGUI = AAX_FourCharCode ("cEGu");
+constexpr AAX_CTypeID kAAX_ProcPtrID_Create_EffectParameters = AAX_FourCharCode("cEPr");
+constexpr AAX_CTypeID kAAX_ProcPtrID_Create_EffectGUI = AAX_FourCharCode("cEGu");

@@ -4,14 +4,14 @@
 #include "AAX_VEffectDescriptor.h"
 #include "AAX_VPropertyMap.h"
 
-AAX_VCollection::AAX_VCollection (IACFUnknown* inHostUnknown) : mDescriptionHost (inHostUnknown)
+AAX_VCollection::AAX_VCollection(IACFUnknown* inHostUnknown) : mDescriptionHost(inHostUnknown)
 {
-    mUnkHost.Retain (inHostUnknown);
+    mUnkHost.Retain(inHostUnknown);
 
     ACFPtr<IACFComponentFactory> factory;
 
-    if (ACF::Query (inHostUnknown, IID_IACFComponentFactory, factory))
-        ACF::Create (factory.Get(), CLSID_AAX_Collection, IID_AAX_IACFCollection, mIACFCollection);
+    if (ACF::Query(inHostUnknown, IID_IACFComponentFactory, factory))
+        ACF::Create(factory.Get(), CLSID_AAX_Collection, IID_AAX_IACFCollection, mIACFCollection);
 }
 
 AAX_VCollection::~AAX_VCollection()
@@ -28,49 +28,49 @@ AAX_VCollection::~AAX_VCollection()
 
 AAX_IEffectDescriptor* AAX_VCollection::NewDescriptor()
 {
-    auto* descriptor = new AAX_VEffectDescriptor (mUnkHost.Get());
-    mEffectDescriptors.insert (descriptor);
+    auto* descriptor = new AAX_VEffectDescriptor(mUnkHost.Get());
+    mEffectDescriptors.insert(descriptor);
     return descriptor;
 }
 
-AAX_Result AAX_VCollection::AddEffect (const char* inEffectID, AAX_IEffectDescriptor* inEffectDescriptor)
+AAX_Result AAX_VCollection::AddEffect(const char* inEffectID, AAX_IEffectDescriptor* inEffectDescriptor)
 {
-    auto* descriptor = dynamic_cast<AAX_VEffectDescriptor*> (inEffectDescriptor);
+    auto* descriptor = dynamic_cast<AAX_VEffectDescriptor*>(inEffectDescriptor);
 
-    if (! mIACFCollection || descriptor == nullptr)
+    if (!mIACFCollection || descriptor == nullptr)
         return AAX_ERROR_NULL_OBJECT;
 
-    return mIACFCollection->AddEffect (inEffectID, descriptor->GetIUnknown());
+    return mIACFCollection->AddEffect(inEffectID, descriptor->GetIUnknown());
 }
 
-AAX_Result AAX_VCollection::SetManufacturerName (const char* inPackageName)
+AAX_Result AAX_VCollection::SetManufacturerName(const char* inPackageName)
 {
-    return mIACFCollection ? mIACFCollection->SetManufacturerName (inPackageName) : AAX_ERROR_NULL_OBJECT;
+    return mIACFCollection ? mIACFCollection->SetManufacturerName(inPackageName) : AAX_ERROR_NULL_OBJECT;
 }
 
-AAX_Result AAX_VCollection::AddPackageName (const char* inPackageName)
+AAX_Result AAX_VCollection::AddPackageName(const char* inPackageName)
 {
-    return mIACFCollection ? mIACFCollection->AddPackageName (inPackageName) : AAX_ERROR_NULL_OBJECT;
+    return mIACFCollection ? mIACFCollection->AddPackageName(inPackageName) : AAX_ERROR_NULL_OBJECT;
 }
 
-AAX_Result AAX_VCollection::SetPackageVersion (uint32_t inVersion)
+AAX_Result AAX_VCollection::SetPackageVersion(uint32_t inVersion)
 {
-    return mIACFCollection ? mIACFCollection->SetPackageVersion (inVersion) : AAX_ERROR_NULL_OBJECT;
+    return mIACFCollection ? mIACFCollection->SetPackageVersion(inVersion) : AAX_ERROR_NULL_OBJECT;
 }
 
 AAX_IPropertyMap* AAX_VCollection::NewPropertyMap()
 {
-    auto* map = AAX_VPropertyMap::Create (mUnkHost.Get());
-    mPropertyMaps.insert (map);
+    auto* map = AAX_VPropertyMap::Create(mUnkHost.Get());
+    mPropertyMaps.insert(map);
     return map;
 }
 
-AAX_Result AAX_VCollection::SetProperties (AAX_IPropertyMap* inProperties)
+AAX_Result AAX_VCollection::SetProperties(AAX_IPropertyMap* inProperties)
 {
-    if (! mIACFCollection)
+    if (!mIACFCollection)
         return AAX_ERROR_NULL_OBJECT;
 
-    return mIACFCollection->SetProperties (inProperties != nullptr ? inProperties->GetIUnknown() : nullptr);
+    return mIACFCollection->SetProperties(inProperties != nullptr ? inProperties->GetIUnknown() : nullptr);
 }
 
 const AAX_IDescriptionHost* AAX_VCollection::DescriptionHost() const

@@ -15,19 +15,19 @@ class AAX_VPropertyMap;
 class AAX_VCollection : public AAX_ICollection
 {
 public:
-    explicit AAX_VCollection (IACFUnknown* inHostUnknown);
+    explicit AAX_VCollection(IACFUnknown* inHostUnknown);
     ~AAX_VCollection() override;
 
-    AAX_VCollection (const AAX_VCollection&) = delete;
-    AAX_VCollection& operator= (const AAX_VCollection&) = delete;
+    AAX_VCollection(const AAX_VCollection&) = delete;
+    AAX_VCollection& operator=(const AAX_VCollection&) = delete;
 
     AAX_IEffectDescriptor* NewDescriptor() override;
-    AAX_Result AddEffect (const char* inEffectID, AAX_IEffectDescriptor* inEffectDescriptor) override;
-    AAX_Result SetManufacturerName (const char* inPackageName) override;
-    AAX_Result AddPackageName (const char* inPackageName) override;
-    AAX_Result SetPackageVersion (uint32_t inVersion) override;
+    AAX_Result AddEffect(const char* inEffectID, AAX_IEffectDescriptor* inEffectDescriptor) override;
+    AAX_Result SetManufacturerName(const char* inPackageName) override;
+    AAX_Result AddPackageName(const char* inPackageName) override;
+    AAX_Result SetPackageVersion(uint32_t inVersion) override;
     AAX_IPropertyMap* NewPropertyMap() override;
-    AAX_Result SetProperties (AAX_IPropertyMap* inProperties) override;
+    AAX_Result SetProperties(AAX_IPropertyMap* inProperties) override;
     const AAX_IDescriptionHost* DescriptionHost() const override;
     AAX_IDescriptionHost* DescriptionHost() override;
     IACFDefinition* HostDefinition() const override;

@@ -6,18 +6,20 @@
 
 #include <vector>
 
-AAX_VComponentDescriptor::AAX_VComponentDescriptor (IACFUnknown* inHostUnknown)
+AAX_VComponentDescriptor::AAX_VComponentDescriptor(IACFUnknown* inHostUnknown)
 {
-    mUnkHost.Retain (inHostUnknown);
+    mUnkHost.Retain(inHostUnknown);
 
     ACFPtr<IACFComponentFactory> factory;
 
-    if (ACF::Query (inHostUnknown, IID_IACFComponentFactory, factory)
-        && ACF::Create (factory.Get(), CLSID_AAX_ComponentDescriptor, IID_AAX_IACFComponentDescriptor,
-                        mIACFComponentDescriptor))
+    if (ACF::Query(inHostUnknown, IID_IACFComponentFactory, factory) &&
+        ACF::Create(factory.Get(), CLSID_AAX_ComponentDescriptor, IID_AAX_IACFComponentDescriptor,
+                    mIACFComponentDescriptor))
     {
-        ACF::Query (mIACFComponentDescriptor.Get(), IID_AAX_IACFComponentDescriptor_V2, mIACFComponentDescriptorV2);
-        ACF::Query (mIACFComponentDescriptor.Get(), IID_AAX_IACFComponentDescriptor_V3, mIACFComponentDescriptorV3);
+        ACF::Query(mIACFComponentDescriptor.Get(), IID_AAX_IACFComponentDescriptor_V2,
+                   mIACFComponentDescriptorV2);
+        ACF::Query(mIACFComponentDescriptor.Get(), IID_AAX_IACFComponentDescriptor_V3,
+                   mIACFComponentDescriptorV3);
     }
 }
 
@@ -37,100 +39,110 @@ AAX_Result AAX_VComponentDescriptor::Clear()
     return mIACFComponentDescriptor ? mIACFComponentDescriptor->Clear() : AAX_ERROR_NULL_OBJECT;
 }
 
-AAX_Result AAX_VComponentDescriptor::AddAudioIn (AAX_CFieldIndex inFieldIndex)
+AAX_Result AAX_VComponentDescriptor::AddAudioIn(AAX_CFieldIndex inFieldIndex)
 {
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddAudioIn (inFieldIndex) : AAX_ERROR_NULL_OBJECT;
-}
-
-AAX_Result AAX_VComponentDescriptor::AddAudioOut (AAX_CFieldIndex inFieldIndex)
-{
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddAudioOut (inFieldIndex) : AAX_ERROR_NULL_OBJECT;
-}
-
-AAX_Result AAX_VComponentDescriptor::AddAudioBufferLength (AAX_CFieldIndex inFieldIndex)
-{
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddAudioBufferLength (inFieldIndex)
+    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddAudioIn(inFieldIndex)
                                     : AAX_ERROR_NULL_OBJECT;
 }
 
-AAX_Result AAX_VComponentDescriptor::AddSampleRate (AAX_CFieldIndex inFieldIndex)
+AAX_Result AAX_VComponentDescriptor::AddAudioOut(AAX_CFieldIndex inFieldIndex)
 {
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddSampleRate (inFieldIndex) : AAX_ERROR_NULL_OBJECT;
-}
-
-AAX_Result AAX_VComponentDescriptor::AddClock (AAX_CFieldIndex inFieldIndex)
-{
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddClock (inFieldIndex) : AAX_ERROR_NULL_OBJECT;
-}
-
-AAX_Result AAX_VComponentDescriptor::AddSideChainIn (AAX_CFieldIndex inFieldIndex)
-{
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddSideChainIn (inFieldIndex) : AAX_ERROR_NULL_OBJECT;
-}
-
-AAX_Result AAX_VComponentDescriptor::AddDataInPort (AAX_CFieldIndex inFieldIndex, uint32_t inPacketSize,
-                                                    AAX_EDataInPortType inPortType)
-{
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddDataInPort (inFieldIndex, inPacketSize, inPortType)
+    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddAudioOut(inFieldIndex)
                                     : AAX_ERROR_NULL_OBJECT;
 }
 
-AAX_Result AAX_VComponentDescriptor::AddAuxOutputStem (AAX_CFieldIndex inFieldIndex, int32_t inStemFormat,
-                                                       const char inNameUTF8[])
+AAX_Result AAX_VComponentDescriptor::AddAudioBufferLength(AAX_CFieldIndex inFieldIndex)
+{
+    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddAudioBufferLength(inFieldIndex)
+                                    : AAX_ERROR_NULL_OBJECT;
+}
+
+AAX_Result AAX_VComponentDescriptor::AddSampleRate(AAX_CFieldIndex inFieldIndex)
+{
+    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddSampleRate(inFieldIndex)
+                                    : AAX_ERROR_NULL_OBJECT;
+}
+
+AAX_Result AAX_VComponentDescriptor::AddClock(AAX_CFieldIndex inFieldIndex)
+{
+    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddClock(inFieldIndex)
+                                    : AAX_ERROR_NULL_OBJECT;
+}
+
+AAX_Result AAX_VComponentDescriptor::AddSideChainIn(AAX_CFieldIndex inFieldIndex)
+{
+    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddSideChainIn(inFieldIndex)
+                                    : AAX_ERROR_NULL_OBJECT;
+}
+
+AAX_Result AAX_VComponentDescriptor::AddDataInPort(AAX_CFieldIndex inFieldIndex, uint32_t inPacketSize,
+                                                   AAX_EDataInPortType inPortType)
 {
     return mIACFComponentDescriptor
-               ? mIACFComponentDescriptor->AddAuxOutputStem (inFieldIndex, inStemFormat, inNameUTF8)
+               ? mIACFComponentDescriptor->AddDataInPort(inFieldIndex, inPacketSize, inPortType)
                : AAX_ERROR_NULL_OBJECT;
 }
 
-AAX_Result AAX_VComponentDescriptor::AddPrivateData (AAX_CFieldIndex inFieldIndex, int32_t inDataSize,
-                                                     uint32_t inOptions)
-{
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddPrivateData (inFieldIndex, inDataSize, inOptions)
-                                    : AAX_ERROR_NULL_OBJECT;
-}
-
-AAX_Result AAX_VComponentDescriptor::AddTemporaryData (AAX_CFieldIndex inFieldIndex, uint32_t inDataElementSize)
-{
-    return mIACFComponentDescriptorV2 ? mIACFComponentDescriptorV2->AddTemporaryData (inFieldIndex, inDataElementSize)
-                                      : AAX_ERROR_UNIMPLEMENTED;
-}
-
-AAX_Result AAX_VComponentDescriptor::AddDmaInstance (AAX_CFieldIndex inFieldIndex, int32_t inDmaMode)
-{
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddDmaInstance (inFieldIndex, inDmaMode)
-                                    : AAX_ERROR_NULL_OBJECT;
-}
-
-AAX_Result AAX_VComponentDescriptor::AddMeters (AAX_CFieldIndex inFieldIndex, const AAX_CTypeID* inMeterIDs,
-                                                uint32_t inMeterCount)
-{
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddMeters (inFieldIndex, inMeterIDs, inMeterCount)
-                                    : AAX_ERROR_NULL_OBJECT;
-}
-
-AAX_Result AAX_VComponentDescriptor::AddMIDINode (AAX_CFieldIndex inFieldIndex, AAX_EMIDINodeType inNodeType,
-                                                  const char inNodeName[], uint32_t inChannelMask)
+AAX_Result AAX_VComponentDescriptor::AddAuxOutputStem(AAX_CFieldIndex inFieldIndex, int32_t inStemFormat,
+                                                      const char inNameUTF8[])
 {
     return mIACFComponentDescriptor
-               ? mIACFComponentDescriptor->AddMIDINode (inFieldIndex, inNodeType, inNodeName, inChannelMask)
+               ? mIACFComponentDescriptor->AddAuxOutputStem(inFieldIndex, inStemFormat, inNameUTF8)
                : AAX_ERROR_NULL_OBJECT;
 }
 
-AAX_Result AAX_VComponentDescriptor::AddReservedField (AAX_CFieldIndex inFieldIndex, uint32_t inFieldType)
+AAX_Result AAX_VComponentDescriptor::AddPrivateData(AAX_CFieldIndex inFieldIndex, int32_t inDataSize,
+                                                    uint32_t inOptions)
 {
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddReservedField (inFieldIndex, inFieldType)
+    return mIACFComponentDescriptor
+               ? mIACFComponentDescriptor->AddPrivateData(inFieldIndex, inDataSize, inOptions)
+               : AAX_ERROR_NULL_OBJECT;
+}
+
+AAX_Result AAX_VComponentDescriptor::AddTemporaryData(AAX_CFieldIndex inFieldIndex,
+                                                      uint32_t inDataElementSize)
+{
+    return mIACFComponentDescriptorV2
+               ? mIACFComponentDescriptorV2->AddTemporaryData(inFieldIndex, inDataElementSize)
+               : AAX_ERROR_UNIMPLEMENTED;
+}
+
+AAX_Result AAX_VComponentDescriptor::AddDmaInstance(AAX_CFieldIndex inFieldIndex, int32_t inDmaMode)
+{
+    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddDmaInstance(inFieldIndex, inDmaMode)
+                                    : AAX_ERROR_NULL_OBJECT;
+}
+
+AAX_Result AAX_VComponentDescriptor::AddMeters(AAX_CFieldIndex inFieldIndex, const AAX_CTypeID* inMeterIDs,
+                                               uint32_t inMeterCount)
+{
+    return mIACFComponentDescriptor
+               ? mIACFComponentDescriptor->AddMeters(inFieldIndex, inMeterIDs, inMeterCount)
+               : AAX_ERROR_NULL_OBJECT;
+}
+
+AAX_Result AAX_VComponentDescriptor::AddMIDINode(AAX_CFieldIndex inFieldIndex, AAX_EMIDINodeType inNodeType,
+                                                 const char inNodeName[], uint32_t inChannelMask)
+{
+    return mIACFComponentDescriptor
+               ? mIACFComponentDescriptor->AddMIDINode(inFieldIndex, inNodeType, inNodeName, inChannelMask)
+               : AAX_ERROR_NULL_OBJECT;
+}
+
+AAX_Result AAX_VComponentDescriptor::AddReservedField(AAX_CFieldIndex inFieldIndex, uint32_t inFieldType)
+{
+    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddReservedField(inFieldIndex, inFieldType)
                                     : AAX_ERROR_NULL_OBJECT;
 }
 
 AAX_IPropertyMap* AAX_VComponentDescriptor::NewPropertyMap() const
 {
-    auto* map = AAX_VPropertyMap::Create (mUnkHost.Get());
-    mPropertyMaps.insert (map);
+    auto* map = AAX_VPropertyMap::Create(mUnkHost.Get());
+    mPropertyMaps.insert(map);
     return map;
 }
 
-AAX_IPropertyMap* AAX_VComponentDescriptor::DuplicatePropertyMap (AAX_IPropertyMap* inPropertyMap) const
+AAX_IPropertyMap* AAX_VComponentDescriptor::DuplicatePropertyMap(AAX_IPropertyMap* inPropertyMap) const
 {
     auto* duplicate = NewPropertyMap();
 
@@ -139,56 +151,55 @@ AAX_IPropertyMap* AAX_VComponentDescriptor::DuplicatePropertyMap (AAX_IPropertyM
 
     for (int32_t id = AAX_eProperty_MinProp; id <= AAX_eProperty_MaxProp; ++id)
     {
-        const auto property = static_cast<AAX_EProperty> (id);
+        const auto property = static_cast<AAX_EProperty>(id);
         AAX_CPropertyValue value = 0;
         const void* pointer = nullptr;
 
-        if (inPropertyMap->GetProperty (property, &value))
-            duplicate->AddProperty (property, value);
-        else if (inPropertyMap->GetPointerProperty (property, &pointer))
-            duplicate->AddPointerProperty (property, pointer);
+        if (inPropertyMap->GetProperty(property, &value))
+            duplicate->AddProperty(property, value);
+        else if (inPropertyMap->GetPointerProperty(property, &pointer))
+            duplicate->AddPointerProperty(property, pointer);
     }
 
     return duplicate;
 }
 
-AAX_Result AAX_VComponentDescriptor::AddProcessProc_Native (AAX_CProcessProc inProcessProc,
-                                                            AAX_IPropertyMap* inProperties,
-                                                            AAX_CInstanceInitProc inInstanceInitProc,
-                                                            AAX_CBackgroundProc inBackgroundProc,
-                                                            AAX_CSelector* oProcID)
+AAX_Result AAX_VComponentDescriptor::AddProcessProc_Native(AAX_CProcessProc inProcessProc,
+                                                           AAX_IPropertyMap* inProperties,
+                                                           AAX_CInstanceInitProc inInstanceInitProc,
+                                                           AAX_CBackgroundProc inBackgroundProc,
+                                                           AAX_CSelector* oProcID)
 {
-    if (! mIACFComponentDescriptor)
+    if (!mIACFComponentDescriptor)
         return AAX_ERROR_NULL_OBJECT;
 
-    return mIACFComponentDescriptor->AddProcessProc_Native (
+    return mIACFComponentDescriptor->AddProcessProc_Native(
         inProcessProc, inProperties != nullptr ? inProperties->GetIUnknown() : nullptr, inInstanceInitProc,
         inBackgroundProc, oProcID);
 }
 
-AAX_Result AAX_VComponentDescriptor::AddProcessProc_TI (const char inDLLFileNameUTF8[],
-                                                        const char inProcessProcSymbol[],
-                                                        AAX_IPropertyMap* inProperties,
-                                                        const char inInstanceInitProcSymbol[],
-                                                        const char inBackgroundProcSymbol[], AAX_CSelector* oProcID)
+AAX_Result AAX_VComponentDescriptor::AddProcessProc_TI(
+    const char inDLLFileNameUTF8[], const char inProcessProcSymbol[], AAX_IPropertyMap* inProperties,
+    const char inInstanceInitProcSymbol[], const char inBackgroundProcSymbol[], AAX_CSelector* oProcID)
 {
-    if (! mIACFComponentDescriptor)
+    if (!mIACFComponentDescriptor)
         return AAX_ERROR_NULL_OBJECT;
 
-    return mIACFComponentDescriptor->AddProcessProc_TI (
-        inDLLFileNameUTF8, inProcessProcSymbol, inProperties != nullptr ? inProperties->GetIUnknown() : nullptr,
-        inInstanceInitProcSymbol, inBackgroundProcSymbol, oProcID);
+    return mIACFComponentDescriptor->AddProcessProc_TI(
+        inDLLFileNameUTF8, inProcessProcSymbol,
+        inProperties != nullptr ? inProperties->GetIUnknown() : nullptr, inInstanceInitProcSymbol,
+        inBackgroundProcSymbol, oProcID);
 }
 
-AAX_Result AAX_VComponentDescriptor::AddProcessProc (AAX_IPropertyMap* inProperties, AAX_CSelector* oProcIDs,
-                                                     int32_t inProcIDsSize)
+AAX_Result AAX_VComponentDescriptor::AddProcessProc(AAX_IPropertyMap* inProperties, AAX_CSelector* oProcIDs,
+                                                    int32_t inProcIDsSize)
 {
     if (mIACFComponentDescriptorV3)
-        return mIACFComponentDescriptorV3->AddProcessProc (
+        return mIACFComponentDescriptorV3->AddProcessProc(
             inProperties != nullptr ? inProperties->GetIUnknown() : nullptr, oProcIDs, inProcIDsSize);
 
     if (mIACFComponentDescriptor && inProperties != nullptr)
-        return ManuallyAddProcessProcs (*inProperties, oProcIDs, inProcIDsSize);
+        return ManuallyAddProcessProcs(*inProperties, oProcIDs, inProcIDsSize);
 
     return AAX_ERROR_NULL_OBJECT;
 }
@@ -196,55 +207,56 @@ AAX_Result AAX_VComponentDescriptor::AddProcessProc (AAX_IPropertyMap* inPropert
 namespace
 {
 template <typename Function>
-Function pointerProperty (const AAX_IPropertyMap& map, AAX_EProperty property, const char* traceNameWhenMissing)
+Function pointerProperty(const AAX_IPropertyMap& map, AAX_EProperty property,
+                         const char* traceNameWhenMissing)
 {
     const void* pointer = nullptr;
 
-    if (! map.GetPointerProperty (property, &pointer) && traceNameWhenMissing != nullptr)
-        AAX_HostTrace (AAX_eTracePriorityHost_High,
-                       "AAX_VComponentDescriptor.cpp: ManuallyAddProcessProcs() - no value found for %s",
-                       traceNameWhenMissing);
+    if (!map.GetPointerProperty(property, &pointer) && traceNameWhenMissing != nullptr)
+        AAX_HostTrace(AAX_eTracePriorityHost_High,
+                      "AAX_VComponentDescriptor.cpp: ManuallyAddProcessProcs() - no value found for %s",
+                      traceNameWhenMissing);
 
-    return reinterpret_cast<Function> (const_cast<void*> (pointer));
+    return reinterpret_cast<Function>(const_cast<void*>(pointer));
 }
 } // namespace
 
-AAX_Result AAX_VComponentDescriptor::ManuallyAddProcessProcs (AAX_IPropertyMap& inProperties, AAX_CSelector* oProcIDs,
-                                                              int32_t inProcIDsSize)
+AAX_Result AAX_VComponentDescriptor::ManuallyAddProcessProcs(AAX_IPropertyMap& inProperties,
+                                                             AAX_CSelector* oProcIDs, int32_t inProcIDsSize)
 {
     std::vector<AAX_CSelector> procIDs;
     AAX_CPropertyValue value = 0;
-    const bool hasNativeID = inProperties.GetProperty (AAX_eProperty_PlugInID_Native, &value) != 0;
-    const bool hasAudioSuiteID = inProperties.GetProperty (AAX_eProperty_PlugInID_AudioSuite, &value) != 0;
-    const bool hasTIID = inProperties.GetProperty (AAX_eProperty_PlugInID_TI, &value) != 0;
+    const bool hasNativeID = inProperties.GetProperty(AAX_eProperty_PlugInID_Native, &value) != 0;
+    const bool hasAudioSuiteID = inProperties.GetProperty(AAX_eProperty_PlugInID_AudioSuite, &value) != 0;
+    const bool hasTIID = inProperties.GetProperty(AAX_eProperty_PlugInID_TI, &value) != 0;
 
     if (hasNativeID || hasAudioSuiteID)
     {
-        const auto processProc = pointerProperty<AAX_CProcessProc> (inProperties, AAX_eProperty_NativeProcessProc,
-                                                                    "AAX_eProperty_NativeProcessProc");
-        const auto initProc =
-            pointerProperty<AAX_CInstanceInitProc> (inProperties, AAX_eProperty_NativeInstanceInitProc, nullptr);
+        const auto processProc = pointerProperty<AAX_CProcessProc>(
+            inProperties, AAX_eProperty_NativeProcessProc, "AAX_eProperty_NativeProcessProc");
+        const auto initProc = pointerProperty<AAX_CInstanceInitProc>(
+            inProperties, AAX_eProperty_NativeInstanceInitProc, nullptr);
         const auto backgroundProc =
-            pointerProperty<AAX_CBackgroundProc> (inProperties, AAX_eProperty_NativeBackgroundProc, nullptr);
+            pointerProperty<AAX_CBackgroundProc>(inProperties, AAX_eProperty_NativeBackgroundProc, nullptr);
 
         // The host takes the buffer length from elsewhere on this road: hand it a copy without it.
         AAX_IPropertyMap* properties = &inProperties;
 
-        if (inProperties.GetProperty (AAX_eProperty_NativeAudioBufferLength, &value))
+        if (inProperties.GetProperty(AAX_eProperty_NativeAudioBufferLength, &value))
         {
-            auto* duplicate = DuplicatePropertyMap (&inProperties);
+            auto* duplicate = DuplicatePropertyMap(&inProperties);
 
             if (duplicate != nullptr && duplicate->GetIUnknown() != nullptr)
             {
-                if (duplicate->GetProperty (AAX_eProperty_NativeAudioBufferLength, &value) == 0)
+                if (duplicate->GetProperty(AAX_eProperty_NativeAudioBufferLength, &value) == 0)
                 {
-                    AAX_HostAssert ("AAX_VComponentDescriptor", 89, "0 != gotPropertySuccess");
+                    AAX_HostAssert("AAX_VComponentDescriptor", 89, "0 != gotPropertySuccess");
                 }
                 else
                 {
-                    if (duplicate->RemoveProperty (AAX_eProperty_NativeAudioBufferLength) != AAX_SUCCESS)
-                        AAX_HostAssert ("AAX_VComponentDescriptor", 93,
-                                        "AAX_SUCCESS == removeNativeAudioBufferLengthResult");
+                    if (duplicate->RemoveProperty(AAX_eProperty_NativeAudioBufferLength) != AAX_SUCCESS)
+                        AAX_HostAssert("AAX_VComponentDescriptor", 93,
+                                       "AAX_SUCCESS == removeNativeAudioBufferLengthResult");
 
                     properties = duplicate;
                 }
@@ -252,37 +264,38 @@ AAX_Result AAX_VComponentDescriptor::ManuallyAddProcessProcs (AAX_IPropertyMap& 
         }
 
         AAX_CSelector procID = 0;
-        const auto result = AddProcessProc_Native (processProc, properties, initProc, backgroundProc, &procID);
+        const auto result = AddProcessProc_Native(processProc, properties, initProc, backgroundProc, &procID);
 
         if (result != AAX_SUCCESS)
             return result;
 
-        procIDs.push_back (procID);
+        procIDs.push_back(procID);
     }
 
     if (hasTIID)
     {
-        const auto dllName =
-            pointerProperty<const char*> (inProperties, AAX_eProperty_TIDLLFileName, "AAX_eProperty_TIDLLFileName");
-        const auto processSymbol =
-            pointerProperty<const char*> (inProperties, AAX_eProperty_TIProcessProc, "AAX_eProperty_TIProcessProc");
-        const auto initSymbol = pointerProperty<const char*> (inProperties, AAX_eProperty_TIInstanceInitProc, nullptr);
+        const auto dllName = pointerProperty<const char*>(inProperties, AAX_eProperty_TIDLLFileName,
+                                                          "AAX_eProperty_TIDLLFileName");
+        const auto processSymbol = pointerProperty<const char*>(inProperties, AAX_eProperty_TIProcessProc,
+                                                                "AAX_eProperty_TIProcessProc");
+        const auto initSymbol =
+            pointerProperty<const char*>(inProperties, AAX_eProperty_TIInstanceInitProc, nullptr);
         const auto backgroundSymbol =
-            pointerProperty<const char*> (inProperties, AAX_eProperty_TIBackgroundProc, nullptr);
+            pointerProperty<const char*>(inProperties, AAX_eProperty_TIBackgroundProc, nullptr);
 
         AAX_CSelector procID = 0;
         const auto result =
-            AddProcessProc_TI (dllName, processSymbol, &inProperties, initSymbol, backgroundSymbol, &procID);
+            AddProcessProc_TI(dllName, processSymbol, &inProperties, initSymbol, backgroundSymbol, &procID);
 
         if (result != AAX_SUCCESS)
             return result;
 
-        procIDs.push_back (procID);
+        procIDs.push_back(procID);
     }
 
     if (oProcIDs != nullptr)
     {
-        if (static_cast<int64_t> (procIDs.size()) >= inProcIDsSize)
+        if (static_cast<int64_t>(procIDs.size()) >= inProcIDsSize)
             return AAX_ERROR_ARGUMENT_BUFFER_OVERFLOW;
 
         for (size_t i = 0; i < procIDs.size(); ++i)

@@ -8,12 +8,12 @@
 class AAX_VDescriptionHost : public AAX_IDescriptionHost
 {
 public:
-    explicit AAX_VDescriptionHost (IACFUnknown* inHostUnknown);
+    explicit AAX_VDescriptionHost(IACFUnknown* inHostUnknown);
     ~AAX_VDescriptionHost() override;
 
-    const AAX_IFeatureInfo* AcquireFeatureProperties (const AAX_Feature_UID& inFeatureID) const override;
+    const AAX_IFeatureInfo* AcquireFeatureProperties(const AAX_Feature_UID& inFeatureID) const override;
 
-    bool Supported() const { return static_cast<bool> (mDescriptionHost); }
+    bool Supported() const { return static_cast<bool>(mDescriptionHost); }
     IACFDefinition* HostDefinition() const { return mHostInformation.Get(); }
 
 private:

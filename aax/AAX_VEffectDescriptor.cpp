@@ -6,23 +6,23 @@
 
 namespace
 {
-IACFUnknown* hostObjectOf (AAX_IPropertyMap* map)
+IACFUnknown* hostObjectOf(AAX_IPropertyMap* map)
 {
     return map != nullptr ? map->GetIUnknown() : nullptr;
 }
 } // namespace
 
-AAX_VEffectDescriptor::AAX_VEffectDescriptor (IACFUnknown* inHostUnknown)
+AAX_VEffectDescriptor::AAX_VEffectDescriptor(IACFUnknown* inHostUnknown)
 {
-    mUnkHost.Retain (inHostUnknown);
+    mUnkHost.Retain(inHostUnknown);
 
     ACFPtr<IACFComponentFactory> factory;
 
-    if (ACF::Query (inHostUnknown, IID_IACFComponentFactory, factory)
-        && ACF::Create (factory.Get(), CLSID_AAX_EffectDescriptor, IID_AAX_IACFEffectDescriptor,
-                        mIACFEffectDescriptor))
+    if (ACF::Query(inHostUnknown, IID_IACFComponentFactory, factory) &&
+        ACF::Create(factory.Get(), CLSID_AAX_EffectDescriptor, IID_AAX_IACFEffectDescriptor,
+                    mIACFEffectDescriptor))
     {
-        ACF::Query (mIACFEffectDescriptor.Get(), IID_AAX_IACFEffectDescriptor_V2, mIACFEffectDescriptorV2);
+        ACF::Query(mIACFEffectDescriptor.Get(), IID_AAX_IACFEffectDescriptor_V2, mIACFEffectDescriptorV2);
     }
 }
 
@@ -41,72 +41,73 @@ AAX_VEffectDescriptor::~AAX_VEffectDescriptor()
 
 AAX_IComponentDescriptor* AAX_VEffectDescriptor::NewComponentDescriptor()
 {
-    auto* component = new AAX_VComponentDescriptor (mUnkHost.Get());
-    mComponentDescriptors.insert (component);
+    auto* component = new AAX_VComponentDescriptor(mUnkHost.Get());
+    mComponentDescriptors.insert(component);
     return component;
 }
 
-AAX_Result AAX_VEffectDescriptor::AddComponent (AAX_IComponentDescriptor* inComponentDescriptor)
+AAX_Result AAX_VEffectDescriptor::AddComponent(AAX_IComponentDescriptor* inComponentDescriptor)
 {
-    if (! mIACFEffectDescriptor)
+    if (!mIACFEffectDescriptor)
         return AAX_ERROR_NULL_OBJECT;
 
-    auto* component = dynamic_cast<AAX_VComponentDescriptor*> (inComponentDescriptor);
-    return mIACFEffectDescriptor->AddComponent (component != nullptr ? component->GetIUnknown() : nullptr);
+    auto* component = dynamic_cast<AAX_VComponentDescriptor*>(inComponentDescriptor);
+    return mIACFEffectDescriptor->AddComponent(component != nullptr ? component->GetIUnknown() : nullptr);
 }
 
-AAX_Result AAX_VEffectDescriptor::AddName (const char* inPlugInName)
+AAX_Result AAX_VEffectDescriptor::AddName(const char* inPlugInName)
 {
-    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddName (inPlugInName) : AAX_ERROR_NULL_OBJECT;
+    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddName(inPlugInName) : AAX_ERROR_NULL_OBJECT;
 }
 
-AAX_Result AAX_VEffectDescriptor::AddCategory (uint32_t inCategory)
+AAX_Result AAX_VEffectDescriptor::AddCategory(uint32_t inCategory)
 {
-    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddCategory (inCategory) : AAX_ERROR_NULL_OBJECT;
+    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddCategory(inCategory) : AAX_ERROR_NULL_OBJECT;
 }
 
-AAX_Result AAX_VEffectDescriptor::AddCategoryBypassParameter (uint32_t inCategory, AAX_CParamID inParamID)
+AAX_Result AAX_VEffectDescriptor::AddCategoryBypassParameter(uint32_t inCategory, AAX_CParamID inParamID)
 {
-    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddCategoryBypassParameter (inCategory, inParamID)
+    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddCategoryBypassParameter(inCategory, inParamID)
                                  : AAX_ERROR_NULL_OBJECT;
 }
 
-AAX_Result AAX_VEffectDescriptor::AddProcPtr (void* inProcPtr, AAX_CProcPtrID inProcID)
+AAX_Result AAX_VEffectDescriptor::AddProcPtr(void* inProcPtr, AAX_CProcPtrID inProcID)
 {
-    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddProcPtr (inProcPtr, inProcID) : AAX_ERROR_NULL_OBJECT;
+    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddProcPtr(inProcPtr, inProcID)
+                                 : AAX_ERROR_NULL_OBJECT;
 }
 
 AAX_IPropertyMap* AAX_VEffectDescriptor::NewPropertyMap()
 {
-    auto* map = AAX_VPropertyMap::Create (mUnkHost.Get());
-    mPropertyMaps.insert (map);
+    auto* map = AAX_VPropertyMap::Create(mUnkHost.Get());
+    mPropertyMaps.insert(map);
     return map;
 }
 
-AAX_Result AAX_VEffectDescriptor::SetProperties (AAX_IPropertyMap* inProperties)
+AAX_Result AAX_VEffectDescriptor::SetProperties(AAX_IPropertyMap* inProperties)
 {
-    return mIACFEffectDescriptor ? mIACFEffectDescriptor->SetProperties (hostObjectOf (inProperties))
+    return mIACFEffectDescriptor ? mIACFEffectDescriptor->SetProperties(hostObjectOf(inProperties))
                                  : AAX_ERROR_NULL_OBJECT;
 }
 
-AAX_Result AAX_VEffectDescriptor::AddResourceInfo (AAX_EResourceType inResourceType, const char* inInfo)
+AAX_Result AAX_VEffectDescriptor::AddResourceInfo(AAX_EResourceType inResourceType, const char* inInfo)
 {
-    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddResourceInfo (inResourceType, inInfo)
+    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddResourceInfo(inResourceType, inInfo)
                                  : AAX_ERROR_NULL_OBJECT;
 }
 
-AAX_Result AAX_VEffectDescriptor::AddMeterDescription (AAX_CTypeID inMeterID, const char* inMeterName,
-                                                       AAX_IPropertyMap* inProperties)
+AAX_Result AAX_VEffectDescriptor::AddMeterDescription(AAX_CTypeID inMeterID, const char* inMeterName,
+                                                      AAX_IPropertyMap* inProperties)
 {
-    return mIACFEffectDescriptor
-               ? mIACFEffectDescriptor->AddMeterDescription (inMeterID, inMeterName, hostObjectOf (inProperties))
-               : AAX_ERROR_NULL_OBJECT;
+    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddMeterDescription(inMeterID, inMeterName,
+                                                                              hostObjectOf(inProperties))
+                                 : AAX_ERROR_NULL_OBJECT;
 }
 
-AAX_Result AAX_VEffectDescriptor::AddControlMIDINode (AAX_CTypeID inNodeID, AAX_EMIDINodeType inNodeType,
-                                                      const char inNodeName[], uint32_t inChannelMask)
+AAX_Result AAX_VEffectDescriptor::AddControlMIDINode(AAX_CTypeID inNodeID, AAX_EMIDINodeType inNodeType,
+                                                     const char inNodeName[], uint32_t inChannelMask)
 {
     return mIACFEffectDescriptorV2
-               ? mIACFEffectDescriptorV2->AddControlMIDINode (inNodeID, inNodeType, inNodeName, inChannelMask)
+               ? mIACFEffectDescriptorV2->AddControlMIDINode(inNodeID, inNodeType, inNodeName, inChannelMask)
                : AAX_ERROR_UNIMPLEMENTED;
 }

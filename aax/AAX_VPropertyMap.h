@@ -13,22 +13,23 @@ class AAX_VPropertyMap : public AAX_IPropertyMap
 {
 public:
     // A new map of the host's; null without a host object or a host factory.
-    static AAX_VPropertyMap* Create (IACFUnknown* inHostUnknown);
+    static AAX_VPropertyMap* Create(IACFUnknown* inHostUnknown);
     // A map on an object the host returned (feature properties).
-    static AAX_VPropertyMap* Acquire (IACFUnknown* inPropertyMapUnknown);
+    static AAX_VPropertyMap* Acquire(IACFUnknown* inPropertyMapUnknown);
 
     ~AAX_VPropertyMap() override;
 
-    AAX_CBoolean GetProperty (AAX_EProperty inProperty, AAX_CPropertyValue* outValue) const override;
-    AAX_CBoolean GetPointerProperty (AAX_EProperty inProperty, const void** outValue) const override;
-    AAX_Result AddProperty (AAX_EProperty inProperty, AAX_CPropertyValue inValue) override;
-    AAX_Result AddPointerProperty (AAX_EProperty inProperty, const char* inValue) override;
-    AAX_Result AddPointerProperty (AAX_EProperty inProperty, const void* inValue) override;
-    AAX_Result RemoveProperty (AAX_EProperty inProperty) override;
-    AAX_Result AddPropertyWithIDArray (AAX_EProperty inProperty, const AAX_SPlugInIdentifierTriad* inPluginIDs,
-                                       uint32_t inNumPluginIDs) override;
-    AAX_CBoolean GetPropertyWithIDArray (AAX_EProperty inProperty, const AAX_SPlugInIdentifierTriad** outPluginIDs,
-                                         uint32_t* outNumPluginIDs) const override;
+    AAX_CBoolean GetProperty(AAX_EProperty inProperty, AAX_CPropertyValue* outValue) const override;
+    AAX_CBoolean GetPointerProperty(AAX_EProperty inProperty, const void** outValue) const override;
+    AAX_Result AddProperty(AAX_EProperty inProperty, AAX_CPropertyValue inValue) override;
+    AAX_Result AddPointerProperty(AAX_EProperty inProperty, const char* inValue) override;
+    AAX_Result AddPointerProperty(AAX_EProperty inProperty, const void* inValue) override;
+    AAX_Result RemoveProperty(AAX_EProperty inProperty) override;
+    AAX_Result AddPropertyWithIDArray(AAX_EProperty inProperty, const AAX_SPlugInIdentifierTriad* inPluginIDs,
+                                      uint32_t inNumPluginIDs) override;
+    AAX_CBoolean GetPropertyWithIDArray(AAX_EProperty inProperty,
+                                        const AAX_SPlugInIdentifierTriad** outPluginIDs,
+                                        uint32_t* outNumPluginIDs) const override;
     IACFUnknown* GetIUnknown() override;
 
 private:

@@ -6,22 +6,21 @@
 
 // An owning reference to a host interface: released when replaced or destroyed. Reaching through
 // a null reference throws ACF's pointer error, which the exports turn into a failure code.
-template <class T>
-class ACFPtr
+template <class T> class ACFPtr
 {
 public:
     ACFPtr() = default;
     ~ACFPtr() { Reset(); }
 
-    ACFPtr (const ACFPtr&) = delete;
-    ACFPtr& operator= (const ACFPtr&) = delete;
-    ACFPtr (ACFPtr&& other) noexcept : mPtr (std::exchange (other.mPtr, nullptr)) {}
-    ACFPtr& operator= (ACFPtr&& other) noexcept
+    ACFPtr(const ACFPtr&) = delete;
+    ACFPtr& operator=(const ACFPtr&) = delete;
+    ACFPtr(ACFPtr&& other) noexcept : mPtr(std::exchange(other.mPtr, nullptr)) {}
+    ACFPtr& operator=(ACFPtr&& other) noexcept
     {
         if (this != &other)
         {
             Reset();
-            mPtr = std::exchange (other.mPtr, nullptr);
+            mPtr = std::exchange(other.mPtr, nullptr);
         }
         return *this;
     }
@@ -32,18 +31,18 @@ public:
     T* operator->() const
     {
         if (mPtr == nullptr)
-            throw static_cast<ACFRESULT> (ACF_E_POINTER);
+            throw static_cast<ACFRESULT>(ACF_E_POINTER);
         return mPtr;
     }
 
     void Reset()
     {
-        if (auto* old = std::exchange (mPtr, nullptr))
+        if (auto* old = std::exchange(mPtr, nullptr))
             old->Release();
     }
 
     // Shares an object: adds a reference of this pointer's own.
-    void Retain (T* object)
+    void Retain(T* object)
     {
         if (object != nullptr)
             object->AddRef();
@@ -52,10 +51,10 @@ public:
     }
 
     // Takes over a reference already counted for this pointer.
-    void Attach (void* counted)
+    void Attach(void* counted)
     {
         Reset();
-        mPtr = static_cast<T*> (counted);
+        mPtr = static_cast<T*>(counted);
     }
 
 private:
@@ -65,20 +64,19 @@ private:
 namespace ACF
 {
 // A host that reports success without giving an object breaks its contract: that is thrown.
-inline void* CheckedResult (ACFRESULT result, void* object)
+inline void* CheckedResult(ACFRESULT result, void* object)
 {
     if (result != ACF_OK)
         return nullptr;
 
     if (object == nullptr)
-        throw static_cast<ACFRESULT> (ACF_E_POINTER);
+        throw static_cast<ACFRESULT>(ACF_E_POINTER);
 
     return object;
 }
 
 // Queries a host object for an interface into target; false when the host does not have it.
-template <class T>
-bool Query (IACFUnknown* source, const acfIID& iid, ACFPtr<T>& target)
+template <class T> bool Query(IACFUnknown* source, const acfIID& iid, ACFPtr<T>& target)
 {
     target.Reset();
 
@@ -86,13 +84,14 @@ bool Query (IACFUnknown* source, const acfIID& iid, ACFPtr<T>& target)
         return false;
 
     void* object = nullptr;
-    target.Attach (CheckedResult (source->QueryInterface (iid, &object), object));
-    return static_cast<bool> (target);
+    const auto result = source->QueryInterface(iid, &object);
+    target.Attach(CheckedResult(result, object));
+    return static_cast<bool>(target);
 }
 
 // Creates a host object of a class through the host's factory into target.
 template <class T>
-bool Create (IACFComponentFactory* factory, const acfCLSID& clsid, const acfIID& iid, ACFPtr<T>& target)
+bool Create(IACFComponentFactory* factory, const acfCLSID& clsid, const acfIID& iid, ACFPtr<T>& target)
 {
     target.Reset();
 
@@ -100,7 +99,8 @@ bool Create (IACFComponentFactory* factory, const acfCLSID& clsid, const acfIID&
         return false;
 
     void* object = nullptr;
-    target.Attach (CheckedResult (factory->CreateComponent (clsid, nullptr, iid, &object), object));
-    return static_cast<bool> (target);
+    const auto result = factory->CreateComponent(clsid, nullptr, iid, &object);
+    target.Attach(CheckedResult(result, object));
+    return static_cast<bool>(target);
 }
 } // namespace ACF

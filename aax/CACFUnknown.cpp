@@ -1,9 +1,9 @@
 #include "CACFUnknown.h"
 
-std::atomic<int32_t> CACFUnknown::m_ActiveObjects {0};
+std::atomic<int32_t> CACFUnknown::m_ActiveObjects{0};
 
-CACFUnknown::CACFUnknown (IACFUnknown* pUnkOuter)
-    : m_pUnkOuter (pUnkOuter != nullptr ? pUnkOuter : &m_PrivateUnknown), m_PrivateUnknown (*this)
+CACFUnknown::CACFUnknown(IACFUnknown* pUnkOuter)
+    : m_pUnkOuter(pUnkOuter != nullptr ? pUnkOuter : &m_PrivateUnknown), m_PrivateUnknown(*this)
 {
     ++m_ActiveObjects;
 }
@@ -25,7 +25,7 @@ void CACFUnknown::ReleaseInstance()
     delete this;
 }
 
-ACFRESULT CACFUnknown::InternalQueryInterface (const acfIID& riid, void** ppvObjOut)
+ACFRESULT CACFUnknown::InternalQueryInterface(const acfIID& riid, void** ppvObjOut)
 {
     if (ppvObjOut == nullptr)
         return ACF_E_POINTER;

@@ -9,16 +9,16 @@
 class CACFUnknown
 {
 public:
-    explicit CACFUnknown (IACFUnknown* pUnkOuter = nullptr);
+    explicit CACFUnknown(IACFUnknown* pUnkOuter = nullptr);
     virtual ~CACFUnknown();
 
-    CACFUnknown (const CACFUnknown&) = delete;
-    CACFUnknown& operator= (const CACFUnknown&) = delete;
+    CACFUnknown(const CACFUnknown&) = delete;
+    CACFUnknown& operator=(const CACFUnknown&) = delete;
 
     virtual ACFRESULT InitializeInstance();
     virtual void FinalRelease();
     virtual void ReleaseInstance();
-    virtual ACFRESULT InternalQueryInterface (const acfIID& riid, void** ppvObjOut);
+    virtual ACFRESULT InternalQueryInterface(const acfIID& riid, void** ppvObjOut);
     virtual acfUInt32 InternalAddRef();
     virtual acfUInt32 InternalRelease();
 
@@ -33,11 +33,11 @@ private:
     class PrivateUnknown : public IACFUnknown
     {
     public:
-        explicit PrivateUnknown (CACFUnknown& owner) : m_This (owner) {}
+        explicit PrivateUnknown(CACFUnknown& owner) : m_This(owner) {}
 
-        ACFRESULT QueryInterface (const acfIID& iid, void** ppOut) override
+        ACFRESULT QueryInterface(const acfIID& iid, void** ppOut) override
         {
-            return m_This.InternalQueryInterface (iid, ppOut);
+            return m_This.InternalQueryInterface(iid, ppOut);
         }
         acfUInt32 AddRef() override { return m_This.InternalAddRef(); }
         acfUInt32 Release() override { return m_This.InternalRelease(); }
@@ -46,7 +46,7 @@ private:
         CACFUnknown& m_This;
     };
 
-    std::atomic<acfUInt32> m_cRef {0};
+    std::atomic<acfUInt32> m_cRef{0};
     IACFUnknown* m_pUnkOuter;
     PrivateUnknown m_PrivateUnknown;
 

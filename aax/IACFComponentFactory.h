@@ -9,6 +9,6 @@ constexpr acfIID IID_IACFComponentFactory = {
 class IACFComponentFactory : public IACFUnknown
 {
 public:
-    virtual ACFRESULT CreateComponent (const acfCLSID& clsid, IACFUnknown* pUnkOuter, const acfIID& iid,
-                                       void** ppOut) = 0;
+    virtual ACFRESULT CreateComponent(const acfCLSID& clsid, IACFUnknown* pUnkOuter, const acfIID& iid,
+                                      void** ppOut) = 0;
 };

@@ -11,9 +11,9 @@ using ACFRESULT = int32_t;
 using acfUInt32 = uint32_t;
 
 constexpr ACFRESULT ACF_OK = 0;
-constexpr ACFRESULT ACF_E_NOINTERFACE = static_cast<ACFRESULT> (0x80000004u);
-constexpr ACFRESULT ACF_E_POINTER = static_cast<ACFRESULT> (0x80000005u);
-constexpr ACFRESULT ACF_E_UNEXPECTED = static_cast<ACFRESULT> (0x8000FFFFu);
+constexpr ACFRESULT ACF_E_NOINTERFACE = static_cast<ACFRESULT>(0x80000004u);
+constexpr ACFRESULT ACF_E_POINTER = static_cast<ACFRESULT>(0x80000005u);
+constexpr ACFRESULT ACF_E_UNEXPECTED = static_cast<ACFRESULT>(0x8000FFFFu);
 
 // A 16-byte identifier in the layout of a GUID.
 struct acfUID
@@ -23,21 +23,22 @@ struct acfUID
     uint16_t Data3;
     uint8_t Data4[8];
 
-    friend bool operator== (const acfUID& a, const acfUID& b)
+    friend bool operator==(const acfUID& a, const acfUID& b)
     {
-        return std::memcmp (&a, &b, sizeof (acfUID)) == 0;
+        return std::memcmp(&a, &b, sizeof(acfUID)) == 0;
     }
 };
 
 using acfIID = acfUID;
 using acfCLSID = acfUID;
 
-constexpr acfIID IID_IACFUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr acfIID IID_IACFUnknown = {
+    0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 class IACFUnknown
 {
 public:
-    virtual ACFRESULT QueryInterface (const acfIID& iid, void** ppOut) = 0;
+    virtual ACFRESULT QueryInterface(const acfIID& iid, void** ppOut) = 0;
     virtual acfUInt32 AddRef() = 0;
     virtual acfUInt32 Release() = 0;
 };

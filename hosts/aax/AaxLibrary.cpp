@@ -10,10 +10,10 @@ AaxLibrary::~AaxLibrary()
     close();
 }
 
-bool AaxLibrary::open (const std::string& path)
+bool AaxLibrary::open(const std::string& path)
 {
     close();
-    handle = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 
     if (handle == nullptr)
     {
@@ -22,24 +22,24 @@ bool AaxLibrary::open (const std::string& path)
         return false;
     }
 
-    auto find = [this] (auto& function, const char* name)
+    auto find = [this](auto& function, const char* name)
     {
-        function = reinterpret_cast<std::remove_reference_t<decltype (function)>> (findSymbol (name));
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(findSymbol(name));
 
         if (function == nullptr && error.empty())
-            error = std::string ("missing export ") + name;
+            error = std::string("missing export ") + name;
     };
 
     error.clear();
-    find (registerPlugin, "ACFRegisterPlugin");
-    find (registerComponent, "ACFRegisterComponent");
-    find (getClassFactory, "ACFGetClassFactory");
-    find (canUnloadNow, "ACFCanUnloadNow");
-    find (startup, "ACFStartup");
-    find (shutdown, "ACFShutdown");
-    find (getSDKVersion, "ACFGetSDKVersion");
+    find(registerPlugin, "ACFRegisterPlugin");
+    find(registerComponent, "ACFRegisterComponent");
+    find(getClassFactory, "ACFGetClassFactory");
+    find(canUnloadNow, "ACFCanUnloadNow");
+    find(startup, "ACFStartup");
+    find(shutdown, "ACFShutdown");
+    find(getSDKVersion, "ACFGetSDKVersion");
 
-    if (! error.empty())
+    if (!error.empty())
     {
         close();
         return false;
@@ -51,7 +51,7 @@ bool AaxLibrary::open (const std::string& path)
 void AaxLibrary::close()
 {
     if (handle != nullptr)
-        dlclose (handle);
+        dlclose(handle);
 
     handle = nullptr;
     registerPlugin = nullptr;
@@ -63,8 +63,8 @@ void AaxLibrary::close()
     getSDKVersion = nullptr;
 }
 
-void* AaxLibrary::findSymbol (const char* name) const
+void* AaxLibrary::findSymbol(const char* name) const
 {
-    return handle != nullptr ? dlsym (handle, name) : nullptr;
+    return handle != nullptr ? dlsym(handle, name) : nullptr;
 }
 } // namespace quorin::aaxhost

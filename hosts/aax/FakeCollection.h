@@ -16,7 +16,7 @@ class FakePropertyMap;
 class FakeCollection : public HostCollection, public HostDefinition, public FakeObject
 {
 public:
-    explicit FakeCollection (FakeHost& owner);
+    explicit FakeCollection(FakeHost& owner);
 
     QUORIN_FAKE_UNKNOWN
 
@@ -24,11 +24,11 @@ public:
     AAX_Result Unused4() override { return AAX_ERROR_UNIMPLEMENTED; }
     AAX_Result Unused5() override { return AAX_ERROR_UNIMPLEMENTED; }
     AAX_Result Unused6() override { return AAX_ERROR_UNIMPLEMENTED; }
-    AAX_Result AddEffect (const char* effectID, IACFUnknown* effectDescriptor) override;
-    AAX_Result SetManufacturerName (const char* name) override;
-    AAX_Result AddPackageName (const char* name) override;
-    AAX_Result SetPackageVersion (uint32_t version) override;
-    AAX_Result SetProperties (IACFUnknown* properties) override;
+    AAX_Result AddEffect(const char* effectID, IACFUnknown* effectDescriptor) override;
+    AAX_Result SetManufacturerName(const char* name) override;
+    AAX_Result AddPackageName(const char* name) override;
+    AAX_Result SetPackageVersion(uint32_t version) override;
+    AAX_Result SetProperties(IACFUnknown* properties) override;
 
     std::vector<std::pair<std::string, FakeEffectDescriptor*>> effects;
     std::string manufacturerName;

@@ -11,12 +11,12 @@ namespace quorin::aaxhost
 class FakeFeatureInfo : public HostFeatureInfo, public FakeObject
 {
 public:
-    FakeFeatureInfo (FakeHost& owner, int32_t supportLevel, std::map<int32_t, int32_t> properties);
+    FakeFeatureInfo(FakeHost& owner, int32_t supportLevel, std::map<int32_t, int32_t> properties);
 
     QUORIN_FAKE_UNKNOWN
 
-    AAX_Result SupportLevel (int32_t& level) override;
-    AAX_Result AcquireProperties (IACFUnknown** properties) override;
+    AAX_Result SupportLevel(int32_t& level) override;
+    AAX_Result AcquireProperties(IACFUnknown** properties) override;
 
 private:
     int32_t level;

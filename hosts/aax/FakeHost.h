@@ -40,7 +40,10 @@ struct FakeHostOptions
 // Run-time fakes (controller, transport, automation delegate, view container, page table) are
 // made the same way: a FakeObject subclass offering its interfaces, made through make<>() or
 // registered as a class with addClass() so the plug-in can create it through the factory.
-class FakeHost : public HostComponentFactory, public HostDescriptionHost, public HostDefinition, public FakeObject
+class FakeHost : public HostComponentFactory,
+                 public HostDescriptionHost,
+                 public HostDefinition,
+                 public FakeObject
 {
 public:
     struct TraceLine
@@ -57,45 +60,44 @@ public:
         int32_t flags;
     };
 
-    explicit FakeHost (FakeHostOptions hostOptions = {});
+    explicit FakeHost(FakeHostOptions hostOptions = {});
     ~FakeHost() override;
 
     QUORIN_FAKE_UNKNOWN
 
-    ACFRESULT CreateComponent (const acfCLSID& clsid, IACFUnknown* outer, const acfIID& iid, void** out) override;
-    AAX_Result AcquireFeatureProperties (const acfUID& feature, IACFUnknown** properties) override;
+    ACFRESULT CreateComponent(const acfCLSID& clsid, IACFUnknown* outer, const acfIID& iid,
+                              void** out) override;
+    AAX_Result AcquireFeatureProperties(const acfUID& feature, IACFUnknown** properties) override;
 
     // The host object as the exports take it.
-    IACFUnknown* unknown() { return static_cast<HostComponentFactory*> (this); }
+    IACFUnknown* unknown() { return static_cast<HostComponentFactory*>(this); }
 
-    using ClassMaker = std::function<std::unique_ptr<FakeObject> (FakeHost&)>;
-    void addClass (const acfCLSID& clsid, ClassMaker maker);
+    using ClassMaker = std::function<std::unique_ptr<FakeObject>(FakeHost&)>;
+    void addClass(const acfCLSID& clsid, ClassMaker maker);
 
     // Makes a fake that lives as long as the host.
-    template <class T, class... Args>
-    T& make (Args&&... args)
+    template <class T, class... Args> T& make(Args&&... args)
     {
-        auto object = std::make_unique<T> (*this, std::forward<Args> (args)...);
+        auto object = std::make_unique<T>(*this, std::forward<Args>(args)...);
         auto& made = *object;
-        objects.push_back (std::move (object));
+        objects.push_back(std::move(object));
         return made;
     }
 
     // Every fake of a kind that the host made, oldest first.
-    template <class T>
-    std::vector<T*> all() const
+    template <class T> std::vector<T*> all() const
     {
         std::vector<T*> found;
         for (const auto& object : objects)
-            if (auto* typed = dynamic_cast<T*> (object.get()))
-                found.push_back (typed);
+            if (auto* typed = dynamic_cast<T*>(object.get()))
+                found.push_back(typed);
         return found;
     }
 
     // Fakes whose references the plug-in has not given back (or gave back too often).
     std::vector<const FakeObject*> unbalanced() const;
 
-    void record (std::string call) { calls.push_back (std::move (call)); }
+    void record(std::string call) { calls.push_back(std::move(call)); }
     uint32_t nextProcID() { return ++lastProcID; }
 
     const FakeHostOptions options;

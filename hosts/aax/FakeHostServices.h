@@ -9,13 +9,13 @@ namespace quorin::aaxhost
 class FakeHostServices : public HostServicesV3, public FakeObject
 {
 public:
-    FakeHostServices (FakeHost& owner, int version);
+    FakeHostServices(FakeHost& owner, int version);
 
     QUORIN_FAKE_UNKNOWN
 
     AAX_Result Unused3() override { return AAX_ERROR_UNIMPLEMENTED; }
-    AAX_Result Trace (int32_t priority, const char* message) override;
-    AAX_Result StackTrace (int32_t tracePriority, int32_t stackTracePriority, const char* message) override;
-    AAX_Result HandleAssertFailure (const char* file, int32_t line, const char* note, int32_t flags) override;
+    AAX_Result Trace(int32_t priority, const char* message) override;
+    AAX_Result StackTrace(int32_t tracePriority, int32_t stackTracePriority, const char* message) override;
+    AAX_Result HandleAssertFailure(const char* file, int32_t line, const char* note, int32_t flags) override;
 };
 } // namespace quorin::aaxhost

@@ -12,17 +12,19 @@ namespace quorin::aaxhost
 class FakePropertyMap : public HostPropertyMapV3, public FakeObject
 {
 public:
-    FakePropertyMap (FakeHost& owner, int version);
+    FakePropertyMap(FakeHost& owner, int version);
 
     QUORIN_FAKE_UNKNOWN
 
-    AAX_CBoolean GetProperty (int32_t id, int32_t* value) override;
-    AAX_Result AddProperty (int32_t id, int32_t value) override;
-    AAX_Result RemoveProperty (int32_t id) override;
-    AAX_Result AddPropertyWithIDArray (int32_t id, const AAX_SPlugInIdentifierTriad* ids, uint32_t count) override;
-    AAX_CBoolean GetPropertyWithIDArray (int32_t id, const AAX_SPlugInIdentifierTriad** ids, uint32_t* count) override;
-    AAX_CBoolean GetPointerProperty (int32_t id, const void** value) override;
-    AAX_Result AddPointerProperty (int32_t id, const void* value) override;
+    AAX_CBoolean GetProperty(int32_t id, int32_t* value) override;
+    AAX_Result AddProperty(int32_t id, int32_t value) override;
+    AAX_Result RemoveProperty(int32_t id) override;
+    AAX_Result AddPropertyWithIDArray(int32_t id, const AAX_SPlugInIdentifierTriad* ids,
+                                      uint32_t count) override;
+    AAX_CBoolean GetPropertyWithIDArray(int32_t id, const AAX_SPlugInIdentifierTriad** ids,
+                                        uint32_t* count) override;
+    AAX_CBoolean GetPointerProperty(int32_t id, const void** value) override;
+    AAX_Result AddPointerProperty(int32_t id, const void* value) override;
 
     const int version;
     std::map<int32_t, int32_t> properties;

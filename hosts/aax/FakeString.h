@@ -12,20 +12,20 @@ class FakeString : public HostString
 {
 public:
     FakeString() = default;
-    explicit FakeString (std::string initial) : text (std::move (initial)) {}
+    explicit FakeString(std::string initial) : text(std::move(initial)) {}
 
-    uint32_t Length() const override { return static_cast<uint32_t> (text.size()); }
+    uint32_t Length() const override { return static_cast<uint32_t>(text.size()); }
     uint32_t MaxLength() const override { return 0xFFFFFFFEu; }
     const char* Get() const override { return text.c_str(); }
-    void Set (const char* value) override { text = value != nullptr ? value : ""; }
-    HostString& operator= (const char* value) override
+    void Set(const char* value) override { text = value != nullptr ? value : ""; }
+    HostString& operator=(const char* value) override
     {
-        Set (value);
+        Set(value);
         return *this;
     }
-    HostString& operator= (const HostString& other) override
+    HostString& operator=(const HostString& other) override
     {
-        Set (other.Get());
+        Set(other.Get());
         return *this;
     }
 
