@@ -268,6 +268,10 @@ TEST_F(AaxExportsTest, StartsOnceAndShutsDownOnce)
     EXPECT_EQ(first.all<FakeHostServices>().size(), 3u);
     EXPECT_TRUE(second.all<FakeHostServices>().empty());
 
+    // Starting on nothing is no shutdown.
+    EXPECT_EQ(library.startup(nullptr), 0);
+    EXPECT_EQ(first.unbalanced().size(), 3u);
+
     EXPECT_EQ(library.shutdown(nullptr), 0);
     EXPECT_TRUE(first.unbalanced().empty());
     EXPECT_EQ(library.shutdown(nullptr), 0);

@@ -44,6 +44,7 @@ TEST(CACFUnknownTest, CountsLiveObjectsFromConstructionToDestruction)
               static_cast<ACFRESULT>(0x80000004u));
     EXPECT_EQ(other, nullptr);
     EXPECT_EQ(object->GetRefCount(), 1u);
+    EXPECT_EQ(object->InternalQueryInterface(IID_IACFUnknown, nullptr), static_cast<ACFRESULT>(0x80000005u));
 
     static_cast<IACFUnknown*>(unknown)->AddRef();
     EXPECT_EQ(static_cast<IACFUnknown*>(unknown)->Release(), 1u);
@@ -92,8 +93,7 @@ TEST(AAX_CStringTest, CopiesTextsAndTakesNullAsEmpty)
 }
 
 // A pointer handed across the library boundary: the compiler cannot follow where it came from.
-template <class To>
-To& acrossTheBoundary(void* object)
+template <class To> To& acrossTheBoundary(void* object)
 {
     asm volatile("" : "+r"(object));
     return *static_cast<To*>(object);
