@@ -41,6 +41,9 @@ public:
         return lowPass.process(highPass.process(mix(a, b)));
     }
 
+    /** Ends the crossfade between the shifted and the unshifted signal at once. */
+    void settle() noexcept { enableRamp.setCurrentGain(enableTarget); }
+
     float getShiftFrequency() const noexcept { return shiftHz; }
     float getSampleRate() const noexcept { return sampleRate; }
 

@@ -96,6 +96,17 @@ public:
         activityChanging = true;
     }
 
+    /** Ends a type crossfade and an activity ramp at once: the filter runs (or idles) as its
+        settings say from the next sample on. */
+    void settle() noexcept
+    {
+        switching = false;
+        switchCounter = 0;
+        activityGain = activityStart = activityTarget();
+        if (activityChanging)
+            finishActivityChange();
+    }
+
     int getFilterType() const noexcept { return currentIndex; }
     int getNumFilters() const noexcept { return filters.size(); }
     QuorinFilter* getFilter(int index) const noexcept { return filters[index]; }

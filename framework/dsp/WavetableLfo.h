@@ -45,6 +45,18 @@ public:
     /** setFrequency with the glides into and out of rate 0. */
     void setRate(float hz) noexcept;
 
+    /** Ends every glide at once: the amplitude, and the glides into and out of rate 0, stand at
+        their targets, so that the next tick gives the settled output. */
+    void settle(float amplitude) noexcept
+    {
+        if (!std::isfinite(amplitude))
+            amplitude = 0.0f;
+        currentAmplitude = amplitude;
+        gliding = false;
+        if (atRateZero)
+            rateSmoother.setCurrentAndTarget(glideToZeroAtRateZero ? 0.0f : amplitude);
+    }
+
     void setGlideToZeroAtRateZero(bool shouldGlideToZero) noexcept
     {
         glideToZeroAtRateZero = shouldGlideToZero;

@@ -86,7 +86,10 @@ void OrlamoDelayEngine::prepare(double newSampleRate, int samplesPerBlock)
     samplesPerBlock = std::max(16, samplesPerBlock);
     const bool rateChanged = (float)newSampleRate != sampleRate;
     if (prepared && !rateChanged && capacity >= samplesPerBlock)
+    {
+        startAtTargets();
         return;
+    }
 
     if (rateChanged)
     {
@@ -136,6 +139,15 @@ void OrlamoDelayEngine::prepare(double newSampleRate, int samplesPerBlock)
     reverseLeft.clearAll();
     reverseRight.clearAll();
     prepared = true;
+    startAtTargets();
+}
+
+void OrlamoDelayEngine::reset()
+{
+    if (!prepared)
+        return;
+    resetAfterJump();
+    startAtTargets();
 }
 
 void OrlamoDelayEngine::allocateWorkBuffers(int blockSize)
@@ -148,7 +160,8 @@ void OrlamoDelayEngine::allocateWorkBuffers(int blockSize)
     overdrive.prepare(capacity);
 }
 
-void OrlamoDelayEngine::resetDsp()
+// What both resets clear: everything but the main line and the reverse buffers.
+void OrlamoDelayEngine::clearLoopState()
 {
     loopSampleLeft = loopSampleRight = 0.0f;
     for (auto* filter : {&outsideFilterLeft, &outsideFilterRight, &loopFilterLeft, &loopFilterRight})
@@ -156,9 +169,14 @@ void OrlamoDelayEngine::resetDsp()
     frequencyShifterLeft.reset();
     frequencyShifterRight.reset();
     modulationLine.clear();
-    mainLine.clear();
     for (auto* b : {&inputBuffer, &wetBuffer, &lineInputBuffer})
         b->clear();
+}
+
+void OrlamoDelayEngine::resetDsp()
+{
+    clearLoopState();
+    mainLine.clear();
     mainLineGuard = {};
     reverseGuard = {};
 }
@@ -169,17 +187,103 @@ void OrlamoDelayEngine::resetDsp()
 // of a side hold nothing older than the jump.
 void OrlamoDelayEngine::resetAfterJump()
 {
-    loopSampleLeft = loopSampleRight = 0.0f;
-    for (auto* filter : {&outsideFilterLeft, &outsideFilterRight, &loopFilterLeft, &loopFilterRight})
-        filter->reset();
-    frequencyShifterLeft.reset();
-    frequencyShifterRight.reset();
-    modulationLine.clear();
-    for (auto* b : {&inputBuffer, &wetBuffer, &lineInputBuffer})
-        b->clear();
+    clearLoopState();
     mainLineGuard = {0, true};
     reverseGuard = {0, true};
     reverseGuardRamp.setCurrentGain(0.0f);
+}
+
+// Glides exist so that a change made while the delay plays does not click. After a prepare or a
+// reset nothing plays yet: gliding then only fades the first sounds in from stale settings (the dry
+// signal at full level, a filter fading out of the loop over the first echo).
+void OrlamoDelayEngine::startAtTargets()
+{
+    for (auto& [ramp, gain] : {std::pair{&dryRamp, &targets.dryGain},
+                               {&leftInputRamp, &targets.leftLinearGain},
+                               {&rightInputRamp, &targets.rightLinearGain},
+                               {&outputRamp, &targets.outputLinearGain},
+                               {&directRamp, &targets.directMix},
+                               {&reverseRamp, &targets.reverseMix},
+                               {&phaseLeftRamp, &targets.phaseLeftSign},
+                               {&phaseRightRamp, &targets.phaseRightSign},
+                               {&modDifferenceRamp, &targets.modDifference}})
+        ramp->setCurrentGain(gain->load());
+
+    std::array<OrlamoDelayTargets::FeedbackTarget*, 2> sides{&targets.feedbackLeft, &targets.feedbackRight};
+    for (size_t side = 0; side < 2; ++side)
+    {
+        sides[side]->dirty.exchange(false);
+        feedback[side] = {};
+        feedback[side].current = feedback[side].end = sides[side]->target.load();
+    }
+
+    settleFilters();
+    wetRamp.setCurrentGain(targets.wetGain.load() *
+                           makeUpGain(targets.filterIsActive.load(), appliedFilterType));
+
+    if (targets.freqShiftLeftDirty.exchange(false))
+        frequencyShifterLeft.setShiftFrequency(targets.freqShiftLeftHz.load());
+    if (targets.freqShiftRightDirty.exchange(false))
+        frequencyShifterRight.setShiftFrequency(targets.freqShiftRightHz.load());
+    frequencyShifterLeft.settle();
+    frequencyShifterRight.settle();
+    overdrive.setDrive(targets.driveAmount.load());
+    overdrive.settle();
+
+    modLfoLeft.setRate(targets.leftModRateHz.load());
+    modLfoRight.setRate(targets.rightModRateHz.load());
+    filterLfo.setRate(filterLfoRateForBlock());
+    modLfoLeft.settle(targets.leftModAmpMs.load() * 0.001f * sampleRate);
+    modLfoRight.settle(targets.rightModAmpMs.load() * 0.001f * sampleRate);
+    filterLfoDepth = targets.filterLfoDepthTarget.load();
+    targets.filterLfoDepthDirty.exchange(false);
+    filterLfo.settle(filterLfoDepth);
+    modLfoLeftRest = modLfoRightRest = filterLfoRest = {};
+    // A gain reduction is a glide too: its release would take seconds.
+    for (auto* limiter : {&loopLimiterLeft, &loopLimiterRight, &outputLimiterLeft, &outputLimiterRight})
+        limiter->reset();
+}
+
+// The filters take their type, activity, placement, frequencies and widths at once.
+void OrlamoDelayEngine::settleFilters()
+{
+    targets.filterTypeDirty.exchange(false);
+    targets.filterActiveChanged.exchange(false);
+    targets.placementChanged.exchange(false);
+    targets.outsideFilterTail.store(0);
+    appliedFilterType = juce::jlimit(0, 3, targets.currentFilterType.load());
+    const bool active = targets.filterIsActive.load();
+    for (auto* filter : {&outsideFilterLeft, &outsideFilterRight, &loopFilterLeft, &loopFilterRight})
+    {
+        filter->setFilterType(appliedFilterType);
+        filter->setActive(active);
+        filter->settle();
+    }
+
+    lpSmoothedFreq = targets.lpFreqTarget.load();
+    bpSmoothedFreq = targets.bpFreqTarget.load();
+    hpSmoothedFreq = targets.hpFreqTarget.load();
+    hplpHpSmoothedFreq = targets.hplpHpTarget.load();
+    hplpLpSmoothedFreq = targets.hplpLpTarget.load();
+    const std::array<std::pair<std::array<quorin::LinearSmoother, 2>*, float>, 3> smoothers{
+        {{&lpResSmoothers, targets.lpResTarget.load()},
+         {&bpBandwidthSmoothers, targets.bpBandwidthTarget.load()},
+         {&hpResSmoothers, targets.hpResTarget.load()}}};
+    for (auto& [pair, target] : smoothers)
+        for (auto& smoother : *pair)
+            smoother.setCurrentAndTarget(target);
+    for (auto* dirty : {&targets.lpResDirty, &targets.bpBandwidthDirty, &targets.hpResDirty})
+        dirty->exchange(false);
+}
+
+// The filter's resonance lifts the wet level back to where it was without it.
+float OrlamoDelayEngine::makeUpGain(bool active, int type) const
+{
+    if (active && type == 0)
+        return targets.lpResTarget.load() * 4.0f + 1.0f;
+    if (active && type == 2)
+        return targets.hpResTarget.load() * 4.0f + 1.0f;
+    return 1.0f;
 }
 
 //==============================================================================
@@ -285,12 +389,7 @@ void OrlamoDelayEngine::processChunk(juce::AudioBuffer<float>& buffer, int count
     phaseLeftRamp.applyToChannel(wetBuffer, 0, count, targets.phaseLeftSign.load());
     phaseRightRamp.applyToChannel(wetBuffer, 1, count, targets.phaseRightSign.load());
 
-    float makeUp = 1.0f;
-    if (s.active && s.type == 0)
-        makeUp = targets.lpResTarget.load() * 4.0f + 1.0f;
-    else if (s.active && s.type == 2)
-        makeUp = targets.hpResTarget.load() * 4.0f + 1.0f;
-    mixOutput(buffer, count, numInputChannels, makeUp);
+    mixOutput(buffer, count, numInputChannels, makeUpGain(s.active, s.type));
 
     advanceGuards(count);
     forceDelayUpdate = false;

@@ -43,9 +43,13 @@ public:
     explicit OrlamoDelayEngine(OrlamoDelayTargets& targets);
     ~OrlamoDelayEngine();
 
-    /** Sizes everything for the rate and block size; returns at once when already prepared for them.
-        A rate that is not above 0 counts as 44100 Hz. */
+    /** Sizes everything for the rate and block size; when already prepared for them, keeps the
+        signal state. Either way every glide ends on its target, so that the first block plays the
+        settings as they stand. A rate that is not above 0 counts as 44100 Hz. */
     void prepare(double sampleRate, int samplesPerBlock);
+
+    /** A host's reset: clears what a transport jump clears, and every glide ends on its target. */
+    void reset();
 
     /** Clears the whole signal state, keeping targets, delay times and LFO phases. Not for the audio
         thread: it clears tens of megabytes. */
@@ -134,6 +138,10 @@ private:
         }
     };
 
+    void clearLoopState();
+    void startAtTargets();
+    void settleFilters();
+    float makeUpGain(bool active, int type) const;
     void processChunk(juce::AudioBuffer<float>& buffer, int count, int numInputChannels,
                       const BlockTransport& transport, bool firstChunk);
     void allocateWorkBuffers(int blockSize);
