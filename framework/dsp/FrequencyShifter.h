@@ -44,6 +44,13 @@ public:
     /** Ends the crossfade between the shifted and the unshifted signal at once. */
     void settle() noexcept { enableRamp.setCurrentGain(enableTarget); }
 
+    /** processSample on every sample, in place. */
+    void processBlock(float* samples, int count) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            samples[i] = processSample(samples[i]);
+    }
+
     float getShiftFrequency() const noexcept { return shiftHz; }
     float getSampleRate() const noexcept { return sampleRate; }
 

@@ -106,6 +106,22 @@ public:
         return lastOutput;
     }
 
+    /** n ticks at amplitude 0 that give nothing but zeros: the amplitude stands at 0 and no glide
+        runs. Only the position moves, exactly as the ticks move it. Returns false, and does
+        nothing, when the ticks would give anything else. */
+    bool skipSilentTicks(int n, float amplitude) noexcept
+    {
+        if (amplitude != 0.0f || currentAmplitude != 0.0f || atRateZero || gliding)
+            return false;
+        double p = position;
+        for (int i = 0; i < n; ++i)
+            p = wrap(p + increment);
+        position = p;
+        if (n > 0)
+            lastOutput = 0.0f;
+        return true;
+    }
+
     /** The table value at the current position, without amplitude, then one step forward. */
     float nextRawValue() noexcept
     {

@@ -153,13 +153,27 @@ private:
     void applyFilterSettings(bool activeChanged);
     void applyDuckingSettings();
     void readInput(const juce::AudioBuffer<float>& buffer, int count, int numInputChannels);
+    /** The running values of the loop, carried from one piece of a block to the next. */
+    struct LoopRun
+    {
+        float fL = 0.0f, fR = 0.0f;   // feedback gains
+        float depth = 0.0f, v = 0.0f; // filter LFO depth and its glide step
+        float lastFilterLfo = 0.0f;
+        float mL = 0.0f, mR = 0.0f; // modulation offsets, samples
+        bool modulationResting = false;
+    };
+
     void runLoop(BlockSettings& s, int count);
+    void runLoopPiece(const BlockSettings& s, LoopRun& run, int start, int n);
+    bool fillLoopFilterLfo(const BlockSettings& s, LoopRun& run, int n);
+    void runLoopFilter(const BlockSettings& s, float* left, float* right, int start, int n, bool lfoSilent);
+    void modulate(const BlockSettings& s, LoopRun& run, float* left, float* right, int n);
     void setFilterCutoffs(const BlockSettings& s, float lfo, int first);
     void snapSmoothedFrequencies(int type);
     void runReverse(int count, bool heard);
     void runOutsideFilter(BlockSettings& s, int count);
     bool fillFilterLfo(const BlockSettings& s, int count);
-    bool outsideFiltersSettled(const BlockSettings& s) const;
+    bool filtersSettled(const BlockSettings& s, int first) const;
     static void limit(quorin::PeakLimiter& limiter, float* samples, int count);
     void mixOutput(juce::AudioBuffer<float>& buffer, int count, int numInputChannels, float makeUp);
     float filterLfoRateForBlock() const;
@@ -182,7 +196,8 @@ private:
     float loopSampleLeft = 0.0f, loopSampleRight = 0.0f;
 
     juce::AudioBuffer<float> inputBuffer, wetBuffer, lineInputBuffer;
-    juce::AudioBuffer<float> lfoBuffer; // the filter LFO's values of one block
+    juce::AudioBuffer<float> lfoBuffer;    // the filter LFO's values of one block
+    juce::AudioBuffer<float> offsetBuffer; // the modulation line's read offsets of one block
     quorin::CrossfadingDelayLine modulationLine, mainLine;
 
     quorin::SwitchableFilter outsideFilterLeft, outsideFilterRight, loopFilterLeft, loopFilterRight;
