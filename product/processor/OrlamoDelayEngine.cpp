@@ -678,8 +678,8 @@ void OrlamoDelayEngine::runLoopPiece(const BlockSettings& s, LoopRun& run, int s
 
     limit(loopLimiterLeft, lineLeft, n);
     limit(loopLimiterRight, lineRight, n);
-    frequencyShifterLeft.processBlock(lineLeft, n);
-    frequencyShifterRight.processBlock(lineRight, n);
+    quorin::FrequencyShifter::processStereo(frequencyShifterLeft, frequencyShifterRight, lineLeft, lineRight,
+                                            n);
 
     const bool loopFilterRuns = (s.inFeedback || s.placementChanged) && (s.active || s.activeChanged);
     if (s.inFeedback)
