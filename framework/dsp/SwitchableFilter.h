@@ -37,6 +37,10 @@ public:
 
     void processBlock(float* samples, int count) override;
 
+    /** With other a switchable filter in the same steady state (same type, no crossfade, no
+        ramp, not idle), both chosen filters run interleaved. */
+    void processBlockPair(QuorinFilter& other, float* samples, float* otherSamples, int count) override;
+
     float processSample(float x) override
     {
         if (idle || currentFilter == nullptr)

@@ -744,8 +744,7 @@ void OrlamoDelayEngine::runLoopFilter(const BlockSettings& s, float* left, float
     {
         // Nothing moves: set the filters once and let them run on the whole piece.
         setFilterCutoffs(s, 0.0f, 2);
-        loopFilterLeft.processBlock(left, n);
-        loopFilterRight.processBlock(right, n);
+        loopFilterLeft.processBlockPair(loopFilterRight, left, right, n);
         return;
     }
     const bool fadeIn = (s.activeChanged && s.active) || (s.placementChanged && s.inFeedback);
@@ -965,8 +964,7 @@ void OrlamoDelayEngine::runOutsideFilter(BlockSettings& s, int count)
         {
             // Nothing moves: set the filters once and let them run on the whole block.
             setFilterCutoffs(s, 0.0f, 0);
-            outsideFilterLeft.processBlock(left, count);
-            outsideFilterRight.processBlock(right, count);
+            outsideFilterLeft.processBlockPair(outsideFilterRight, left, right, count);
         }
         else
         {
