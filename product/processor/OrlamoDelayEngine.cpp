@@ -714,25 +714,9 @@ bool OrlamoDelayEngine::fillLoopFilterLfo(const BlockSettings& s, LoopRun& run, 
             run.lastFilterLfo = 0.0f;
         return true;
     }
-    float depth = run.depth, v = run.v;
-    bool silent = true;
-    for (int i = 0; i < n; ++i)
-    {
-        const float l = filterLfo.tick(depth);
-        if (v != 0.0f)
-            depth += v;
-        if (std::abs(depth - s.depthTarget) <= 1.0f)
-        {
-            depth = s.depthTarget;
-            v = 0.0f;
-        }
-        lfo[i] = l;
-        silent &= l == 0.0f;
-    }
+    const bool silent = tickFilterLfo(lfo, n, run.depth, run.v, s.depthTarget, true);
     if (n > 0)
         run.lastFilterLfo = lfo[n - 1];
-    run.depth = depth;
-    run.v = v;
     return silent;
 }
 
@@ -1023,23 +1007,31 @@ bool OrlamoDelayEngine::fillFilterLfo(const BlockSettings& s, int count)
         return true;
     }
 
+    const bool silent = tickFilterLfo(lfo, count, filterLfoDepth, v, s.depthTarget, false);
+    filterLfoRest.record(filterLfo, 0.0f, lfo[count - 1]);
+    return silent;
+}
+
+// The filter LFO's next n values, its depth gliding by v toward the target. In the loop the depth
+// snaps to a target within 1 Hz on every sample, outside only while it glides. True when all are 0.
+bool OrlamoDelayEngine::tickFilterLfo(float* lfo, int n, float& depth, float& v, float target,
+                                      bool snapAlways)
+{
     bool silent = true;
-    for (int j = 0; j < count; ++j)
+    for (int i = 0; i < n; ++i)
     {
-        const float l = filterLfo.tick(filterLfoDepth);
-        if (v != 0.0f)
+        const float l = filterLfo.tick(depth);
+        const bool gliding = v != 0.0f;
+        if (gliding)
+            depth += v;
+        if ((snapAlways || gliding) && std::abs(depth - target) <= 1.0f)
         {
-            filterLfoDepth += v;
-            if (std::abs(filterLfoDepth - s.depthTarget) <= 1.0f)
-            {
-                filterLfoDepth = s.depthTarget;
-                v = 0.0f;
-            }
+            depth = target;
+            v = 0.0f;
         }
-        lfo[j] = l;
+        lfo[i] = l;
         silent &= l == 0.0f;
     }
-    filterLfoRest.record(filterLfo, 0.0f, lfo[count - 1]);
     return silent;
 }
 

@@ -173,6 +173,7 @@ private:
     void runReverse(int count, bool heard);
     void runOutsideFilter(BlockSettings& s, int count);
     bool fillFilterLfo(const BlockSettings& s, int count);
+    bool tickFilterLfo(float* lfo, int n, float& depth, float& v, float target, bool snapAlways);
     bool filtersSettled(const BlockSettings& s, int first) const;
     static void limit(quorin::PeakLimiter& limiter, float* samples, int count);
     void mixOutput(juce::AudioBuffer<float>& buffer, int count, int numInputChannels, float makeUp);
