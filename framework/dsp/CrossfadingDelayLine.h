@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -62,6 +63,67 @@ public:
         if (++c.fadeCounter >= fadeLength)
             finishCrossfade(channel);
         return out;
+    }
+
+    /** n reads at offset 0 into out, as n calls of read would give them. */
+    void readBlock(int channel, float* out, int n) noexcept
+    {
+        auto& c = channels[(size_t)channel];
+        if (!c.steady || c.fractionalRemainder != 0.0f)
+        {
+            for (int i = 0; i < n; ++i)
+                out[i] = read(channel, 0.0f);
+            return;
+        }
+        // Steady and whole: the reads are consecutive samples of the buffer.
+        for (int done = 0; done < n;)
+        {
+            const int first = c.readIndex + 1 >= size ? 0 : c.readIndex + 1;
+            const int run = std::min(n - done, size - first);
+            std::copy(c.data + first, c.data + first + run, out + done);
+            c.readIndex = first + run - 1;
+            done += run;
+        }
+    }
+
+    /** n writes, as n calls of write would make them. */
+    void writeBlock(int channel, const float* in, int n) noexcept
+    {
+        auto& c = channels[(size_t)channel];
+        for (int done = 0; done < n;)
+        {
+            const int first = c.writeIndex + 1 >= size ? 0 : c.writeIndex + 1;
+            const int run = std::min(n - done, size - first);
+            std::copy(in + done, in + done + run, c.data + first);
+            c.writeIndex = first + run - 1;
+            done += run;
+        }
+    }
+
+    /** How many of the coming reads at offset 0 may run before the writes that alternate with
+        them: those that reach only samples written before the first of them, and no more than
+        lead up to a crossfade's end that starts a waiting delay (which takes its position from
+        the writes made so far). At least 1. */
+    int getReadsAhead(int channel) const noexcept
+    {
+        const auto& c = channels[(size_t)channel];
+        // A delay of 0 reaches round to the oldest sample; a fractional read reaches one sample
+        // nearer.
+        const auto reach = [&](float d)
+        {
+            const int whole = juce::roundToInt(d) - (c.fractionalRemainder != 0.0f ? 1 : 0);
+            return whole <= 0 ? size : whole;
+        };
+        int reads = reach(c.delayInEffect);
+        if (!c.steady)
+            reads = std::min(reads, reach(c.targetDelay));
+        if (c.hasPending)
+        {
+            reads = std::min(reads, reach(c.pendingDelay));
+            if (const int left = fadeLength - c.fadeCounter; left >= 2)
+                reads = std::min(reads, left - 1);
+        }
+        return std::max(1, reads);
     }
 
     /** The read at offset 0 without the fractional remainder. */

@@ -41,6 +41,25 @@ void FS1Filter::processBlock(float* samples, int count)
     *this = local;
 }
 
+void FS1Filter::processBlockPair(QuorinFilter& other, float* samples, float* otherSamples, int count)
+{
+    auto* partner = dynamic_cast<FS1Filter*>(&other);
+    if (partner == nullptr || !prepared || !partner->prepared)
+    {
+        QuorinFilter::processBlockPair(other, samples, otherSamples, count);
+        return;
+    }
+    const juce::ScopedNoDenormals noDenormals;
+    FS1Filter first = *this, second = *partner;
+    for (int i = 0; i < count; ++i)
+    {
+        samples[i] = first.FS1Filter::processSample(samples[i]);
+        otherSamples[i] = second.FS1Filter::processSample(otherSamples[i]);
+    }
+    *this = first;
+    *partner = second;
+}
+
 void FS1Filter::setBandwidth(float value, bool force) noexcept
 {
     if ((value == bandwidthValue && !force) || std::isnan(value))

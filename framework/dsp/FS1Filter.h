@@ -17,6 +17,7 @@ public:
     void prepare(double sampleRate, int maxBlockSize) override;
     void reset() override;
     void processBlock(float* samples, int count) override;
+    void processBlockPair(QuorinFilter& other, float* samples, float* otherSamples, int count) override;
 
     float processSample(float x) override
     {

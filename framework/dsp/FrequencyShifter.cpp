@@ -1,11 +1,17 @@
 #include "framework/dsp/FrequencyShifter.h"
 
+#include <algorithm>
+
+#include <xmmintrin.h>
+
 namespace quorin
 {
 FrequencyShifter::FrequencyShifter() = default;
 
-void FrequencyShifter::prepare(double newSampleRate, int)
+void FrequencyShifter::prepare(double newSampleRate, int maxBlockSize)
 {
+    if ((int)chainOutputs.size() < 2 * maxBlockSize)
+        chainOutputs.assign((size_t)(2 * maxBlockSize), 0.0);
     if (!(newSampleRate > 0.0))
         return;
     const auto rate = (float)newSampleRate;
@@ -24,6 +30,104 @@ void FrequencyShifter::prepare(double newSampleRate, int)
         lowPass.setCoefficients(lowPassCoefficients);
     }
     reset();
+}
+
+void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& right, float* l, float* r,
+                                     int count) noexcept
+{
+    const int piece = (int)std::min(left.chainOutputs.size(), right.chainOutputs.size()) / 2;
+    for (int start = 0; start < count;)
+    {
+        const int n = std::min(count - start, std::max(1, piece));
+        float* pl = l + start;
+        float* pr = r + start;
+        // A sample that is not finite resets the shifter where it occurs: run such a piece sample
+        // by sample. (Finite samples keep the stable allpass chains finite.)
+        bool finite = piece > 0;
+        for (int i = 0; i < n; ++i)
+            finite &= std::abs(pl[i]) <= 3.4e38f && std::abs(pr[i]) <= 3.4e38f;
+        if (!finite)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                pl[i] = left.processSample(pl[i]);
+                pr[i] = right.processSample(pr[i]);
+            }
+        }
+        else
+        {
+            double* abl = left.chainOutputs.data();
+            double* abr = right.chainOutputs.data();
+            HilbertTransformer::processStereoBlock(left.hilbert, right.hilbert, pl, pr, abl, abr, n);
+            finishStereo(left, right, abl, abr, pl, pr, n);
+        }
+        start += n;
+    }
+}
+
+// The two sides' output filters run in two lanes of one register, with the arithmetic of Biquad
+// lane by lane (its snap to zero included), their states in locals.
+void FrequencyShifter::finishStereo(FrequencyShifter& left, FrequencyShifter& right, const double* abl,
+                                    const double* abr, float* l, float* r, int count) noexcept
+{
+    struct Pair
+    {
+        __m128 c[5], v1, v2;
+    };
+    const auto load = [](const Biquad& a, const Biquad& b)
+    {
+        Pair p;
+        for (size_t k = 0; k < 5; ++k)
+            p.c[k] = _mm_setr_ps(a.c[k], b.c[k], 0.0f, 0.0f);
+        p.v1 = _mm_setr_ps(a.v1, b.v1, 0.0f, 0.0f);
+        p.v2 = _mm_setr_ps(a.v2, b.v2, 0.0f, 0.0f);
+        return p;
+    };
+    const auto store = [](const Pair& p, Biquad& a, Biquad& b)
+    {
+        alignas(16) float v1[4], v2[4];
+        _mm_store_ps(v1, p.v1);
+        _mm_store_ps(v2, p.v2);
+        a.v1 = v1[0];
+        b.v1 = v1[1];
+        a.v2 = v2[0];
+        b.v2 = v2[1];
+    };
+    const __m128 below = _mm_set1_ps(-1.0e-8f), above = _mm_set1_ps(1.0e-8f);
+    const auto process = [&](Pair& p, __m128 in)
+    {
+        __m128 out = _mm_add_ps(_mm_mul_ps(p.c[0], in), p.v1);
+        out = _mm_and_ps(out, _mm_or_ps(_mm_cmplt_ps(out, below), _mm_cmpgt_ps(out, above)));
+        p.v1 = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(p.c[1], in), _mm_mul_ps(p.c[3], out)), p.v2);
+        p.v2 = _mm_sub_ps(_mm_mul_ps(p.c[2], in), _mm_mul_ps(p.c[4], out));
+        return out;
+    };
+
+    Pair high = load(left.highPass, right.highPass), low = load(left.lowPass, right.lowPass);
+    // Switched off and faded out, a shifter's mix is b for the whole block.
+    const bool plainLeft = left.isPlain(), plainRight = right.isPlain();
+    for (int i = 0; i < count; ++i)
+    {
+        const double al = abl[2 * i], bl = abl[2 * i + 1], ar = abr[2 * i], br = abr[2 * i + 1];
+        if (!std::isfinite(al + bl) || !std::isfinite(ar + br))
+        {
+            // Never with finite input; should it happen, the sample-by-sample path decides.
+            store(high, left.highPass, right.highPass);
+            store(low, left.lowPass, right.lowPass);
+            l[i] = left.finish(al, bl);
+            r[i] = right.finish(ar, br);
+            high = load(left.highPass, right.highPass);
+            low = load(left.lowPass, right.lowPass);
+            continue;
+        }
+        const float ml = plainLeft ? (float)bl : left.mix(al, bl);
+        const float mr = plainRight ? (float)br : right.mix(ar, br);
+        const __m128 out = process(low, process(high, _mm_setr_ps(ml, mr, 0.0f, 0.0f)));
+        l[i] = _mm_cvtss_f32(out);
+        r[i] = _mm_cvtss_f32(_mm_shuffle_ps(out, out, _MM_SHUFFLE(1, 1, 1, 1)));
+    }
+    store(high, left.highPass, right.highPass);
+    store(low, left.lowPass, right.lowPass);
 }
 
 void FrequencyShifter::reset()

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace quorin
 {
@@ -33,13 +34,18 @@ public:
     {
         double a, b;
         hilbert.process((double)x, a, b);
-        if (!std::isfinite(a + b))
-        {
-            reset();
-            return 0.0f;
-        }
-        return lowPass.process(highPass.process(mix(a, b)));
+        return finish(a, b);
     }
+
+    /** Ends the crossfade between the shifted and the unshifted signal at once. */
+    void settle() noexcept { enableRamp.setCurrentGain(enableTarget); }
+
+    /** processSample of left on each of l and of right on each of r, in place: the allpass chains
+        of both run stage by stage over the block, the rest sample by sample. The same samples as
+        processSample gives. Needs prepare for blocks of up to count samples; longer blocks run
+        in pieces. */
+    static void processStereo(FrequencyShifter& left, FrequencyShifter& right, float* l, float* r,
+                              int count) noexcept;
 
     float getShiftFrequency() const noexcept { return shiftHz; }
     float getSampleRate() const noexcept { return sampleRate; }
@@ -67,12 +73,27 @@ private:
         }
     };
 
+    static void finishStereo(FrequencyShifter& left, FrequencyShifter& right, const double* abl,
+                             const double* abr, float* l, float* r, int count) noexcept;
+
+    bool isPlain() const noexcept { return enableTarget == 0.0f && enableRamp.getCurrentGain() == 0.0f; }
+
+    float finish(double a, double b) noexcept
+    {
+        if (!std::isfinite(a + b))
+        {
+            reset();
+            return 0.0f;
+        }
+        return lowPass.process(highPass.process(mix(a, b)));
+    }
+
     float mix(double a, double b) noexcept
     {
         // Switched off and faded out, the mix weight is 0 and the oscillators stand still at 0 Hz:
         // the mix is b. (b + (shifted - b) x 0 may differ from b in the sign of a zero only, which
         // the high pass's snap to zero turns into the same output.)
-        if (enableTarget == 0.0f && enableRamp.getCurrentGain() == 0.0f)
+        if (isPlain())
             return (float)b;
         const double s = sineOscillator.nextRawValue();
         const double co = cosineOscillator.nextRawValue();
@@ -89,5 +110,6 @@ private:
     Biquad highPass, lowPass;
     GainRamp enableRamp{128, 1.0f};
     float enableTarget = 0.0f;
+    std::vector<double> chainOutputs; // (a, b) pairs of one block
 };
 } // namespace quorin

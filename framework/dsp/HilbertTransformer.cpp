@@ -1,5 +1,9 @@
 #include "framework/dsp/HilbertTransformer.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
+
 namespace quorin
 {
 namespace
@@ -23,6 +27,63 @@ void HilbertTransformer::prepare(float newSampleRate)
         const double gb = f * polesB[i];
         stages[i].coefficientA = (ga - 1.0) / (ga + 1.0);
         stages[i].coefficientB = (gb - 1.0) / (gb + 1.0);
+    }
+}
+
+void HilbertTransformer::processStereoBlock(HilbertTransformer& left, HilbertTransformer& right,
+                                            const float* l, const float* r, double* abLeft, double* abRight,
+                                            int count) noexcept
+{
+    left.processBlockSkewed(l, abLeft, count);
+    right.processBlockSkewed(r, abRight, count);
+}
+
+// Stage k works on sample i - k in pass i, so the stages of one pass do not wait on each other:
+// each waits only on its own state, and a pass takes about one stage's time. Lanes hold chain A
+// and chain B: the arithmetic of process, lane by lane.
+void HilbertTransformer::processBlockSkewed(const float* x, double* ab, int count) noexcept
+{
+    constexpr int n = numStages;
+    __m128d c[n], state[n], out[n];
+    for (int k = 0; k < n; ++k)
+    {
+        c[(size_t)k] = _mm_set_pd(stages[(size_t)k].coefficientB, stages[(size_t)k].coefficientA);
+        state[(size_t)k] = _mm_set_pd(stages[(size_t)k].stateB, stages[(size_t)k].stateA);
+        out[(size_t)k] = _mm_setzero_pd();
+    }
+    const auto stage = [&](int k, __m128d in)
+    {
+        const __m128d v = _mm_sub_pd(in, _mm_mul_pd(c[(size_t)k], state[(size_t)k]));
+        out[(size_t)k] = _mm_add_pd(_mm_mul_pd(c[(size_t)k], v), state[(size_t)k]);
+        state[(size_t)k] = v;
+    };
+    // Filling: pass i runs stages 0 .. i.
+    for (int i = 0; i < std::min(count, n - 1); ++i)
+    {
+        for (int k = i; k > 0; --k)
+            stage(k, out[(size_t)k - 1]);
+        stage(0, _mm_set1_pd((double)x[i]));
+    }
+    // Full passes: sample i enters, sample i - n + 1 leaves.
+    for (int i = n - 1; i < count; ++i)
+    {
+        for (int k = n - 1; k > 0; --k)
+            stage(k, out[(size_t)k - 1]);
+        stage(0, _mm_set1_pd((double)x[i]));
+        _mm_storeu_pd(ab + 2 * (i - n + 1), out[(size_t)n - 1]);
+    }
+    // Draining: pass count - 1 + j runs the stages from j on that still have a sample.
+    for (int j = 1; j < n; ++j)
+    {
+        for (int k = std::min(n - 1, count - 1 + j); k >= j; --k)
+            stage(k, out[(size_t)k - 1]);
+        if (const int leaving = count - n + j; leaving >= 0)
+            _mm_storeu_pd(ab + 2 * leaving, out[(size_t)n - 1]);
+    }
+    for (int k = 0; k < n; ++k)
+    {
+        stages[(size_t)k].stateA = _mm_cvtsd_f64(state[(size_t)k]);
+        stages[(size_t)k].stateB = _mm_cvtsd_f64(_mm_unpackhi_pd(state[(size_t)k], state[(size_t)k]));
     }
 }
 

@@ -34,11 +34,20 @@ public:
         b = xb;
     }
 
+    /** process on count samples of two transformers at once, stage by stage over the block: each
+        stage then waits only on its own state from one sample to the next, not on the stages
+        before it. Both chains' outputs go to ab, interleaved (a0, b0, a1, b1, ...); the samples
+        are the same as process gives one by one. */
+    static void processStereoBlock(HilbertTransformer& left, HilbertTransformer& right, const float* l,
+                                   const float* r, double* abLeft, double* abRight, int count) noexcept;
+
     float getSampleRate() const noexcept { return sampleRate; }
     double getCoefficientA(int stage) const { return stages[(std::size_t)stage].coefficientA; }
     double getCoefficientB(int stage) const { return stages[(std::size_t)stage].coefficientB; }
 
 private:
+    void processBlockSkewed(const float* x, double* ab, int count) noexcept;
+
     /** One stage of each chain: coefficients next to each other, states next to each other. */
     struct alignas(16) Stage
     {

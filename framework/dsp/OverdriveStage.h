@@ -33,6 +33,14 @@ public:
         dryGain = 1.0f - drive;
     }
 
+    /** Every gain stands at its value at once, without a glide. */
+    void settle() noexcept
+    {
+        preRamp.setCurrentGain(preGain);
+        dryRamp.setCurrentGain(dryGain);
+        wetRamp.setCurrentGain(wetGain);
+    }
+
     /** Drives the first count samples of up to two channels in place. */
     void process(juce::AudioBuffer<float>& buffer, int count);
 

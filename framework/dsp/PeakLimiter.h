@@ -53,6 +53,15 @@ public:
         return y;
     }
 
+    /** Back at rest: no reduction, nothing held. */
+    void reset() noexcept
+    {
+        holdCounter = 0;
+        targetGain = currentGain = 1.0f;
+        step = 0.0f;
+        peak = 0.0f;
+    }
+
     /** processSample on every sample, in place. */
     void process(float* samples, int count) noexcept;
 

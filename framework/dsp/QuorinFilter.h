@@ -15,5 +15,14 @@ public:
     virtual void reset() = 0;
     virtual void processBlock(float* samples, int count) = 0;
     virtual float processSample(float x) = 0;
+
+    /** processBlock of this filter on samples and of other, a filter of the same kind, on
+        otherSamples. Kinds that know their partner interleave the two, so that neither waits on
+        its own state from sample to sample; by default they run one after the other. */
+    virtual void processBlockPair(QuorinFilter& other, float* samples, float* otherSamples, int count)
+    {
+        processBlock(samples, count);
+        other.processBlock(otherSamples, count);
+    }
 };
 } // namespace quorin

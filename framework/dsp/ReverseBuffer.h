@@ -72,6 +72,9 @@ private:
 
     template <bool withOutput> void run(const float* in, float* out, int count) noexcept
     {
+        if constexpr (!withOutput)
+            if (recordBlock(in, count))
+                return;
         Cursor c{writeIndex, readIndex, silentCount, silent, fadingIn};
         for (int i = 0; i < count; ++i)
         {
@@ -129,6 +132,50 @@ private:
             c.fadingIn = false;
         }
         return out;
+    }
+
+    /** The recording of run<false> as block copies, when nothing in the block restarts the cycle:
+        no wrap of the read index, no wake, no fall into silence, no sample to sanitise. Returns
+        false, having done nothing, otherwise. */
+    bool recordBlock(const float* in, int count) noexcept
+    {
+        if (count <= 0 || readIndex < count || silentCount + count >= fullLength)
+            return false;
+        int lastLoud = -1;
+        for (int i = 0; i < count; ++i)
+        {
+            const float a = std::abs(in[i]);
+            if (!(a <= 3.4e38f))
+                return false;
+            if (a > 1.0e-4f)
+                lastLoud = i;
+        }
+        if (silent && lastLoud >= 0)
+            return false;
+        if (!silent)
+        {
+            if (lastLoud >= 0)
+                silentCount = detectSilence ? count - 1 - lastLoud : 0;
+            else if (detectSilence)
+                silentCount += count;
+        }
+
+        history.writeBlock(in, count);
+        // The samples about to be overwritten in the turn region of either half.
+        const int n = halfLength, w = writeIndex;
+        for (const int half : {0, n})
+        {
+            const int first = std::max(w, half + fadeStart), end = std::min(w + count, half + n);
+            if (first < end)
+                std::copy(buffer.data() + first, buffer.data() + end,
+                          turnBuffer.data() + (first - half - fadeStart));
+        }
+        std::copy(in, in + count, buffer.data() + w);
+        writeIndex += count;
+        readIndex -= count;
+        if (fadingIn && writeIndex >= readIndex)
+            fadingIn = false;
+        return true;
     }
 
     void detectSilenceOrWake(Cursor& c, float x) const noexcept

@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
+
 namespace quorin
 {
 /** A one-channel circular history: write stores at the write position and then advances it. */
@@ -23,6 +25,20 @@ public:
         data[writePosition] = x;
         if (++writePosition >= size)
             writePosition = 0;
+    }
+
+    /** write on each of count samples. */
+    void writeBlock(const float* samples, int count) noexcept
+    {
+        for (int done = 0; done < count;)
+        {
+            const int run = std::min(count - done, size - writePosition);
+            std::copy(samples + done, samples + done + run, data + writePosition);
+            writePosition += run;
+            if (writePosition >= size)
+                writePosition = 0;
+            done += run;
+        }
     }
 
     /** Copies the count samples that end samplesBack samples before the write position, oldest

@@ -41,6 +41,25 @@ public:
         derived() = local;
     }
 
+    void processBlockPair(QuorinFilter& other, float* samples, float* otherSamples, int count) override
+    {
+        auto* partner = dynamic_cast<Derived*>(&other);
+        if (partner == nullptr)
+        {
+            QuorinFilter::processBlockPair(other, samples, otherSamples, count);
+            return;
+        }
+        const juce::ScopedNoDenormals noDenormals;
+        Derived first = derived(), second = *partner;
+        for (int i = 0; i < count; ++i)
+        {
+            samples[i] = first.Derived::processSample(samples[i]);
+            otherSamples[i] = second.Derived::processSample(otherSamples[i]);
+        }
+        derived() = first;
+        *partner = second;
+    }
+
     /** Cutoffs outside 0 to half the sample rate are clamped; requestedCutoff keeps the value asked. */
     void setCutoff(float hz) noexcept
     {

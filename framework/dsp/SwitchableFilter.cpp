@@ -39,6 +39,19 @@ void SwitchableFilter::processBlock(float* samples, int count)
         processChunk(samples + start, std::min(workSize, count - start));
 }
 
+void SwitchableFilter::processBlockPair(QuorinFilter& other, float* samples, float* otherSamples, int count)
+{
+    auto* partner = dynamic_cast<SwitchableFilter*>(&other);
+    const auto steady = [](const SwitchableFilter& f)
+    { return !f.idle && !f.switching && !f.activityChanging && f.currentFilter != nullptr; };
+    if (partner == nullptr || !steady(*this) || !steady(*partner) || currentIndex != partner->currentIndex)
+    {
+        QuorinFilter::processBlockPair(other, samples, otherSamples, count);
+        return;
+    }
+    currentFilter->processBlockPair(*partner->currentFilter, samples, otherSamples, count);
+}
+
 void SwitchableFilter::processChunk(float* samples, int count)
 {
     // A filter switching off stops running where its ramp ends; the rest of the chunk is the input.

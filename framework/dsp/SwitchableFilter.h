@@ -37,6 +37,10 @@ public:
 
     void processBlock(float* samples, int count) override;
 
+    /** With other a switchable filter in the same steady state (same type, no crossfade, no
+        ramp, not idle), both chosen filters run interleaved. */
+    void processBlockPair(QuorinFilter& other, float* samples, float* otherSamples, int count) override;
+
     float processSample(float x) override
     {
         if (idle || currentFilter == nullptr)
@@ -94,6 +98,17 @@ public:
         activityStart = activityGain;
         activityCounter = 0;
         activityChanging = true;
+    }
+
+    /** Ends a type crossfade and an activity ramp at once: the filter runs (or idles) as its
+        settings say from the next sample on. */
+    void settle() noexcept
+    {
+        switching = false;
+        switchCounter = 0;
+        activityGain = activityStart = activityTarget();
+        if (activityChanging)
+            finishActivityChange();
     }
 
     int getFilterType() const noexcept { return currentIndex; }

@@ -45,6 +45,18 @@ public:
     /** setFrequency with the glides into and out of rate 0. */
     void setRate(float hz) noexcept;
 
+    /** Ends every glide at once: the amplitude, and the glides into and out of rate 0, stand at
+        their targets, so that the next tick gives the settled output. */
+    void settle(float amplitude) noexcept
+    {
+        if (!std::isfinite(amplitude))
+            amplitude = 0.0f;
+        currentAmplitude = amplitude;
+        gliding = false;
+        if (atRateZero)
+            rateSmoother.setCurrentAndTarget(glideToZeroAtRateZero ? 0.0f : amplitude);
+    }
+
     void setGlideToZeroAtRateZero(bool shouldGlideToZero) noexcept
     {
         glideToZeroAtRateZero = shouldGlideToZero;
@@ -92,6 +104,22 @@ public:
         }
         lastOutput = valueAt(readPoint) * currentAmplitude;
         return lastOutput;
+    }
+
+    /** n ticks at amplitude 0 that give nothing but zeros: the amplitude stands at 0 and no glide
+        runs. Only the position moves, exactly as the ticks move it. Returns false, and does
+        nothing, when the ticks would give anything else. */
+    bool skipSilentTicks(int n, float amplitude) noexcept
+    {
+        if (amplitude != 0.0f || currentAmplitude != 0.0f || atRateZero || gliding)
+            return false;
+        double p = position;
+        for (int i = 0; i < n; ++i)
+            p = wrap(p + increment);
+        position = p;
+        if (n > 0)
+            lastOutput = 0.0f;
+        return true;
     }
 
     /** The table value at the current position, without amplitude, then one step forward. */

@@ -92,6 +92,8 @@ public:
     // juce::AudioProcessor
     void prepareToPlay(double sampleRate, int samplesPerBlock) override;
     void releaseResources() override {}
+    /** A host's reset: the delay's tails stop and its glides end on their targets. */
+    void reset() override { engine.reset(); }
     double getTailLengthSeconds() const override { return 120.0; }
     void numChannelsChanged() override {}
     /** A mono or stereo input and a stereo output. */

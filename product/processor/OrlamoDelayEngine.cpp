@@ -86,7 +86,10 @@ void OrlamoDelayEngine::prepare(double newSampleRate, int samplesPerBlock)
     samplesPerBlock = std::max(16, samplesPerBlock);
     const bool rateChanged = (float)newSampleRate != sampleRate;
     if (prepared && !rateChanged && capacity >= samplesPerBlock)
+    {
+        startAtTargets();
         return;
+    }
 
     if (rateChanged)
     {
@@ -136,6 +139,15 @@ void OrlamoDelayEngine::prepare(double newSampleRate, int samplesPerBlock)
     reverseLeft.clearAll();
     reverseRight.clearAll();
     prepared = true;
+    startAtTargets();
+}
+
+void OrlamoDelayEngine::reset()
+{
+    if (!prepared)
+        return;
+    resetAfterJump();
+    startAtTargets();
 }
 
 void OrlamoDelayEngine::allocateWorkBuffers(int blockSize)
@@ -145,10 +157,12 @@ void OrlamoDelayEngine::allocateWorkBuffers(int blockSize)
     for (auto* b : {&inputBuffer, &wetBuffer, &lineInputBuffer})
         b->setSize(2, capacity);
     lfoBuffer.setSize(1, capacity);
+    offsetBuffer.setSize(2, capacity);
     overdrive.prepare(capacity);
 }
 
-void OrlamoDelayEngine::resetDsp()
+// What both resets clear: everything but the main line and the reverse buffers.
+void OrlamoDelayEngine::clearLoopState()
 {
     loopSampleLeft = loopSampleRight = 0.0f;
     for (auto* filter : {&outsideFilterLeft, &outsideFilterRight, &loopFilterLeft, &loopFilterRight})
@@ -156,9 +170,14 @@ void OrlamoDelayEngine::resetDsp()
     frequencyShifterLeft.reset();
     frequencyShifterRight.reset();
     modulationLine.clear();
-    mainLine.clear();
     for (auto* b : {&inputBuffer, &wetBuffer, &lineInputBuffer})
         b->clear();
+}
+
+void OrlamoDelayEngine::resetDsp()
+{
+    clearLoopState();
+    mainLine.clear();
     mainLineGuard = {};
     reverseGuard = {};
 }
@@ -169,17 +188,103 @@ void OrlamoDelayEngine::resetDsp()
 // of a side hold nothing older than the jump.
 void OrlamoDelayEngine::resetAfterJump()
 {
-    loopSampleLeft = loopSampleRight = 0.0f;
-    for (auto* filter : {&outsideFilterLeft, &outsideFilterRight, &loopFilterLeft, &loopFilterRight})
-        filter->reset();
-    frequencyShifterLeft.reset();
-    frequencyShifterRight.reset();
-    modulationLine.clear();
-    for (auto* b : {&inputBuffer, &wetBuffer, &lineInputBuffer})
-        b->clear();
+    clearLoopState();
     mainLineGuard = {0, true};
     reverseGuard = {0, true};
     reverseGuardRamp.setCurrentGain(0.0f);
+}
+
+// Glides exist so that a change made while the delay plays does not click. After a prepare or a
+// reset nothing plays yet: gliding then only fades the first sounds in from stale settings (the dry
+// signal at full level, a filter fading out of the loop over the first echo).
+void OrlamoDelayEngine::startAtTargets()
+{
+    for (auto& [ramp, gain] : {std::pair{&dryRamp, &targets.dryGain},
+                               {&leftInputRamp, &targets.leftLinearGain},
+                               {&rightInputRamp, &targets.rightLinearGain},
+                               {&outputRamp, &targets.outputLinearGain},
+                               {&directRamp, &targets.directMix},
+                               {&reverseRamp, &targets.reverseMix},
+                               {&phaseLeftRamp, &targets.phaseLeftSign},
+                               {&phaseRightRamp, &targets.phaseRightSign},
+                               {&modDifferenceRamp, &targets.modDifference}})
+        ramp->setCurrentGain(gain->load());
+
+    std::array<OrlamoDelayTargets::FeedbackTarget*, 2> sides{&targets.feedbackLeft, &targets.feedbackRight};
+    for (size_t side = 0; side < 2; ++side)
+    {
+        sides[side]->dirty.exchange(false);
+        feedback[side] = {};
+        feedback[side].current = feedback[side].end = sides[side]->target.load();
+    }
+
+    settleFilters();
+    wetRamp.setCurrentGain(targets.wetGain.load() *
+                           makeUpGain(targets.filterIsActive.load(), appliedFilterType));
+
+    if (targets.freqShiftLeftDirty.exchange(false))
+        frequencyShifterLeft.setShiftFrequency(targets.freqShiftLeftHz.load());
+    if (targets.freqShiftRightDirty.exchange(false))
+        frequencyShifterRight.setShiftFrequency(targets.freqShiftRightHz.load());
+    frequencyShifterLeft.settle();
+    frequencyShifterRight.settle();
+    overdrive.setDrive(targets.driveAmount.load());
+    overdrive.settle();
+
+    modLfoLeft.setRate(targets.leftModRateHz.load());
+    modLfoRight.setRate(targets.rightModRateHz.load());
+    filterLfo.setRate(filterLfoRateForBlock());
+    modLfoLeft.settle(targets.leftModAmpMs.load() * 0.001f * sampleRate);
+    modLfoRight.settle(targets.rightModAmpMs.load() * 0.001f * sampleRate);
+    filterLfoDepth = targets.filterLfoDepthTarget.load();
+    targets.filterLfoDepthDirty.exchange(false);
+    filterLfo.settle(filterLfoDepth);
+    modLfoLeftRest = modLfoRightRest = filterLfoRest = {};
+    // A gain reduction is a glide too: its release would take seconds.
+    for (auto* limiter : {&loopLimiterLeft, &loopLimiterRight, &outputLimiterLeft, &outputLimiterRight})
+        limiter->reset();
+}
+
+// The filters take their type, activity, placement, frequencies and widths at once.
+void OrlamoDelayEngine::settleFilters()
+{
+    targets.filterTypeDirty.exchange(false);
+    targets.filterActiveChanged.exchange(false);
+    targets.placementChanged.exchange(false);
+    targets.outsideFilterTail.store(0);
+    appliedFilterType = juce::jlimit(0, 3, targets.currentFilterType.load());
+    const bool active = targets.filterIsActive.load();
+    for (auto* filter : {&outsideFilterLeft, &outsideFilterRight, &loopFilterLeft, &loopFilterRight})
+    {
+        filter->setFilterType(appliedFilterType);
+        filter->setActive(active);
+        filter->settle();
+    }
+
+    lpSmoothedFreq = targets.lpFreqTarget.load();
+    bpSmoothedFreq = targets.bpFreqTarget.load();
+    hpSmoothedFreq = targets.hpFreqTarget.load();
+    hplpHpSmoothedFreq = targets.hplpHpTarget.load();
+    hplpLpSmoothedFreq = targets.hplpLpTarget.load();
+    const std::array<std::pair<std::array<quorin::LinearSmoother, 2>*, float>, 3> smoothers{
+        {{&lpResSmoothers, targets.lpResTarget.load()},
+         {&bpBandwidthSmoothers, targets.bpBandwidthTarget.load()},
+         {&hpResSmoothers, targets.hpResTarget.load()}}};
+    for (auto& [pair, target] : smoothers)
+        for (auto& smoother : *pair)
+            smoother.setCurrentAndTarget(target);
+    for (auto* dirty : {&targets.lpResDirty, &targets.bpBandwidthDirty, &targets.hpResDirty})
+        dirty->exchange(false);
+}
+
+// The filter's resonance lifts the wet level back to where it was without it.
+float OrlamoDelayEngine::makeUpGain(bool active, int type) const
+{
+    if (active && type == 0)
+        return targets.lpResTarget.load() * 4.0f + 1.0f;
+    if (active && type == 2)
+        return targets.hpResTarget.load() * 4.0f + 1.0f;
+    return 1.0f;
 }
 
 //==============================================================================
@@ -285,12 +390,7 @@ void OrlamoDelayEngine::processChunk(juce::AudioBuffer<float>& buffer, int count
     phaseLeftRamp.applyToChannel(wetBuffer, 0, count, targets.phaseLeftSign.load());
     phaseRightRamp.applyToChannel(wetBuffer, 1, count, targets.phaseRightSign.load());
 
-    float makeUp = 1.0f;
-    if (s.active && s.type == 0)
-        makeUp = targets.lpResTarget.load() * 4.0f + 1.0f;
-    else if (s.active && s.type == 2)
-        makeUp = targets.hpResTarget.load() * 4.0f + 1.0f;
-    mixOutput(buffer, count, numInputChannels, makeUp);
+    mixOutput(buffer, count, numInputChannels, makeUpGain(s.active, s.type));
 
     advanceGuards(count);
     forceDelayUpdate = false;
@@ -485,47 +585,78 @@ void OrlamoDelayEngine::readInput(const juce::AudioBuffer<float>& buffer, int co
 }
 
 //==============================================================================
+// The loop's stages each run over a whole piece of the block before the next stage starts: one
+// after the other, every stage keeps its state in registers, and a settled filter or limiter runs
+// as a block. Within a piece the main line is read before it is written, so a piece is never
+// longer than the main line's reads may run ahead of its writes (its delay, at the least).
 void OrlamoDelayEngine::runLoop(BlockSettings& s, int count)
 {
-    const float* inLeft = inputBuffer.getReadPointer(0);
-    const float* inRight = inputBuffer.getReadPointer(1);
-    float* wetLeft = wetBuffer.getWritePointer(0);
-    float* wetRight = wetBuffer.getWritePointer(1);
-    float* lineLeft = lineInputBuffer.getWritePointer(0);
-    float* lineRight = lineInputBuffer.getWritePointer(1);
-
-    const bool loopFilterRuns = (s.inFeedback || s.placementChanged) && (s.active || s.activeChanged);
-    const bool loopFilterFades = s.activeChanged || s.placementChanged;
-    const bool loopFadeIn = (s.activeChanged && s.active) || (s.placementChanged && s.inFeedback);
-    const float c = s.crossing;
-    float fL = feedback[0].current, fR = feedback[1].current;
-    const float stepL = feedback[0].step, stepR = feedback[1].step;
-    float v = s.depthStep;
-    // Locals, so that the samples stored into the lines cannot be taken to change them.
-    float depth = filterLfoDepth;
-    const float depthTarget = s.depthTarget, modAmpLeft = s.modAmpLeft, modAmpRight = s.modAmpRight;
-    const float modDifference = s.modDifference, fractionL = fractionLeft, fractionR = fractionRight;
-
+    LoopRun run;
+    run.fL = feedback[0].current;
+    run.fR = feedback[1].current;
+    run.depth = filterLfoDepth;
+    run.v = s.depthStep;
+    run.lastFilterLfo = filterLfoRest.value;
     // Both modulation LFOs at rest at their amplitudes, and the right side's mix settled: the read
     // offsets stay put for the whole block.
-    const bool modulationResting = modLfoLeftRest.holds(modAmpLeft, modAmpLeft) &&
-                                   modLfoRightRest.holds(modAmpRight, modAmpRight) &&
-                                   modDifferenceRamp.getCurrentGain() == modDifference;
-    float mL = modAmpLeft, mR = modAmpRight;
-    const float restingOffsetLeft = mL + fractionL;
-    const float restingOffsetRight =
-        modulationResting ? modDifferenceRamp.mixSample(mL, mR, modDifference) + fractionR : 0.0f;
-    float lastFilterLfo = filterLfoRest.value;
+    run.modulationResting = modLfoLeftRest.holds(s.modAmpLeft, s.modAmpLeft) &&
+                            modLfoRightRest.holds(s.modAmpRight, s.modAmpRight) &&
+                            modDifferenceRamp.getCurrentGain() == s.modDifference;
+    run.mL = s.modAmpLeft;
+    run.mR = s.modAmpRight;
 
-    for (int i = 0; i < count; ++i)
+    for (int start = 0; start < count;)
     {
-        float dL = mainLine.read(0, 0.0f);
-        float dR = mainLine.read(1, 0.0f);
-        if (i < s.staleLeft)
-            dL = 0.0f;
-        if (i < s.staleRight)
-            dR = 0.0f;
+        const int n = std::min({count - start, mainLine.getReadsAhead(0), mainLine.getReadsAhead(1)});
+        runLoopPiece(s, run, start, n);
+        start += n;
+    }
 
+    const std::array<float, 2> reached{run.fL, run.fR};
+    for (size_t side = 0; side < 2; ++side)
+    {
+        auto& glide = feedback[side];
+        glide.current = glide.gliding ? glide.end : reached[side];
+        glide.step = 0.0f;
+        glide.gliding = false;
+    }
+    filterLfoDepth = run.depth;
+    s.depthStep = run.v;
+    if (!run.modulationResting && count > 0)
+    {
+        modLfoLeftRest.record(modLfoLeft, s.modAmpLeft, run.mL);
+        modLfoRightRest.record(modLfoRight, s.modAmpRight, run.mR);
+    }
+    if (s.inFeedback && count > 0)
+        filterLfoRest.record(filterLfo, 0.0f, run.lastFilterLfo);
+    if (count > 0)
+    {
+        loopSampleLeft = lineInputBuffer.getSample(0, count - 1);
+        loopSampleRight = lineInputBuffer.getSample(1, count - 1);
+    }
+}
+
+void OrlamoDelayEngine::runLoopPiece(const BlockSettings& s, LoopRun& run, int start, int n)
+{
+    float* wetLeft = wetBuffer.getWritePointer(0) + start;
+    float* wetRight = wetBuffer.getWritePointer(1) + start;
+    float* lineLeft = lineInputBuffer.getWritePointer(0) + start;
+    float* lineRight = lineInputBuffer.getWritePointer(1) + start;
+    const float* inLeft = inputBuffer.getReadPointer(0) + start;
+    const float* inRight = inputBuffer.getReadPointer(1) + start;
+
+    // What the main line gives is the wet signal.
+    mainLine.readBlock(0, wetLeft, n);
+    mainLine.readBlock(1, wetRight, n);
+    std::fill(wetLeft, wetLeft + std::clamp(s.staleLeft - start, 0, n), 0.0f);
+    std::fill(wetRight, wetRight + std::clamp(s.staleRight - start, 0, n), 0.0f);
+
+    // Feedback and crossing, plus the input.
+    const float c = s.crossing, stepL = feedback[0].step, stepR = feedback[1].step;
+    float fL = run.fL, fR = run.fR;
+    for (int i = 0; i < n; ++i)
+    {
+        const float dL = wetLeft[i], dR = wetRight[i];
         float left, right;
         if (c == 0.0f)
         {
@@ -539,97 +670,139 @@ void OrlamoDelayEngine::runLoop(BlockSettings& s, int count)
         }
         fL += stepL;
         fR += stepR;
+        lineLeft[i] = left + inLeft[i];
+        lineRight[i] = right + inRight[i];
+    }
+    run.fL = fL;
+    run.fR = fR;
 
-        float sampleLeft =
-            frequencyShifterLeft.processSample(loopLimiterLeft.processSample(left + inLeft[i]));
-        float sampleRight =
-            frequencyShifterRight.processSample(loopLimiterRight.processSample(right + inRight[i]));
+    limit(loopLimiterLeft, lineLeft, n);
+    limit(loopLimiterRight, lineRight, n);
+    quorin::FrequencyShifter::processStereo(frequencyShifterLeft, frequencyShifterRight, lineLeft, lineRight,
+                                            n);
 
-        float l = 0.0f;
-        if (s.inFeedback)
-        {
-            l = lastFilterLfo = filterLfo.tick(depth);
-            if (v != 0.0f)
-                depth += v;
-            if (std::abs(depth - depthTarget) <= 1.0f)
-            {
-                depth = depthTarget;
-                v = 0.0f;
-            }
-        }
-
+    const bool loopFilterRuns = (s.inFeedback || s.placementChanged) && (s.active || s.activeChanged);
+    if (s.inFeedback)
+    {
+        const bool lfoSilent = fillLoopFilterLfo(s, run, n);
         if (loopFilterRuns)
+            runLoopFilter(s, lineLeft, lineRight, start, n, lfoSilent);
+    }
+    else if (loopFilterRuns)
+    {
+        // Leaving the loop: the LFO runs outside it now.
+        std::fill_n(lfoBuffer.getWritePointer(0), n, 0.0f);
+        runLoopFilter(s, lineLeft, lineRight, start, n, true);
+    }
+
+    modulate(s, run, lineLeft, lineRight, n);
+
+    mainLine.writeBlock(0, lineLeft, n);
+    mainLine.writeBlock(1, lineRight, n);
+}
+
+// The filter LFO's values of a piece of the loop, with its depth glide; true when all are 0.
+bool OrlamoDelayEngine::fillLoopFilterLfo(const BlockSettings& s, LoopRun& run, int n)
+{
+    float* lfo = lfoBuffer.getWritePointer(0);
+    const bool settledDepth =
+        run.v == 0.0f && (run.depth == s.depthTarget || std::abs(run.depth - s.depthTarget) > 1.0f);
+    if (settledDepth && filterLfo.skipSilentTicks(n, run.depth))
+    {
+        std::fill_n(lfo, n, 0.0f);
+        if (n > 0)
+            run.lastFilterLfo = 0.0f;
+        return true;
+    }
+    const bool silent = tickFilterLfo(lfo, n, run.depth, run.v, s.depthTarget, true);
+    if (n > 0)
+        run.lastFilterLfo = lfo[n - 1];
+    return silent;
+}
+
+void OrlamoDelayEngine::runLoopFilter(const BlockSettings& s, float* left, float* right, int start, int n,
+                                      bool lfoSilent)
+{
+    const bool fades = s.activeChanged || s.placementChanged;
+    if (!fades && lfoSilent && filtersSettled(s, 2))
+    {
+        // Nothing moves: set the filters once and let them run on the whole piece.
+        setFilterCutoffs(s, 0.0f, 2);
+        loopFilterLeft.processBlockPair(loopFilterRight, left, right, n);
+        return;
+    }
+    const bool fadeIn = (s.activeChanged && s.active) || (s.placementChanged && s.inFeedback);
+    const float* lfo = lfoBuffer.getReadPointer(0);
+    for (int i = 0; i < n; ++i)
+    {
+        setFilterCutoffs(s, lfo[i], 2);
+        const float fl = loopFilterLeft.processSample(left[i]);
+        const float fr = loopFilterRight.processSample(right[i]);
+        if (fades)
         {
-            setFilterCutoffs(s, l, 2);
-            const float fl = loopFilterLeft.processSample(sampleLeft);
-            const float fr = loopFilterRight.processSample(sampleRight);
-            if (loopFilterFades)
+            const float r = (float)(start + i) * s.w;
+            if (fadeIn)
             {
-                const float r = (float)i * s.w;
-                if (loopFadeIn)
-                {
-                    sampleLeft += (fl - sampleLeft) * r;
-                    sampleRight += (fr - sampleRight) * r;
-                }
-                else
-                {
-                    sampleLeft = fl + (sampleLeft - fl) * r;
-                    sampleRight = fr + (sampleRight - fr) * r;
-                }
+                left[i] += (fl - left[i]) * r;
+                right[i] += (fr - right[i]) * r;
             }
             else
             {
-                sampleLeft = fl;
-                sampleRight = fr;
+                left[i] = fl + (left[i] - fl) * r;
+                right[i] = fr + (right[i] - fr) * r;
             }
-        }
-
-        modulationLine.write(0, sampleLeft);
-        modulationLine.write(1, sampleRight);
-        if (modulationResting)
-        {
-            sampleLeft = modulationLine.read(0, restingOffsetLeft);
-            sampleRight = modulationLine.read(1, restingOffsetRight);
         }
         else
         {
-            mL = modLfoLeft.tick(modAmpLeft);
-            mR = modLfoRight.tick(modAmpRight);
-            // Equal settings on both sides make the right side follow the left LFO.
-            const float offsetRight = modDifferenceRamp.mixSample(mL, mR, modDifference);
-            sampleLeft = modulationLine.read(0, mL + fractionL);
-            sampleRight = modulationLine.read(1, offsetRight + fractionR);
+            left[i] = fl;
+            right[i] = fr;
         }
+    }
+}
 
-        mainLine.write(0, sampleLeft);
-        mainLine.write(1, sampleRight);
-        lineLeft[i] = sampleLeft;
-        lineRight[i] = sampleRight;
-        wetLeft[i] = dL;
-        wetRight[i] = dR;
-    }
-
-    const std::array<float, 2> reached{fL, fR};
-    for (size_t side = 0; side < 2; ++side)
+// The modulation line's short, modulated delay; equal settings on both sides make the right side
+// follow the left LFO.
+void OrlamoDelayEngine::modulate(const BlockSettings& s, LoopRun& run, float* left, float* right, int n)
+{
+    const float fractionL = fractionLeft, fractionR = fractionRight;
+    if (run.modulationResting)
     {
-        auto& glide = feedback[side];
-        glide.current = glide.gliding ? glide.end : reached[side];
-        glide.step = 0.0f;
-        glide.gliding = false;
+        const float offsetLeft = s.modAmpLeft + fractionL;
+        const float offsetRight =
+            modDifferenceRamp.mixSample(s.modAmpLeft, s.modAmpRight, s.modDifference) + fractionR;
+        for (int i = 0; i < n; ++i)
+        {
+            modulationLine.write(0, left[i]);
+            left[i] = modulationLine.read(0, offsetLeft);
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            modulationLine.write(1, right[i]);
+            right[i] = modulationLine.read(1, offsetRight);
+        }
+        return;
     }
-    filterLfoDepth = depth;
-    s.depthStep = v;
-    if (!modulationResting && count > 0)
+    float* offsets = offsetBuffer.getWritePointer(0);
+    float* offsetsRight = offsetBuffer.getWritePointer(1);
+    float mL = run.mL, mR = run.mR;
+    for (int i = 0; i < n; ++i)
     {
-        modLfoLeftRest.record(modLfoLeft, modAmpLeft, mL);
-        modLfoRightRest.record(modLfoRight, modAmpRight, mR);
+        mL = modLfoLeft.tick(s.modAmpLeft);
+        mR = modLfoRight.tick(s.modAmpRight);
+        offsets[i] = mL + fractionL;
+        offsetsRight[i] = modDifferenceRamp.mixSample(mL, mR, s.modDifference) + fractionR;
     }
-    if (s.inFeedback && count > 0)
-        filterLfoRest.record(filterLfo, 0.0f, lastFilterLfo);
-    if (count > 0)
+    run.mL = mL;
+    run.mR = mR;
+    for (int i = 0; i < n; ++i)
     {
-        loopSampleLeft = lineLeft[count - 1];
-        loopSampleRight = lineRight[count - 1];
+        modulationLine.write(0, left[i]);
+        left[i] = modulationLine.read(0, offsets[i]);
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        modulationLine.write(1, right[i]);
+        right[i] = modulationLine.read(1, offsetsRight[i]);
     }
 }
 
@@ -677,19 +850,24 @@ void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, int 
     }
 }
 
-bool OrlamoDelayEngine::outsideFiltersSettled(const BlockSettings& s) const
+// Whether the filters of a placement (first 0: outside the loop, 2: in it) run unchanged through a
+// block: no crossfade, no ramp, frequencies on their targets and the smoothers done.
+bool OrlamoDelayEngine::filtersSettled(const BlockSettings& s, int first) const
 {
-    for (const auto* filter : {&outsideFilterLeft, &outsideFilterRight})
+    const auto pair = first == 0 ? std::array{&outsideFilterLeft, &outsideFilterRight}
+                                 : std::array{&loopFilterLeft, &loopFilterRight};
+    for (const auto* filter : pair)
         if (filter->isSwitching() || filter->isActivityChanging())
             return false;
+    const size_t smoother = (size_t)(first / 2);
     switch (s.type)
     {
         case 0:
-            return lpSmoothedFreq == s.lpTarget && lpResSmoothers[0].isDone();
+            return lpSmoothedFreq == s.lpTarget && lpResSmoothers[smoother].isDone();
         case 1:
-            return bpSmoothedFreq == s.bpTarget && bpBandwidthSmoothers[0].isDone();
+            return bpSmoothedFreq == s.bpTarget && bpBandwidthSmoothers[smoother].isDone();
         case 2:
-            return hpSmoothedFreq == s.hpTarget && hpResSmoothers[0].isDone();
+            return hpSmoothedFreq == s.hpTarget && hpResSmoothers[smoother].isDone();
         default:
             return hplpHpSmoothedFreq == s.hplpHpTarget && hplpLpSmoothedFreq == s.hplpLpTarget;
     }
@@ -766,12 +944,11 @@ void OrlamoDelayEngine::runOutsideFilter(BlockSettings& s, int count)
         const float* lfo = lfoBuffer.getReadPointer(0);
         const bool lfoSilent = fillFilterLfo(s, count);
 
-        if (!fades && lfoSilent && outsideFiltersSettled(s))
+        if (!fades && lfoSilent && filtersSettled(s, 0))
         {
             // Nothing moves: set the filters once and let them run on the whole block.
             setFilterCutoffs(s, 0.0f, 0);
-            outsideFilterLeft.processBlock(left, count);
-            outsideFilterRight.processBlock(right, count);
+            outsideFilterLeft.processBlockPair(outsideFilterRight, left, right, count);
         }
         else
         {
@@ -823,24 +1000,38 @@ bool OrlamoDelayEngine::fillFilterLfo(const BlockSettings& s, int count)
         std::fill(lfo, lfo + count, 0.0f);
         return true;
     }
-
-    bool silent = true;
-    for (int j = 0; j < count; ++j)
+    if (v == 0.0f && filterLfo.skipSilentTicks(count, filterLfoDepth))
     {
-        const float l = filterLfo.tick(filterLfoDepth);
-        if (v != 0.0f)
+        std::fill(lfo, lfo + count, 0.0f);
+        filterLfoRest.record(filterLfo, 0.0f, 0.0f);
+        return true;
+    }
+
+    const bool silent = tickFilterLfo(lfo, count, filterLfoDepth, v, s.depthTarget, false);
+    filterLfoRest.record(filterLfo, 0.0f, lfo[count - 1]);
+    return silent;
+}
+
+// The filter LFO's next n values, its depth gliding by v toward the target. In the loop the depth
+// snaps to a target within 1 Hz on every sample, outside only while it glides. True when all are 0.
+bool OrlamoDelayEngine::tickFilterLfo(float* lfo, int n, float& depth, float& v, float target,
+                                      bool snapAlways)
+{
+    bool silent = true;
+    for (int i = 0; i < n; ++i)
+    {
+        const float l = filterLfo.tick(depth);
+        const bool gliding = v != 0.0f;
+        if (gliding)
+            depth += v;
+        if ((snapAlways || gliding) && std::abs(depth - target) <= 1.0f)
         {
-            filterLfoDepth += v;
-            if (std::abs(filterLfoDepth - s.depthTarget) <= 1.0f)
-            {
-                filterLfoDepth = s.depthTarget;
-                v = 0.0f;
-            }
+            depth = target;
+            v = 0.0f;
         }
-        lfo[j] = l;
+        lfo[i] = l;
         silent &= l == 0.0f;
     }
-    filterLfoRest.record(filterLfo, 0.0f, lfo[count - 1]);
     return silent;
 }
 

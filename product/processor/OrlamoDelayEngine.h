@@ -43,9 +43,13 @@ public:
     explicit OrlamoDelayEngine(OrlamoDelayTargets& targets);
     ~OrlamoDelayEngine();
 
-    /** Sizes everything for the rate and block size; returns at once when already prepared for them.
-        A rate that is not above 0 counts as 44100 Hz. */
+    /** Sizes everything for the rate and block size; when already prepared for them, keeps the
+        signal state. Either way every glide ends on its target, so that the first block plays the
+        settings as they stand. A rate that is not above 0 counts as 44100 Hz. */
     void prepare(double sampleRate, int samplesPerBlock);
+
+    /** A host's reset: clears what a transport jump clears, and every glide ends on its target. */
+    void reset();
 
     /** Clears the whole signal state, keeping targets, delay times and LFO phases. Not for the audio
         thread: it clears tens of megabytes. */
@@ -134,6 +138,10 @@ private:
         }
     };
 
+    void clearLoopState();
+    void startAtTargets();
+    void settleFilters();
+    float makeUpGain(bool active, int type) const;
     void processChunk(juce::AudioBuffer<float>& buffer, int count, int numInputChannels,
                       const BlockTransport& transport, bool firstChunk);
     void allocateWorkBuffers(int blockSize);
@@ -145,13 +153,28 @@ private:
     void applyFilterSettings(bool activeChanged);
     void applyDuckingSettings();
     void readInput(const juce::AudioBuffer<float>& buffer, int count, int numInputChannels);
+    /** The running values of the loop, carried from one piece of a block to the next. */
+    struct LoopRun
+    {
+        float fL = 0.0f, fR = 0.0f;   // feedback gains
+        float depth = 0.0f, v = 0.0f; // filter LFO depth and its glide step
+        float lastFilterLfo = 0.0f;
+        float mL = 0.0f, mR = 0.0f; // modulation offsets, samples
+        bool modulationResting = false;
+    };
+
     void runLoop(BlockSettings& s, int count);
+    void runLoopPiece(const BlockSettings& s, LoopRun& run, int start, int n);
+    bool fillLoopFilterLfo(const BlockSettings& s, LoopRun& run, int n);
+    void runLoopFilter(const BlockSettings& s, float* left, float* right, int start, int n, bool lfoSilent);
+    void modulate(const BlockSettings& s, LoopRun& run, float* left, float* right, int n);
     void setFilterCutoffs(const BlockSettings& s, float lfo, int first);
     void snapSmoothedFrequencies(int type);
     void runReverse(int count, bool heard);
     void runOutsideFilter(BlockSettings& s, int count);
     bool fillFilterLfo(const BlockSettings& s, int count);
-    bool outsideFiltersSettled(const BlockSettings& s) const;
+    bool tickFilterLfo(float* lfo, int n, float& depth, float& v, float target, bool snapAlways);
+    bool filtersSettled(const BlockSettings& s, int first) const;
     static void limit(quorin::PeakLimiter& limiter, float* samples, int count);
     void mixOutput(juce::AudioBuffer<float>& buffer, int count, int numInputChannels, float makeUp);
     float filterLfoRateForBlock() const;
@@ -174,7 +197,8 @@ private:
     float loopSampleLeft = 0.0f, loopSampleRight = 0.0f;
 
     juce::AudioBuffer<float> inputBuffer, wetBuffer, lineInputBuffer;
-    juce::AudioBuffer<float> lfoBuffer; // the filter LFO's values of one block
+    juce::AudioBuffer<float> lfoBuffer;    // the filter LFO's values of one block
+    juce::AudioBuffer<float> offsetBuffer; // the modulation line's read offsets of one block
     quorin::CrossfadingDelayLine modulationLine, mainLine;
 
     quorin::SwitchableFilter outsideFilterLeft, outsideFilterRight, loopFilterLeft, loopFilterRight;

@@ -169,6 +169,43 @@ TEST(SwitchableFilter, blockAndSampleProcessingAgreeThroughChanges)
     }
 }
 
+TEST(SwitchableFilter, twoRunAsAPairExactlyAsEachAlone)
+{
+    // Left and right change type and activity at different moments, so that the pair runs in
+    // step at times and falls back to one after the other at others; every type runs steady.
+    Bank pairLeft, pairRight, aloneLeft, aloneRight;
+    auto left = noise(8192, 6), right = noise(8192, 7);
+    auto expectedLeft = left, expectedRight = right;
+    const auto changes = [](SwitchableFilter& f, int at, int shift)
+    {
+        if (at == 1024 + shift)
+            f.setFilterType(1);
+        if (at == 2048 + shift)
+            f.setFilterType(2);
+        if (at == 3072)
+            f.setActive(false);
+        if (at == 4096 + shift)
+            f.setFilterType(3);
+        if (at == 5120)
+            f.setActive(true);
+    };
+    for (int start = 0; start < 8192; start += 128)
+    {
+        for (auto* bank : {&pairLeft, &aloneLeft})
+            changes(bank->filter, start, 0);
+        for (auto* bank : {&pairRight, &aloneRight})
+            changes(bank->filter, start, start < 3000 ? 0 : 256);
+        pairLeft.filter.processBlockPair(pairRight.filter, left.data() + start, right.data() + start, 128);
+        aloneLeft.filter.processBlock(expectedLeft.data() + start, 128);
+        aloneRight.filter.processBlock(expectedRight.data() + start, 128);
+    }
+    for (int i = 0; i < 8192; ++i)
+    {
+        ASSERT_EQ(left[(size_t)i], expectedLeft[(size_t)i]) << i;
+        ASSERT_EQ(right[(size_t)i], expectedRight[(size_t)i]) << i;
+    }
+}
+
 TEST(SwitchableFilter, typeChangeWhileIdleWaitsForTheFilterToComeBack)
 {
     Bank bank;

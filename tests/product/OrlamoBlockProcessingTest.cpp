@@ -283,6 +283,40 @@ TEST(OrlamoBlockProcessing, aTransportJumpSilencesWhatWasPlayedBeforeIt)
     }
 }
 
+TEST(OrlamoBlockProcessing, aHostResetStopsTheTailsAndPlaysNewSettingsWithoutAGlide)
+{
+    const auto setUp = [](PreparedProcessor& p)
+    {
+        plainDelay(p, 0.3, 0.2);
+        p.set(P::feedbackLeft, 90);
+        p.set(P::feedbackRight, 90);
+    };
+    PreparedProcessor p, settled;
+    setUp(p);
+    setUp(settled);
+    auto before = noise(48000);
+    p.process(before);
+
+    // Set while stopped, before the host's reset: heard at once, not faded in.
+    for (auto* processor : {&p, &settled})
+    {
+        processor->set(P::dryWet, 100);
+        processor->set(P::outputGain, -6);
+    }
+    p->reset();
+    settled.warmUp();
+    const auto after = p.impulseResponse(48000);
+    const auto expected = settled.impulseResponse(48000);
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        SCOPED_TRACE(ch);
+        const int echo = ch == 0 ? 14400 : 9600;
+        EXPECT_EQ(energy(after, ch, 0, echo - 1), 0.0) << "no dry signal and no tail";
+        EXPECT_NEAR(energy(after, ch, echo - 1, echo), energy(expected, ch, echo - 1, echo),
+                    1.0e-4 * energy(expected, ch, echo - 1, echo));
+    }
+}
+
 TEST(OrlamoBlockProcessing, aBackwardMoveWhileLoopingIsNoJump)
 {
     PreparedProcessor p;

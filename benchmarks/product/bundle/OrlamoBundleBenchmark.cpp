@@ -1,5 +1,6 @@
 // The delay's cost per stereo frame at 48 kHz through the built Sorvel64.vst3, JUCE's VST3 wrapper
-// and hosting included, with the default settings and with every feature on.
+// and hosting included: the settings and block sizes of bench_product, beside the same bare
+// ring-buffer delay run in this process (x_reference: the ratio to it).
 
 #include "benchmarks/product/OrlamoBenchmarkSupport.h"
 #include "hosts/vst3/HeadlessHost.h"
@@ -8,7 +9,7 @@ namespace
 {
 using namespace orlamo::bench;
 
-void processThroughBundle(benchmark::State& state, bool everything)
+void processThroughBundle(benchmark::State& state, Settings values, int blockSize)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     quorin::host::HeadlessHost host;
@@ -18,22 +19,10 @@ void processThroughBundle(benchmark::State& state, bool everything)
         state.SkipWithError(error.toRawUTF8());
         return;
     }
-    if (everything)
-        for (const auto& [name, value] : allFeatures)
-            host.setParameter(name, value);
-    runBlocks(state, *host.plugin());
+    for (const auto& [name, value] : values)
+        host.setParameter(name, value);
+    runProcessorBlocks(state, *host.plugin(), blockSize);
 }
 
-void BM_BundleDefault(benchmark::State& state)
-{
-    processThroughBundle(state, false);
-}
-
-void BM_BundleAllFeatures(benchmark::State& state)
-{
-    processThroughBundle(state, true);
-}
+const bool registered = (registerAll("Bundle", processThroughBundle), true);
 } // namespace
-
-BENCHMARK(BM_BundleDefault)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_BundleAllFeatures)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
