@@ -40,9 +40,12 @@ void drawIconSheet(juce::Graphics& g, juce::Rectangle<int> area, juce::Colour ba
         g.drawRect(x + 60, y + 4, 16, 16);
         g.drawRect(x + 60, y + 26, 12, 12);
         g.setColour(ink);
-        g.fillPath(path, path.getTransformToScaleToFit(juce::Rectangle<float>(x + 4.0f, y + 4.0f, 48.0f, 48.0f), true));
-        g.fillPath(path, path.getTransformToScaleToFit(juce::Rectangle<float>(x + 60.0f, y + 4.0f, 16.0f, 16.0f), true));
-        g.fillPath(path, path.getTransformToScaleToFit(juce::Rectangle<float>(x + 60.0f, y + 26.0f, 12.0f, 12.0f), true));
+        g.fillPath(path, path.getTransformToScaleToFit(
+                             juce::Rectangle<float>(x + 4.0f, y + 4.0f, 48.0f, 48.0f), true));
+        g.fillPath(path, path.getTransformToScaleToFit(
+                             juce::Rectangle<float>(x + 60.0f, y + 4.0f, 16.0f, 16.0f), true));
+        g.fillPath(path, path.getTransformToScaleToFit(
+                             juce::Rectangle<float>(x + 60.0f, y + 26.0f, 12.0f, 12.0f), true));
         g.drawText(isTick ? juce::String("tick") : juce::String::formatted("%02d", n), x, y + 58, 56, 14,
                    juce::Justification::centred);
     }
@@ -67,8 +70,7 @@ void drawLargeIcons(juce::Graphics& g, juce::Rectangle<int> area)
     }
 }
 
-template <class ComponentType>
-void paintAt(juce::Graphics& g, ComponentType& component, int x, int y)
+template <class ComponentType> void paintAt(juce::Graphics& g, ComponentType& component, int x, int y)
 {
     juce::Graphics::ScopedSaveState state(g);
     g.setOrigin(x, y);
@@ -76,7 +78,8 @@ void paintAt(juce::Graphics& g, ComponentType& component, int x, int y)
     component.paintEntireComponent(g, true);
 }
 
-void drawControls(juce::Graphics& g, QuorinLookAndFeel& lf, juce::Rectangle<int> area, juce::Colour background)
+void drawControls(juce::Graphics& g, QuorinLookAndFeel& lf, juce::Rectangle<int> area,
+                  juce::Colour background)
 {
     g.setColour(background);
     g.fillRect(area);
@@ -156,15 +159,15 @@ void drawControls(juce::Graphics& g, QuorinLookAndFeel& lf, juce::Rectangle<int>
                               {"Copy to clipboard", true, false, false, false, "Ctrl+C"}};
         for (const auto& item : items)
         {
-            lf.drawPopupMenuItem(g, {0, y, menu.getWidth(), 22}, false, item.active, item.highlighted, item.ticked,
-                                 item.subMenu, item.text, item.shortcut, nullptr, nullptr);
+            lf.drawPopupMenuItem(g, {0, y, menu.getWidth(), 22}, false, item.active, item.highlighted,
+                                 item.ticked, item.subMenu, item.text, item.shortcut, nullptr, nullptr);
             y += 22;
         }
         lf.drawPopupMenuItem(g, {0, y, menu.getWidth(), 11}, true, true, false, false, false, {}, {}, nullptr,
                              nullptr);
         y += 11;
-        lf.drawPopupMenuItem(g, {0, y, menu.getWidth(), 22}, false, true, false, false, false, "Paste", {}, nullptr,
-                             nullptr);
+        lf.drawPopupMenuItem(g, {0, y, menu.getWidth(), 22}, false, true, false, false, false, "Paste", {},
+                             nullptr, nullptr);
     }
 
     juce::TableHeaderComponent header;
@@ -250,8 +253,8 @@ void drawControls(juce::Graphics& g, QuorinLookAndFeel& lf, juce::Rectangle<int>
 int main(int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    const juce::File folder = argc > 1 ? juce::File(juce::String(argv[1]))
-                                       : juce::File::getCurrentWorkingDirectory();
+    const juce::File folder =
+        argc > 1 ? juce::File(juce::String(argv[1])) : juce::File::getCurrentWorkingDirectory();
     folder.createDirectory();
 
     QuorinLookAndFeel lf;
@@ -276,7 +279,9 @@ int main(int argc, char* argv[])
     }
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
 
-    for (auto& [image, name] : {std::pair{icons, "lookandfeel-icons.png"}, std::pair{large, "lookandfeel-icons-large.png"}, std::pair{controls, "lookandfeel-controls.png"}})
+    for (auto& [image, name] :
+         {std::pair{icons, "lookandfeel-icons.png"}, std::pair{large, "lookandfeel-icons-large.png"},
+          std::pair{controls, "lookandfeel-controls.png"}})
     {
         auto file = folder.getChildFile(name);
         file.deleteFile();
