@@ -9,7 +9,9 @@ PresetsBanksTreeComponent::PresetsBanksTreeComponent(const juce::File& root, int
     fileTree = std::make_unique<juce::FileTreeComponent>(folderList);
     scanThread.startThread();
     fileTree->setRootItemVisible(true);
-    fileTree->setDefaultOpenness(true);
+    // Folders open one at a time: JUCE reads the first entries of an opened folder on the message
+    // thread, which for a bank of hundreds of folders opened at once blocks it for long.
+    fileTree->setDefaultOpenness(false);
     fileTree->setIndentSize(10);
     fileTree->setOpenCloseButtonsVisible(true);
     fileTree->setMultiSelectEnabled(false);
@@ -36,7 +38,7 @@ void PresetsBanksTreeComponent::setRootFolder(const juce::File& folder)
     rootFolder = folder;
     folderList.setDirectory(folder, true, false);
     folderList.refresh();
-    fileTree->refresh();
+    rebuildTree();
     selectFolder(folder);
 }
 
@@ -56,17 +58,24 @@ bool PresetsBanksTreeComponent::selectFolder(const juce::File& folder)
     if (folder != rootFolder && !isListed(folder))
     {
         folderList.refresh();
-        fileTree->refresh();
+        rebuildTree();
     }
     selectedFolder = folder;
     selectNestedFolder();
     return true;
 }
 
+void PresetsBanksTreeComponent::rebuildTree()
+{
+    fileTree->refresh();
+    if (auto* root = fileTree->getRootItem())
+        root->setOpen(true);
+}
+
 void PresetsBanksTreeComponent::refresh(bool keepSelection)
 {
     folderList.refresh();
-    fileTree->refresh();
+    rebuildTree();
     if (keepSelection)
         selectNestedFolder();
 }

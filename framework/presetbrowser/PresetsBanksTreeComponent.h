@@ -49,6 +49,8 @@ private:
     void fileDoubleClicked(const juce::File&) override {}
     void browserRootChanged(const juce::File&) override {}
     void selectNestedFolder();
+    /** Rebuilds the items from the folder list with the root open. */
+    void rebuildTree();
     bool isListed(const juce::File& folder);
 
     juce::ListenerList<Listener> listeners;
