@@ -46,6 +46,9 @@ PresetsBrowserTabbedComponent::PresetsBrowserTabbedComponent(PresetFileManager& 
     const auto over = filledIcon(cross, juce::Colour(0xff555555));
     const auto down = filledIcon(cross, juce::Colour(0xff808080));
     clearSearchButton.setImages(normal.get(), over.get(), down.get());
+    // The cross alone shows: a button face in the cross's own grey would hide it.
+    clearSearchButton.setColour(juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    clearSearchButton.setColour(juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
     addAndMakeVisible(clearSearchButton);
     clearSearchButton.addListener(this);
 
