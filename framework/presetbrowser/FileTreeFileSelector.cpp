@@ -34,7 +34,9 @@ void FileTreeFileSelector::SelectDeeplyNestedFile::timerCallback()
     auto* item = fileTree->getSelectedItem(0);
     if (item != nullptr)
         item->setOpen(true);
-    if (--remainingTicks > 0)
+    ++ticksDone;
+    const bool reached = item != nullptr && fileTree->getSelectedFile(0) == targetFile;
+    if (--remainingTicks > 0 || (!reached && ticksDone < maximumTicks))
         return;
     if (item != nullptr)
         fileTree->scrollToKeepItemVisible(item);

@@ -15,6 +15,9 @@ public:
     {
     public:
         static constexpr int tickMilliseconds = 10;
+        /** While the target is not reached, the ticks go on up to this many in all: on a busy
+            machine the folders may be listed later than one tick per path part allows. */
+        static constexpr int maximumTicks = 200;
 
         SelectDeeplyNestedFile(juce::FileTreeComponent& fileTree, const juce::File& target);
         ~SelectDeeplyNestedFile() override;
@@ -31,6 +34,7 @@ public:
         juce::Component::SafePointer<juce::FileTreeComponent> fileTree;
         const juce::File targetFile;
         int remainingTicks = 0;
+        int ticksDone = 0;
     };
 };
 } // namespace quorin
