@@ -233,34 +233,35 @@ void PresetsTableModel::mouseExit(const juce::MouseEvent& event)
     }
 }
 
+bool PresetsTableModel::selectRowFirst(int row, const juce::MouseEvent& event)
+{
+    auto* listBox = getListBox();
+    if (listBox == nullptr || row == listBox->getSelectedRow())
+        return false;
+    listBox->selectRow(row);
+    listBox->mouseDown(event.getEventRelativeTo(listBox));
+    return true;
+}
+
 void PresetsTableModel::mouseDown(const juce::MouseEvent& event)
 {
     if (auto* label = getCellLabel(event))
     {
         const int row = label->row;
-        auto* listBox = getListBox();
-        if (listBox != nullptr && row != listBox->getSelectedRow())
-        {
-            listBox->selectRow(row);
-            listBox->mouseDown(event.getEventRelativeTo(listBox));
-        }
+        selectRowFirst(row, event);
         const auto path = getPath(row);
         listeners.call([&](auto& l) { l.presetClicked(event, table.getComponent(), path); });
     }
 }
 
+// A double click on a row that is not yet selected only selects it.
 void PresetsTableModel::mouseDoubleClick(const juce::MouseEvent& event)
 {
     if (auto* label = getCellLabel(event))
     {
         const int row = label->row;
-        auto* listBox = getListBox();
-        if (listBox != nullptr && row != listBox->getSelectedRow())
-        {
-            listBox->selectRow(row);
-            listBox->mouseDown(event.getEventRelativeTo(listBox));
+        if (selectRowFirst(row, event))
             return;
-        }
         const auto path = getPath(row);
         listeners.call([&](auto& l) { l.presetDoubleClicked(event, table.getComponent(), path); });
     }

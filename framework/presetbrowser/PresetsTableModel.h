@@ -71,6 +71,9 @@ public:
 private:
     juce::TableListBox* getListBox() const;
     PresetsTableLabel* getCellLabel(const juce::MouseEvent& event) const;
+    /** Selects the row unless it is selected already, handing the list box the press; true when
+        it had to select. */
+    bool selectRowFirst(int row, const juce::MouseEvent& event);
     void setRowHighlighted(int row, bool highlighted);
     void setCellHighlighted(int columnId, int row, bool highlighted);
     bool isUserPreset(const juce::String& path) const;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "framework/presetbrowser/PresetInfoComponent.h"
-#include "framework/presetbrowser/PresetsTable.h"
+#include "framework/presetbrowser/PresetsBrowserComponent.h"
 
 #include <memory>
 
@@ -21,9 +20,8 @@ public:
 
     void resized() override;
 
-    PresetFileManager& presetManager;
-
 private:
+    PresetFileManager& presetManager;
     juce::StringArray recentPaths;
 
 public:
@@ -31,8 +29,7 @@ public:
     PresetInfoComponent info;
 
 private:
-    juce::StretchableLayoutManager layout;
-    std::unique_ptr<juce::StretchableLayoutResizerBar> resizerBar;
+    PresetsBrowserComponent::SmallVerticalCompHolder holder{table, info};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RecentPresetsTableComponent)
 };
