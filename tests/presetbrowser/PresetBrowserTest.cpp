@@ -325,3 +325,59 @@ TEST_F(PresetBrowserTest, RecentTabFollowsTheRecentListWithItsFirstRowSelected)
     EXPECT_EQ(recent.info.nameEditor.getText(), "B");
 }
 } // namespace quorin::test
+
+namespace quorin::test
+{
+TEST_F(PresetBrowserTest, HoverShowsARowThenTheLoadedPresetOrPlaceholders)
+{
+    const auto loaded = preset("user/Loaded");
+    const auto other = preset("user/Other");
+    auto& presets = makeManager();
+    presets.setAuthor("Someone");
+    presets.savePresetFile(loaded);
+    PresetsBrowserComponent browser(presets, 2);
+    browser.setRootFolder(user);
+    browser.getBanksTree().getFileTree().setSelectedFile(user);
+    ASSERT_TRUE(pumpUntil([&] { return browser.getPresetPaths().size() == 2 && !browser.isScanning(); }));
+    auto& info = browser.getInfo();
+    const auto event = leftClickOn(browser);
+
+    browser.presetMouseEnter(event, &browser.getTable(), other.getFullPathName());
+    EXPECT_EQ(info.nameEditor.getText(), "Other");
+    EXPECT_EQ(info.bankEditor.getText(), "user");
+    EXPECT_EQ(info.authorEditor.getText(), "-");
+    EXPECT_EQ(info.descriptionEditor.getText(), "");
+    browser.presetMouseExit(event, &browser.getTable(), other.getFullPathName());
+    EXPECT_EQ(info.nameEditor.getText(), "Loaded");
+    EXPECT_EQ(info.authorEditor.getText(), "Someone");
+
+    const auto elsewhere = preset("factory/Elsewhere");
+    presets.loadPresetFile(elsewhere, nullptr);
+    browser.presetMouseExit(event, &browser.getTable(), other.getFullPathName());
+    EXPECT_EQ(info.nameEditor.getText(), "-");
+    EXPECT_FALSE(info.nameEditor.isEnabled()) << "the details only display";
+}
+
+TEST_F(PresetBrowserTest, LoadingFollowsTheBankTabUnlessTheRecentTabIsShown)
+{
+    const auto f = preset("factory/Strings/Violin");
+    const auto u = preset("user/Mine");
+    auto& presets = makeManager();
+    PresetsBrowserTabbedComponent browser(presets, 2, 15);
+    browser.setSize(600, 300);
+    ASSERT_EQ(browser.getTabNames(), juce::StringArray({"factory", "user", "recent"}));
+
+    presets.loadPresetFile(u, nullptr);
+    EXPECT_EQ(browser.getCurrentTabIndex(), browser.getUserTabIndex());
+    auto* factoryPage = browser.getBrowser(browser.getFactoryTabIndex());
+    presets.loadPresetFile(f, nullptr);
+    EXPECT_EQ(browser.getCurrentTabIndex(), browser.getFactoryTabIndex());
+    EXPECT_TRUE(
+        pumpUntil([&] { return factoryPage->getTable().getSelectedPresetPath() == f.getFullPathName(); }));
+
+    browser.setCurrentTabIndex(browser.getRecentTabIndex());
+    presets.loadPresetFile(u, nullptr);
+    EXPECT_EQ(browser.getCurrentTabIndex(), browser.getRecentTabIndex());
+    EXPECT_EQ(browser.getRecentComponent().info.nameEditor.getText(), "Mine");
+}
+} // namespace quorin::test
