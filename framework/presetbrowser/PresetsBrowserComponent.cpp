@@ -80,20 +80,36 @@ void PresetsBrowserComponent::collectPresets(const juce::File& folder)
 
 void PresetsBrowserComponent::refreshPresets()
 {
-    presetPaths.clear();
-    table.refresh();
     if (bankFolder.isEmpty())
+    {
         scanner.cancel();
-    else
-        scanner.scan(juce::File(bankFolder));
+        presetPaths.clear();
+        table.refresh();
+        return;
+    }
+    // The old rows stay until the first new ones arrive, so the list does not flash empty.
+    selectionToKeep = table.getSelectedPresetPath();
+    replaceOnNextBatch = true;
+    scanner.scan(juce::File(bankFolder));
 }
 
-void PresetsBrowserComponent::presetsArrived(const juce::StringArray& paths, bool)
+void PresetsBrowserComponent::presetsArrived(const juce::StringArray& paths, bool finished)
 {
-    presetPaths.addArray(paths);
+    if (replaceOnNextBatch)
+        presetPaths = paths;
+    else
+        presetPaths.addArray(paths);
+    replaceOnNextBatch = false;
     table.refresh();
-    if (paths.contains(loadedPresetPath))
-        table.getListBox().selectRow(table.getModel().getFilteredPaths().indexOf(loadedPresetPath));
+
+    // The loaded preset is selected when listed, else the row selected before the refresh.
+    const auto& rows = table.getModel().getFilteredPaths();
+    const auto wanted = presetPaths.contains(loadedPresetPath) ? loadedPresetPath : selectionToKeep;
+    const int row = rows.indexOf(wanted);
+    if (row >= 0 && table.getListBox().getSelectedRow() != row)
+        table.getListBox().selectRow(row);
+    if (finished)
+        selectionToKeep.clear();
 }
 
 void PresetsBrowserComponent::showPresetInfo(const juce::File& file)

@@ -117,6 +117,8 @@ private:
     std::unique_ptr<SmallVerticalCompHolder> holder;
     juce::StretchableLayoutManager layout;
     std::unique_ptr<juce::StretchableLayoutResizerBar> resizerBar;
+    juce::String selectionToKeep;
+    bool replaceOnNextBatch = false;
     PresetListScanner scanner;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetsBrowserComponent)
