@@ -381,3 +381,61 @@ TEST_F(PresetBrowserTest, LoadingFollowsTheBankTabUnlessTheRecentTabIsShown)
     EXPECT_EQ(browser.getRecentComponent().info.nameEditor.getText(), "Mine");
 }
 } // namespace quorin::test
+
+namespace quorin::test
+{
+TEST_F(PresetBrowserTest, CellPressesSelectFirstAndHoverHighlightsOtherRows)
+{
+    const auto a = preset("user/A", 3.0);
+    const auto b = preset("user/B", -6.0);
+    auto& presets = makeManager();
+    juce::StringArray paths{a.getFullPathName(), b.getFullPathName()};
+    PresetsTable table(presets, &paths);
+    table.setSize(400, 200);
+    table.refresh();
+    auto& listBox = table.getListBox();
+    auto* cellA = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(listBox.getCellComponent(2, 0));
+    auto* cellB = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(listBox.getCellComponent(2, 1));
+    ASSERT_NE(cellA, nullptr);
+    ASSERT_NE(cellB, nullptr);
+    EXPECT_TRUE(cellA->isEditableOnDoubleClick()) << "a user preset can be renamed in place";
+
+    // A double click on an unselected row only selects it; on the selected row it is reported.
+    struct DoubleClicks : PresetsTableListener
+    {
+        juce::StringArray paths;
+        void presetDoubleClicked(const juce::MouseEvent&, PresetsTable*, const juce::String& p) override
+        {
+            paths.add(p);
+        }
+        void presetClicked(const juce::MouseEvent&, PresetsTable*, const juce::String&) override {}
+        void presetReturnKeyPressed(PresetsTable*, const juce::String&) override {}
+        void presetSelected(PresetsTable*, const juce::String&) override {}
+        void presetRenamed(PresetsTable*, const juce::String&, const juce::String&) override {}
+        void presetMouseEnter(const juce::MouseEvent&, PresetsTable*, const juce::String&) override {}
+        void presetMouseExit(const juce::MouseEvent&, PresetsTable*, const juce::String&) override {}
+    } doubleClicks;
+    table.getModel().addListener(&doubleClicks);
+    table.getModel().mouseDoubleClick(leftClickOn(*cellB));
+    EXPECT_EQ(listBox.getSelectedRow(), 1);
+    EXPECT_TRUE(doubleClicks.paths.isEmpty());
+    table.getModel().mouseDoubleClick(leftClickOn(*cellB));
+    EXPECT_EQ(doubleClicks.paths, juce::StringArray(b.getFullPathName()));
+    table.getModel().removeListener(&doubleClicks);
+
+    // A press on another row selects it and loads it.
+    table.getModel().mouseDown(leftClickOn(*cellA));
+    EXPECT_EQ(listBox.getSelectedRow(), 0);
+    EXPECT_NEAR(processor.value("gain"), 3.0, 1e-6);
+
+    auto background = [](juce::Label* cell) { return cell->findColour(juce::Label::backgroundColourId); };
+    table.getModel().mouseEnter(leftClickOn(*cellA));
+    EXPECT_EQ(background(cellA), juce::Colour(0x00000000)) << "the selected row is not highlighted";
+    table.getModel().mouseEnter(leftClickOn(*cellB));
+    EXPECT_EQ(background(cellB), table.findColour(ColourIds::presetsTableSelectedCellColourId));
+    EXPECT_EQ(background(dynamic_cast<juce::Label*>(listBox.getCellComponent(1, 1))), background(cellB))
+        << "every cell of the row";
+    table.getModel().mouseExit(leftClickOn(*cellB));
+    EXPECT_EQ(background(cellB), juce::Colour(0x00000000));
+}
+} // namespace quorin::test
