@@ -71,6 +71,22 @@ protected:
     }
 
     QuorinLookAndFeel lookAndFeel;
+
+    /** A table over two user presets, A (gain 3) and B (gain -6), laid out with rows. */
+    struct TwoPresetTable
+    {
+        explicit TwoPresetTable(PresetBrowserTest& test)
+            : a(test.preset("user/A", 3.0)),
+              b(test.preset("user/B", -6.0)), paths{a.getFullPathName(), b.getFullPathName()},
+              table(test.makeManager(), &paths)
+        {
+            table.setSize(400, 200);
+            table.refresh();
+        }
+        juce::File a, b;
+        juce::StringArray paths;
+        PresetsTable table;
+    };
 };
 
 TEST_F(PresetBrowserTest, FilterKeepsNameOrBankMatchesInSourceOrder)
@@ -96,13 +112,8 @@ TEST_F(PresetBrowserTest, FilterKeepsNameOrBankMatchesInSourceOrder)
 
 TEST_F(PresetBrowserTest, ClickLoadsAsOneUndoStepAndKeysOnlySelect)
 {
-    const auto a = preset("user/A", 3.0);
-    const auto b = preset("user/B", -6.0);
-    auto& presets = makeManager();
-    juce::StringArray paths{a.getFullPathName(), b.getFullPathName()};
-    PresetsTable table(presets, &paths);
-    table.setSize(300, 200);
-    table.refresh();
+    TwoPresetTable fixture(*this);
+    auto& [a, b, paths, table] = fixture;
     auto& undo = processor.getUndoManager();
     undo.clearUndoHistory();
 
@@ -112,7 +123,7 @@ TEST_F(PresetBrowserTest, ClickLoadsAsOneUndoStepAndKeysOnlySelect)
 
     table.presetClicked(leftClickOn(table), &table, b.getFullPathName());
     EXPECT_NEAR(processor.value("gain"), -6.0, 1e-6);
-    EXPECT_EQ(presets.getCurrentFile(), b);
+    EXPECT_EQ(manager->getCurrentFile(), b);
     ASSERT_TRUE(undo.canUndo());
     ASSERT_TRUE(undo.undo());
     EXPECT_DOUBLE_EQ(processor.value("gain"), 0.0);
@@ -386,13 +397,8 @@ namespace quorin::test
 {
 TEST_F(PresetBrowserTest, CellPressesSelectFirstAndHoverHighlightsOtherRows)
 {
-    const auto a = preset("user/A", 3.0);
-    const auto b = preset("user/B", -6.0);
-    auto& presets = makeManager();
-    juce::StringArray paths{a.getFullPathName(), b.getFullPathName()};
-    PresetsTable table(presets, &paths);
-    table.setSize(400, 200);
-    table.refresh();
+    TwoPresetTable fixture(*this);
+    auto& [a, b, paths, table] = fixture;
     auto& listBox = table.getListBox();
     auto* cellA = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(listBox.getCellComponent(2, 0));
     auto* cellB = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(listBox.getCellComponent(2, 1));
