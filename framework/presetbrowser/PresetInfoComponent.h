@@ -1,0 +1,45 @@
+#pragma once
+
+#include "framework/lookandfeel/PresetBrowserLookAndFeelMethods.h"
+
+namespace quorin
+{
+/** A read-only panel with a preset's name, bank, author and description; an empty value shows
+    its field's placeholder. */
+class PresetInfoComponent : public juce::Component, private juce::AsyncUpdater
+{
+public:
+    using QuorinLookAndFeelMethods = PresetInfoComponentLookAndFeelMethods;
+
+    PresetInfoComponent();
+    ~PresetInfoComponent() override;
+
+    void setPresetName(const juce::String& text);
+    void setBankName(const juce::String& text);
+    void setAuthor(const juce::String& text);
+    void setDescription(const juce::String& text);
+    /** Every field shows its placeholder. */
+    void showPlaceholders();
+
+    /** The labels and values, for the browser's layout of fonts. */
+    PresetsBrowserPageParts getParts();
+
+    const juce::String namePlaceholder{"-"};
+    const juce::String bankPlaceholder{"-"};
+    const juce::String authorPlaceholder{"-"};
+    const juce::String descriptionPlaceholder;
+
+    juce::Label nameLabel, bankLabel, authorLabel, descriptionLabel;
+    juce::TextEditor nameEditor, bankEditor, authorEditor, descriptionEditor;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    void colourChanged() override;
+
+private:
+    void handleAsyncUpdate() override;
+    static void setValue(juce::TextEditor& editor, const juce::String& text, const juce::String& placeholder);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetInfoComponent)
+};
+} // namespace quorin

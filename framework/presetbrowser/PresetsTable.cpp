@@ -1,0 +1,199 @@
+#include "framework/presetbrowser/PresetsTable.h"
+
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/presets/PresetFileManager.h"
+#include "framework/services/Launcher.h"
+
+namespace quorin
+{
+PresetsTable::PresetsTable(PresetFileManager& manager, const juce::StringArray* paths)
+    : presetManager(&manager), presetPaths(paths)
+{
+    model = std::make_unique<PresetsTableModel>(*this, presetManager, presetPaths);
+    tableListBox.setModel(model.get());
+    tableListBox.getHeader().setPopupMenuActive(false);
+    tableListBox.setAutoSizeMenuOptionShown(false);
+    addAndMakeVisible(tableListBox);
+    model->addListener(this);
+    colourChanged();
+}
+
+PresetsTable::~PresetsTable()
+{
+    model->removeListener(this);
+    tableListBox.setModel(nullptr);
+}
+
+void PresetsTable::refresh()
+{
+    model->updateFilteredPaths();
+    tableListBox.updateContent();
+    const int row = model->getFilteredPaths().indexOf(selectedPresetPath);
+    if (row >= 0)
+        tableListBox.selectRow(row);
+    else
+        tableListBox.deselectAllRows();
+    tableListBox.repaint();
+    if (tableListBox.getHeader().isStretchToFitActive())
+    {
+        tableListBox.setBounds(getLocalBounds());
+        resized();
+    }
+}
+
+void PresetsTable::setFilterText(const juce::String& text)
+{
+    model->setFilterText(text);
+    refresh();
+}
+
+bool PresetsTable::isUserPreset(const juce::String& path) const
+{
+    const juce::File file(path);
+    return !file.isAChildOf(presetManager->getFactoryFolder()) &&
+           !file.isAChildOf(presetManager->getDesignersFolder());
+}
+
+void PresetsTable::load(const juce::String& path)
+{
+    if (path.isNotEmpty() && juce::File::isAbsolutePath(path))
+        presetManager->loadPresetFile(juce::File(path), presetManager->getUndoManager());
+}
+
+//==================================================================================================
+void PresetsTable::presetClicked(const juce::MouseEvent& event, PresetsTable*, const juce::String& path)
+{
+    if (event.mods.isRightButtonDown())
+        showContextMenu(path);
+    else
+        load(path);
+}
+
+void PresetsTable::presetReturnKeyPressed(PresetsTable*, const juce::String& path)
+{
+    load(path);
+}
+
+void PresetsTable::presetSelected(PresetsTable*, const juce::String& path)
+{
+    selectedPresetPath = path;
+}
+
+juce::String PresetsTable::checkNewName(const juce::File& preset, const juce::String& typedName)
+{
+    const auto name = typedName.trim();
+    if (!PresetFileManager::isValidPresetName(name) || name.containsChar('/') || name.containsChar('\\'))
+        return {};
+    const auto folder = preset.getParentDirectory();
+    const auto target = folder.getChildFile(name).withFileExtension(preset.getFileExtension());
+    if (target.getParentDirectory() != folder || target.isHidden())
+        return {};
+    // Another preset of that name is never replaced from the table.
+    if (target.exists() && target != preset)
+        return {};
+    return name;
+}
+
+void PresetsTable::presetRenamed(PresetsTable*, const juce::String& path, const juce::String& newName)
+{
+    if (path.isNotEmpty() && juce::File::isAbsolutePath(path))
+    {
+        const juce::File preset(path);
+        const auto name = checkNewName(preset, newName);
+        if (name.isNotEmpty() && name != preset.getFileNameWithoutExtension())
+            presetManager->renamePreset(preset, name);
+    }
+    // A refused name leaves the cell showing what was typed: show the list as it is.
+    refresh();
+}
+
+//==================================================================================================
+juce::PopupMenu PresetsTable::createContextMenu(const juce::String& path) const
+{
+    const bool userPreset = isUserPreset(path);
+    juce::PopupMenu menu;
+    menu.setLookAndFeel(&getLookAndFeel());
+    menu.addItem(renameItem, TRANS("Rename"), userPreset);
+    menu.addItem(deleteItem, TRANS("Delete Preset"), userPreset);
+    menu.addSeparator();
+    menu.addItem(setDefaultItem, TRANS("Set as default Preset"), true);
+    menu.addSeparator();
+    menu.addItem(revealItem, TRANS("Reveal in the explorer"), true);
+    return menu;
+}
+
+void PresetsTable::showContextMenu(const juce::String& path)
+{
+    contextMenu = createContextMenu(path);
+    const auto options = juce::PopupMenu::Options().withMousePosition().withStandardItemHeight(
+        juce::roundToInt(0.75f * (float)tableListBox.getRowHeight()));
+    contextMenu.showMenuAsync(options,
+                              juce::ModalCallbackFunction::forComponent(contextMenuItemChosen, this, path));
+}
+
+void PresetsTable::contextMenuItemChosen(int result, PresetsTable* table, juce::String path)
+{
+    if (table == nullptr || path.isEmpty() || !juce::File::isAbsolutePath(path))
+        return;
+    const juce::File file(path);
+    auto& manager = *table->presetManager;
+    switch (result)
+    {
+        case renameItem:
+            if (auto* label = dynamic_cast<juce::Label*>(
+                    table->tableListBox.getCellComponent(2, table->tableListBox.getSelectedRow())))
+                label->showEditor();
+            break;
+        case deleteItem:
+            manager.deletePreset(file);
+            break;
+        case setDefaultItem:
+            manager.setDefaultPreset(file);
+            break;
+        case revealItem:
+            Launcher::reveal(file);
+            break;
+        default:
+            break;
+    }
+}
+
+//==================================================================================================
+void PresetsTable::lookAndFeelChanged()
+{
+    contextMenu.setLookAndFeel(&getLookAndFeel());
+}
+
+void PresetsTable::colourChanged()
+{
+    const auto background = findColour(ColourIds::presetsTableBackgroundColourId);
+    setOpaque(background.isOpaque() && findColour(juce::ListBox::outlineColourId).isOpaque());
+    tableListBox.setColour(juce::ListBox::backgroundColourId, background);
+    resized();
+}
+
+void PresetsTable::resized()
+{
+    const int inset = isOpaque() ? 1 : 0;
+    tableListBox.setBounds(inset, inset, juce::jmax(0, getWidth() - 2 * inset),
+                           juce::jmax(0, getHeight() - 2 * inset));
+}
+
+void PresetsTable::paint(juce::Graphics& g)
+{
+    const auto outline = findColour(juce::ListBox::outlineColourId);
+    if (isOpaque())
+        g.fillAll(findColour(ColourIds::presetsTableBackgroundColourId));
+    g.setColour(outline);
+    g.drawRect(getLocalBounds(), 1);
+    auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel());
+    if (lookAndFeel != nullptr && lookAndFeel->hiResDrawing)
+    {
+        auto lighter = [](juce::uint8 c)
+        { return (juce::uint8)(int)(255.0f - (255.0f - (float)c) * 0.5263158f); };
+        g.setColour(juce::Colour(lighter(outline.getRed()), lighter(outline.getGreen()),
+                                 lighter(outline.getBlue()), outline.getAlpha()));
+        g.drawRect(getLocalBounds().toFloat(), 0.5f);
+    }
+}
+} // namespace quorin

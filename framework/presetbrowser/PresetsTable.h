@@ -1,0 +1,78 @@
+#pragma once
+
+#include "framework/lookandfeel/PresetBrowserLookAndFeelMethods.h"
+#include "framework/presetbrowser/PresetsTableModel.h"
+
+#include <memory>
+
+namespace quorin
+{
+class PresetFileManager;
+
+/** A two-column table (bank, preset name) over a list of preset paths that its user owns and
+    refreshes: filters by a search text, loads on a click or Return (undoable), renames user
+    presets in place and offers a context menu (rename, delete, set as default, reveal). */
+class PresetsTable : public juce::Component, public PresetsTableListener
+{
+public:
+    using QuorinLookAndFeelMethods = PresetsTableLookAndFeelMethods;
+
+    enum MenuItem
+    {
+        renameItem = 1,
+        deleteItem = 2,
+        setDefaultItem = 3,
+        revealItem = 4
+    };
+
+    PresetsTable(PresetFileManager& manager, const juce::StringArray* presetPaths);
+    ~PresetsTable() override;
+
+    /** Rebuilds the rows and keeps the last selected preset selected while it is listed. */
+    void refresh();
+    void setFilterText(const juce::String& text);
+
+    juce::TableListBox& getListBox() noexcept { return tableListBox; }
+    PresetsTableModel& getModel() noexcept { return *model; }
+    const juce::String& getSelectedPresetPath() const noexcept { return selectedPresetPath; }
+
+    /** The context menu of a row, as shown (items enabled by whether the preset is the user's). */
+    juce::PopupMenu createContextMenu(const juce::String& path) const;
+    /** Applies a context menu result; ignored when the table is gone. */
+    static void contextMenuItemChosen(int result, PresetsTable* table, juce::String path);
+
+    /** Whether a preset may be renamed to a name: the trimmed name must be a plain file name and
+        must not name another preset in the same folder. Returns the trimmed name, or an empty
+        text when refused. */
+    static juce::String checkNewName(const juce::File& preset, const juce::String& typedName);
+
+    // PresetsTableListener
+    void presetDoubleClicked(const juce::MouseEvent&, PresetsTable*, const juce::String&) override {}
+    void presetClicked(const juce::MouseEvent& event, PresetsTable* table, const juce::String& path) override;
+    void presetReturnKeyPressed(PresetsTable* table, const juce::String& path) override;
+    void presetSelected(PresetsTable* table, const juce::String& path) override;
+    void presetRenamed(PresetsTable* table, const juce::String& path, const juce::String& newName) override;
+    void presetMouseEnter(const juce::MouseEvent&, PresetsTable*, const juce::String&) override {}
+    void presetMouseExit(const juce::MouseEvent&, PresetsTable*, const juce::String&) override {}
+
+    // juce::Component
+    void lookAndFeelChanged() override;
+    void colourChanged() override;
+    void resized() override;
+    void paint(juce::Graphics& g) override;
+
+private:
+    void load(const juce::String& path);
+    void showContextMenu(const juce::String& path);
+    bool isUserPreset(const juce::String& path) const;
+
+    juce::TableListBox tableListBox;
+    juce::PopupMenu contextMenu;
+    std::unique_ptr<PresetsTableModel> model;
+    PresetFileManager* presetManager;
+    const juce::StringArray* presetPaths;
+    juce::String selectedPresetPath;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetsTable)
+};
+} // namespace quorin

@@ -1,0 +1,306 @@
+#include "framework/presetbrowser/PresetsTableModel.h"
+
+#include "framework/lookandfeel/QuorinColours.h"
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/presetbrowser/PresetsTable.h"
+#include "framework/presets/PresetFileManager.h"
+
+namespace quorin
+{
+namespace
+{
+// The framework's default of an id, whatever theme the table shows: hover colours do not follow a
+// theme's values.
+juce::Colour defaultColour(int colourId)
+{
+    juce::Colour colour(0xff000000);
+    for (const auto& [id, value] : QuorinColours::getBaseTable())
+        if (id == colourId)
+            colour = value;
+    return colour;
+}
+
+bool isOdd(int row)
+{
+    return row % 2 != 0;
+}
+} // namespace
+
+void PresetsTableModel::PresetsTableLabel::resized()
+{
+    setFont(juce::Font(0.7f * (float)getHeight()));
+}
+
+PresetsTableModel::PresetsTableModel(PresetsTable& owner, PresetFileManager* manager,
+                                     const juce::StringArray* paths)
+    : table(&owner), presetManager(manager), presetPaths(paths)
+{
+    if (auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&owner.getLookAndFeel()))
+        lookAndFeel->layoutPresetsTable(*this, owner.getListBox().getHeader());
+}
+
+PresetsTableModel::~PresetsTableModel() = default;
+
+void PresetsTableModel::addListener(PresetsTableListener* listener)
+{
+    listeners.add(listener);
+}
+
+void PresetsTableModel::removeListener(PresetsTableListener* listener)
+{
+    listeners.remove(listener);
+}
+
+void PresetsTableModel::setFilterText(const juce::String& text)
+{
+    filterText = text;
+}
+
+juce::String PresetsTableModel::getPresetName(const juce::String& path)
+{
+    return juce::File::createFileWithoutCheckingPath(path).getFileNameWithoutExtension();
+}
+
+juce::String PresetsTableModel::getBankName(const juce::String& path)
+{
+    return juce::File::createFileWithoutCheckingPath(path).getParentDirectory().getFileName();
+}
+
+bool PresetsTableModel::passesFilter(const juce::String& path, const juce::String& filter)
+{
+    if (filter.isEmpty())
+        return true;
+    // The name and the folder are taken straight from the text: this runs over every path at each
+    // keystroke.
+    const int separator = path.lastIndexOfChar(juce::File::getSeparatorChar());
+    const auto fileName = path.substring(separator + 1);
+    const int dot = fileName.lastIndexOfChar('.');
+    const auto name = dot > 0 ? fileName.substring(0, dot) : fileName;
+    if (name.containsIgnoreCase(filter))
+        return true;
+    if (separator <= 0)
+        return false;
+    const auto folder = path.substring(0, separator);
+    return folder.substring(folder.lastIndexOfChar(juce::File::getSeparatorChar()) + 1)
+        .containsIgnoreCase(filter);
+}
+
+void PresetsTableModel::updateFilteredPaths()
+{
+    filteredPaths.clearQuick();
+    if (presetPaths == nullptr)
+        return;
+    filteredPaths.ensureStorageAllocated(presetPaths->size());
+    for (const auto& path : *presetPaths)
+        if (passesFilter(path, filterText))
+            filteredPaths.add(path);
+}
+
+juce::String PresetsTableModel::getPath(int row) const
+{
+    return filteredPaths[row];
+}
+
+void PresetsTableModel::selectPreset(const juce::String& path)
+{
+    if (auto* listBox = getListBox())
+    {
+        const int row = filteredPaths.indexOf(path);
+        if (row >= 0)
+            listBox->selectRow(row);
+        else
+            listBox->deselectAllRows();
+    }
+}
+
+juce::TableListBox* PresetsTableModel::getListBox() const
+{
+    return table != nullptr ? &table->getListBox() : nullptr;
+}
+
+bool PresetsTableModel::isUserPreset(const juce::String& path) const
+{
+    if (presetManager == nullptr)
+        return true;
+    const juce::File file(path);
+    return !file.isAChildOf(presetManager->getFactoryFolder()) &&
+           !file.isAChildOf(presetManager->getDesignersFolder());
+}
+
+//==================================================================================================
+int PresetsTableModel::getNumRows()
+{
+    return filteredPaths.size();
+}
+
+void PresetsTableModel::paintRowBackground(juce::Graphics& g, int rowNumber, int width, int height,
+                                           bool rowIsSelected)
+{
+    if (table == nullptr)
+        return;
+    if (auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&table->getLookAndFeel()))
+        lookAndFeel->paintPresetsTableRowBackground(*this, g, rowNumber, width, height, rowIsSelected);
+}
+
+juce::Component* PresetsTableModel::refreshComponentForCell(int rowNumber, int columnId, bool,
+                                                            juce::Component* existing)
+{
+    if (columnId != 1 && columnId != 2)
+    {
+        delete existing;
+        return nullptr;
+    }
+    auto* label = dynamic_cast<PresetsTableLabel*>(existing);
+    if (label == nullptr)
+    {
+        delete existing;
+        label = new PresetsTableLabel();
+        label->addMouseListener(this, false);
+        if (columnId == 2)
+            label->addListener(this);
+    }
+    label->row = rowNumber;
+    label->columnId = columnId;
+    const auto path = getPath(rowNumber);
+    if (columnId == 2)
+    {
+        label->setText(getPresetName(path), juce::dontSendNotification);
+        label->setEditable(false, isUserPreset(path), true);
+    }
+    else
+    {
+        label->setText(getBankName(path), juce::dontSendNotification);
+        label->setEditable(false, false, false);
+    }
+    if (table != nullptr)
+        label->setColour(juce::Label::textColourId,
+                         table->findColour(isOdd(rowNumber) ? ColourIds::presetsTableOddColumnTextColourId
+                                                            : ColourIds::presetsTableEvenColumnTextColourId));
+    return label;
+}
+
+void PresetsTableModel::cellClicked(int rowNumber, int, const juce::MouseEvent& event)
+{
+    const auto path = getPath(rowNumber);
+    listeners.call([&](auto& l) { l.presetClicked(event, table.getComponent(), path); });
+}
+
+void PresetsTableModel::cellDoubleClicked(int rowNumber, int, const juce::MouseEvent& event)
+{
+    const auto path = getPath(rowNumber);
+    listeners.call([&](auto& l) { l.presetDoubleClicked(event, table.getComponent(), path); });
+}
+
+void PresetsTableModel::selectedRowsChanged(int lastRowSelected)
+{
+    const auto path = getPath(lastRowSelected);
+    listeners.call([&](auto& l) { l.presetSelected(table.getComponent(), path); });
+}
+
+void PresetsTableModel::returnKeyPressed(int lastRowSelected)
+{
+    const auto path = getPath(lastRowSelected);
+    listeners.call([&](auto& l) { l.presetReturnKeyPressed(table.getComponent(), path); });
+}
+
+//==================================================================================================
+PresetsTableModel::PresetsTableLabel* PresetsTableModel::getCellLabel(const juce::MouseEvent& event) const
+{
+    auto* label = dynamic_cast<PresetsTableLabel*>(event.eventComponent);
+    if (label == nullptr || label->findParentComponentOfClass<juce::TableListBox>() == nullptr)
+        return nullptr;
+    return label;
+}
+
+void PresetsTableModel::mouseEnter(const juce::MouseEvent& event)
+{
+    if (auto* label = getCellLabel(event))
+    {
+        const int row = label->row;
+        listeners.call([&](auto& l) { l.presetMouseEnter(event, table.getComponent(), getPath(row)); });
+        if (auto* listBox = getListBox(); listBox != nullptr && row != listBox->getSelectedRow())
+            setRowHighlighted(row, true);
+    }
+}
+
+void PresetsTableModel::mouseExit(const juce::MouseEvent& event)
+{
+    if (auto* label = getCellLabel(event))
+    {
+        const int row = label->row;
+        listeners.call([&](auto& l) { l.presetMouseExit(event, table.getComponent(), getPath(row)); });
+        setRowHighlighted(row, false);
+    }
+}
+
+bool PresetsTableModel::selectRowFirst(int row, const juce::MouseEvent& event)
+{
+    auto* listBox = getListBox();
+    if (listBox == nullptr || row == listBox->getSelectedRow())
+        return false;
+    listBox->selectRow(row);
+    listBox->mouseDown(event.getEventRelativeTo(listBox));
+    return true;
+}
+
+void PresetsTableModel::mouseDown(const juce::MouseEvent& event)
+{
+    if (auto* label = getCellLabel(event))
+    {
+        const int row = label->row;
+        selectRowFirst(row, event);
+        const auto path = getPath(row);
+        listeners.call([&](auto& l) { l.presetClicked(event, table.getComponent(), path); });
+    }
+}
+
+// A double click on a row that is not yet selected only selects it.
+void PresetsTableModel::mouseDoubleClick(const juce::MouseEvent& event)
+{
+    if (auto* label = getCellLabel(event))
+    {
+        const int row = label->row;
+        if (selectRowFirst(row, event))
+            return;
+        const auto path = getPath(row);
+        listeners.call([&](auto& l) { l.presetDoubleClicked(event, table.getComponent(), path); });
+    }
+}
+
+void PresetsTableModel::labelTextChanged(juce::Label* label)
+{
+    if (auto* cell = dynamic_cast<PresetsTableLabel*>(label))
+    {
+        const auto path = getPath(cell->row);
+        const auto newName = cell->getText();
+        listeners.call([&](auto& l) { l.presetRenamed(table.getComponent(), path, newName); });
+    }
+}
+
+//==================================================================================================
+void PresetsTableModel::setRowHighlighted(int row, bool highlighted)
+{
+    if (auto* listBox = getListBox())
+        for (int columnId = 1; columnId <= listBox->getHeader().getNumColumns(true); ++columnId)
+            setCellHighlighted(columnId, row, highlighted);
+}
+
+void PresetsTableModel::setCellHighlighted(int columnId, int row, bool highlighted)
+{
+    auto* listBox = getListBox();
+    if (listBox == nullptr)
+        return;
+    if (auto* label = dynamic_cast<PresetsTableLabel*>(listBox->getCellComponent(columnId, row)))
+    {
+        label->setColour(juce::Label::backgroundColourId,
+                         highlighted && table != nullptr
+                             ? table->findColour(ColourIds::presetsTableSelectedCellColourId)
+                             : juce::Colour(0x00000000));
+        const int textId = highlighted ? (isOdd(row) ? ColourIds::presetsTableSelectedOddColumnTextColourId
+                                                     : ColourIds::presetsTableSelectedEvenColumnTextColourId)
+                                       : (isOdd(row) ? ColourIds::presetsTableOddColumnTextColourId
+                                                     : ColourIds::presetsTableEvenColumnTextColourId);
+        label->setColour(juce::Label::textColourId, defaultColour(textId));
+    }
+}
+} // namespace quorin

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "framework/presetbrowser/PresetsTableListener.h"
+
+namespace quorin
+{
+class PresetFileManager;
+
+/** The rows of a presets table: the source paths whose preset name or bank name contains the
+    filter text (case ignored), in source order. Builds the cells and turns mouse and keyboard
+    events into listener calls. */
+class PresetsTableModel : public juce::TableListBoxModel,
+                          public juce::MouseListener,
+                          public juce::Label::Listener
+{
+public:
+    /** A cell: a label that knows its row and column. */
+    class PresetsTableLabel : public juce::Label
+    {
+    public:
+        int row = -1;
+        int columnId = 0;
+
+        void resized() override;
+    };
+
+    PresetsTableModel(PresetsTable& table, PresetFileManager* manager, const juce::StringArray* presetPaths);
+    ~PresetsTableModel() override;
+
+    void addListener(PresetsTableListener* listener);
+    void removeListener(PresetsTableListener* listener);
+
+    void setFilterText(const juce::String& text);
+    const juce::String& getFilterText() const noexcept { return filterText; }
+    /** Rebuilds the rows from the source list; the table does it whenever its content updates. */
+    void updateFilteredPaths();
+    const juce::StringArray& getFilteredPaths() const noexcept { return filteredPaths; }
+    /** Path of a row; empty out of range. */
+    juce::String getPath(int row) const;
+    /** Selects the row of the path (exact), or none when it is not listed. */
+    void selectPreset(const juce::String& path);
+
+    /** The file name up to its last dot. */
+    static juce::String getPresetName(const juce::String& path);
+    /** The name of the file's folder. */
+    static juce::String getBankName(const juce::String& path);
+    /** Whether a filter text lets a path through. */
+    static bool passesFilter(const juce::String& path, const juce::String& filter);
+
+    // juce::TableListBoxModel
+    int getNumRows() override;
+    void paintRowBackground(juce::Graphics& g, int rowNumber, int width, int height,
+                            bool rowIsSelected) override;
+    void paintCell(juce::Graphics&, int, int, int, int, bool) override {}
+    juce::Component* refreshComponentForCell(int rowNumber, int columnId, bool isRowSelected,
+                                             juce::Component* existingComponentToUpdate) override;
+    void cellClicked(int rowNumber, int columnId, const juce::MouseEvent& event) override;
+    void cellDoubleClicked(int rowNumber, int columnId, const juce::MouseEvent& event) override;
+    void selectedRowsChanged(int lastRowSelected) override;
+    void returnKeyPressed(int lastRowSelected) override;
+
+    // juce::MouseListener
+    void mouseEnter(const juce::MouseEvent& event) override;
+    void mouseExit(const juce::MouseEvent& event) override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDoubleClick(const juce::MouseEvent& event) override;
+
+    // juce::Label::Listener
+    void labelTextChanged(juce::Label* label) override;
+
+private:
+    juce::TableListBox* getListBox() const;
+    PresetsTableLabel* getCellLabel(const juce::MouseEvent& event) const;
+    /** Selects the row unless it is selected already, handing the list box the press; true when
+        it had to select. */
+    bool selectRowFirst(int row, const juce::MouseEvent& event);
+    void setRowHighlighted(int row, bool highlighted);
+    void setCellHighlighted(int columnId, int row, bool highlighted);
+    bool isUserPreset(const juce::String& path) const;
+
+    juce::Component::SafePointer<PresetsTable> table;
+    juce::ListenerList<PresetsTableListener> listeners;
+    PresetFileManager* presetManager;
+    const juce::StringArray* presetPaths;
+    juce::StringArray filteredPaths;
+    juce::String filterText;
+
+    JUCE_DECLARE_NON_COPYABLE(PresetsTableModel)
+};
+} // namespace quorin
