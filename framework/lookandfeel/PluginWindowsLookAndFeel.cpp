@@ -155,8 +155,9 @@ void PluginWindowsLookAndFeel::drawTickBox(juce::Graphics& g, juce::Component& c
     }
 
     float p;
+    // Without an animator a mouse-down button counts its press as finished, so a ticked box shows its tick.
     if (button != nullptr && button->getTriggeredOnMouseDown())
-        p = ComponentMouseAnimator::getPressValue(&component, enabled && isDown ? 1.0f : 0.0f);
+        p = ComponentMouseAnimator::getPressValue(&component, 1.0f);
     else
         p = ComponentMouseAnimator::getReleaseValue(&component, enabled && isDown ? 0.0f : 1.0f);
     if (!ticked && p > 0.8f)

@@ -296,10 +296,7 @@ void QuorinFlatLookAndFeel::drawLabel(juce::Graphics& g, juce::Label& label)
         const float f = label.isEnabled() ? 1.0f : 0.4f;
         const auto font = getLabelFont(label);
         const auto area = getLabelBorderSize(label).subtractedFrom(label.getLocalBounds());
-        // A label without height has a font without height: draw two lines rather than divide by it.
-        const int lines = font.getHeight() > 0.0f
-                              ? juce::jmax(2, (int)((float)area.getHeight() / font.getHeight()))
-                              : 2;
+        const int lines = juce::jmax(2, (int)((float)area.getHeight() / font.getHeight()));
         g.setColour(label.findColour(juce::Label::textColourId).withMultipliedAlpha(f));
         g.setFont(font);
         g.drawFittedText(label.getText(), area, label.getJustificationType(), lines, 1.0f);

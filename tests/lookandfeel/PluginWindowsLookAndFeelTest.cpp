@@ -152,3 +152,41 @@ TEST(AboutAndPrefsLookAndFeel, TabsAtTheTopHaveOutlinesOnTheirTopAndRightOnly)
     EXPECT_NE(image.getPixelAt(area.getCentreX(), area.getBottom() - 1), juce::Colours::red);
     bar.setLookAndFeel(nullptr);
 }
+
+TEST(PluginWindowsLookAndFeel, TickBoxesBrightenUnderThePointerExceptInRadioGroupsAndTickWithoutAnimator)
+{
+    quorin::PluginWindowsLookAndFeel windows;
+    const auto accent = windows.findColour(quorin::ColourIds::accentColourId);
+    auto draw = [&windows](juce::ToggleButton& toggle, bool ticked, bool isOver)
+    {
+        juce::Image image(juce::Image::ARGB, 40, 40, true);
+        juce::Graphics g(image);
+        toggle.setLookAndFeel(&windows);
+        windows.drawTickBox(g, toggle, 0.0f, 0.0f, 40.0f, 40.0f, ticked, true, isOver, false);
+        toggle.setLookAndFeel(nullptr);
+        return image;
+    };
+    auto tickPixels = [](const juce::Image& image)
+    {
+        int dark = 0;
+        for (int y = 5; y < 35; ++y)
+            for (int x = 5; x < 35; ++x)
+                dark += image.getPixelAt(x, y).getBrightness() < 0.3f ? 1 : 0;
+        return dark;
+    };
+
+    juce::ToggleButton ordinary, radio;
+    radio.setRadioGroupId(7);
+    EXPECT_EQ(draw(ordinary, true, true).getPixelAt(20, 3), accent.brighter(0.2f));
+    EXPECT_EQ(draw(radio, true, true).getPixelAt(20, 3), accent);
+
+    juce::ToggleButton disabled;
+    disabled.setEnabled(false);
+    EXPECT_GT(tickPixels(draw(disabled, true, false)), 0);
+    EXPECT_EQ(tickPixels(draw(disabled, false, false)), 0);
+
+    juce::ToggleButton onMouseDown;
+    onMouseDown.setTriggeredOnMouseDown(true);
+    EXPECT_GT(tickPixels(draw(onMouseDown, true, false)), 0);
+    EXPECT_EQ(tickPixels(draw(onMouseDown, false, false)), 0);
+}

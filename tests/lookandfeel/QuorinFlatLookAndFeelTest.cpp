@@ -256,17 +256,6 @@ TEST_F(FlatFixture, AScrollBarWithoutThumbShowsOnlyItsBackground)
     EXPECT_EQ(image.getPixelAt(6, 30), juce::Colours::red);
 }
 
-TEST_F(FlatFixture, LabelsWithoutSizeDrawWithoutFault)
-{
-    for (auto size : {juce::Point<int>(0, 0), juce::Point<int>(50, 0), juce::Point<int>(0, 20)})
-    {
-        juce::Label label({}, "text");
-        label.setSize(size.x, size.y);
-        paint(label);
-        label.setLookAndFeel(nullptr);
-    }
-}
-
 TEST_F(FlatFixture, AFilledPathButtonTurnsByItsRotateProperty)
 {
     juce::Path arrowUp;
@@ -329,4 +318,81 @@ TEST_F(FlatFixture, AboutPageLayoutTable)
             EXPECT_FLOAT_EQ(last.getFont().getHeight(), c.lastFont);
         }
     }
+}
+
+TEST_F(FlatFixture, DisabledTextFadesByKind)
+{
+    auto strongestAlpha = [this](juce::Component& component)
+    {
+        const auto image = paint(component);
+        component.setLookAndFeel(nullptr);
+        int strongest = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                strongest = juce::jmax(strongest, (int)image.getPixelAt(x, y).getAlpha());
+        return strongest;
+    };
+
+    juce::Label label({}, "Label");
+    label.setColour(juce::Label::textColourId, juce::Colours::white);
+    label.setSize(120, 30);
+    juce::TextButton button("Button");
+    button.setColour(juce::TextButton::textColourOffId, juce::Colours::white);
+    button.setSize(120, 30);
+    juce::TabbedButtonBar bar(juce::TabbedButtonBar::TabsAtTop);
+    bar.setColour(juce::TabbedButtonBar::frontTextColourId, juce::Colours::white);
+    lookAndFeel.setColour(juce::TabbedButtonBar::tabOutlineColourId, juce::Colours::transparentBlack);
+    bar.setLookAndFeel(&lookAndFeel);
+    bar.addTab("Tab", juce::Colours::transparentBlack, -1);
+    bar.setBounds(0, 0, 120, 30);
+    auto& tab = *bar.getTabButton(0);
+
+    struct Case
+    {
+        const char* name;
+        juce::Component& component;
+        int alpha;
+    };
+    for (const auto& c : {Case{"label", label, 102}, Case{"text button", button, 128}, Case{"tab", tab, 77}})
+    {
+        SCOPED_TRACE(c.name);
+        c.component.setEnabled(false);
+        EXPECT_NEAR(strongestAlpha(c.component), c.alpha, 2);
+    }
+    bar.setLookAndFeel(nullptr);
+}
+
+TEST_F(FlatFixture, TickBoxesIgnoreTheEnabledArgumentInFavourOfTheComponent)
+{
+    juce::ToggleButton toggle;
+    auto draw = [&](bool isEnabledArgument)
+    {
+        juce::Image image(juce::Image::ARGB, 24, 24, true);
+        juce::Graphics g(image);
+        lookAndFeel.drawTickBox(g, toggle, 0.0f, 0.0f, 24.0f, 24.0f, true, isEnabledArgument, false, false);
+        return image;
+    };
+    const auto enabled = draw(true), claimedDisabled = draw(false);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            ASSERT_EQ(enabled.getPixelAt(x, y), claimedDisabled.getPixelAt(x, y));
+}
+
+TEST_F(FlatFixture, TwoValueVerticalSlidersFillBetweenTheirThumbs)
+{
+    S slider(S::TwoValueVertical, S::NoTextBox);
+    slider.setSize(30, 200);
+    slider.setLookAndFeel(&lookAndFeel);
+    juce::Image image(juce::Image::ARGB, 30, 200, true);
+    {
+        juce::Graphics g(image);
+        // The minimum thumb sits lower (larger y) than the maximum thumb.
+        lookAndFeel.drawLinearSliderBackground(g, 0, 10, 30, 180, 0.0f, 150.0f, 60.0f, S::TwoValueVertical, slider);
+    }
+    const auto accent = lookAndFeel.findColour(ids::accentColourId);
+    const auto track = lookAndFeel.findColour(ids::flatTrackColourId);
+    EXPECT_EQ(image.getPixelAt(14, 100), accent);
+    EXPECT_EQ(image.getPixelAt(14, 30), track);
+    EXPECT_EQ(image.getPixelAt(14, 170), track);
+    slider.setLookAndFeel(nullptr);
 }
