@@ -346,3 +346,12 @@ TEST_F(PluginWidgetTest, TheAudioThreadChangesParametersWhileWidgetsComeAndGo)
     running = false;
     audio.join();
 }
+
+TEST_F(PluginWidgetTest, TheFrozenFlagReachesTheDrawingStyles)
+{
+    CountingWidget widget(processor, "gain");
+    EXPECT_EQ(widget.frozenFlags, juce::Array<bool>({false}));
+    processor.gain->setFrozen(true);
+    EXPECT_TRUE(widget.isParamFrozen());
+    EXPECT_EQ(widget.frozenFlags, juce::Array<bool>({true}));
+}
