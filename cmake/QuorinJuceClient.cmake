@@ -11,7 +11,8 @@
 #     Inside an edit function: replaces the original text in <file> (relative to the module).
 #     Texts are written with plain new lines; the module's line ends are normalised first.
 # quorin_juce_client_state_edits()
-#     The edit function every wrapper copy gets: the VST3 state trailer is read within the block.
+#     The edit function every wrapper copy gets: the VST3 state trailer is read within the block,
+#     and a state stream of unknown size is read no further than 8 MB.
 
 set(QUORIN_JUCE_CLIENT_MODULE "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
 
@@ -123,5 +124,20 @@ function(quorin_juce_client_state_edits)
                 }
 
                 size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
+]=])
+
+    # A stream of unknown size is gathered in steps of at most 1 MB, each copying all read so far:
+    # a block of many megabytes takes seconds before the processor can refuse it. Our processors
+    # refuse blocks above 4 MB, so reading stops well past that.
+    quorin_juce_client_edit(${wrapper}
+[=[
+                allData.write (buffer, static_cast<size_t> (bytesRead));
+]=]
+[=[
+                allData.write (buffer, static_cast<size_t> (bytesRead));
+
+                // Quorin: no processor of ours reads a state this large.
+                if (allData.getDataSize() > (size_t) 8 * 1024 * 1024)
+                    return false;
 ]=])
 endfunction()

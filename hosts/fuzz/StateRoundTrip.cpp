@@ -3,6 +3,9 @@
 #include "hosts/fuzz/StateBlock.h"
 #include "hosts/vst3/TestSignal.h"
 
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+
 #include <cmath>
 #include <limits>
 
@@ -90,6 +93,27 @@ Outcome StateRoundTrip::check(const juce::MemoryBlock& componentState)
                 break;
             }
     return outcome;
+}
+
+double StateRoundTrip::timeComponentSetState(const juce::MemoryBlock& componentState)
+{
+    struct ComponentFinder : juce::ExtensionsVisitor
+    {
+        void visitVST3Client(const VST3Client& client) override
+        {
+            component = static_cast<Steinberg::Vst::IComponent*>(client.getIComponentPtr());
+        }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } finder;
+    host.plugin()->getExtensions(finder);
+    auto* component = finder.component;
+    if (component == nullptr)
+        return 0.0;
+    juce::MemoryBlock copy(componentState);
+    Steinberg::MemoryStream stream(copy.getData(), (Steinberg::TSize)copy.getSize());
+    const auto start = juce::Time::getHighResolutionTicks();
+    component->setState(&stream);
+    return elapsedMs(start);
 }
 
 juce::String StateRoundTrip::findOddSavedValue(const juce::MemoryBlock& componentState)

@@ -43,6 +43,11 @@ public:
         delay's integer and boolean parameters), a negative zero or a denormal; empty when none. */
     static juce::String findOddSavedValue(const juce::MemoryBlock& componentState);
 
+    /** Hands the block to the plug-in's component directly, as a host's setState does, without
+        the hosting library's wrapping (which costs seconds for a block of many megabytes); returns
+        the milliseconds the plug-in took. Leaves the edit controller unsynchronised. */
+    double timeComponentSetState(const juce::MemoryBlock& componentState);
+
     /** Saves never hold more than this; a larger one carries junk from an earlier block. */
     static constexpr size_t largestSaveBytes = 64 * 1024;
 
