@@ -15,7 +15,8 @@ namespace
 {
 double elapsedMs(juce::int64 startTicks)
 {
-    return juce::Time::highResolutionTicksToSeconds(juce::Time::getHighResolutionTicks() - startTicks) * 1000.0;
+    return juce::Time::highResolutionTicksToSeconds(juce::Time::getHighResolutionTicks() - startTicks) *
+           1000.0;
 }
 
 juce::String firstDifference(const juce::MemoryBlock& a, const juce::MemoryBlock& b)
@@ -118,11 +119,11 @@ double StateRoundTrip::timeComponentSetState(const juce::MemoryBlock& componentS
 
 juce::String StateRoundTrip::findOddSavedValue(const juce::MemoryBlock& componentState)
 {
-    static const juce::StringArray discrete{"delaysLink", "phaseLeft", "phaseRight", "inputGainsLink",
-                                            "timesLink", "syncLeft", "syncRight", "timeSyncedLeft",
-                                            "timeSyncedRight", "feedbackLink", "modLink", "freqShiftLink",
-                                            "filterType", "filterActive", "filterInFeedback", "filterSync",
-                                            "filterSyncedTime", "duckingActive"};
+    static const juce::StringArray discrete{
+        "delaysLink", "phaseLeft",        "phaseRight",     "inputGainsLink",  "timesLink",
+        "syncLeft",   "syncRight",        "timeSyncedLeft", "timeSyncedRight", "feedbackLink",
+        "modLink",    "freqShiftLink",    "filterType",     "filterActive",    "filterInFeedback",
+        "filterSync", "filterSyncedTime", "duckingActive"};
     const auto parts = StateBlock::split(componentState);
     if (!parts.has_value())
         return "unreadable save";
@@ -137,7 +138,8 @@ juce::String StateRoundTrip::findOddSavedValue(const juce::MemoryBlock& componen
             const double value = text.getDoubleValue();
             const bool negativeZero = value == 0.0 && text.trimStart().startsWithChar('-');
             const bool denormal = value != 0.0 && std::abs(value) < (double)std::numeric_limits<float>::min();
-            const bool offStep = discrete.contains(section->getAttributeName(i)) && value != std::round(value);
+            const bool offStep =
+                discrete.contains(section->getAttributeName(i)) && value != std::round(value);
             if (negativeZero || denormal || offStep)
                 return section->getAttributeName(i) + "=" + text;
         }
@@ -156,10 +158,11 @@ void StateRoundTrip::installUserPreset()
 {
     const auto file = userPresetFile();
     file.getParentDirectory().createDirectory();
-    file.replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                         "<sorvel company=\"Brenvo\" version=\"1.5.0\">"
-                         "<PARAMS timesLink=\"1.0\" syncLeft=\"1.0\" syncRight=\"1.0\" timeSyncedLeft=\"3.0\" "
-                         "timeSyncedRight=\"3.0\" feedbackLeft=\"40.0\" filterType=\"2.0\"/></sorvel>\n");
+    file.replaceWithText(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<sorvel company=\"Brenvo\" version=\"1.5.0\">"
+        "<PARAMS timesLink=\"1.0\" syncLeft=\"1.0\" syncRight=\"1.0\" timeSyncedLeft=\"3.0\" "
+        "timeSyncedRight=\"3.0\" feedbackLeft=\"40.0\" filterType=\"2.0\"/></sorvel>\n");
 }
 
 std::vector<juce::MemoryBlock> StateRoundTrip::makeBaseStates(host::HeadlessHost& host)
@@ -172,8 +175,8 @@ std::vector<juce::MemoryBlock> StateRoundTrip::makeBaseStates(host::HeadlessHost
     if (auto parts = StateBlock::split(fresh))
     {
         auto referring = *parts;
-        referring.xml = referring.xml.replace("<MIDIMAPPING",
-                                              "<lastPreset root=\"USER\" path=\"Mine.bvpreset\" dirty=\"1\"/><MIDIMAPPING");
+        referring.xml = referring.xml.replace(
+            "<MIDIMAPPING", "<lastPreset root=\"USER\" path=\"Mine.bvpreset\" dirty=\"1\"/><MIDIMAPPING");
         states.push_back(referring.join());
     }
 

@@ -9,7 +9,7 @@ namespace quorin::fuzz
 /** What one damaged block did to the plug-in. */
 struct Outcome
 {
-    double slowestCallMs = 0.0;  // of the state calls made for the block
+    double slowestCallMs = 0.0;    // of the state calls made for the block
     bool roundTripDiffers = false; // save, load, save gave two different blocks
     bool nonFiniteOutput = false;  // the instance rendered a NaN or infinite sample afterwards
     bool oversizedSave = false;    // the save after the block is larger than any the plug-in writes

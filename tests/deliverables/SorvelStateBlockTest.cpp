@@ -29,6 +29,13 @@ protected:
     void expectClean(const Outcome& outcome)
     {
         EXPECT_LT(outcome.slowestCallMs, Outcome::slowCallMs);
+        expectSteady(outcome);
+    }
+
+    /** expectClean without the timing, for blocks of megabytes: the host's own wrapping of those
+        costs it more than the plug-in's reading. */
+    void expectSteady(const Outcome& outcome)
+    {
         EXPECT_FALSE(outcome.roundTripDiffers) << outcome.difference;
         EXPECT_FALSE(outcome.nonFiniteOutput);
         EXPECT_FALSE(outcome.oversizedSave);
@@ -137,15 +144,17 @@ TEST_F(SorvelStateBlockTest, DeclarationsBrokenTextAndHeavyEntitiesAreRefusedPro
     std::vector<std::pair<juce::String, juce::MemoryBlock>> blocks;
     for (const auto* damage : damages)
         blocks.emplace_back(damage, edited(fresh, afterDeclaration(damage)));
-    blocks.emplace_back("a broken sequence after &",
-                        edited(fresh, [](juce::String xml) { return xml.replace("dryWet=\"", "dryWet=\"&\xa3\x8f"); }));
+    blocks.emplace_back(
+        "a broken sequence after &",
+        edited(fresh, [](juce::String xml) { return xml.replace("dryWet=\"", "dryWet=\"&\xa3\x8f"); }));
     blocks.emplace_back("200000 references in one value",
                         edited(fresh,
                                [](juce::String xml)
                                {
                                    return xml.replace("<INSTANCEPREFS",
                                                       "<INSTANCEPREFS theme=\"" +
-                                                          juce::String::repeatedString("&lt;", 200000) + "\"");
+                                                          juce::String::repeatedString("&lt;", 200000) +
+                                                          "\"");
                                }));
     // The broken sequence is written as raw bytes: juce::String would re-encode it.
     {
@@ -170,18 +179,17 @@ TEST_F(SorvelStateBlockTest, DeclarationsBrokenTextAndHeavyEntitiesAreRefusedPro
     {
         SCOPED_TRACE(name);
         host.setState(before);
-        expectClean(roundTrip.check(block));
+        expectSteady(roundTrip.check(block));
         host.setState(before);
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        host.setState(block);
-        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, Outcome::slowCallMs);
+        EXPECT_LT(roundTrip.timeComponentSetState(block), Outcome::slowCallMs);
         EXPECT_EQ(host.getState(), before) << "nothing of a refused block is applied";
     }
 }
 
 TEST_F(SorvelStateBlockTest, DiscreteValuesLandOnStepsAfterABlockThatRefersToAUserPreset)
 {
-    const char* odd[] = {"-0.0", "1.0e-45", "-1.0e-45", "1.5", "0.5", "2.5", "-0.5", "0.50000006", "nan", "17.5"};
+    const char* odd[] = {"-0.0", "1.0e-45", "-1.0e-45",   "1.5", "0.5",
+                         "2.5",  "-0.5",    "0.50000006", "nan", "17.5"};
     for (const auto* timesLink : {"0.0", "1.0"})
     {
         for (const auto* value : odd)
@@ -190,9 +198,10 @@ TEST_F(SorvelStateBlockTest, DiscreteValuesLandOnStepsAfterABlockThatRefersToAUs
             expectClean(roundTrip.check(referring));
             const auto setOdd = [&](juce::String xml)
             {
-                for (const auto* id : {"syncLeft", "timeSyncedLeft", "timeSyncedRight", "filterType", "phaseLeft",
-                                       "freqShiftLeft", "duckingActive"})
-                    xml = xml.replace(juce::String(" ") + id + "=\"", juce::String(" ") + id + "=\"" + value + "\" x" + id + "=\"");
+                for (const auto* id : {"syncLeft", "timeSyncedLeft", "timeSyncedRight", "filterType",
+                                       "phaseLeft", "freqShiftLeft", "duckingActive"})
+                    xml = xml.replace(juce::String(" ") + id + "=\"",
+                                      juce::String(" ") + id + "=\"" + value + "\" x" + id + "=\"");
                 return xml.replace(" timesLink=\"0.0\"", juce::String(" timesLink=\"") + timesLink + "\"");
             };
             expectClean(roundTrip.check(edited(referring, setOdd)));
@@ -207,17 +216,18 @@ TEST_F(SorvelStateBlockTest, ASectionTwiceWithTheDamagedCopyFirstSavesOnSteps)
     for (const auto& base : {fresh, referring})
     {
         expectClean(roundTrip.check(referring));
-        const auto doubled = edited(base,
-                                    [](juce::String xml)
-                                    {
-                                        const int start = xml.indexOf("<PARAMS");
-                                        const int end = xml.indexOf(start, "/>") + 2;
-                                        const auto section = xml.substring(start, end);
-                                        auto damaged = section.replace("timeSyncedRight=\"", "timeSyncedRight=\"1.5\" x=\"")
-                                                           .replace("timesLink=\"0.0\"", "timesLink=\"1.0\"")
-                                                           .replace("syncLeft=\"", "syncLeft=\"-0.0\" y=\"");
-                                        return xml.substring(0, start) + damaged + xml.substring(start);
-                                    });
+        const auto doubled =
+            edited(base,
+                   [](juce::String xml)
+                   {
+                       const int start = xml.indexOf("<PARAMS");
+                       const int end = xml.indexOf(start, "/>") + 2;
+                       const auto section = xml.substring(start, end);
+                       auto damaged = section.replace("timeSyncedRight=\"", "timeSyncedRight=\"1.5\" x=\"")
+                                          .replace("timesLink=\"0.0\"", "timesLink=\"1.0\"")
+                                          .replace("syncLeft=\"", "syncLeft=\"-0.0\" y=\"");
+                       return xml.substring(0, start) + damaged + xml.substring(start);
+                   });
         expectClean(roundTrip.check(doubled));
     }
 }
@@ -234,7 +244,8 @@ TEST_F(SorvelStateBlockTest, JunkPreferencesAndHugeAttributesLeaveNothingInLater
     };
     const auto block = edited(fresh, junk);
     ASSERT_LT(block.getSize(), (size_t)4 * 1024 * 1024) << "under the limit, so the block is read";
-    expectClean(roundTrip.check(block));
+    EXPECT_LT(roundTrip.timeComponentSetState(block), Outcome::slowCallMs);
+    expectSteady(roundTrip.check(block));
     const auto saved = processorXml(host.getState());
     EXPECT_TRUE(saved.contains("<INSTANCEPREFS theme=\"0\"/>")) << "the known key is kept, the rest dropped";
 
@@ -255,15 +266,15 @@ TEST_F(SorvelStateBlockTest, BlocksOverTheSizeLimitAreRefusedPromptly)
     for (const auto c : {Case{limit, true}, Case{limit + 1, false}, Case{64 * limit / 4, false}})
     {
         SCOPED_TRACE((juce::int64)c.processorBlockSize);
-        const auto block = edited(fresh,
-                                  [&](juce::String xml)
-                                  {
-                                      const juce::String tag("<INSTANCEPREFS"), attribute(" big=\"\"");
-                                      const auto fill = (int)(c.processorBlockSize - 9 - (size_t)xml.length() -
-                                                              (size_t)attribute.length());
-                                      return xml.replace(tag, tag + " big=\"" +
-                                                                  juce::String::repeatedString("x", fill) + "\"");
-                                  });
+        const auto block = edited(
+            fresh,
+            [&](juce::String xml)
+            {
+                const juce::String tag("<INSTANCEPREFS"), attribute(" big=\"\"");
+                const auto fill =
+                    (int)(c.processorBlockSize - 9 - (size_t)xml.length() - (size_t)attribute.length());
+                return xml.replace(tag, tag + " big=\"" + juce::String::repeatedString("x", fill) + "\"");
+            });
         ASSERT_EQ(block.getSize() - StateBlock::split(block)->trailer.getSize(), c.processorBlockSize);
         host.setState(before);
         EXPECT_LT(roundTrip.timeComponentSetState(block), Outcome::slowCallMs);

@@ -14,7 +14,8 @@ protected:
     DamagedPresetFile()
     {
         makeManager();
-        good = writePreset(user.getChildFile("Good.bvpreset"), {{"gain", -3.5}, {"mix", 20.0}, {"mode", 2.0}});
+        good =
+            writePreset(user.getChildFile("Good.bvpreset"), {{"gain", -3.5}, {"mix", 20.0}, {"mode", 2.0}});
         good.loadFileAsData(goodBytes);
     }
 
@@ -28,7 +29,10 @@ protected:
         return values() != before;
     }
 
-    std::vector<double> values() { return {processor.value("gain"), processor.value("mix"), processor.value("mode")}; }
+    std::vector<double> values()
+    {
+        return {processor.value("gain"), processor.value("mix"), processor.value("mode")};
+    }
 
     /** Saving what was loaded, loading that and saving again gives the same bytes; every value is
         on its step, with no negative zero or denormal. */
@@ -72,10 +76,13 @@ TEST_F(DamagedPresetFile, RefusedFilesLoadNothingAndReturnPromptly)
     std::vector<std::pair<juce::String, juce::MemoryBlock>> cases;
     const auto add = [&](const juce::String& name, const juce::String& content)
     { cases.emplace_back(name, juce::MemoryBlock(content.toRawUTF8(), content.getNumBytesAsUTF8())); };
-    add("entity loop", head + "<!DOCTYPE s [<!ENTITY e \"&a;&b;\">]>" + body.replace("mode=", "x=\"&e;\" mode="));
+    add("entity loop",
+        head + "<!DOCTYPE s [<!ENTITY e \"&a;&b;\">]>" + body.replace("mode=", "x=\"&e;\" mode="));
     add("document type", head + "<!doctype sorvel>" + body);
-    add("heavy entities", body.replace("<PARAMS", "<PARAMS d=\"" + juce::String::repeatedString("&lt;", 200000) + "\""));
-    add("over 4 MB", body.replace("<PARAMS", "<PARAMS d=\"" + juce::String::repeatedString("x", 4 * 1024 * 1024) + "\""));
+    add("heavy entities",
+        body.replace("<PARAMS", "<PARAMS d=\"" + juce::String::repeatedString("&lt;", 200000) + "\""));
+    add("over 4 MB",
+        body.replace("<PARAMS", "<PARAMS d=\"" + juce::String::repeatedString("x", 4 * 1024 * 1024) + "\""));
     {
         auto raw = juce::MemoryBlock(body.toRawUTF8(), body.getNumBytesAsUTF8());
         const auto at = (size_t)body.indexOf("mode=\"") + 6;
@@ -111,13 +118,15 @@ TEST_F(DamagedPresetFile, OddAndDuplicatedValuesLandOnStepsAndSaveSteadily)
     for (const auto* value : odd)
     {
         SCOPED_TRACE(value);
-        quorin::test::writePreset(user.getChildFile("odd.bvpreset"),
-                                  std::map<juce::String, juce::String>{{"gain", value}, {"mix", value}, {"mode", value}});
+        quorin::test::writePreset(
+            user.getChildFile("odd.bvpreset"),
+            std::map<juce::String, juce::String>{{"gain", value}, {"mix", value}, {"mode", value}});
         load(user.getChildFile("odd.bvpreset"));
         expectSteadySave();
 
         // The section twice, the damaged copy first: the first is read.
-        const auto doubled = goodBytes.toString().replace("<PARAMS", juce::String("<PARAMS mode=\"") + value + "\" gain=\"" + value + "\"/><PARAMS");
+        const auto doubled = goodBytes.toString().replace(
+            "<PARAMS", juce::String("<PARAMS mode=\"") + value + "\" gain=\"" + value + "\"/><PARAMS");
         load(write("doubled", doubled));
         expectSteadySave();
     }
