@@ -74,16 +74,39 @@ double Param::clamp(double v) const
     return v;
 }
 
+// Every value lands where a saved state can hold it and a reload gives it back: integer and
+// boolean parameters on one of their steps, and no negative zero or denormal (their text would
+// not survive a save and a reload unchanged).
+double Param::constrain(double v) const
+{
+    if (std::abs(v) < (double)std::numeric_limits<float>::min())
+        v = 0.0;
+    v = clamp(v);
+    if (kind != floatKind && step > 0.0 && std::isfinite(v))
+    {
+        // Halves go to the even step, counted from zero when zero lies on the grid (as integers round).
+        const double low = juce::jmin(minimum, maximum);
+        const double origin = std::fmod(low, step) == 0.0 ? 0.0 : low;
+        v = clamp(origin + std::nearbyint((v - origin) / step) * step);
+    }
+    return v == 0.0 ? 0.0 : v;
+}
+
 void Param::setValue(double newValue, int source, juce::UndoManager* undoManager)
 {
     if (locked)
         return;
 
-    const double clamped = clamp(newValue);
+    const double clamped = constrain(newValue);
     const double current = value.load();
 
-    // Written so that a NaN request never passes.
-    if (!(std::abs(current - clamped) > 0.25 * step))
+    // A NaN request never passes. A load restores the value it names to the single precision that
+    // states hold: with the quarter-step tolerance, a state loaded over a preset or over values a
+    // link has just computed would keep those instead and save differently from what it holds.
+    const bool changes = source == ChangeSource::load
+                             ? !std::isnan(clamped) && (float)clamped != (float)current
+                             : std::abs(current - clamped) > 0.25 * step;
+    if (!changes)
         return;
 
     // The undo manager belongs to the message thread: elsewhere the change is applied unrecorded.
