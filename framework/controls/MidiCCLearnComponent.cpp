@@ -5,7 +5,7 @@
 namespace quorin
 {
 MidiCCLearnComponent::MidiCCLearnComponent(ParamsMidiMapper& mapperToUse, const juce::String& id)
-    : mapper(mapperToUse), parameterId(id)
+    : mapper(&mapperToUse), parameterId(id)
 {
     ccLabel.setText("CC :  --", juce::dontSendNotification);
     ccLabel.setJustificationType(juce::Justification::centredLeft);
@@ -14,14 +14,22 @@ MidiCCLearnComponent::MidiCCLearnComponent(ParamsMidiMapper& mapperToUse, const 
     clearButton.setTooltip(TRANS("Clear"));
     clearButton.addListener(this);
     addAndMakeVisible(clearButton);
-    mapper.addListener(this);
-    setCcNumber(mapper.getCcForParam(parameterId));
+    mapper->addListener(this);
+    setCcNumber(mapper->getCcForParam(parameterId));
 }
 
 MidiCCLearnComponent::~MidiCCLearnComponent()
 {
-    mapper.removeListener(this);
+    detachFromMapper();
     clearButton.removeListener(this);
+}
+
+void MidiCCLearnComponent::detachFromMapper()
+{
+    if (mapper != nullptr)
+        mapper->removeListener(this);
+    mapper = nullptr;
+    clearButton.setEnabled(false);
 }
 
 void MidiCCLearnComponent::setCcNumber(int cc)
@@ -57,7 +65,9 @@ void MidiCCLearnComponent::midiMappingChanged(ParamsMidiMapper*, const juce::Str
 
 void MidiCCLearnComponent::buttonClicked(juce::Button*)
 {
-    mapper.removeMapping(parameterId);
-    setCcNumber(mapper.getCcForParam(parameterId));
+    if (mapper == nullptr)
+        return;
+    mapper->removeMapping(parameterId);
+    setCcNumber(mapper->getCcForParam(parameterId));
 }
 } // namespace quorin

@@ -18,6 +18,9 @@ public:
 
     /** -1 shows no controller. */
     void setCcNumber(int cc);
+    /** Stops using the mapper: a call-out is deleted some time after it closes, when the processor
+        may have gone. */
+    void detachFromMapper();
 
     juce::Label& getCcLabel() { return ccLabel; }
     juce::TextButton& getClearButton() { return clearButton; }
@@ -29,7 +32,7 @@ public:
 private:
     void buttonClicked(juce::Button*) override;
 
-    ParamsMidiMapper& mapper;
+    ParamsMidiMapper* mapper;
     const juce::String parameterId;
     juce::Label ccLabel;
     juce::TextButton clearButton{"x"};

@@ -199,6 +199,7 @@ void PluginWidget::openMidiLearnCallOut()
     else
         area = getScreenBounds();
 
+    midiLearnContent = content.get();
     auto& box = juce::CallOutBox::launchAsynchronously(std::move(content), area, parent);
     box.setArrowSize(14.0f);
     box.addComponentListener(this);
@@ -232,6 +233,8 @@ void PluginWidget::closePopups()
         // The box is deleted later; the learn it started ends now, so that no stray controller is
         // learnt for this parameter once the call-out has gone.
         box->removeComponentListener(this);
+        if (auto* content = midiLearnContent.getComponent())
+            content->detachFromMapper();
         box->exitModalState(0);
         midiLearnCallOut = nullptr;
         finishMidiLearn();

@@ -15,6 +15,7 @@ namespace quorin
 {
 class PluginProcessor;
 class ParamsMidiMapper;
+class MidiCCLearnComponent;
 
 /** Base of every control that shows and edits processor parameters.
 
@@ -58,7 +59,10 @@ public:
     Param* getParam() const { return params.isEmpty() ? nullptr : params.getFirst(); }
     bool isMidiLearnMode() const { return midiLearnMode; }
     bool isMidiLearning() const { return midiLearning; }
-    juce::CallOutBox* getMidiLearnCallOut() const { return midiLearnCallOut.getComponent(); }
+    juce::CallOutBox* getMidiLearnCallOut() const
+    {
+        return dynamic_cast<juce::CallOutBox*>(midiLearnCallOut.getComponent());
+    }
     PopupBubbleComponent* getValueBubble() const { return valueBubble.get(); }
     TooltipBubbleLookAndFeel& getTooltipBubbleLookAndFeel() { return *tooltipBubbleLookAndFeel; }
 
@@ -111,7 +115,10 @@ private:
     bool midiLearning = false;
     bool valueBubbleEnabled = false;
     bool listening = false;
-    juce::Component::SafePointer<juce::CallOutBox> midiLearnCallOut;
+    // Held as a plain component: a box's type is gone by the time it tells its listeners it is
+    // being deleted.
+    juce::Component::SafePointer<juce::Component> midiLearnCallOut;
+    juce::Component::SafePointer<MidiCCLearnComponent> midiLearnContent;
     std::unique_ptr<TooltipBubbleLookAndFeel> tooltipBubbleLookAndFeel;
     std::unique_ptr<PopupBubbleComponent> valueBubble;
 
