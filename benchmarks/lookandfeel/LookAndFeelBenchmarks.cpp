@@ -42,7 +42,8 @@ void paintIconButton(benchmark::State& state)
     Painting painting;
     juce::Component parent;
     parent.setBounds(0, 0, 40, 40);
-    auto button = QuorinLookAndFeel::createIconButton(parent, quorin::IconPaths::iconPath17(), juce::Colours::grey);
+    auto button =
+        QuorinLookAndFeel::createIconButton(parent, quorin::IconPaths::iconPath17(), juce::Colours::grey);
     button->setBounds(4, 4, 32, 32);
     for (auto _ : state)
     {

@@ -2,7 +2,9 @@
 
 namespace quorin
 {
-AnimatedTabbedComponent::AnimatedTabbedComponent() : juce::TabbedComponent(juce::TabbedButtonBar::TabsAtTop) {}
+AnimatedTabbedComponent::AnimatedTabbedComponent() : juce::TabbedComponent(juce::TabbedButtonBar::TabsAtTop)
+{
+}
 
 juce::TabBarButton* AnimatedTabbedComponent::createTabButton(const juce::String& tabName, int)
 {

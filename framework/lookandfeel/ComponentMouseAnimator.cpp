@@ -169,21 +169,21 @@ float ComponentMouseAnimator::getHoverValue(const juce::Component* c, float defa
 
 float ComponentMouseAnimator::getPressValue(const juce::Component* c, float defaultValue)
 {
-    auto* animator = findAnimator(c);
-    if (animator == nullptr)
-        return defaultValue;
-    if (!c->isEnabled() || animator->phase == none)
-        return 1.0f;
-    return juce::jmax(0.0f, animator->getPhaseProgress(press));
+    return getPhaseValue(c, defaultValue, press);
 }
 
 float ComponentMouseAnimator::getReleaseValue(const juce::Component* c, float defaultValue)
+{
+    return getPhaseValue(c, defaultValue, release);
+}
+
+float ComponentMouseAnimator::getPhaseValue(const juce::Component* c, float defaultValue, int phaseIndex)
 {
     auto* animator = findAnimator(c);
     if (animator == nullptr)
         return defaultValue;
     if (!c->isEnabled() || animator->phase == none)
         return 1.0f;
-    return juce::jmax(0.0f, animator->getPhaseProgress(release));
+    return juce::jmax(0.0f, animator->getPhaseProgress(phaseIndex));
 }
 } // namespace quorin

@@ -69,6 +69,8 @@ private:
     void startHoverOut();
     float getPhaseProgress(int phaseIndex) const;
     static const ComponentMouseAnimator* findAnimator(const juce::Component* component);
+    /** The press or release value: 1 while disabled or at rest, else the phase's progress. */
+    static float getPhaseValue(const juce::Component* component, float defaultValue, int phaseIndex);
 
     juce::WeakReference<juce::Component> component;
     int stepMs = 40;
@@ -88,8 +90,7 @@ public:
 };
 
 /** A JUCE component with an animator; its owner attaches the animator with attachTo. */
-template <class ComponentType>
-class AnimatedComponent : public ComponentType, public GenericComponentAnimator
+template <class ComponentType> class AnimatedComponent : public ComponentType, public GenericComponentAnimator
 {
 public:
     template <typename... Args>

@@ -80,9 +80,10 @@ public:
     virtual void layoutSavePresetComponent(juce::Component& form, juce::Label& nameLabel,
                                            juce::TextEditor& nameEditor, juce::Label& authorLabel,
                                            juce::TextEditor& authorEditor, juce::Label& descriptionLabel,
-                                           juce::TextEditor& descriptionEditor, juce::TextButton& newBankButton,
-                                           juce::TextButton& saveButton, juce::TextButton& cancelButton,
-                                           juce::Label& bankLabel, juce::Component& banksTree) = 0;
+                                           juce::TextEditor& descriptionEditor,
+                                           juce::TextButton& newBankButton, juce::TextButton& saveButton,
+                                           juce::TextButton& cancelButton, juce::Label& bankLabel,
+                                           juce::Component& banksTree) = 0;
     virtual void layoutSavePresetSecondPage(juce::Component& form, juce::Label& existsLabel,
                                             juce::Label& questionLabel, juce::TextButton& cancelButton,
                                             juce::TextButton& replaceButton) = 0;

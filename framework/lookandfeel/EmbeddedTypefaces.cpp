@@ -24,7 +24,8 @@ juce::Typeface::Ptr installedFace(const juce::String& family, const juce::String
 } // namespace
 
 EmbeddedTypefaces::EmbeddedTypefaces()
-    : regular(embeddedFont(QuorinFontData::Montserrat_400Regular_ttf, QuorinFontData::Montserrat_400Regular_ttfSize)),
+    : regular(embeddedFont(QuorinFontData::Montserrat_400Regular_ttf,
+                           QuorinFontData::Montserrat_400Regular_ttfSize)),
       bold(embeddedFont(QuorinFontData::Montserrat_700Bold_ttf, QuorinFontData::Montserrat_700Bold_ttfSize)),
       mono(embeddedFont(QuorinFontData::NotoMonoRegular_ttf, QuorinFontData::NotoMonoRegular_ttfSize))
 {

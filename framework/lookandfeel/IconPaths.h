@@ -12,24 +12,24 @@ namespace IconPaths
 /** Number of stored icons: iconPath01 to iconPath36. */
 constexpr int numIcons = 36;
 
-juce::Path iconPath01(); ///< the product's header logo
-juce::Path iconPath02(); ///< search, in the preset browser's tabs
-juce::Path iconPath03(); ///< randomise parameters
-juce::Path iconPath04(); ///< move, on the grip of a draggable component
-juce::Path iconPath05(); ///< copy the active state to the inactive one
-juce::Path iconPath06(); ///< enable MIDI
-juce::Path iconPath07(); ///< second A/B state
-juce::Path iconPath08(); ///< first A/B state
-juce::Path iconPath09(); ///< redo
-juce::Path iconPath10(); ///< undo
-juce::Path iconPath11(); ///< ducking on/off
-juce::Path iconPath12(); ///< next preset (the previous-preset button turns it by half a turn)
-juce::Path iconPath13(); ///< filter on/off
+juce::Path iconPath01();           ///< the product's header logo
+juce::Path iconPath02();           ///< search, in the preset browser's tabs
+juce::Path iconPath03();           ///< randomise parameters
+juce::Path iconPath04();           ///< move, on the grip of a draggable component
+juce::Path iconPath05();           ///< copy the active state to the inactive one
+juce::Path iconPath06();           ///< enable MIDI
+juce::Path iconPath07();           ///< second A/B state
+juce::Path iconPath08();           ///< first A/B state
+juce::Path iconPath09();           ///< redo
+juce::Path iconPath10();           ///< undo
+juce::Path iconPath11();           ///< ducking on/off
+juce::Path iconPath12();           ///< next preset (the previous-preset button turns it by half a turn)
+juce::Path iconPath13();           ///< filter on/off
 juce::Path iconPath14(float size); ///< phase invert
 juce::Path iconPath15(float size); ///< link
-juce::Path iconPath16(); ///< freeze parameters
-juce::Path iconPath17(); ///< preferences
-juce::Path iconPath18(); ///< clear (search field, MIDI CC learn)
+juce::Path iconPath16();           ///< freeze parameters
+juce::Path iconPath17();           ///< preferences
+juce::Path iconPath18();           ///< clear (search field, MIDI CC learn)
 /** The eighteen note values "1/16T" .. "2/1d", in that order. */
 juce::Path iconPath19(float size);
 juce::Path iconPath20(float size);

@@ -52,9 +52,9 @@ public:
 
     virtual void drawPresetInfo(juce::Graphics& g, juce::Component& info) = 0;
     virtual void layoutPresetInfo(juce::Component& info, juce::Label& nameTitle, juce::TextEditor& nameValue,
-                                  juce::Label& bankTitle, juce::TextEditor& bankValue, juce::Label& authorTitle,
-                                  juce::TextEditor& authorValue, juce::Label& descriptionTitle,
-                                  juce::TextEditor& descriptionValue) = 0;
+                                  juce::Label& bankTitle, juce::TextEditor& bankValue,
+                                  juce::Label& authorTitle, juce::TextEditor& authorValue,
+                                  juce::Label& descriptionTitle, juce::TextEditor& descriptionValue) = 0;
 };
 
 class PresetsFreezerComponentLookAndFeelMethods
@@ -74,8 +74,9 @@ class PresetsManagerComponentLookAndFeelMethods
 public:
     virtual ~PresetsManagerComponentLookAndFeelMethods() = default;
 
-    virtual void layoutPresetsManager(juce::Component& manager, juce::Component& content, juce::Label& firstLabel,
-                                      juce::Label& secondLabel, juce::Component& fourthChild) = 0;
+    virtual void layoutPresetsManager(juce::Component& manager, juce::Component& content,
+                                      juce::Label& firstLabel, juce::Label& secondLabel,
+                                      juce::Component& fourthChild) = 0;
 };
 
 class DraggableComponentLookAndFeelMethods

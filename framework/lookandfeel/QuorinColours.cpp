@@ -222,7 +222,8 @@ int QuorinColours::findIdByName(const juce::String& name)
 
 const std::vector<int>& QuorinColours::getAllIds()
 {
-    static const std::vector<int> ids = [] {
+    static const std::vector<int> ids = []
+    {
         std::vector<int> all;
         for (const auto& entry : idNames)
             all.push_back(entry.id);

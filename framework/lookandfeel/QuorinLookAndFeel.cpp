@@ -41,8 +41,8 @@ QuorinLookAndFeel::QuorinLookAndFeel()
 QuorinLookAndFeel::~QuorinLookAndFeel() = default;
 
 //==================================================================================================
-float QuorinLookAndFeel::getEditorRelativeSize(const juce::Component& component, float proportion, float minimum,
-                                               float fallback)
+float QuorinLookAndFeel::getEditorRelativeSize(const juce::Component& component, float proportion,
+                                               float minimum, float fallback)
 {
     if (auto* editor = component.findParentComponentOfClass<PluginEditor>())
         return juce::jmax(minimum, (float)editor->getHeight() * proportion);
@@ -75,7 +75,8 @@ void QuorinLookAndFeel::drawHiResHorizontalLine(juce::Graphics& g, int y, float 
     }
 }
 
-void QuorinLookAndFeel::drawRoundedOutline(juce::Graphics& g, juce::Rectangle<float> area, float cornerSize) const
+void QuorinLookAndFeel::drawRoundedOutline(juce::Graphics& g, juce::Rectangle<float> area,
+                                           float cornerSize) const
 {
     const auto line = getLineWidth();
     auto inset = area.reduced(line * 0.5f);
@@ -90,8 +91,8 @@ void QuorinLookAndFeel::drawRoundedOutlineRightCorners(juce::Graphics& g, juce::
     auto inset = area.reduced(line * 0.5f);
     inset.setSize(juce::jmax(0.0f, inset.getWidth()), juce::jmax(0.0f, inset.getHeight()));
     juce::Path outline;
-    outline.addRoundedRectangle(inset.getX(), inset.getY(), inset.getWidth(), inset.getHeight(), cornerX, cornerY,
-                                false, true, false, true);
+    outline.addRoundedRectangle(inset.getX(), inset.getY(), inset.getWidth(), inset.getHeight(), cornerX,
+                                cornerY, false, true, false, true);
     g.strokePath(outline, juce::PathStrokeType(line));
 }
 
@@ -100,11 +101,11 @@ void QuorinLookAndFeel::drawRectOutline(juce::Graphics& g, juce::Rectangle<float
     g.drawRect(area, getLineWidth());
 }
 
-std::unique_ptr<AnimatedDrawableButton> QuorinLookAndFeel::createIconButton(juce::Component& parent,
-                                                                            const juce::Path& path,
-                                                                            juce::Colour colour)
+std::unique_ptr<AnimatedDrawableButton>
+QuorinLookAndFeel::createIconButton(juce::Component& parent, const juce::Path& path, juce::Colour colour)
 {
-    auto makeImage = [&path](juce::Colour fill) {
+    auto makeImage = [&path](juce::Colour fill)
+    {
         auto image = std::make_unique<juce::DrawablePath>();
         image->setPath(path);
         image->setFill(fill);
@@ -160,14 +161,21 @@ juce::Typeface::Ptr QuorinLookAndFeel::getTypefaceForFont(const juce::Font& font
         return (bold ? faces.bold : faces.regular).getTypefacePtr();
     if (name == faces.getMonoFamily())
         return faces.mono.getTypefacePtr();
-    if (name.equalsIgnoreCase("Verdana") || name.equalsIgnoreCase("Arial"))
+    auto isStandInFamily = [](const juce::String& family)
+    { return family.equalsIgnoreCase("Verdana") || family.equalsIgnoreCase("Arial"); };
+    if (isStandInFamily(name))
         return sans();
 
     juce::Typeface::Ptr face;
     if (name == juce::Font::getDefaultMonospacedFontName())
         face = juce::Typeface::createSystemTypefaceFor(font);
     else if (name == juce::Font::getDefaultSansSerifFontName())
-        face = juce::LookAndFeel::getTypefaceForFont(font); // the default face set on this look-and-feel
+    {
+        // The default face set on this look-and-feel (the editor frame names "Verdana").
+        face = juce::LookAndFeel::getTypefaceForFont(font);
+        if (face != nullptr && isStandInFamily(face->getName()))
+            return sans();
+    }
     else
         face = juce::Font::getDefaultTypefaceForFont(font);
 
@@ -197,7 +205,8 @@ juce::Path QuorinLookAndFeel::getTickShape(float height)
 
 //==================================================================================================
 void QuorinLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& button,
-                                             const juce::Colour& backgroundColour, bool isHighlighted, bool isDown)
+                                             const juce::Colour& backgroundColour, bool isHighlighted,
+                                             bool isDown)
 {
     const bool enabled = button.isEnabled();
     const float t = !enabled ? 0.4f : (isDown || isHighlighted ? 1.2f : 0.7f);
@@ -249,8 +258,8 @@ void QuorinLookAndFeel::drawButtonText(juce::Graphics& g, juce::TextButton& butt
 void QuorinLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool isHighlighted,
                                          bool isDown)
 {
-    const float p = ComponentMouseAnimator::getHoverValue(&button,
-                                                          button.isEnabled() && isHighlighted ? 1.0f : 0.0f);
+    const float p =
+        ComponentMouseAnimator::getHoverValue(&button, button.isEnabled() && isHighlighted ? 1.0f : 0.0f);
     const float grow = 0.95f + 0.05f * p;
     const float width = (float)button.getWidth(), height = (float)button.getHeight();
 

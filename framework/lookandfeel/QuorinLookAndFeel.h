@@ -72,8 +72,8 @@ public:
 
     /** An animated icon button of the path: normal in the colour, over and down in the parent's
         icon colours. Added to the parent and visible; triggers on mouse-down; owned by the caller. */
-    static std::unique_ptr<AnimatedDrawableButton> createIconButton(juce::Component& parent,
-                                                                    const juce::Path& path, juce::Colour colour);
+    static std::unique_ptr<AnimatedDrawableButton>
+    createIconButton(juce::Component& parent, const juce::Path& path, juce::Colour colour);
 
     /** Sets the colour on the five ids of the accent set. */
     void setAccentColour(juce::Colour colour);
@@ -104,9 +104,10 @@ public:
 
     // juce::FileBrowserComponent
     void drawFileBrowserRow(juce::Graphics& g, int width, int height, const juce::File& file,
-                            const juce::String& filename, juce::Image* icon, const juce::String& fileSizeDescription,
-                            const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected,
-                            int itemIndex, juce::DirectoryContentsDisplayComponent& listComponent) override;
+                            const juce::String& filename, juce::Image* icon,
+                            const juce::String& fileSizeDescription, const juce::String& fileTimeDescription,
+                            bool isDirectory, bool isItemSelected, int itemIndex,
+                            juce::DirectoryContentsDisplayComponent& listComponent) override;
     juce::Button* createFileBrowserGoUpButton() override;
     void layoutFileBrowserComponent(juce::FileBrowserComponent& browser,
                                     juce::DirectoryContentsDisplayComponent* fileListComponent,
@@ -119,10 +120,10 @@ public:
 
     // juce::PopupMenu
     void drawPopupMenuBackground(juce::Graphics& g, int width, int height) override;
-    void drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
-                           bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
-                           const juce::String& shortcutKeyText, const juce::Drawable* icon,
-                           const juce::Colour* textColour) override;
+    void drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+                           bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
+                           const juce::String& text, const juce::String& shortcutKeyText,
+                           const juce::Drawable* icon, const juce::Colour* textColour) override;
     void drawPopupMenuSectionHeader(juce::Graphics& g, const juce::Rectangle<int>& area,
                                     const juce::String& sectionName) override;
     juce::Font getPopupMenuFont() override;
@@ -160,15 +161,17 @@ public:
     bool isProgressBarOpaque(juce::ProgressBar&) override { return true; }
 
     // juce::StretchableLayoutResizerBar
-    void drawStretchableLayoutResizerBar(juce::Graphics& g, int w, int h, bool isVerticalBar, bool isMouseOver,
-                                         bool isMouseDragging) override;
+    void drawStretchableLayoutResizerBar(juce::Graphics& g, int w, int h, bool isVerticalBar,
+                                         bool isMouseOver, bool isMouseDragging) override;
 
     //==============================================================================================
     // Editor frame
-    void layoutPluginFooter(juce::Component& footer, juce::Component& tooltipDisplay, juce::Component& midiToggle,
-                            juce::Component& midiMenuButton, juce::Component& stopMidiLearnButton,
-                            juce::Component& freezeButton, juce::Component& preferencesButton) override;
-    void drawPluginFooterBackground(juce::Graphics& g, juce::Component& footer, juce::Component& midiMenuButton,
+    void layoutPluginFooter(juce::Component& footer, juce::Component& tooltipDisplay,
+                            juce::Component& midiToggle, juce::Component& midiMenuButton,
+                            juce::Component& stopMidiLearnButton, juce::Component& freezeButton,
+                            juce::Component& preferencesButton) override;
+    void drawPluginFooterBackground(juce::Graphics& g, juce::Component& footer,
+                                    juce::Component& midiMenuButton,
                                     juce::Component& stopMidiLearnButton) override;
 
     std::unique_ptr<AnimatedDrawableButton> createNextPresetButton(juce::Component& header) override;
@@ -192,14 +195,15 @@ public:
     void layoutPreferencesComponent(juce::Component& preferences, juce::Component& pageList, int pageListRows,
                                     juce::Component* currentPage) override;
 
-    void layoutSavePresetComponent(juce::Component& form, juce::Label& nameLabel, juce::TextEditor& nameEditor,
-                                   juce::Label& authorLabel, juce::TextEditor& authorEditor,
-                                   juce::Label& descriptionLabel, juce::TextEditor& descriptionEditor,
-                                   juce::TextButton& newBankButton, juce::TextButton& saveButton,
-                                   juce::TextButton& cancelButton, juce::Label& bankLabel,
-                                   juce::Component& banksTree) override;
-    void layoutSavePresetSecondPage(juce::Component& form, juce::Label& existsLabel, juce::Label& questionLabel,
-                                    juce::TextButton& cancelButton, juce::TextButton& replaceButton) override;
+    void layoutSavePresetComponent(juce::Component& form, juce::Label& nameLabel,
+                                   juce::TextEditor& nameEditor, juce::Label& authorLabel,
+                                   juce::TextEditor& authorEditor, juce::Label& descriptionLabel,
+                                   juce::TextEditor& descriptionEditor, juce::TextButton& newBankButton,
+                                   juce::TextButton& saveButton, juce::TextButton& cancelButton,
+                                   juce::Label& bankLabel, juce::Component& banksTree) override;
+    void layoutSavePresetSecondPage(juce::Component& form, juce::Label& existsLabel,
+                                    juce::Label& questionLabel, juce::TextButton& cancelButton,
+                                    juce::TextButton& replaceButton) override;
     void layoutSavePresetThirdPage(juce::Component& form, juce::Label& titleLabel, juce::Label& messageLabel,
                                    juce::TextButton& okButton) override;
     int getSavePresetItemHeight(juce::Component& form) override;
@@ -207,8 +211,8 @@ public:
     void layoutMidiCCLearnComponent(juce::Component& box, juce::Label& ccLabel, juce::Component& clearButton,
                                     juce::String text) override;
 
-    void layoutConfirmDialog(juce::Component& dialog, juce::Label& messageLabel, juce::TextButton& firstButton,
-                             juce::TextButton& secondButton) override;
+    void layoutConfirmDialog(juce::Component& dialog, juce::Label& messageLabel,
+                             juce::TextButton& firstButton, juce::TextButton& secondButton) override;
 
     //==============================================================================================
     // Preset browser
@@ -218,7 +222,8 @@ public:
 
     void layoutPresetsBrowserTabs(juce::Component& tabs, juce::TextEditor& searchField,
                                   juce::DrawableButton& clearButton, juce::DrawablePath& searchIcon,
-                                  juce::Component& recentPage, const juce::Array<PresetsBrowserPageParts>& bankPages,
+                                  juce::Component& recentPage,
+                                  const juce::Array<PresetsBrowserPageParts>& bankPages,
                                   const PresetsBrowserPageParts& recentPageParts) override;
 
     void drawPresetInfo(juce::Graphics& g, juce::Component& info) override;
@@ -227,9 +232,10 @@ public:
                           juce::TextEditor& authorValue, juce::Label& descriptionTitle,
                           juce::TextEditor& descriptionValue) override;
 
-    int layoutPresetsFreezer(juce::Component& freezer, juce::Label& titleLabel, juce::Component& parameterList,
-                             juce::TextButton& saveAsDefaultButton, juce::TextButton& recallDefaultButton,
-                             juce::TextButton& clearAllButton, juce::TextButton& closeButton) override;
+    int layoutPresetsFreezer(juce::Component& freezer, juce::Label& titleLabel,
+                             juce::Component& parameterList, juce::TextButton& saveAsDefaultButton,
+                             juce::TextButton& recallDefaultButton, juce::TextButton& clearAllButton,
+                             juce::TextButton& closeButton) override;
 
     void layoutPresetsManager(juce::Component& manager, juce::Component& content, juce::Label& firstLabel,
                               juce::Label& secondLabel, juce::Component& fourthChild) override;
@@ -251,8 +257,8 @@ public:
     juce::Font getPopupBubbleFont(juce::Component& bubble, juce::Component& owner) override;
     int getPopupBubblePlacements(juce::Component& bubble, juce::Component& owner) override;
 
-    void drawFilledPathButton(juce::Graphics& g, juce::Button& button, FilledPathButtonPaths paths, bool isOver,
-                              bool isDown, juce::BorderSize<int> insets) override;
+    void drawFilledPathButton(juce::Graphics& g, juce::Button& button, FilledPathButtonPaths paths,
+                              bool isOver, bool isDown, juce::BorderSize<int> insets) override;
 
     int getButtonsListBoxRowHeight(juce::Component& listBox, int rowHeight) override;
 

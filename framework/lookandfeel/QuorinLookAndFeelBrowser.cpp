@@ -40,12 +40,12 @@ void setInfoFont(const PresetsBrowserPageParts& page, float height)
 }
 } // namespace
 
-void QuorinLookAndFeel::paintPresetsTableRowBackground(juce::TableListBoxModel&, juce::Graphics& g, int rowNumber,
-                                                       int, int, bool rowIsSelected)
+void QuorinLookAndFeel::paintPresetsTableRowBackground(juce::TableListBoxModel&, juce::Graphics& g,
+                                                       int rowNumber, int, int, bool rowIsSelected)
 {
-    const int id = rowIsSelected              ? ColourIds::presetsTableSelectedRowColourId
-                   : (rowNumber % 2 != 0)     ? ColourIds::presetsTableOddRowColourId
-                                              : ColourIds::presetsTableEvenRowColourId;
+    const int id = rowIsSelected          ? ColourIds::presetsTableSelectedRowColourId
+                   : (rowNumber % 2 != 0) ? ColourIds::presetsTableOddRowColourId
+                                          : ColourIds::presetsTableEvenRowColourId;
     g.fillAll(getTableColour(id));
 }
 
@@ -54,7 +54,8 @@ void QuorinLookAndFeel::layoutPresetsTable(juce::TableListBoxModel&, juce::Table
     // Laid out again after every resize of the browser: the header keeps exactly its two columns.
     const auto flags = juce::TableHeaderComponent::visible | juce::TableHeaderComponent::resizable |
                        juce::TableHeaderComponent::draggable;
-    const bool alreadyLaidOut = header.getNumColumns(false) == 2 && header.getIndexOfColumnId(1, false) == 0 &&
+    const bool alreadyLaidOut = header.getNumColumns(false) == 2 &&
+                                header.getIndexOfColumnId(1, false) == 0 &&
                                 header.getIndexOfColumnId(2, false) == 1;
     if (!alreadyLaidOut)
     {
@@ -67,8 +68,8 @@ void QuorinLookAndFeel::layoutPresetsTable(juce::TableListBoxModel&, juce::Table
 }
 
 void QuorinLookAndFeel::layoutPresetsBrowserTabs(juce::Component& tabs, juce::TextEditor& searchField,
-                                                 juce::DrawableButton& clearButton, juce::DrawablePath& searchIcon,
-                                                 juce::Component& recentPage,
+                                                 juce::DrawableButton& clearButton,
+                                                 juce::DrawablePath& searchIcon, juce::Component& recentPage,
                                                  const juce::Array<PresetsBrowserPageParts>& bankPages,
                                                  const PresetsBrowserPageParts& recentPageParts)
 {
@@ -92,7 +93,8 @@ void QuorinLookAndFeel::layoutPresetsBrowserTabs(juce::Component& tabs, juce::Te
                                                             (float)iconHeight),
                                      juce::RectanglePlacement::centred);
 
-    auto layoutTable = [this, d](const PresetsBrowserPageParts& page) {
+    auto layoutTable = [this, d](const PresetsBrowserPageParts& page)
+    {
         if (page.presetsTable == nullptr)
             return;
         setTableRowHeight(*page.presetsTable, juce::jmax(1, d));
@@ -126,9 +128,10 @@ void QuorinLookAndFeel::drawPresetInfo(juce::Graphics& g, juce::Component& info)
     drawRoundedOutline(g, bounds, 4.0f);
 }
 
-void QuorinLookAndFeel::layoutPresetInfo(juce::Component& info, juce::Label& nameTitle, juce::TextEditor& nameValue,
-                                         juce::Label& bankTitle, juce::TextEditor& bankValue,
-                                         juce::Label& authorTitle, juce::TextEditor& authorValue, juce::Label&,
+void QuorinLookAndFeel::layoutPresetInfo(juce::Component& info, juce::Label& nameTitle,
+                                         juce::TextEditor& nameValue, juce::Label& bankTitle,
+                                         juce::TextEditor& bankValue, juce::Label& authorTitle,
+                                         juce::TextEditor& authorValue, juce::Label&,
                                          juce::TextEditor& descriptionValue)
 {
     const int W = juce::jmax(0, info.getWidth()), H = info.getHeight();
@@ -142,7 +145,8 @@ void QuorinLookAndFeel::layoutPresetInfo(juce::Component& info, juce::Label& nam
     titleWidth = juce::jmin(half, titleWidth + 20);
 
     int y = 2, left = rowsHeight;
-    auto row = [&](juce::Label& title, juce::TextEditor& value) {
+    auto row = [&](juce::Label& title, juce::TextEditor& value)
+    {
         const int h = juce::jmin(20, left);
         title.setBounds(0, y, titleWidth, h);
         value.setBounds(titleWidth, y, half - titleWidth, h);
@@ -160,9 +164,10 @@ void QuorinLookAndFeel::layoutPresetInfo(juce::Component& info, juce::Label& nam
 }
 
 int QuorinLookAndFeel::layoutPresetsFreezer(juce::Component& freezer, juce::Label& titleLabel,
-                                            juce::Component& parameterList, juce::TextButton& saveAsDefaultButton,
-                                            juce::TextButton& recallDefaultButton, juce::TextButton& clearAllButton,
-                                            juce::TextButton& closeButton)
+                                            juce::Component& parameterList,
+                                            juce::TextButton& saveAsDefaultButton,
+                                            juce::TextButton& recallDefaultButton,
+                                            juce::TextButton& clearAllButton, juce::TextButton& closeButton)
 {
     const int W = freezer.getWidth(), H = freezer.getHeight();
     const int c = rnd(0.033f * (float)H);
@@ -233,8 +238,8 @@ void QuorinLookAndFeel::drawDraggableComponent(juce::Graphics& g, juce::Componen
                                                   : ColourIds::draggableFillColourId);
     const float s = juce::jmin(H, (float)handleArea.getY());
     juce::Path strip;
-    strip.addRoundedRectangle(0.0f, 0.0f, W, s, juce::jmin(W / 2.0f, k), juce::jmin(s / 2.0f, k), true, true, false,
-                              false);
+    strip.addRoundedRectangle(0.0f, 0.0f, W, s, juce::jmin(W / 2.0f, k), juce::jmin(s / 2.0f, k), true, true,
+                              false, false);
     g.setColour(grip);
     g.fillPath(strip);
 
@@ -244,7 +249,8 @@ void QuorinLookAndFeel::drawDraggableComponent(juce::Graphics& g, juce::Componen
         const float q = juce::jmin(W2, s);
         auto icon = IconPaths::iconPath04();
         g.setColour(grip.contrasting(0.7f));
-        g.fillPath(icon, icon.getTransformToScaleToFit(W2 - 0.8f * q, 0.2f * q, 0.6f * q, s - 0.4f * q, true));
+        g.fillPath(icon,
+                   icon.getTransformToScaleToFit(W2 - 0.8f * q, 0.2f * q, 0.6f * q, s - 0.4f * q, true));
     }
 }
 

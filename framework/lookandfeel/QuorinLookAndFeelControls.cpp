@@ -14,8 +14,8 @@ int rnd(float value)
 }
 } // namespace
 
-void QuorinLookAndFeel::drawPluginWidgetOverlay(juce::Graphics& g, juce::Component& widget, bool isPointerOver,
-                                                bool isLearning)
+void QuorinLookAndFeel::drawPluginWidgetOverlay(juce::Graphics& g, juce::Component& widget,
+                                                bool isPointerOver, bool isLearning)
 {
     g.setColour(isPointerOver || isLearning ? getTableColour(ColourIds::widgetLearnActiveColourId)
                                             : getTableColour(ColourIds::widgetLearnColourId));
@@ -56,8 +56,9 @@ int QuorinLookAndFeel::getPopupBubblePlacements(juce::Component&, juce::Componen
            juce::BubbleComponent::right;
 }
 
-void QuorinLookAndFeel::drawFilledPathButton(juce::Graphics& g, juce::Button& button, FilledPathButtonPaths paths,
-                                             bool isOver, bool isDown, juce::BorderSize<int> insets)
+void QuorinLookAndFeel::drawFilledPathButton(juce::Graphics& g, juce::Button& button,
+                                             FilledPathButtonPaths paths, bool isOver, bool isDown,
+                                             juce::BorderSize<int> insets)
 {
     const bool enabled = button.isEnabled();
     const bool over = isOver && enabled;
@@ -68,7 +69,8 @@ void QuorinLookAndFeel::drawFilledPathButton(juce::Graphics& g, juce::Button& bu
                                 (float)(juce::jmax(0, W - 2 * mx) - insets.getLeftAndRight()),
                                 (float)(juce::jmax(0, H - 2 * my) - insets.getTopAndBottom()));
 
-    auto shrink = [&area](float dx, float dy) {
+    auto shrink = [&area](float dx, float dy)
+    {
         area = area.reduced(dx, dy);
         area.setSize(juce::jmax(0.0f, area.getWidth()), juce::jmax(0.0f, area.getHeight()));
     };
@@ -214,8 +216,9 @@ void QuorinLookAndFeel::drawFunctionCurve(juce::Graphics& g, FunctionEditorView&
             const auto circle = juce::Rectangle<float>(d, d).withCentre(handle);
             g.setColour(background);
             g.fillEllipse(circle);
-            g.setColour(component.findColour(editor.getCurveHandlePoint() == i ? ColourIds::functionSelectedPointColourId
-                                                                               : ColourIds::functionPointColourId));
+            g.setColour(component.findColour(editor.getCurveHandlePoint() == i
+                                                 ? ColourIds::functionSelectedPointColourId
+                                                 : ColourIds::functionPointColourId));
             g.drawEllipse(circle, 0.75f);
         }
     }
@@ -228,7 +231,8 @@ void QuorinLookAndFeel::drawMultiSlider(juce::Graphics& g, juce::Component& mult
     g.fillAll(multiSlider.findColour(ColourIds::multiSliderBackgroundColourId));
     const auto outline = multiSlider.findColour(ColourIds::multiSliderOutlineColourId);
     g.setColour(outline.brighter(0.8f));
-    g.drawRect(juce::Rectangle<float>(2.0f, 2.0f, juce::jmax(0.0f, W - 2.0f), juce::jmax(0.0f, H - 2.0f)), 1.0f);
+    g.drawRect(juce::Rectangle<float>(2.0f, 2.0f, juce::jmax(0.0f, W - 2.0f), juce::jmax(0.0f, H - 2.0f)),
+               1.0f);
     g.setColour(outline);
     g.drawRect(juce::Rectangle<float>(1.0f, 1.0f, juce::jmax(0.0f, W - 2.0f), juce::jmax(0.0f, H - 2.0f)),
                getMultiSliderOutlineThickness(multiSlider));

@@ -63,8 +63,8 @@ void drawBarSeparator(const QuorinLookAndFeel& lf, juce::Graphics& g, juce::Comp
 //==================================================================================================
 void QuorinLookAndFeel::layoutPluginFooter(juce::Component& footer, juce::Component& tooltipDisplay,
                                            juce::Component& midiToggle, juce::Component& midiMenuButton,
-                                           juce::Component& stopMidiLearnButton, juce::Component& freezeButton,
-                                           juce::Component& preferencesButton)
+                                           juce::Component& stopMidiLearnButton,
+                                           juce::Component& freezeButton, juce::Component& preferencesButton)
 {
     const int W = footer.getWidth(), H = footer.getHeight();
     const int c = juce::jmin(W, rnd(0.7f * (float)W));
@@ -90,8 +90,8 @@ void QuorinLookAndFeel::layoutPluginFooter(juce::Component& footer, juce::Compon
     stopMidiLearnButton.setBounds(textButtonArea);
 }
 
-void QuorinLookAndFeel::drawPluginFooterBackground(juce::Graphics& g, juce::Component& footer, juce::Component&,
-                                                   juce::Component&)
+void QuorinLookAndFeel::drawPluginFooterBackground(juce::Graphics& g, juce::Component& footer,
+                                                   juce::Component&, juce::Component&)
 {
     g.setColour(footer.findColour(ColourIds::headerBackgroundColourId));
     g.fillRect(footer.getLocalBounds());
@@ -101,7 +101,8 @@ void QuorinLookAndFeel::drawPluginFooterBackground(juce::Graphics& g, juce::Comp
 //==================================================================================================
 std::unique_ptr<AnimatedDrawableButton> QuorinLookAndFeel::createNextPresetButton(juce::Component& header)
 {
-    return createIconButton(header, IconPaths::iconPath12(), header.findColour(ColourIds::presetArrowColourId));
+    return createIconButton(header, IconPaths::iconPath12(),
+                            header.findColour(ColourIds::presetArrowColourId));
 }
 
 std::unique_ptr<AnimatedDrawableButton> QuorinLookAndFeel::createPreviousPresetButton(juce::Component& header)
@@ -113,18 +114,21 @@ std::unique_ptr<AnimatedDrawableButton> QuorinLookAndFeel::createPreviousPresetB
 
 std::unique_ptr<AnimatedDrawableButton> QuorinLookAndFeel::createUndoButton(juce::Component& header)
 {
-    return createIconButton(header, IconPaths::iconPath10(), header.findColour(ColourIds::headerIconColourId));
+    return createIconButton(header, IconPaths::iconPath10(),
+                            header.findColour(ColourIds::headerIconColourId));
 }
 
 std::unique_ptr<AnimatedDrawableButton> QuorinLookAndFeel::createRedoButton(juce::Component& header)
 {
-    return createIconButton(header, IconPaths::iconPath09(), header.findColour(ColourIds::headerIconColourId));
+    return createIconButton(header, IconPaths::iconPath09(),
+                            header.findColour(ColourIds::headerIconColourId));
 }
 
 void QuorinLookAndFeel::layoutPluginHeader(juce::Component& header, juce::Component& leftLogo,
                                            juce::Component& rightLogo, juce::Component& presetName,
-                                           juce::Component& previous, juce::Component& next, juce::Component& undo,
-                                           juce::Component& redo, juce::Component& stateA, juce::Component& stateB,
+                                           juce::Component& previous, juce::Component& next,
+                                           juce::Component& undo, juce::Component& redo,
+                                           juce::Component& stateA, juce::Component& stateB,
                                            juce::Component& copyState, juce::Component* randomize)
 {
     const float W = (float)header.getWidth(), H = (float)header.getHeight();
@@ -139,8 +143,8 @@ void QuorinLookAndFeel::layoutPluginHeader(juce::Component& header, juce::Compon
     previous.setBounds(name.getX() - h - 4, name.getY(), h, h);
 
     const int u = rnd(0.98f * (float)h);
-    undo.setBounds(previous.getX() - (wide ? rnd(3.0f * (float)u) : rnd(2.4f * (float)u)), name.getBottom() - u, u,
-                   u);
+    undo.setBounds(previous.getX() - (wide ? rnd(3.0f * (float)u) : rnd(2.4f * (float)u)),
+                   name.getBottom() - u, u, u);
     redo.setBounds(undo.getRight(), undo.getY(), u, u);
 
     const int b = rnd(0.9f * (float)h), k = rnd(0.75f * (float)h);
@@ -154,12 +158,14 @@ void QuorinLookAndFeel::layoutPluginHeader(juce::Component& header, juce::Compon
                              stateB.getY() + (stateB.getHeight() - h) / 2, h, h);
 
     leftLogo.setBounds(16, rnd(0.1f * H), wide ? rnd(0.15f * W) : rnd(0.2f * W), rnd(0.8f * H));
-    rightLogo.setBounds(wide ? rnd(0.8f * W) : rnd(0.8f * W) - 16, rnd(0.25f * H), rnd(0.2f * W), rnd(0.6f * H));
+    rightLogo.setBounds(wide ? rnd(0.8f * W) : rnd(0.8f * W) - 16, rnd(0.25f * H), rnd(0.2f * W),
+                        rnd(0.6f * H));
 }
 
-void QuorinLookAndFeel::drawPluginHeaderBackground(juce::Graphics& g, juce::Component& header, juce::Component&,
+void QuorinLookAndFeel::drawPluginHeaderBackground(juce::Graphics& g, juce::Component& header,
                                                    juce::Component&, juce::Component&, juce::Component&,
-                                                   juce::Component&, juce::Component&, juce::Component&)
+                                                   juce::Component&, juce::Component&, juce::Component&,
+                                                   juce::Component&)
 {
     g.setColour(header.findColour(ColourIds::headerBackgroundColourId));
     g.fillRect(header.getLocalBounds());
@@ -211,13 +217,11 @@ int QuorinLookAndFeel::getSavePresetItemHeight(juce::Component& form)
     return rnd(0.127f * (float)form.getHeight());
 }
 
-void QuorinLookAndFeel::layoutSavePresetComponent(juce::Component& form, juce::Label& nameLabel,
-                                                  juce::TextEditor& nameEditor, juce::Label& authorLabel,
-                                                  juce::TextEditor& authorEditor, juce::Label& descriptionLabel,
-                                                  juce::TextEditor& descriptionEditor,
-                                                  juce::TextButton& newBankButton, juce::TextButton& saveButton,
-                                                  juce::TextButton& cancelButton, juce::Label& bankLabel,
-                                                  juce::Component& banksTree)
+void QuorinLookAndFeel::layoutSavePresetComponent(
+    juce::Component& form, juce::Label& nameLabel, juce::TextEditor& nameEditor, juce::Label& authorLabel,
+    juce::TextEditor& authorEditor, juce::Label& descriptionLabel, juce::TextEditor& descriptionEditor,
+    juce::TextButton& newBankButton, juce::TextButton& saveButton, juce::TextButton& cancelButton,
+    juce::Label& bankLabel, juce::Component& banksTree)
 {
     const int W = form.getWidth(), H = form.getHeight();
     const int f = rnd(0.0167f * (float)H), g = rnd(0.0267f * (float)H), eh = rnd(0.073f * (float)H);

@@ -10,12 +10,12 @@ void QuorinLookAndFeel::drawFileBrowserRow(juce::Graphics& g, int width, int hei
                                            const juce::String& filename, juce::Image* icon,
                                            const juce::String& fileSizeDescription,
                                            const juce::String& fileTimeDescription, bool isDirectory,
-                                           bool isItemSelected, int, juce::DirectoryContentsDisplayComponent& list)
+                                           bool isItemSelected, int,
+                                           juce::DirectoryContentsDisplayComponent& list)
 {
     auto* listComponent = dynamic_cast<juce::Component*>(&list);
-    auto listColour = [&](int id) {
-        return listComponent != nullptr ? listComponent->findColour(id) : getTableColour(id);
-    };
+    auto listColour = [&](int id)
+    { return listComponent != nullptr ? listComponent->findColour(id) : getTableColour(id); };
 
     if (isItemSelected)
     {
@@ -29,8 +29,9 @@ void QuorinLookAndFeel::drawFileBrowserRow(juce::Graphics& g, int width, int hei
     juce::Image folderImage;
     if (isDirectory)
     {
-        const int style =
-            listComponent != nullptr ? (int)listComponent->getProperties().getWithDefault("iconFolderStyle", 0) : 0;
+        const int style = listComponent != nullptr
+                              ? (int)listComponent->getProperties().getWithDefault("iconFolderStyle", 0)
+                              : 0;
         folderImage = getFolderImage(style);
         icon = &folderImage;
     }
@@ -45,7 +46,8 @@ void QuorinLookAndFeel::drawFileBrowserRow(juce::Graphics& g, int width, int hei
     else if (auto* fallback = isDirectory ? getDefaultFolderImage() : getDefaultDocumentFileImage())
     {
         fallback->drawWithin(g, juce::Rectangle<float>(1.0f, 1.0f, (float)(x - 2), (float)(height - 2)),
-                             juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
+                             juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize,
+                             1.0f);
     }
 
     g.setColour(listColour(juce::DirectoryContentsDisplayComponent::textColourId));
@@ -62,7 +64,8 @@ void QuorinLookAndFeel::drawFileBrowserRow(juce::Graphics& g, int width, int hei
     g.setFont(0.3f * (float)height);
     g.setColour(juce::Colour(0xFF555555));
     g.drawFittedText(fileSizeDescription, sx, 0, dx - sx - 8, height, juce::Justification::centredRight, 1);
-    g.drawFittedText(fileTimeDescription, dx, 0, width - 8 - dx, height, juce::Justification::centredRight, 1);
+    g.drawFittedText(fileTimeDescription, dx, 0, width - 8 - dx, height, juce::Justification::centredRight,
+                     1);
 }
 
 juce::Button* QuorinLookAndFeel::createFileBrowserGoUpButton()
@@ -85,8 +88,8 @@ juce::Button* QuorinLookAndFeel::createFileBrowserGoUpButton()
 void QuorinLookAndFeel::layoutFileBrowserComponent(juce::FileBrowserComponent& browser,
                                                    juce::DirectoryContentsDisplayComponent* fileListComponent,
                                                    juce::FilePreviewComponent* previewComp,
-                                                   juce::ComboBox* currentPathBox, juce::TextEditor* filenameBox,
-                                                   juce::Button* goUpButton)
+                                                   juce::ComboBox* currentPathBox,
+                                                   juce::TextEditor* filenameBox, juce::Button* goUpButton)
 {
     if (filenameBox != nullptr && (filenameBox->isReadOnly() || !filenameBox->isEnabled()))
     {
@@ -156,7 +159,8 @@ void QuorinLookAndFeel::drawPopupMenuSectionHeader(juce::Graphics& g, const juce
 }
 
 void QuorinLookAndFeel::getIdealPopupMenuItemSize(const juce::String& text, bool isSeparator,
-                                                  int standardMenuItemHeight, int& idealWidth, int& idealHeight)
+                                                  int standardMenuItemHeight, int& idealWidth,
+                                                  int& idealHeight)
 {
     if (isSeparator)
     {
@@ -177,10 +181,11 @@ void QuorinLookAndFeel::getIdealPopupMenuItemSize(const juce::String& text, bool
     idealWidth = (int)std::ceil(font.getStringWidthFloat(text)) + (int)(2.5f * (float)standardMenuItemHeight);
 }
 
-void QuorinLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
-                                          bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
-                                          const juce::String& text, const juce::String& shortcutKeyText,
-                                          const juce::Drawable* icon, const juce::Colour* textColour)
+void QuorinLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area,
+                                          bool isSeparator, bool isActive, bool isHighlighted, bool isTicked,
+                                          bool hasSubMenu, const juce::String& text,
+                                          const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                                          const juce::Colour* textColour)
 {
     if (isSeparator)
     {
@@ -192,7 +197,8 @@ void QuorinLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectang
         return;
     }
 
-    const auto normalText = textColour != nullptr ? *textColour : getTableColour(juce::PopupMenu::textColourId);
+    const auto normalText =
+        textColour != nullptr ? *textColour : getTableColour(juce::PopupMenu::textColourId);
     const auto highlightedText = getTableColour(juce::PopupMenu::highlightedTextColourId);
     auto r = area.reduced(1);
     r.setSize(juce::jmax(0, r.getWidth()), juce::jmax(0, r.getHeight()));
@@ -205,10 +211,12 @@ void QuorinLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectang
     }
 
     auto font = getPopupMenuFont();
-    font.setHeight((float)juce::jmin(
-        (float)fitFontHeightToWidth(font, area.getWidth(), area.getHeight(), text), 0.75f * (float)area.getHeight()));
+    font.setHeight(
+        (float)juce::jmin((float)fitFontHeightToWidth(font, area.getWidth(), area.getHeight(), text),
+                          0.75f * (float)area.getHeight()));
 
-    auto setTextColour = [&] {
+    auto setTextColour = [&]
+    {
         g.setColour(isHighlighted || isTicked ? highlightedText : normalText);
         if (!isActive)
             g.setOpacity(0.4f);
@@ -218,10 +226,12 @@ void QuorinLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectang
     const auto square = r.removeFromLeft(juce::jmin(r.getWidth(), r.getHeight()));
     const int s = square.getWidth();
     const juce::Rectangle<float> iconArea((float)square.getX() + 3.0f, (float)square.getY() + 3.0f,
-                                          (float)juce::jmax(0, s - 6), (float)juce::jmax(0, r.getHeight() - 6));
+                                          (float)juce::jmax(0, s - 6),
+                                          (float)juce::jmax(0, r.getHeight() - 6));
     if (icon != nullptr)
     {
-        icon->drawWithin(g, iconArea, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize,
+        icon->drawWithin(g, iconArea,
+                         juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize,
                          1.0f);
         setTextColour();
     }
@@ -229,8 +239,9 @@ void QuorinLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectang
     {
         const auto p = iconArea.getWidth(), q = iconArea.getHeight();
         auto tick = getTickShape(1.0f);
-        g.fillPath(tick, tick.getTransformToScaleToFit(iconArea.getX() + 0.1f * p, iconArea.getY() + 0.15f * q,
-                                                       0.8f * p, 0.75f * q, true));
+        g.fillPath(tick,
+                   tick.getTransformToScaleToFit(iconArea.getX() + 0.1f * p, iconArea.getY() + 0.15f * q,
+                                                 0.8f * p, 0.75f * q, true));
     }
 
     if (hasSubMenu)
@@ -259,7 +270,8 @@ void QuorinLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectang
 }
 
 //==================================================================================================
-void QuorinLookAndFeel::drawCornerResizer(juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging)
+void QuorinLookAndFeel::drawCornerResizer(juce::Graphics& g, int w, int h, bool isMouseOver,
+                                          bool isMouseDragging)
 {
     const auto base = getTableColour(ColourIds::headerBackgroundColourId).contrasting(0.3f);
     g.setColour(isMouseOver && !isMouseDragging ? base.brighter(0.4f) : base);
@@ -335,8 +347,8 @@ void QuorinLookAndFeel::drawTableHeaderBackground(juce::Graphics& g, juce::Table
 }
 
 void QuorinLookAndFeel::drawTableHeaderColumn(juce::Graphics& g, juce::TableHeaderComponent&,
-                                              const juce::String& columnName, int, int width, int height, bool,
-                                              bool, int columnFlags)
+                                              const juce::String& columnName, int, int width, int height,
+                                              bool, bool, int columnFlags)
 {
     float w = (float)(width - 4);
     const bool forwards = (columnFlags & juce::TableHeaderComponent::sortedForwards) != 0;
@@ -357,8 +369,8 @@ void QuorinLookAndFeel::drawTableHeaderColumn(juce::Graphics& g, juce::TableHead
     g.drawFittedText(columnName, 4, 0, (int)w - 4, height, juce::Justification::centredLeft, 1);
 }
 
-void QuorinLookAndFeel::drawCallOutBoxBackground(juce::CallOutBox& box, juce::Graphics& g, const juce::Path& path,
-                                                 juce::Image& cachedImage)
+void QuorinLookAndFeel::drawCallOutBoxBackground(juce::CallOutBox& box, juce::Graphics& g,
+                                                 const juce::Path& path, juce::Image& cachedImage)
 {
     if (cachedImage.isNull())
     {
@@ -427,17 +439,17 @@ void QuorinLookAndFeel::drawProgressBar(juce::Graphics& g, juce::ProgressBar& ba
     }
 }
 
-void QuorinLookAndFeel::drawStretchableLayoutResizerBar(juce::Graphics& g, int w, int h, bool, bool isMouseOver,
-                                                        bool isMouseDragging)
+void QuorinLookAndFeel::drawStretchableLayoutResizerBar(juce::Graphics& g, int w, int h, bool,
+                                                        bool isMouseOver, bool isMouseDragging)
 {
     const float line = getLineWidth();
     g.setColour(juce::Colour(0xFF959595));
     if (h < w)
-        g.fillRect(juce::Rectangle<float>((float)w / 2.0f - 6.0f, (float)juce::roundToInt((float)h / 2.0f), 12.0f,
-                                          line));
+        g.fillRect(juce::Rectangle<float>((float)w / 2.0f - 6.0f, (float)juce::roundToInt((float)h / 2.0f),
+                                          12.0f, line));
     else
-        g.fillRect(juce::Rectangle<float>((float)juce::roundToInt((float)w / 2.0f), (float)h / 2.0f - 6.0f, line,
-                                          12.0f));
+        g.fillRect(juce::Rectangle<float>((float)juce::roundToInt((float)w / 2.0f), (float)h / 2.0f - 6.0f,
+                                          line, 12.0f));
 
     if (isMouseOver || isMouseDragging)
     {

@@ -12,13 +12,14 @@ QuorinLookAndFeel_DocumentWindowButton::QuorinLookAndFeel_DocumentWindowButton(c
 void QuorinLookAndFeel_DocumentWindowButton::paintButton(juce::Graphics& g, bool isMouseOver, bool isDown)
 {
     auto* window = findParentComponentOfClass<juce::ResizableWindow>();
-    const auto windowColour =
-        window != nullptr ? window->findColour(juce::ResizableWindow::backgroundColourId) : juce::Colour(0xFF808080);
+    const auto windowColour = window != nullptr
+                                  ? window->findColour(juce::ResizableWindow::backgroundColourId)
+                                  : juce::Colour(0xFF808080);
 
-    const float d = 2.0f * (float)juce::roundToInt(0.65f * juce::jmin((float)getWidth() / 2.0f,
-                                                                      (float)getHeight() / 2.0f));
-    const juce::Rectangle<float> circle((float)getWidth() / 2.0f - d / 2.0f, (float)getHeight() / 2.0f - d / 2.0f,
-                                        d, d);
+    const float d = 2.0f * (float)juce::roundToInt(
+                               0.65f * juce::jmin((float)getWidth() / 2.0f, (float)getHeight() / 2.0f));
+    const juce::Rectangle<float> circle((float)getWidth() / 2.0f - d / 2.0f,
+                                        (float)getHeight() / 2.0f - d / 2.0f, d, d);
     if (isMouseOver)
     {
         const float k = isDown ? 1.0f / 1.2f : 1.0f;

@@ -17,9 +17,8 @@ juce::AffineTransform parseTransform(const juce::String& text)
 {
     if (!text.trim().startsWith("translate("))
         return {};
-    auto values = juce::StringArray::fromTokens(text.fromFirstOccurrenceOf("(", false, false)
-                                                    .upToFirstOccurrenceOf(")", false, false),
-                                                " ,", {});
+    auto values = juce::StringArray::fromTokens(
+        text.fromFirstOccurrenceOf("(", false, false).upToFirstOccurrenceOf(")", false, false), " ,", {});
     values.removeEmptyStrings();
     return juce::AffineTransform::translation(values[0].getFloatValue(), values[1].getFloatValue());
 }

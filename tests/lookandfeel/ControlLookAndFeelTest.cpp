@@ -81,7 +81,8 @@ TEST(ControlLookAndFeel, WidgetOverlayMarksTheFourCorners)
         const int mark = juce::roundToInt(0.1f * (float)size);
         EXPECT_EQ(countInkedPixels(image), 4 * (2 * mark - 1));
         EXPECT_EQ(image.getPixelAt(0, 0), lf.getTableColour(ColourIds::widgetLearnActiveColourId));
-        EXPECT_EQ(image.getPixelAt(size - 1, size - 1), lf.getTableColour(ColourIds::widgetLearnActiveColourId));
+        EXPECT_EQ(image.getPixelAt(size - 1, size - 1),
+                  lf.getTableColour(ColourIds::widgetLearnActiveColourId));
     }
     auto image = blankImage(40, 40);
     {
@@ -102,7 +103,8 @@ TEST(ControlLookAndFeel, FilledPathButtonMarginsAndOnState)
     button.setColour(ColourIds::filledPathButtonOnColourId, juce::Colours::red);
     button.setColour(ColourIds::filledPathButtonOffColourId, juce::Colours::blue);
 
-    auto draw = [&](int width) {
+    auto draw = [&](int width)
+    {
         button.setSize(width, width);
         auto image = blankImage(width, width);
         juce::Graphics g(image);
@@ -163,7 +165,8 @@ TEST(ControlLookAndFeel, FunctionCurveStepsAndHandles)
         juce::Graphics g(handles);
         lf.drawFunctionCurve(g, editor, editor.points.data(), 3);
     }
-    auto redPixels = [&](juce::Rectangle<int> area) {
+    auto redPixels = [&](juce::Rectangle<int> area)
+    {
         int n = 0;
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
@@ -173,8 +176,8 @@ TEST(ControlLookAndFeel, FunctionCurveStepsAndHandles)
             }
         return n;
     };
-    EXPECT_GT(redPixels({20, 45, 10, 10}), 0);  // handle at (25, 50)
-    EXPECT_EQ(redPixels({70, 0, 10, 10}), 0);   // flat segment: none
+    EXPECT_GT(redPixels({20, 45, 10, 10}), 0); // handle at (25, 50)
+    EXPECT_EQ(redPixels({70, 0, 10, 10}), 0);  // flat segment: none
     EXPECT_EQ(lf.getFunctionPointRadius(editor), 1);
 }
 
@@ -186,7 +189,8 @@ TEST(ControlLookAndFeel, MultiSliderGapInsetAndListRowHeight)
     {
         int width, height;
         float gap, inset;
-    } cases[] = {{50, 50, 1.0f, 2.0f}, {200, 200, 2.0f, 4.0f}, {401, 1000, 4.0f, 8.0f}, {5000, 10, 4.0f, 2.0f}};
+    } cases[] = {
+        {50, 50, 1.0f, 2.0f}, {200, 200, 2.0f, 4.0f}, {401, 1000, 4.0f, 8.0f}, {5000, 10, 4.0f, 2.0f}};
     for (const auto& c : cases)
     {
         slider.setSize(c.width, c.height);

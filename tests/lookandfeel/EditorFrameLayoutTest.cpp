@@ -15,8 +15,8 @@ struct HeaderChildren
 
     void layOut(QuorinLookAndFeel& lf, juce::Component& header, bool withRandomize)
     {
-        lf.layoutPluginHeader(header, leftLogo, rightLogo, presetName, previous, next, undo, redo, stateA, stateB,
-                              copyState, withRandomize ? &randomize : nullptr);
+        lf.layoutPluginHeader(header, leftLogo, rightLogo, presetName, previous, next, undo, redo, stateA,
+                              stateB, copyState, withRandomize ? &randomize : nullptr);
     }
 };
 } // namespace
@@ -92,9 +92,8 @@ TEST(EditorFrameLayout, HeaderButtonsAreIconButtonsAndPreviousIsTheNextArrowTurn
     auto redo = lf.lookAndFeel.createRedoButton(header);
     EXPECT_EQ(header.getNumChildComponents(), 4);
 
-    auto pathOf = [](AnimatedDrawableButton& button) {
-        return dynamic_cast<const juce::DrawablePath*>(button.getNormalImage())->getPath();
-    };
+    auto pathOf = [](AnimatedDrawableButton& button)
+    { return dynamic_cast<const juce::DrawablePath*>(button.getNormalImage())->getPath(); };
     auto turned = IconPaths::iconPath12();
     turned.applyTransform(juce::AffineTransform::rotation(juce::MathConstants<float>::pi));
     EXPECT_EQ(pathOf(*previous).toString(), turned.toString());

@@ -1,5 +1,5 @@
-#include "framework/lookandfeel/AnimatedDrawableButton.h"
 #include "framework/lookandfeel/IconPaths.h"
+#include "framework/lookandfeel/AnimatedDrawableButton.h"
 #include "tests/lookandfeel/LookAndFeelTestSupport.h"
 
 namespace quorin::test
@@ -108,9 +108,8 @@ TEST(IconPaths, IconButtonShowsItsImagesAndFiresOnMouseDown)
     EXPECT_EQ(button->animator.getDurationMs(ComponentMouseAnimator::hoverIn), 90);
     EXPECT_EQ(button->animator.getDurationMs(ComponentMouseAnimator::press), 180);
 
-    auto fillOf = [](const juce::Drawable* d) {
-        return dynamic_cast<const juce::DrawablePath*>(d)->getFill().colour;
-    };
+    auto fillOf = [](const juce::Drawable* d)
+    { return dynamic_cast<const juce::DrawablePath*>(d)->getFill().colour; };
     EXPECT_EQ(fillOf(button->getNormalImage()), juce::Colours::blue);
     EXPECT_EQ(fillOf(button->getOverImage()), juce::Colours::green);
     EXPECT_EQ(fillOf(button->getDownImage()), juce::Colours::red);
@@ -123,12 +122,14 @@ TEST(IconPaths, IconButtonShowsItsImagesAndFiresOnMouseDown)
     parent.setBounds(0, 0, 40, 40);
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     const auto now = juce::Time::getCurrentTime();
-    const juce::MouseEvent right(source, {5.0f, 5.0f}, juce::ModifierKeys::rightButtonModifier, 1.0f, 0.0f, 0.0f,
-                                 0.0f, 0.0f, button.get(), button.get(), now, {5.0f, 5.0f}, now, 1, false);
+    const juce::MouseEvent right(source, {5.0f, 5.0f}, juce::ModifierKeys::rightButtonModifier, 1.0f, 0.0f,
+                                 0.0f, 0.0f, 0.0f, button.get(), button.get(), now, {5.0f, 5.0f}, now, 1,
+                                 false);
     button->mouseDown(right);
     EXPECT_EQ(clicks, 0);
-    const juce::MouseEvent left(source, {5.0f, 5.0f}, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f,
-                                0.0f, 0.0f, button.get(), button.get(), now, {5.0f, 5.0f}, now, 1, false);
+    const juce::MouseEvent left(source, {5.0f, 5.0f}, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f,
+                                0.0f, 0.0f, 0.0f, button.get(), button.get(), now, {5.0f, 5.0f}, now, 1,
+                                false);
     button->mouseDown(left);
     EXPECT_EQ(clicks, 1);
 }

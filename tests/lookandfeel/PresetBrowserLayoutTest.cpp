@@ -43,7 +43,8 @@ TEST(PresetBrowserLayout, TableRowsTakeTheLookAndFeelColoursWhateverTheTableSets
 {
     QuorinLookAndFeel lf;
     EmptyModel model;
-    auto rowColour = [&](int row, bool selected) {
+    auto rowColour = [&](int row, bool selected)
+    {
         auto image = blankImage(4, 4);
         juce::Graphics g(image);
         lf.paintPresetsTableRowBackground(model, g, row, 4, 4, selected);
@@ -129,7 +130,8 @@ TEST(PresetBrowserLayout, PresetInfoRowsAndANarrowPanel)
     juce::Component info;
     juce::Label name("", "Name"), bank("", "Bank"), author("", "Author"), description("", "Description");
     juce::TextEditor nameValue, bankValue, authorValue, descriptionValue;
-    auto layOut = [&] {
+    auto layOut = [&]
+    {
         lf.layoutPresetInfo(info, name, nameValue, bank, bankValue, author, authorValue, description,
                             descriptionValue);
     };

@@ -53,8 +53,12 @@ TEST(QuorinColours, FlatTableOverridesTheBaseForTheIdsItLists)
     for (const auto& [id, colour] : QuorinColours::getFlatTable())
         flatIds.insert(id);
     for (const auto& [id, colour] : QuorinColours::getBaseTable())
+    {
         if (flatIds.count(id) == 0)
+        {
             EXPECT_EQ(flat.getTableColour(id), colour) << juce::String::toHexString(id);
+        }
+    }
 }
 
 TEST(QuorinColours, AccentColourChangesItsFiveIdsAndNothingElse)
@@ -69,8 +73,12 @@ TEST(QuorinColours, AccentColourChangesItsFiveIdsAndNothingElse)
     for (int id : accentSet)
         EXPECT_EQ(lf.getTableColour(id), accent) << juce::String::toHexString(id);
     for (const auto& [id, colour] : QuorinColours::getBaseTable())
+    {
         if (accentSet.count(id) == 0)
+        {
             EXPECT_EQ(lf.getTableColour(id), untouched.getTableColour(id)) << juce::String::toHexString(id);
+        }
+    }
 }
 
 TEST(QuorinColours, UnknownIdsReadOpaqueBlackAndComponentColoursWin)

@@ -22,8 +22,8 @@ juce::Image drawRow(QuorinLookAndFeel& lf, FileList& list, int width, bool isDir
 {
     auto image = blankImage(width, 30);
     juce::Graphics g(image);
-    lf.drawFileBrowserRow(g, width, 30, {}, "Preset name", nullptr, "2 KB", "12 Dec 2026", isDirectory, false, 0,
-                          list);
+    lf.drawFileBrowserRow(g, width, 30, {}, "Preset name", nullptr, "2 KB", "12 Dec 2026", isDirectory, false,
+                          0, list);
     return image;
 }
 
@@ -31,7 +31,8 @@ juce::Colour pixelOfItem(QuorinLookAndFeel& lf, bool highlighted, bool ticked, b
 {
     auto image = blankImage(200, 22);
     juce::Graphics g(image);
-    lf.drawPopupMenuItem(g, {0, 0, 200, 22}, false, active, highlighted, ticked, false, "Item", {}, nullptr, nullptr);
+    lf.drawPopupMenuItem(g, {0, 0, 200, 22}, false, active, highlighted, ticked, false, "Item", {}, nullptr,
+                         nullptr);
     return image.getPixelAt(190, 11); // right of the text, inside the item
 }
 } // namespace
@@ -54,6 +55,15 @@ TEST(QuorinLookAndFeelDrawing, HairlinesAreHalfAPixelOnHighDensityDisplays)
         EXPECT_NEAR(image.getPixelAt(0, 5).getAlpha(), expectedAlpha, 2);
         EXPECT_EQ(image.getPixelAt(5, 5).getAlpha(), 0);
     }
+}
+
+TEST(QuorinLookAndFeelDrawing, CaretIsOnePixelWide)
+{
+    QuorinLookAndFeel lf;
+    juce::TextEditor editor;
+    std::unique_ptr<juce::CaretComponent> caret(lf.createCaretComponent(&editor));
+    caret->setCaretPosition({5, 4, 2, 12});
+    EXPECT_EQ(caret->getBounds(), juce::Rectangle<int>(5, 4, 1, 12));
 }
 
 TEST(QuorinLookAndFeelDrawing, ToggleButtonWithoutTextDrawsOnlyItsCentredTickBox)
@@ -89,13 +99,15 @@ TEST(QuorinLookAndFeelDrawing, TickedItemWithSubMenuShowsTheArrowAndNoTick)
     QuorinLookAndFeel lf;
     lf.setColour(juce::PopupMenu::highlightedBackgroundColourId, juce::Colours::white);
     lf.setColour(juce::PopupMenu::highlightedTextColourId, juce::Colours::black);
-    auto draw = [&](bool subMenu) {
+    auto draw = [&](bool subMenu)
+    {
         auto image = blankImage(200, 22);
         juce::Graphics g(image);
         lf.drawPopupMenuItem(g, {0, 0, 200, 22}, false, true, false, true, subMenu, {}, {}, nullptr, nullptr);
         return image;
     };
-    auto darkPixels = [](const juce::Image& image, juce::Rectangle<int> area) {
+    auto darkPixels = [](const juce::Image& image, juce::Rectangle<int> area)
+    {
         int n = 0;
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
@@ -114,7 +126,8 @@ TEST(QuorinLookAndFeelDrawing, FileRowsShowSizeAndDateOnlyForWideFileRows)
 {
     QuorinLookAndFeel lf;
     FileList list;
-    auto sizeColumn = [](int width) { return juce::Rectangle<int>(juce::roundToInt(0.7f * width), 0, 60, 30); };
+    auto sizeColumn = [](int width)
+    { return juce::Rectangle<int>(juce::roundToInt(0.7f * width), 0, 60, 30); };
     EXPECT_GT(countInkedPixels(drawRow(lf, list, 451, false), sizeColumn(451)), 10);
     EXPECT_EQ(countInkedPixels(drawRow(lf, list, 450, false), sizeColumn(450)), 0);
     EXPECT_EQ(countInkedPixels(drawRow(lf, list, 600, true), sizeColumn(600)), 0);
@@ -124,14 +137,16 @@ TEST(QuorinLookAndFeelDrawing, FolderStylePicksAFolderImage)
 {
     QuorinLookAndFeel lf;
     FileList list;
-    auto folderArea = [&](const juce::var& style) {
+    auto folderArea = [&](const juce::var& style)
+    {
         if (style.isVoid())
             list.getProperties().remove("iconFolderStyle");
         else
             list.getProperties().set("iconFolderStyle", style);
         return drawRow(lf, list, 300, true).getClippedImage({0, 0, 45, 30}).createCopy();
     };
-    auto same = [](const juce::Image& a, const juce::Image& b) {
+    auto same = [](const juce::Image& a, const juce::Image& b)
+    {
         for (int y = 0; y < a.getHeight(); ++y)
             for (int x = 0; x < a.getWidth(); ++x)
                 if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
@@ -166,11 +181,13 @@ TEST(QuorinLookAndFeelDrawing, WindowButtonsByTypeAndTheirToggledShape)
     }
     EXPECT_EQ(lf.createDocumentWindowButton(99), nullptr);
 
-    std::unique_ptr<juce::Button> maximise(lf.createDocumentWindowButton(juce::DocumentWindow::maximiseButton));
+    std::unique_ptr<juce::Button> maximise(
+        lf.createDocumentWindowButton(juce::DocumentWindow::maximiseButton));
     auto* windowButton = dynamic_cast<QuorinLookAndFeel_DocumentWindowButton*>(maximise.get());
     ASSERT_NE(windowButton, nullptr);
     windowButton->setBounds(0, 0, 40, 40);
-    auto draw = [&](bool toggled) {
+    auto draw = [&](bool toggled)
+    {
         windowButton->setToggleState(toggled, juce::dontSendNotification);
         auto image = blankImage(40, 40);
         juce::Graphics g(image);
@@ -189,13 +206,15 @@ TEST(QuorinLookAndFeelDrawing, ProgressBarOutsideZeroToOneShowsStripes)
     juce::ProgressBar bar(progress);
     bar.setColour(juce::ProgressBar::backgroundColourId, juce::Colours::white);
     bar.setColour(juce::ProgressBar::foregroundColourId, juce::Colours::black);
-    auto draw = [&](double value) {
+    auto draw = [&](double value)
+    {
         auto image = blankImage(200, 16);
         juce::Graphics g(image);
         lf.drawProgressBar(g, bar, 200, 16, value, {});
         return image;
     };
-    auto darkPixels = [](const juce::Image& image) {
+    auto darkPixels = [](const juce::Image& image)
+    {
         int n = 0;
         for (int x = 0; x < image.getWidth(); ++x)
             n += image.getPixelAt(x, 8).getBrightness() < 0.5f ? 1 : 0;

@@ -42,7 +42,8 @@ TEST(QuorinLookAndFeelFonts, EveryFaceTheDrawingAsksForDrawsPixels)
         {"Montserrat", juce::Font("Montserrat", 20.0f, juce::Font::plain)},
         {"Montserrat with the bold flag", juce::Font("Montserrat", 20.0f, juce::Font::bold)},
         {"Noto Mono by name", juce::Font("Noto Mono", 20.0f, juce::Font::plain)},
-        {"default monospaced", juce::Font(juce::Font::getDefaultMonospacedFontName(), 20.0f, juce::Font::plain)},
+        {"default monospaced",
+         juce::Font(juce::Font::getDefaultMonospacedFontName(), 20.0f, juce::Font::plain)},
         {"a family no system has", juce::Font("No Such Family 7", 20.0f, juce::Font::plain)},
     };
     for (const auto& c : cases)
@@ -63,6 +64,17 @@ TEST(QuorinLookAndFeelFonts, FacesThatShareAFamilyNameDrawTheirOwnGlyphs)
     EXPECT_TRUE(samePixels(regularByName, drawText(lf.lookAndFeel.regularFont.withHeight(20.0f))));
     EXPECT_FALSE(samePixels(boldByName, regularByName));
     EXPECT_GT(countInkedPixels(boldByName), countInkedPixels(regularByName));
+}
+
+TEST(QuorinLookAndFeelFonts, FamiliesTheSystemLacksDrawTheInstalledSansFace)
+{
+    DefaultLookAndFeel lf;
+    lf.lookAndFeel.setDefaultSansSerifTypefaceName("Verdana"); // as the editor frame does
+    const auto installed = drawText(juce::Font("DejaVu Sans", 20.0f, juce::Font::plain));
+    EXPECT_TRUE(samePixels(drawText(juce::Font("arial", 20.0f, juce::Font::plain)), installed));
+    EXPECT_TRUE(samePixels(drawText(juce::Font("Verdana", 20.0f, juce::Font::plain)), installed));
+    EXPECT_TRUE(samePixels(drawText(juce::Font(20.0f)), installed));
+    EXPECT_FALSE(samePixels(drawText(lf.lookAndFeel.regularFont.withHeight(20.0f)), installed));
 }
 
 TEST(QuorinLookAndFeelFonts, TooltipAndSectionHeaderTextDrawPixels)

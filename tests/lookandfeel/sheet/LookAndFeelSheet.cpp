@@ -40,9 +40,12 @@ void drawIconSheet(juce::Graphics& g, juce::Rectangle<int> area, juce::Colour ba
         g.drawRect(x + 60, y + 4, 16, 16);
         g.drawRect(x + 60, y + 26, 12, 12);
         g.setColour(ink);
-        g.fillPath(path, path.getTransformToScaleToFit(juce::Rectangle<float>(x + 4.0f, y + 4.0f, 48.0f, 48.0f), true));
-        g.fillPath(path, path.getTransformToScaleToFit(juce::Rectangle<float>(x + 60.0f, y + 4.0f, 16.0f, 16.0f), true));
-        g.fillPath(path, path.getTransformToScaleToFit(juce::Rectangle<float>(x + 60.0f, y + 26.0f, 12.0f, 12.0f), true));
+        g.fillPath(path, path.getTransformToScaleToFit(
+                             juce::Rectangle<float>(x + 4.0f, y + 4.0f, 48.0f, 48.0f), true));
+        g.fillPath(path, path.getTransformToScaleToFit(
+                             juce::Rectangle<float>(x + 60.0f, y + 4.0f, 16.0f, 16.0f), true));
+        g.fillPath(path, path.getTransformToScaleToFit(
+                             juce::Rectangle<float>(x + 60.0f, y + 26.0f, 12.0f, 12.0f), true));
         g.drawText(isTick ? juce::String("tick") : juce::String::formatted("%02d", n), x, y + 58, 56, 14,
                    juce::Justification::centred);
     }
@@ -67,8 +70,64 @@ void drawLargeIcons(juce::Graphics& g, juce::Rectangle<int> area)
     }
 }
 
-template <class ComponentType>
-void paintAt(juce::Graphics& g, ComponentType& component, int x, int y)
+/** The editor frame's bars laid out by the look-and-feel with stand-in children, at the size of an
+    editor of the given width (header and footer heights as a product editor gives them). */
+void drawFrameBars(juce::Graphics& g, QuorinLookAndFeel& lf, int y, int width)
+{
+    using quorin::IconPaths::getIconPath;
+    juce::Component header, footer;
+    header.setLookAndFeel(&lf);
+    footer.setLookAndFeel(&lf);
+    header.setSize(width, juce::roundToInt(width * 0.075f));
+    footer.setSize(width, juce::roundToInt(width * 0.047f));
+
+    juce::TextButton presetName("Dotted Eighths"), midiMenu("MIDI..."), stopLearn("Stop Midi Learn");
+    juce::Label tooltip({}, "Feedback of the left delay line");
+    tooltip.setColour(juce::Label::textColourId, juce::Colours::lightgrey);
+    const auto iconColour = lf.findColour(quorin::ColourIds::headerIconColourId);
+    auto icon = [&](juce::Component& parent, int number)
+    { return QuorinLookAndFeel::createIconButton(parent, getIconPath(number), iconColour); };
+    auto next = lf.createNextPresetButton(header), previous = lf.createPreviousPresetButton(header);
+    auto undo = lf.createUndoButton(header), redo = lf.createRedoButton(header);
+    auto stateA = icon(header, 8), stateB = icon(header, 7), copy = icon(header, 5);
+    auto logo = QuorinLookAndFeel::createIconButton(header, getIconPath(1),
+                                                    lf.findColour(quorin::ColourIds::headerLogoColourId));
+    juce::Component leftLogo;
+    header.addAndMakeVisible(presetName);
+    lf.layoutPluginHeader(header, leftLogo, *logo, presetName, *previous, *next, *undo, *redo, *stateA,
+                          *stateB, *copy, nullptr); // the product has no randomiser
+
+    auto midi = icon(footer, 6), freeze = icon(footer, 16), preferences = icon(footer, 17);
+    footer.addAndMakeVisible(tooltip);
+    footer.addAndMakeVisible(midiMenu);
+    lf.layoutPluginFooter(footer, tooltip, *midi, midiMenu, stopLearn, *freeze, *preferences);
+
+    auto paintBar = [&g](juce::Component& bar)
+    {
+        for (auto* child : bar.getChildren())
+        {
+            juce::Graphics::ScopedSaveState childState(g);
+            g.setOrigin(child->getPosition());
+            g.reduceClipRegion(child->getLocalBounds());
+            child->paintEntireComponent(g, true);
+        }
+    };
+    {
+        juce::Graphics::ScopedSaveState state(g);
+        g.setOrigin(0, y);
+        lf.drawPluginHeaderBackground(g, header, leftLogo, *logo, presetName, *previous, *next, *undo, *redo);
+        paintBar(header);
+        g.setOrigin(0, header.getHeight() + 4);
+        lf.drawPluginFooterBackground(g, footer, midiMenu, stopLearn);
+        paintBar(footer);
+    }
+    header.removeAllChildren();
+    footer.removeAllChildren();
+    header.setLookAndFeel(nullptr);
+    footer.setLookAndFeel(nullptr);
+}
+
+template <class ComponentType> void paintAt(juce::Graphics& g, ComponentType& component, int x, int y)
 {
     juce::Graphics::ScopedSaveState state(g);
     g.setOrigin(x, y);
@@ -76,7 +135,8 @@ void paintAt(juce::Graphics& g, ComponentType& component, int x, int y)
     component.paintEntireComponent(g, true);
 }
 
-void drawControls(juce::Graphics& g, QuorinLookAndFeel& lf, juce::Rectangle<int> area, juce::Colour background)
+void drawControls(juce::Graphics& g, QuorinLookAndFeel& lf, juce::Rectangle<int> area,
+                  juce::Colour background)
 {
     g.setColour(background);
     g.fillRect(area);
@@ -156,15 +216,15 @@ void drawControls(juce::Graphics& g, QuorinLookAndFeel& lf, juce::Rectangle<int>
                               {"Copy to clipboard", true, false, false, false, "Ctrl+C"}};
         for (const auto& item : items)
         {
-            lf.drawPopupMenuItem(g, {0, y, menu.getWidth(), 22}, false, item.active, item.highlighted, item.ticked,
-                                 item.subMenu, item.text, item.shortcut, nullptr, nullptr);
+            lf.drawPopupMenuItem(g, {0, y, menu.getWidth(), 22}, false, item.active, item.highlighted,
+                                 item.ticked, item.subMenu, item.text, item.shortcut, nullptr, nullptr);
             y += 22;
         }
         lf.drawPopupMenuItem(g, {0, y, menu.getWidth(), 11}, true, true, false, false, false, {}, {}, nullptr,
                              nullptr);
         y += 11;
-        lf.drawPopupMenuItem(g, {0, y, menu.getWidth(), 22}, false, true, false, false, false, "Paste", {}, nullptr,
-                             nullptr);
+        lf.drawPopupMenuItem(g, {0, y, menu.getWidth(), 22}, false, true, false, false, false, "Paste", {},
+                             nullptr, nullptr);
     }
 
     juce::TableHeaderComponent header;
@@ -250,8 +310,8 @@ void drawControls(juce::Graphics& g, QuorinLookAndFeel& lf, juce::Rectangle<int>
 int main(int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    const juce::File folder = argc > 1 ? juce::File(juce::String(argv[1]))
-                                       : juce::File::getCurrentWorkingDirectory();
+    const juce::File folder =
+        argc > 1 ? juce::File(juce::String(argv[1])) : juce::File::getCurrentWorkingDirectory();
     folder.createDirectory();
 
     QuorinLookAndFeel lf;
@@ -274,9 +334,18 @@ int main(int argc, char* argv[])
         drawControls(g, lf, {0, 0, 1020, 330}, juce::Colour(0xFFE4E4E4));
         drawControls(g, lf, {0, 330, 1020, 330}, juce::Colour(0xFF2A2A2A));
     }
+    juce::Image frame(juce::Image::ARGB, 1600, 300, true);
+    {
+        juce::Graphics g(frame);
+        g.fillAll(juce::Colour(0xFF808080));
+        drawFrameBars(g, lf, 0, 636);
+        drawFrameBars(g, lf, 90, 1600);
+    }
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
 
-    for (auto& [image, name] : {std::pair{icons, "lookandfeel-icons.png"}, std::pair{large, "lookandfeel-icons-large.png"}, std::pair{controls, "lookandfeel-controls.png"}})
+    for (auto& [image, name] :
+         {std::pair{frame, "lookandfeel-frame.png"}, std::pair{icons, "lookandfeel-icons.png"},
+          std::pair{large, "lookandfeel-icons-large.png"}, std::pair{controls, "lookandfeel-controls.png"}})
     {
         auto file = folder.getChildFile(name);
         file.deleteFile();
