@@ -9,7 +9,7 @@ namespace quorin::test
 {
 /** Installs an X error handler for the test process while it lives. JUCE installs one only in
     applications, and Xlib's default handler ends the process on the first error. The handler counts
-    the errors instead (all but those a missing window manager causes). Xlib is looked up at run time, as JUCE
+    the errors instead (all but the harmless ones named below). Xlib is looked up at run time, as JUCE
    itself loads it. */
 class ScopedXErrorHandler
 {
@@ -61,6 +61,11 @@ private:
         constexpr unsigned char badAtom = 5, changeProperty = 18, getProperty = 20;
         if (e != nullptr && e->errorCode == badAtom &&
             (e->requestCode == changeProperty || e->requestCode == getProperty))
+            return 0;
+        // JUCE walks the window tree of a menu window that has just been closed (BadWindow on
+        // QueryTree); it ignores the answer.
+        constexpr unsigned char badWindow = 3, queryTree = 15;
+        if (e != nullptr && e->errorCode == badWindow && e->requestCode == queryTree)
             return 0;
         ++errors();
         if (e != nullptr)
