@@ -39,7 +39,9 @@ void PluginEditor::PluginEditorListener::componentMovedOrResized(juce::Component
 PluginEditor::PluginEditor(PluginProcessor& processorToEdit)
     : juce::AudioProcessorEditor(processorToEdit), processor(&processorToEdit)
 {
-    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName("Verdana");
+    // The default sans-serif name stays unset: the framework look-and-feel maps the default face to
+    // its installed stand-in for "Verdana" already, and resolving a missing family through JUCE's
+    // fallback face recurses there.
 
     moveDetector = std::make_unique<PluginMoveDetector>(*this);
     moveDetector->addListener(this);
