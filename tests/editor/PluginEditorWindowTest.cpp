@@ -5,6 +5,7 @@
 #include "framework/editor/MidiCCLearnComponent.h"
 #include "framework/editor/PluginEditor.h"
 #include "tests/support/FrameTestEditor.h"
+#include "tests/support/PngFiles.h"
 #include "tests/support/SyntheticMouse.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowManager.h"
@@ -21,26 +22,6 @@ using quorin::test::FrameTestProcessor;
 
 namespace
 {
-juce::File pngFolder()
-{
-    if (auto* dir = std::getenv("QUORIN_PNG_DIR"))
-        return juce::File(dir);
-    if (auto* root = std::getenv("QUORIN_TEST_ROOT"))
-        return juce::File(root).getSiblingFile("pngs");
-    return test::testHome().getChildFile("pngs");
-}
-
-void writePng(const juce::Image& image, const juce::String& name)
-{
-    auto folder = pngFolder();
-    folder.createDirectory();
-    auto file = folder.getChildFile(name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    juce::PNGImageFormat().writeImageToStream(image, out);
-}
-
 struct PluginEditorWindowTest : ::testing::Test
 {
     static void SetUpTestSuite() { windowManager = std::make_unique<test::ScopedWindowManager>(); }
@@ -179,14 +160,14 @@ TEST_F(PluginEditorWindowTest, WritesPngsOfTheFrameInBothColourSetsAtTheSmallest
             ASSERT_EQ(editor->getWidth(), size.x);
             editor->changeLogComponent.setVisible(false);
             auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
-            writePng(image, name);
+            ASSERT_TRUE(test::writePng(image, name));
             EXPECT_EQ(pixelAt(image, 0.01f, 0.5f), editor->findColour(juce::ResizableWindow::backgroundColourId));
 
             editor->changeLogReceived(editor->updateChecker.get(),
                                       "Version 2.0.0\n- Tempo-synced modulation\n- Lower CPU use at high "
                                       "sample rates\n- Fixed preset names with accents");
             image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
-            writePng(image, name + "-changelog");
+            ASSERT_TRUE(test::writePng(image, name + "-changelog"));
             // The dimmed layer over the editor, the box in the middle.
             EXPECT_NE(pixelAt(image, 0.01f, 0.5f), editor->findColour(juce::ResizableWindow::backgroundColourId));
             EXPECT_EQ(pixelAt(image, 0.225f, 0.5f),
@@ -200,11 +181,11 @@ TEST_F(PluginEditorWindowTest, WritesPngsOfTheFrameInBothColourSetsAtTheSmallest
     view.setLookAndFeel(&lookAndFeel);
     view.setBounds(0, 0, 160, 40);
     view.setCcNumber(74);
-    writePng(view.createComponentSnapshot(view.getLocalBounds(), true, 2.0f), "midi-cc-learn-view");
+    ASSERT_TRUE(test::writePng(view.createComponentSnapshot(view.getLocalBounds(), true, 2.0f), "midi-cc-learn-view"));
     ConfirmDialogComponent dialog("Update preset with current settings?", "cancel", "ok");
     dialog.setLookAndFeel(&editor->windowsLookAndFeel);
     dialog.setBounds(0, 0, 640, 200);
-    writePng(dialog.createComponentSnapshot(dialog.getLocalBounds(), true, 1.0f), "confirm-dialog");
+    ASSERT_TRUE(test::writePng(dialog.createComponentSnapshot(dialog.getLocalBounds(), true, 1.0f), "confirm-dialog"));
     view.setLookAndFeel(nullptr);
     dialog.setLookAndFeel(nullptr);
 }
