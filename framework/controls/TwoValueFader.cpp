@@ -3,6 +3,8 @@
 #include "framework/controls/Fader.h"
 #include "framework/processor/PluginProcessor.h"
 
+#include <cmath>
+
 namespace quorin
 {
 TwoValueFader::TwoValueFader(PluginProcessor& p, const juce::String& minParameterId,
@@ -147,8 +149,18 @@ void TwoValueFader::updateFromParam()
 {
     if (slider == nullptr)
         return;
-    slider->setMinValue(minParam->getValue(), juce::dontSendNotification, false);
-    slider->setMaxValue(maxParam->getValue(), juce::dontSendNotification, false);
+    // Without nudging, a thumb stops at the other one: the end moving away from it goes first.
+    const double newMin = minParam->getValue(), newMax = maxParam->getValue();
+    if (newMin > slider->getMaxValue())
+    {
+        slider->setMaxValue(newMax, juce::dontSendNotification, false);
+        slider->setMinValue(newMin, juce::dontSendNotification, false);
+    }
+    else
+    {
+        slider->setMinValue(newMin, juce::dontSendNotification, false);
+        slider->setMaxValue(newMax, juce::dontSendNotification, false);
+    }
     updateLabels();
     if (isValueBubbleEnabled())
         setTooltip(slider->getTextFromValue(paramOfThumb(lastChangedThumb.load())->getValue()));
@@ -170,7 +182,8 @@ void TwoValueFader::writeParams()
         auto* param = paramOfThumb(thumb);
         const double value = values[thumb - 1];
         // Outside a drag (a typed value) each changed parameter gets its own host gesture.
-        const bool ownGesture = !dragInProgress && (float)value != (float)param->getValue();
+        // (the parameter itself ignores changes below a quarter step).
+        const bool ownGesture = !dragInProgress && std::abs(value - param->getValue()) > 0.25 * param->step;
         if (ownGesture)
             processor.beginParameterGesture(param);
         param->setValue(value, ChangeSource::widget, undoManager);
