@@ -1,7 +1,5 @@
 #include "framework/controls/DrawableDropDownList.h"
 
-#include <cmath>
-
 namespace quorin
 {
 void DrawableDropDownList::DrawableMenuItem::paint(juce::Graphics& g)
@@ -11,11 +9,10 @@ void DrawableDropDownList::DrawableMenuItem::paint(juce::Graphics& g)
 
 DrawableDropDownList::DrawableDropDownList(PluginProcessor& p, const juce::String& parameterId,
                                            std::vector<std::unique_ptr<juce::Drawable>> pictures)
-    : PluginWidget(p, parameterId)
+    : PictureDropDownList(p, parameterId, (int)pictures.size())
 {
     for (auto& picture : pictures)
         drawables.add(picture.release());
-    numItems = drawables.size();
     listenToParam();
 }
 
@@ -35,6 +32,8 @@ bool DrawableDropDownList::showItem(int id)
 {
     if (id < 1 || id > numItems)
         return false;
+    if (id == selectedId && button != nullptr)
+        return true;
     selectedId = id;
     if (button != nullptr)
     {
@@ -50,13 +49,6 @@ bool DrawableDropDownList::showItem(int id)
     button->addListener(this);
     button->setBounds(getLocalBounds());
     return true;
-}
-
-void DrawableDropDownList::selectItem(int id)
-{
-    if (!showItem(id) || getParam() == nullptr)
-        return;
-    writeValueInGesture((double)(id - 1));
 }
 
 juce::PopupMenu DrawableDropDownList::createMenu()
@@ -76,35 +68,6 @@ juce::PopupMenu DrawableDropDownList::createMenu()
     return menu;
 }
 
-void DrawableDropDownList::showMenu()
-{
-    if (menuOpen)
-        return;
-    menuOpen = true;
-    auto options = juce::PopupMenu::Options()
-                       .withTargetComponent(this)
-                       .withItemThatMustBeVisible(selectedId)
-                       .withMinimumWidth(getWidth())
-                       .withMaximumNumColumns(1)
-                       .withStandardItemHeight(DrawablePopupMenu::menuItemHeightFor(getHeight()));
-    createMenu().showMenuAsync(options,
-                               [safe = juce::Component::SafePointer<DrawableDropDownList>(this)](int result)
-                               {
-                                   if (safe != nullptr)
-                                       safe->menuClosed(result);
-                               });
-}
-
-void DrawableDropDownList::menuClosed(int result)
-{
-    menuOpen = false;
-    if (result == 0)
-        return;
-    if (undoManager != nullptr)
-        undoManager->beginNewTransaction();
-    selectItem(result);
-}
-
 void DrawableDropDownList::resized()
 {
     for (auto* picture : drawables)
@@ -112,18 +75,6 @@ void DrawableDropDownList::resized()
             picture->setBounds(picture->getX(), picture->getY(), getWidth(), getHeight());
     if (button != nullptr)
         button->setBounds(getLocalBounds());
-}
-
-void DrawableDropDownList::updateFromParam()
-{
-    // Shows the value only: a refresh sends nothing to the host and writes nothing.
-    if (auto* param = getParam(); param != nullptr && std::isfinite(param->getValue()))
-    {
-        const int id = (int)param->getValue() + 1;
-        if (id != selectedId || button == nullptr)
-            showItem(id);
-    }
-    repaint();
 }
 
 void DrawableDropDownList::buttonClicked(juce::Button* clicked)

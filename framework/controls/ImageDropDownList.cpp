@@ -1,9 +1,5 @@
 #include "framework/controls/ImageDropDownList.h"
 
-#include "framework/controls/DrawablePopupMenu.h"
-
-#include <cmath>
-
 namespace quorin
 {
 ImageDropDownList::ImageMenuItem::ImageMenuItem(juce::Image normal, juce::Image highlighted, int w, int h,
@@ -31,8 +27,8 @@ void ImageDropDownList::ImageMenuItem::paint(juce::Graphics& g)
 //==================================================================================================
 ImageDropDownList::ImageDropDownList(PluginProcessor& p, const juce::String& parameterId,
                                      const juce::Image& strip, int count, int width, int height, float scale)
-    : PluginWidget(p, parameterId), stripImage(strip), numItems(juce::jmax(0, count)), itemWidth(width),
-      itemHeight(height), imageScale(scale > 0.0f ? scale : 1.0f)
+    : PictureDropDownList(p, parameterId, count), stripImage(strip), itemWidth(width), itemHeight(height),
+      imageScale(scale > 0.0f ? scale : 1.0f)
 {
     imageButton.addListener(this);
     imageButton.addMouseListener(this, false);
@@ -65,13 +61,6 @@ bool ImageDropDownList::showItem(int id)
     return true;
 }
 
-void ImageDropDownList::selectItem(int id)
-{
-    if (!showItem(id) || getParam() == nullptr)
-        return;
-    writeValueInGesture((double)(id - 1));
-}
-
 juce::PopupMenu ImageDropDownList::createMenu()
 {
     juce::PopupMenu menu;
@@ -86,46 +75,9 @@ juce::PopupMenu ImageDropDownList::createMenu()
     return menu;
 }
 
-void ImageDropDownList::showMenu()
-{
-    if (menuOpen)
-        return;
-    menuOpen = true;
-    auto options = juce::PopupMenu::Options()
-                       .withTargetComponent(this)
-                       .withItemThatMustBeVisible(selectedId)
-                       .withMinimumWidth(getWidth())
-                       .withMaximumNumColumns(1)
-                       .withStandardItemHeight(DrawablePopupMenu::menuItemHeightFor(getHeight()));
-    createMenu().showMenuAsync(options,
-                               [safe = juce::Component::SafePointer<ImageDropDownList>(this)](int result)
-                               {
-                                   if (safe != nullptr)
-                                       safe->menuClosed(result);
-                               });
-}
-
-void ImageDropDownList::menuClosed(int result)
-{
-    menuOpen = false;
-    if (result == 0)
-        return;
-    if (undoManager != nullptr)
-        undoManager->beginNewTransaction();
-    selectItem(result);
-}
-
 void ImageDropDownList::resized()
 {
     imageButton.setBounds(getLocalBounds());
-}
-
-void ImageDropDownList::updateFromParam()
-{
-    // Shows the value only: a refresh sends nothing to the host and writes nothing.
-    if (auto* param = getParam(); param != nullptr && std::isfinite(param->getValue()))
-        showItem((int)param->getValue() + 1);
-    repaint();
 }
 
 void ImageDropDownList::buttonClicked(juce::Button* button)

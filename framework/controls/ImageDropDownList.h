@@ -1,12 +1,12 @@
 #pragma once
 
-#include "framework/controls/PluginWidget.h"
+#include "framework/controls/PictureDropDownList.h"
 
 namespace quorin
 {
 /** A stepped parameter chosen from pictures cut out of an image strip: entry i occupies row i, its
     normal picture in column 0 and its highlighted one in column 1. Entry i stands for value i. */
-class ImageDropDownList : public PluginWidget, public juce::Button::Listener
+class ImageDropDownList : public PictureDropDownList
 {
 public:
     /** One picture of an entry in the menu. */
@@ -32,33 +32,20 @@ public:
                       float imageScale);
     ~ImageDropDownList() override;
 
-    /** Shows entry id - 1 and writes its value; an id outside the entries is ignored. */
-    void selectItem(int id);
-    void showMenu();
-    /** What the menu's closing does with its result (0 when dismissed). */
-    void menuClosed(int result);
-    juce::PopupMenu createMenu();
-
-    int getSelectedId() const { return selectedId; }
-    bool isMenuOpen() const { return menuOpen; }
+    juce::PopupMenu createMenu() override;
     juce::ImageButton& getImageButton() { return imageButton; }
 
     void resized() override;
-    void updateFromParam() override;
     void buttonClicked(juce::Button* button) override;
 
 private:
-    /** Shows the entry without writing anything. */
-    bool showItem(int id);
+    bool showItem(int id) override;
     juce::Image entryImage(int index, int column) const;
 
     juce::ImageButton imageButton;
     juce::Image stripImage;
-    const int numItems;
     const int itemWidth;
     const int itemHeight;
-    bool menuOpen = false;
-    int selectedId = 0;
     juce::Image normalImage;
     juce::Image overImage;
     const float imageScale;

@@ -1,5 +1,5 @@
-#include "framework/controls/ButtonListBoxComponent.h"
 #include "framework/controls/ButtonsListBox.h"
+#include "framework/controls/ButtonListBoxComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ struct SelectionRecorder : ButtonsListBox::Listener
         texts.add(text);
         rows.push_back(row);
     }
-    void listBoxSelectionChanged(ButtonsListBox*, const juce::StringArray& items, juce::Array<bool> flags) override
+    void listBoxSelectionChanged(ButtonsListBox*, const juce::StringArray& items,
+                                 juce::Array<bool> flags) override
     {
         EXPECT_EQ(items.size(), flags.size());
         lastFlags = flags;
@@ -60,7 +61,8 @@ TEST(ButtonsListBoxTest, RowsTakeTheirShareOfTheHeightOrTheLookAndFeelsRowHeight
     {
         int items, boxHeight, lookAndFeelHeight, expected;
     };
-    const Case cases[] = {{10, 200, 16, 20}, {10, 200, 30, 30}, {0, 200, 16, 16}, {3, 200, 0, 67}, {0, 0, 0, 1}};
+    const Case cases[] = {
+        {10, 200, 16, 20}, {10, 200, 30, 30}, {0, 200, 16, 16}, {3, 200, 0, 67}, {0, 0, 0, 1}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(juce::String(c.items) + " items, " + juce::String(c.boxHeight) + " px");

@@ -69,6 +69,17 @@ struct OverlayLookAndFeel : juce::LookAndFeel_V4, PluginWidget::QuorinLookAndFee
     bool lastLearning = false;
 };
 
+/** A window on the desktop, as an editor would be. */
+struct DesktopWindow : juce::Component
+{
+    DesktopWindow(int width, int height)
+    {
+        setBounds(100, 100, width, height);
+        addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        setVisible(true);
+    }
+};
+
 juce::Component* calloutContent(juce::CallOutBox* box)
 {
     return box != nullptr && box->getNumChildComponents() > 0 ? box->getChildComponent(0) : nullptr;
@@ -184,10 +195,7 @@ TEST_F(PluginWidgetTest, LearnModeDisablesEveryWidgetButMarksOnlyLearnableOnes)
 TEST_F(PluginWidgetTest, ALearnClickOpensTheCallOutArmsLearnAndDismissingItDisarms)
 {
     processor.getMidiMapper()->mapCcToParam(21, "gain");
-    juce::Component window;
-    window.setBounds(100, 100, 400, 300);
-    window.addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    window.setVisible(true);
+    DesktopWindow window(400, 300);
     CountingWidget widget(processor, "gain");
     window.addAndMakeVisible(widget);
     widget.setBounds(10, 10, 500, 40);
@@ -218,10 +226,7 @@ TEST_F(PluginWidgetTest, ALearnClickOpensTheCallOutArmsLearnAndDismissingItDisar
 
 TEST_F(PluginWidgetTest, ClosingTheCallOutStopsTheLearnItStarted)
 {
-    juce::Component window;
-    window.setBounds(100, 100, 1200, 300);
-    window.addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    window.setVisible(true);
+    DesktopWindow window(1200, 300);
 
     {
         CountingWidget widget(processor, "gain");
