@@ -7,8 +7,8 @@
 #include "framework/controls/TwoValueFader.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
+#include "tests/support/PngFolder.h"
 #include "tests/support/SyntheticMouse.h"
-#include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +18,6 @@ namespace ids = quorin::ColourIds;
 
 namespace
 {
-juce::File pngFolder()
-{
-    if (auto* dir = std::getenv("QUORIN_PNG_DIR"))
-        return juce::File(dir);
-    if (auto* root = std::getenv("QUORIN_TEST_ROOT"))
-        return juce::File(root).getSiblingFile("pngs");
-    return test::testHome().getChildFile("pngs");
-}
-
 struct Theme
 {
     const char* name;
@@ -139,7 +130,7 @@ TEST(MultiValueControlsSheetPng, WritesTheControlsAtTwoSizesInDarkAndLightColour
                 }
                 sheet.setLookAndFeel(nullptr);
             }
-            auto folder = pngFolder();
+            auto folder = test::pngFolder();
             folder.createDirectory();
             auto file = folder.getChildFile("multivalue-" + juce::String(theme->name) + "-" +
                                             juce::String(scale) + "x.png");
