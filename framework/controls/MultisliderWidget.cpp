@@ -45,6 +45,11 @@ MultisliderWidget::~MultisliderWidget()
     barBubble.reset();
 }
 
+void MultisliderWidget::enablementChanged()
+{
+    multiSlider.setInterceptsMouseClicks(isEnabled(), isEnabled());
+}
+
 void MultisliderWidget::resized()
 {
     multiSlider.setBounds(getLocalBounds());

@@ -20,6 +20,9 @@ public:
     MultiSliderComponent& getMultiSlider() { return multiSlider; }
     PopupBubbleComponent* getBarBubble() const { return barBubble.get(); }
 
+    /** While disabled (MIDI learn) clicks fall through to the widget. */
+    void enablementChanged() override;
+
     // PluginWidget
     void resized() override;
     void paramChangedOnAnyThread(Param* param, double value, double normalisedValue, int source) override;

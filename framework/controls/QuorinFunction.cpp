@@ -166,19 +166,7 @@ void QuorinFunction::setX(Point* point, float x, juce::UndoManager* undoManager)
 
 void QuorinFunction::setY(int index, float y, juce::UndoManager* undoManager)
 {
-    const juce::ScopedLock sl(lock);
-    if (!juce::isPositiveAndBelow(index, points.size()) || !isFinite(y))
-        return;
-    const float clamped = juce::jlimit(0.0f, 1.0f, y);
-    if (clamped == points[index]->y)
-        return;
-    if (undoManager != nullptr)
-    {
-        undoManager->perform(new PointSetAction(*this, index, PointSetAction::yKind, y));
-        return;
-    }
-    points[index]->y = clamped;
-    notifyChanged();
+    setValue(index, PointSetAction::yKind, y, undoManager);
 }
 
 void QuorinFunction::setY(Point* point, float y, juce::UndoManager* undoManager)
@@ -189,18 +177,26 @@ void QuorinFunction::setY(Point* point, float y, juce::UndoManager* undoManager)
 
 void QuorinFunction::setCurve(int index, float curve, juce::UndoManager* undoManager)
 {
+    setValue(index, PointSetAction::curveKind, curve, undoManager);
+}
+
+void QuorinFunction::setValue(int index, int kind, float value, juce::UndoManager* undoManager)
+{
     const juce::ScopedLock sl(lock);
-    if (!juce::isPositiveAndBelow(index, points.size()) || !isFinite(curve))
+    if (!juce::isPositiveAndBelow(index, points.size()) || !isFinite(value))
         return;
-    const float clamped = juce::jlimit(-1.0f, 1.0f, curve);
-    if (clamped == points[index]->curve)
+    const bool isY = kind == PointSetAction::yKind;
+    float& stored = isY ? points[index]->y : points[index]->curve;
+    const float clamped = juce::jlimit(isY ? 0.0f : -1.0f, 1.0f, value);
+    if (clamped == stored)
         return;
+    // The action carries the value as asked; it is clamped when applied.
     if (undoManager != nullptr)
     {
-        undoManager->perform(new PointSetAction(*this, index, PointSetAction::curveKind, curve));
+        undoManager->perform(new PointSetAction(*this, index, kind, value));
         return;
     }
-    points[index]->curve = clamped;
+    stored = clamped;
     notifyChanged();
 }
 

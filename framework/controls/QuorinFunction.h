@@ -132,6 +132,8 @@ public:
 
 private:
     void notifyChanged();
+    /** y or curve, clamped to its range. */
+    void setValue(int index, int kind, float value, juce::UndoManager* undoManager);
     bool isEndIndex(int index) const;
 
     juce::CriticalSection lock;

@@ -103,9 +103,20 @@ void TwoValueFader::lookAndFeelChanged()
         label->setWantsKeyboardFocus(true);
         label->addListener(this);
         label->addMouseListener(this, false);
+        label->setInterceptsMouseClicks(isEnabled(), isEnabled());
         addAndMakeVisible(*label);
     }
     resized();
+}
+
+void TwoValueFader::enablementChanged()
+{
+    const bool enabled = isEnabled();
+    if (slider != nullptr)
+        slider->setInterceptsMouseClicks(enabled, enabled);
+    for (auto& label : valueLabels)
+        if (label != nullptr)
+            label->setInterceptsMouseClicks(enabled, enabled);
 }
 
 void TwoValueFader::resized()

@@ -25,6 +25,9 @@ public:
     Param* getMaxParam() const { return maxParam; }
     bool isDragInProgress() const { return dragInProgress; }
 
+    /** While disabled (MIDI learn) clicks fall through to the widget. */
+    void enablementChanged() override;
+
     // PluginWidget
     void lookAndFeelChanged() override;
     void resized() override;

@@ -105,6 +105,10 @@ TEST(MultisliderWidget, EachBarDragIsOneGestureOfItsOwnParameterAndOneUndoStep)
         // Bars: "fixed" (index 7) and "timeLeft" (index 0), both shown over 0..1.
         MultisliderWidget widget(processor, {"fixed", "timeLeft"}, 0.0f, 1.0f);
         widget.setSize(100, 50);
+        widget.setVisible(true);
+        widget.setMidiLearnMode(true); // clicks reach the widget, not the bars
+        EXPECT_EQ(widget.getComponentAt(50, 25), &widget);
+        widget.setMidiLearnMode(false);
         processor.time->setValue(1.8, ChangeSource::host);
         widget.updateFromParam();
         EXPECT_EQ(widget.getMultiSlider().getBar(1)->getValue(), 1.0); // limited to the bars' range

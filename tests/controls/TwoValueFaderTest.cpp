@@ -138,3 +138,15 @@ TEST_F(TwoValueFaderTest, DeletingTheFaderMidDragClosesTheDraggedEndsGesture)
     fader.reset();
     EXPECT_EQ(gestures.entries, juce::StringArray({"+0", "-0"}));
 }
+
+TEST_F(TwoValueFaderTest, InMidiLearnModeClicksReachTheWidget)
+{
+    const juce::Point<int> onSlider(100, 35), onLabel(20, 70);
+    fader->setVisible(true);
+    EXPECT_EQ(fader->getComponentAt(onSlider), fader->getSlider());
+    fader->setMidiLearnMode(true);
+    EXPECT_EQ(fader->getComponentAt(onSlider), fader.get());
+    EXPECT_EQ(fader->getComponentAt(onLabel), fader.get());
+    fader->setMidiLearnMode(false);
+    EXPECT_EQ(fader->getComponentAt(onLabel), fader->getValueLabel(0));
+}
