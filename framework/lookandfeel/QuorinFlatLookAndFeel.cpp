@@ -2,6 +2,7 @@
 
 #include "framework/controls/FreezableParamWidget.h"
 #include "framework/controls/TooltipDisplayComponent.h"
+#include "framework/controls/TwoValueFader.h"
 #include "framework/lookandfeel/ComponentMouseAnimator.h"
 #include "framework/lookandfeel/QuorinColours.h"
 
@@ -48,9 +49,9 @@ bool isPresetNameButton(const juce::Button&)
     return false;
 }
 
-bool isInsideTwoValueFader(const juce::Component&)
+bool isInsideTwoValueFader(const juce::Component& component)
 {
-    return false;
+    return component.findParentComponentOfClass<TwoValueFader>() != nullptr;
 }
 
 // The thumb of a two-value slider under the pointer, or -1 when the slider does not track it.

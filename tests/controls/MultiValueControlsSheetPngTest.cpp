@@ -1,0 +1,142 @@
+// Paints the two-value fader, the multislider and the function editor into images at two sizes in
+// dark and light colours and writes them as PNG files for people to look at. The folder is
+// $QUORIN_PNG_DIR, else "pngs" next to the test home of the build.
+
+#include "framework/controls/FunctionComponent.h"
+#include "framework/controls/MultiSliderComponent.h"
+#include "framework/controls/TwoValueFader.h"
+#include "framework/lookandfeel/QuorinColourIds.h"
+#include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
+#include "tests/support/PngFolder.h"
+#include "tests/support/SyntheticMouse.h"
+#include "tests/support/WidgetTestProcessor.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorin;
+namespace ids = quorin::ColourIds;
+
+namespace
+{
+struct Theme
+{
+    const char* name;
+    juce::Colour background, text, track, field, accent, outline;
+};
+
+const Theme dark{"dark",
+                 juce::Colour(0xFF202124),
+                 juce::Colour(0xFFD0D0D0),
+                 juce::Colour(0xFF1A1A1A),
+                 juce::Colour(0xFF2C2D30),
+                 juce::Colour(0xFF94B3D4),
+                 juce::Colour(0xFF555555)};
+const Theme light{"light",
+                  juce::Colour(0xFFEDEDED),
+                  juce::Colour(0xFF202020),
+                  juce::Colour(0xFFC4C4C4),
+                  juce::Colour(0xFFFFFFFF),
+                  juce::Colour(0xFF3D6FA8),
+                  juce::Colour(0xFFA0A0A0)};
+
+void applyTheme(juce::LookAndFeel& lookAndFeel, const Theme& t)
+{
+    const std::pair<int, juce::Colour> table[] = {
+        {ids::flatTrackColourId, t.track},
+        {ids::accentColourId, t.accent},
+        {juce::Label::textColourId, t.text},
+        {ids::functionBackgroundColourId, t.field},
+        {ids::functionCurveColourId, t.accent},
+        {ids::functionPointColourId, t.accent},
+        {ids::functionSelectedPointColourId, t.text},
+        {ids::functionBubbleBackgroundColourId, t.background},
+        {ids::functionBubbleOutlineColourId, t.outline},
+        {ids::functionValueTextColourId, t.text},
+        {ids::multiSliderBackgroundColourId, t.field},
+        {ids::multiSliderOutlineColourId, t.outline},
+        {juce::Slider::trackColourId, t.accent},
+        {juce::Slider::backgroundColourId, t.field},
+    };
+    for (auto [id, colour] : table)
+        lookAndFeel.setColour(id, colour);
+}
+
+class Sheet : public juce::Component
+{
+public:
+    explicit Sheet(juce::Colour bg) : background(bg) {}
+    void paint(juce::Graphics& g) override { g.fillAll(background); }
+    juce::Colour background;
+};
+} // namespace
+
+TEST(MultiValueControlsSheetPng, WritesTheControlsAtTwoSizesInDarkAndLightColours)
+{
+    test::WidgetTestProcessor processor;
+    processor.locked->setValue(0.25, ChangeSource::host);
+    processor.time->setValue(1.4, ChangeSource::host);
+
+    for (const auto* theme : {&dark, &light})
+        for (int scale : {1, 2})
+        {
+            QuorinFlatLookAndFeel lookAndFeel;
+            applyTheme(lookAndFeel, *theme);
+            juce::Image image(juce::Image::ARGB, 320 * scale, 300 * scale, true);
+            {
+                Sheet sheet(theme->background);
+                sheet.setLookAndFeel(&lookAndFeel);
+                sheet.setSize(image.getWidth(), image.getHeight());
+
+                TwoValueFader fader(processor, "fixed", "timeLeft");
+                sheet.addAndMakeVisible(fader);
+                fader.setBounds(10 * scale, 10 * scale, 200 * scale, 60 * scale);
+
+                MultiSliderComponent bars(12);
+                sheet.addAndMakeVisible(bars);
+                bars.setBounds(10 * scale, 80 * scale, 300 * scale, 70 * scale);
+                for (int i = 0; i < bars.getNumBars(); ++i)
+                    bars.getBar(i)->setValue(0.5 + 0.45 * std::sin(i * 0.6), juce::dontSendNotification);
+
+                QuorinFunction function("FUNCTION", 0.1f, 0.8f, 4.0f);
+                auto* peak = function.addPoint(0.3f, 0.9f);
+                function.addPoint(0.6f, 0.3f);
+                function.setCurve(1, 0.6f);
+                function.setCurve(2, -0.5f);
+                FunctionComponent editor(function, nullptr, 6 * scale);
+                editor.setRanges(0.0f, 4.0f, -24.0f, 24.0f, "dB");
+                sheet.addAndMakeVisible(editor);
+                editor.setBounds(10 * scale, 160 * scale, 300 * scale, 130 * scale);
+                sheet.sendLookAndFeelChange();
+                fader.updateFromParam();
+                editor.selectPoint(peak);
+                const auto peakPixel =
+                    juce::Point<float>(6.0f * (float)scale + 0.3f * (float)(editor.getWidth() - 12 * scale),
+                                       6.0f * (float)scale + 0.1f * (float)(editor.getHeight() - 12 * scale));
+                editor.mouseMove(test::mouseEventAt(editor, peakPixel, 0, juce::ModifierKeys()));
+                ASSERT_TRUE(editor.getValueBubble().isVisible());
+
+                juce::Graphics g(image);
+                sheet.paintEntireComponent(g, false);
+
+                for (juce::Component* c :
+                     {(juce::Component*)&fader, (juce::Component*)&bars, (juce::Component*)&editor})
+                {
+                    const auto area = c->getBounds();
+                    bool differs = false;
+                    for (int y = area.getY(); y < area.getBottom() && !differs; y += 2)
+                        for (int x = area.getX(); x < area.getRight() && !differs; x += 2)
+                            differs = image.getPixelAt(x, y) != theme->background;
+                    EXPECT_TRUE(differs) << c->getName() << " draws nothing";
+                }
+                sheet.setLookAndFeel(nullptr);
+            }
+            auto folder = test::pngFolder();
+            folder.createDirectory();
+            auto file = folder.getChildFile("multivalue-" + juce::String(theme->name) + "-" +
+                                            juce::String(scale) + "x.png");
+            file.deleteFile();
+            juce::FileOutputStream out(file);
+            ASSERT_TRUE(out.openedOk());
+            juce::PNGImageFormat().writeImageToStream(image, out);
+        }
+}
