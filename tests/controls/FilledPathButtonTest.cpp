@@ -1,5 +1,5 @@
-#include "framework/controls/AnimatedFilledPathButton.h"
 #include "framework/controls/FilledPathButton.h"
+#include "framework/controls/AnimatedFilledPathButton.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
 
@@ -79,9 +79,10 @@ TEST(AnimatedFilledPathButton, IgnoresARightButtonPress)
 
     auto press = [&button](juce::ModifierKeys mods)
     {
-        const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), {15.0f, 15.0f}, mods, 0.0f,
-                                     0.0f, 0.0f, 0.0f, 0.0f, &button, &button, juce::Time::getCurrentTime(),
-                                     {15.0f, 15.0f}, juce::Time::getCurrentTime(), 1, false);
+        const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), {15.0f, 15.0f}, mods,
+                                     0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &button, &button,
+                                     juce::Time::getCurrentTime(), {15.0f, 15.0f},
+                                     juce::Time::getCurrentTime(), 1, false);
         button.mouseDown(event);
     };
     press(juce::ModifierKeys::rightButtonModifier);

@@ -81,7 +81,8 @@ TEST(TooltipDisplayComponent, TextStartsAThirdOfTheHeightInAndIsNearlyHalfAsHigh
         SCOPED_TRACE(juce::String(c.width) + " x " + juce::String(c.height));
         quorin::TooltipDisplayComponent display;
         display.setSize(c.width, c.height);
-        EXPECT_EQ(display.getTextArea(), juce::Rectangle<float>(c.textX, 0.0f, c.width - c.textX, (float)c.height));
+        EXPECT_EQ(display.getTextArea(),
+                  juce::Rectangle<float>(c.textX, 0.0f, c.width - c.textX, (float)c.height));
         if (c.height > 0)
         {
             EXPECT_FLOAT_EQ(display.getFont().getHeight(), c.fontHeight);
@@ -173,6 +174,7 @@ TEST(TooltipDisplayComponent, IsOpaqueOnlyWithAnOpaqueBackground)
     quorin::TooltipDisplayComponent display;
     display.setColour(quorin::ColourIds::tooltipDisplayBackgroundColourId, juce::Colours::black);
     EXPECT_TRUE(display.isOpaque());
-    display.setColour(quorin::ColourIds::tooltipDisplayBackgroundColourId, juce::Colours::black.withAlpha(0.5f));
+    display.setColour(quorin::ColourIds::tooltipDisplayBackgroundColourId,
+                      juce::Colours::black.withAlpha(0.5f));
     EXPECT_FALSE(display.isOpaque());
 }

@@ -1,0 +1,47 @@
+#include "framework/controls/ButtonListBoxComponent.h"
+
+#include "framework/controls/ButtonsListBox.h"
+#include "framework/lookandfeel/ComponentMouseAnimator.h"
+
+namespace quorin
+{
+ButtonListBoxComponent::ButtonListBoxComponent(const juce::String& text, int kind) : rowKind(kind)
+{
+    if (rowKind == 1)
+    {
+        auto textButton = std::make_unique<AnimatedTextButton>(text);
+        textButton->setClickingTogglesState(true);
+        textButton->animator.attachTo(textButton.get(), animationMs);
+        button = std::move(textButton);
+    }
+    else
+    {
+        auto toggle = std::make_unique<AnimatedToggleButton>(text);
+        toggle->animator.attachTo(toggle.get(), animationMs);
+        button = std::move(toggle);
+    }
+    button->addListener(this);
+    addAndMakeVisible(*button);
+}
+
+ButtonListBoxComponent::~ButtonListBoxComponent()
+{
+    button->removeListener(this);
+}
+
+void ButtonListBoxComponent::resized()
+{
+    button->setBounds(getLocalBounds());
+}
+
+void ButtonListBoxComponent::buttonClicked(juce::Button*)
+{
+    auto* box = findParentComponentOfClass<ButtonsListBox>();
+    if (box == nullptr || row < 0)
+        return;
+    if (button->getToggleState())
+        box->selectRow(row);
+    else
+        box->deselectRow(row);
+}
+} // namespace quorin

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace quorin::test
+{
+/** Installs an X error handler for the test process while it lives. JUCE installs one only in
+    applications, and Xlib's default handler ends the process on the first error. The handler counts
+    the errors instead (all but the harmless ones named below). Xlib is looked up at run time, as JUCE
+   itself loads it. */
+class ScopedXErrorHandler
+{
+public:
+    ScopedXErrorHandler()
+    {
+        if (auto* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+            lib != nullptr || (lib = dlopen("libX11.so.6", RTLD_LAZY)))
+            if (auto* set = reinterpret_cast<SetHandler>(dlsym(lib, "XSetErrorHandler")))
+            {
+                setHandler = set;
+                previous = setHandler(&onError);
+            }
+    }
+
+    ~ScopedXErrorHandler()
+    {
+        if (setHandler != nullptr)
+            setHandler(previous);
+    }
+
+    static std::atomic<int>& errors()
+    {
+        static std::atomic<int> count{0};
+        return count;
+    }
+
+private:
+    using Handler = int (*)(void*, void*);
+    using SetHandler = Handler (*)(Handler);
+
+    /** The start of Xlib's XErrorEvent. */
+    struct ErrorEvent
+    {
+        int type;
+        void* display;
+        unsigned long resourceId;
+        unsigned long serial;
+        unsigned char errorCode;
+        unsigned char requestCode;
+        unsigned char minorCode;
+    };
+
+    static int onError(void*, void* event)
+    {
+        auto* e = static_cast<const ErrorEvent*>(event);
+        // Without a window manager the window-manager atoms JUCE looks up do not exist, and its
+        // property requests with them fail (BadAtom on ChangeProperty or GetProperty): not a fault.
+        constexpr unsigned char badAtom = 5, changeProperty = 18, getProperty = 20;
+        if (e != nullptr && e->errorCode == badAtom &&
+            (e->requestCode == changeProperty || e->requestCode == getProperty))
+            return 0;
+        // JUCE walks the window tree of a menu window that has just been closed (BadWindow on
+        // QueryTree); it ignores the answer.
+        constexpr unsigned char badWindow = 3, queryTree = 15;
+        if (e != nullptr && e->errorCode == badWindow && e->requestCode == queryTree)
+            return 0;
+        ++errors();
+        if (e != nullptr)
+            std::fprintf(stderr, "X error %d of request %d.%d\n", e->errorCode, e->requestCode, e->minorCode);
+        return 0;
+    }
+
+    SetHandler setHandler = nullptr;
+    Handler previous = nullptr;
+};
+} // namespace quorin::test
