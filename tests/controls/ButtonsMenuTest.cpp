@@ -79,20 +79,23 @@ struct ButtonsMenuTest : ::testing::Test
 TEST_F(ButtonsMenuTest, SevenButtonsInRowsOfThreeMakeRowsOfThreeThreeAndOne)
 {
     auto buttons = textButtons(7);
-    ButtonsPopupMenu popup(buttons, 3);
-    juce::Component target;
-    target.setBounds(0, 0, 40, 20);
-    auto menu = popup.createMenu(target);
-    std::vector<std::pair<int, int>> rows;
-    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
     {
-        auto* row =
-            dynamic_cast<ButtonsPopupMenu::MultipleButtonMenuItem*>(it.getItem().customComponent.get());
-        ASSERT_NE(row, nullptr);
-        rows.push_back({it.getItem().itemID, row->getNumButtons()});
+        // The menu must go before the buttons it does not own.
+        ButtonsPopupMenu popup(buttons, 3);
+        juce::Component target;
+        target.setBounds(0, 0, 40, 20);
+        auto menu = popup.createMenu(target);
+        std::vector<std::pair<int, int>> rows;
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        {
+            auto* row =
+                dynamic_cast<ButtonsPopupMenu::MultipleButtonMenuItem*>(it.getItem().customComponent.get());
+            ASSERT_NE(row, nullptr);
+            rows.push_back({it.getItem().itemID, row->getNumButtons()});
+        }
+        EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 1}}));
+        EXPECT_EQ(buttons[6]->getBounds(), target.getBounds());
     }
-    EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 1}}));
-    EXPECT_EQ(buttons[6]->getBounds(), target.getBounds());
     for (auto* b : buttons)
         delete b;
 }

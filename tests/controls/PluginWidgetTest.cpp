@@ -2,6 +2,8 @@
 #include "framework/controls/Fader.h"
 #include "framework/controls/MidiCCLearnComponent.h"
 #include "framework/controls/Toggle.h"
+#include "framework/editor/PluginEditor.h"
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "tests/support/SyntheticMouse.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestProcessor.h"
@@ -359,4 +361,41 @@ TEST_F(PluginWidgetTest, TheFrozenFlagReachesTheDrawingStyles)
     processor.gain->setFrozen(true);
     EXPECT_TRUE(widget.isParamFrozen());
     EXPECT_EQ(widget.frozenFlags, juce::Array<bool>({true}));
+}
+
+TEST_F(PluginWidgetTest, InsideAnEditorTheCallOutIsTheEditorsChildSizedFromItsWidth)
+{
+    struct Editor : PluginEditor
+    {
+        using PluginEditor::PluginEditor;
+        void initialise() override {}
+    };
+    QuorinLookAndFeel lookAndFeel;
+    Editor editor(processor);
+    editor.setLookAndFeel(&lookAndFeel);
+    editor.setSize(1200, 600);
+    editor.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    editor.setVisible(true);
+    CountingWidget widget(processor, "gain");
+    juce::Component panel;
+    editor.addAndMakeVisible(panel);
+    panel.setBounds(100, 50, 400, 300);
+    panel.addAndMakeVisible(widget);
+    widget.setBounds(20, 30, 60, 60);
+
+    widget.setMidiLearnMode(true);
+    widget.mouseDown(test::mouseEventAt(widget, {5.0f, 5.0f}));
+    auto* box = widget.getMidiLearnCallOut();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getParentComponent(), &editor);
+    auto* content = calloutContent(box);
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->getWidth(), 120);
+    EXPECT_EQ(content->getHeight(), 30);
+    // The box points at the widget's area in the editor.
+    EXPECT_TRUE(box->getBounds().expanded(20).intersects(juce::Rectangle<int>(120, 80, 60, 60)));
+
+    widget.closePopups();
+    EXPECT_EQ(processor.getMidiLearnTarget(), nullptr);
+    editor.setLookAndFeel(nullptr);
 }

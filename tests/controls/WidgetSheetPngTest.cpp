@@ -6,6 +6,7 @@
 #include "framework/controls/ButtonsListBox.h"
 #include "framework/controls/DrawablePopupMenu.h"
 #include "framework/controls/Fader.h"
+#include "framework/controls/PopupBubbleComponent.h"
 #include "framework/controls/TabWidget.h"
 #include "framework/controls/Toggle.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
@@ -153,7 +154,19 @@ void fillSheet(Sheet& sheet, test::WidgetTestProcessor& processor, const Colours
     for (auto& component : sheet.owned)
         if (auto* widget = dynamic_cast<PluginWidget*>(component.get()))
             widget->updateFromParam();
-    juce::ignoreUnused(knob);
+
+    // The knob's value bubble, as its hover shows it.
+    knob.setColour(juce::BubbleComponent::backgroundColourId, colours.field);
+    knob.setColour(juce::BubbleComponent::outlineColourId, colours.track);
+    knob.setColour(juce::TooltipWindow::textColourId, colours.text);
+    knob.lookAndFeelChanged();
+    auto bubble = std::make_unique<PopupBubbleComponent>(&knob);
+    bubble->setLookAndFeel(&knob.getTooltipBubbleLookAndFeel());
+    auto& shown = *bubble;
+    sheet.addAndMakeVisible(shown);
+    sheet.owned.push_back(std::move(bubble));
+    shown.showAt({juce::roundToInt(45 * sheet.scale), juce::roundToInt(215 * sheet.scale)},
+                 knob.getSlider()->getTextFromValue(processor.gain->getValue()));
 }
 } // namespace
 
