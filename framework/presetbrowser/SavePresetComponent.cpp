@@ -127,6 +127,7 @@ void SavePresetComponent::showPage(int page)
                                     juce::dontSendNotification);
     }
     updatePageVisibility();
+    resized();
 }
 
 juce::String SavePresetComponent::legaliseName(const juce::String& name)
@@ -280,6 +281,18 @@ void SavePresetComponent::resized()
     methods.layoutSavePresetSecondPage(*this, existsLabel, replaceQuestionLabel, replaceCancelButton,
                                        replaceButton);
     methods.layoutSavePresetThirdPage(*this, noBankLabel, selectBankHintLabel, okButton);
+    fitMessageToTwoLines();
+}
+
+void SavePresetComponent::fitMessageToTwoLines()
+{
+    // The message box is two lines of its font high; a text longer than one line gets a font
+    // that lets it wrap onto both instead of being cut.
+    const auto font = selectBankHintLabel.getFont();
+    const float available = (float)selectBankHintLabel.getWidth() - 8.0f;
+    if (available > 0.0f && font.getStringWidthFloat(selectBankHintLabel.getText()) > available)
+        selectBankHintLabel.setFont(font.withHeight((float)selectBankHintLabel.getHeight() / 2.4f));
+    selectBankHintLabel.setMinimumHorizontalScale(1.0f);
 }
 
 void SavePresetComponent::lookAndFeelChanged()

@@ -84,6 +84,7 @@ private:
     void showPage(int page);
     void notifyClosed();
     void animateStrip(juce::Rectangle<int> target);
+    void fitMessageToTwoLines();
 
     juce::ListenerList<SavePresetComponentListener> listeners;
     PresetFileManager& presetManager;
