@@ -5,17 +5,6 @@
 
 namespace quorin
 {
-namespace
-{
-/** Red, green and blue multiplied and truncated, alpha kept. */
-juce::Colour scaledRgb(juce::Colour colour, float factor)
-{
-    auto channel = [factor](juce::uint8 value) { return (juce::uint8)(int)((float)value * factor); };
-    return juce::Colour(channel(colour.getRed()), channel(colour.getGreen()), channel(colour.getBlue()),
-                        colour.getAlpha());
-}
-} // namespace
-
 CreateBankComponent::CreateBankComponent(SavePresetComponent& ownerForm) : owner(&ownerForm)
 {
     addAndMakeVisible(nameEditor);
@@ -38,10 +27,12 @@ CreateBankComponent::~CreateBankComponent()
 
 void CreateBankComponent::lookAndFeelChanged()
 {
-    nameEditor.setTextToShowWhenEmpty(TRANS("new bank name"),
-                                      scaledRgb(findColour(ColourIds::accentColourId), 0.8333333f));
-    nameEditor.setColour(juce::TextEditor::outlineColourId,
-                         scaledRgb(findColour(juce::TextEditor::outlineColourId), 0.71428573f));
+    nameEditor.setTextToShowWhenEmpty(
+        TRANS("new bank name"),
+        SavePresetComponent::scaledRgb(findColour(ColourIds::accentColourId), 0.8333333f));
+    nameEditor.setColour(
+        juce::TextEditor::outlineColourId,
+        SavePresetComponent::scaledRgb(findColour(juce::TextEditor::outlineColourId), 0.71428573f));
 }
 
 void CreateBankComponent::resized()

@@ -7,13 +7,6 @@ namespace quorin
 {
 namespace
 {
-juce::Colour scaledRgb(juce::Colour colour, float factor)
-{
-    auto channel = [factor](juce::uint8 value) { return (juce::uint8)(int)((float)value * factor); };
-    return juce::Colour(channel(colour.getRed()), channel(colour.getGreen()), channel(colour.getBlue()),
-                        colour.getAlpha());
-}
-
 constexpr int animationMs = 200;
 } // namespace
 
@@ -128,6 +121,13 @@ void SavePresetComponent::showPage(int page)
     }
     updatePageVisibility();
     resized();
+}
+
+juce::Colour SavePresetComponent::scaledRgb(juce::Colour colour, float factor)
+{
+    auto channel = [factor](juce::uint8 value) { return (juce::uint8)(int)((float)value * factor); };
+    return juce::Colour(channel(colour.getRed()), channel(colour.getGreen()), channel(colour.getBlue()),
+                        colour.getAlpha());
 }
 
 juce::String SavePresetComponent::legaliseName(const juce::String& name)

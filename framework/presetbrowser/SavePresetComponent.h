@@ -45,6 +45,8 @@ public:
 
     /** A preset name as a file name, or empty when nothing safe is left of it. */
     static juce::String legaliseName(const juce::String& name);
+    /** Red, green and blue multiplied and truncated, alpha kept: the form's and strip's shades. */
+    static juce::Colour scaledRgb(juce::Colour colour, float factor);
 
     int getCurrentPage() const noexcept { return currentPage; }
     const juce::File& getBankFolder() const noexcept { return bankFolder; }

@@ -5,31 +5,12 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "tests/presets/PresetTestSupport.h"
+#include "tests/support/PngOutput.h"
 
 namespace quorin::test
 {
 namespace
 {
-juce::File pngFolder()
-{
-    if (auto* dir = std::getenv("QUORIN_PNG_DIR"))
-        return juce::File(dir);
-    if (auto* root = std::getenv("QUORIN_TEST_ROOT"))
-        return juce::File(root).getSiblingFile("pngs");
-    return testHome().getChildFile("pngs");
-}
-
-void writePng(const juce::Image& image, const juce::String& name)
-{
-    auto folder = pngFolder();
-    folder.createDirectory();
-    auto file = folder.getChildFile(name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    juce::PNGImageFormat().writeImageToStream(image, out);
-}
-
 void applyDarkColours(juce::LookAndFeel& lookAndFeel)
 {
     namespace ids = ColourIds;

@@ -4,20 +4,12 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/SavePresetComponent.h"
 #include "tests/presets/PresetTestSupport.h"
+#include "tests/support/PngOutput.h"
 
 namespace quorin::test
 {
 namespace
 {
-juce::File pngFolder()
-{
-    if (auto* dir = std::getenv("QUORIN_PNG_DIR"))
-        return juce::File(dir);
-    if (auto* root = std::getenv("QUORIN_TEST_ROOT"))
-        return juce::File(root).getSiblingFile("pngs");
-    return testHome().getChildFile("pngs");
-}
-
 void writePng(juce::Component& component, const juce::String& name)
 {
     juce::Image image(juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
@@ -25,13 +17,7 @@ void writePng(juce::Component& component, const juce::String& name)
         juce::Graphics g(image);
         component.paintEntireComponent(g, true);
     }
-    auto folder = pngFolder();
-    folder.createDirectory();
-    auto file = folder.getChildFile(name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    juce::PNGImageFormat().writeImageToStream(image, out);
+    quorin::test::writePng(image, name);
 }
 
 void applyDarkColours(juce::LookAndFeel& lookAndFeel)
