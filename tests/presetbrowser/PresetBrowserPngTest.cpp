@@ -90,17 +90,10 @@ TEST_F(PresetBrowserPngTest, WritesTheBrowserAtTwoSizesInLightAndDarkColours)
     presets.setDescription("A soft lead with a long, darkening tail.");
     presets.savePresetFile(user.getChildFile("Leads/Lead 2.bvpreset"));
 
-    for (bool dark : {false, true})
-    {
-        for (const auto size : {juce::Point<int>(590, 270), juce::Point<int>(1400, 700)})
+    forEachThemeAndSize<QuorinLookAndFeel>(
+        {juce::Point<int>(590, 270), juce::Point<int>(1400, 700)}, applyDarkColours,
+        [&](QuorinLookAndFeel& lookAndFeel, juce::Point<int> size, const juce::String& suffix)
         {
-            const auto suffix =
-                juce::String(dark ? "dark-" : "light-") + juce::String(size.x) + "x" + juce::String(size.y);
-            SCOPED_TRACE(suffix);
-            QuorinLookAndFeel lookAndFeel;
-            if (dark)
-                applyDarkColours(lookAndFeel);
-            juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
             {
                 PresetsBrowserTabbedComponent browser(presets, 2, 15);
                 browser.setLookAndFeel(&lookAndFeel);
@@ -131,8 +124,6 @@ TEST_F(PresetBrowserPngTest, WritesTheBrowserAtTwoSizesInLightAndDarkColours)
                          "browser-search-" + suffix);
                 browser.setLookAndFeel(nullptr);
             }
-            juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
-        }
-    }
+        });
 }
 } // namespace quorin::test

@@ -47,17 +47,10 @@ TEST_F(SavePresetComponentPngTest, WritesThePagesAndTheStrip)
     for (auto bank : {"Pads", "Leads", "Bass"})
         user.getChildFile(bank).createDirectory();
     auto& presets = makeManager();
-    for (bool dark : {false, true})
-    {
-        for (const auto size : {juce::Point<int>(360, 300), juce::Point<int>(900, 750)})
+    forEachThemeAndSize<QuorinLookAndFeel>(
+        {juce::Point<int>(360, 300), juce::Point<int>(900, 750)}, applyDarkColours,
+        [&](QuorinLookAndFeel& lookAndFeel, juce::Point<int> size, const juce::String& suffix)
         {
-            const auto suffix =
-                juce::String(dark ? "dark-" : "light-") + juce::String(size.x) + "x" + juce::String(size.y);
-            SCOPED_TRACE(suffix);
-            QuorinLookAndFeel lookAndFeel;
-            if (dark)
-                applyDarkColours(lookAndFeel);
-            juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
             {
                 SavePresetComponent form(presets, 2);
                 form.setLookAndFeel(&lookAndFeel);
@@ -94,8 +87,6 @@ TEST_F(SavePresetComponentPngTest, WritesThePagesAndTheStrip)
                 user.getChildFile("Leads/My Preset.bvpreset").deleteFile();
                 form.setLookAndFeel(nullptr);
             }
-            juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
-        }
-    }
+        });
 }
 } // namespace quorin::test
