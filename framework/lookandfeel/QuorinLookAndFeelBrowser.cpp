@@ -249,7 +249,8 @@ void QuorinLookAndFeel::layoutPresetsManager(juce::Component& manager, juce::Com
     const int W = manager.getWidth(), H = manager.getHeight();
     const int c = rnd(0.0167f * (float)H), g = rnd(0.0167f * (float)W), h = rnd(0.033f * (float)H);
     const int y = H - 3 * h;
-    content.setBounds(c, c, juce::jmax(0, W - 2 * c), juce::jmin(juce::jmax(0, H - 2 * c), H - c));
+    // The browser ends above the status strip, so the labels never cover its bottom.
+    content.setBounds(c, c, juce::jmax(0, W - 2 * c), juce::jmax(0, juce::jmin(H - 2 * c, y - 2 * c)));
     firstLabel.setBounds(c, y, 14 * g, 2 * h);
     secondLabel.setBounds(c + 14 * g, y, W - rnd(0.34f * (float)W), 2 * h);
     for (auto* label : {&firstLabel, &secondLabel})
