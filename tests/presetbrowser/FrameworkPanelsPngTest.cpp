@@ -5,6 +5,7 @@
 #include "framework/editor/DraggableComponentsSlot.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/PresetsManagerComponent.h"
+#include "tests/presetbrowser/TestPresetsManager.h"
 #include "tests/presets/PresetTestSupport.h"
 #include "tests/support/PngOutput.h"
 
@@ -34,19 +35,6 @@ void applyDarkColours(juce::LookAndFeel& lookAndFeel)
         lookAndFeel.setColour(id, juce::Colour(argb));
 }
 
-class PngPresetsManager : public PresetsManagerComponent
-{
-public:
-    explicit PngPresetsManager(PresetFileManager& manager)
-        : PresetsManagerComponent(manager, std::make_unique<PresetsBrowserTabbedComponent>(manager, 2, 15))
-    {
-        captionLabel.setText("Current preset", juce::dontSendNotification);
-        startListening();
-    }
-    void factoryPresetsChanged(PresetFileManager*) override {}
-    void designersPresetsChanged(PresetFileManager*) override {}
-    void userPresetsChanged(PresetFileManager*) override {}
-};
 } // namespace
 
 class FrameworkPanelsPngTest : public PresetFixture
@@ -71,7 +59,7 @@ TEST_F(FrameworkPanelsPngTest, WritesTheSlotGridAndThePresetsManager)
             slot.getAnimator().cancelAllAnimations(false);
             slot.setLookAndFeel(nullptr);
 
-            PngPresetsManager panel(presets);
+            TestPresetsManager panel(presets, "Current preset");
             panel.setLookAndFeel(&lookAndFeel);
             panel.setSize(size.x, size.y);
             panel.factoryFolderChanged(&presets, factory);

@@ -1,25 +1,9 @@
-#include "framework/presetbrowser/PresetsManagerComponent.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "tests/presetbrowser/TestPresetsManager.h"
 #include "tests/presets/PresetTestSupport.h"
 
 namespace quorin::test
 {
-namespace
-{
-class TestPresetsManager : public PresetsManagerComponent
-{
-public:
-    explicit TestPresetsManager(PresetFileManager& manager)
-        : PresetsManagerComponent(manager, std::make_unique<PresetsBrowserTabbedComponent>(manager, 2, 15))
-    {
-        startListening();
-    }
-    void factoryPresetsChanged(PresetFileManager*) override {}
-    void designersPresetsChanged(PresetFileManager*) override {}
-    void userPresetsChanged(PresetFileManager*) override {}
-};
-} // namespace
-
 class PresetsManagerComponentTest : public PresetFixture
 {
 };
