@@ -27,6 +27,9 @@ QuorinLookAndFeel::QuorinLookAndFeel()
       defaultMonoFont(embeddedTypefaces->mono)
 {
     QuorinColours::applyTable(*this, QuorinColours::getBaseTable());
+    // Light defaults of the presets table's header; colour sets replace them.
+    setColour(juce::TableHeaderComponent::backgroundColourId, juce::Colour(0xFFBFBFBF));
+    setColour(juce::TableHeaderComponent::textColourId, juce::Colour(0xFF353535));
     juce::Font::setDefaultMinimumHorizontalScaleFactor(0.7f);
 
     for (int slot = 0; slot < (int)folderIcons.size() && slot < IconData::numImages; ++slot)

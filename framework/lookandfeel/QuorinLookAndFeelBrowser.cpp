@@ -67,6 +67,45 @@ void QuorinLookAndFeel::layoutPresetsTable(juce::TableListBoxModel&, juce::Table
     header.setStretchToFitActive(true);
 }
 
+// The header takes its colours from the header ids, so dark colour sets reach it too.
+void QuorinLookAndFeel::drawTableHeaderBackground(juce::Graphics& g, juce::TableHeaderComponent& header)
+{
+    const int width = header.getWidth(), height = header.getHeight();
+    g.setColour(header.findColour(juce::TableHeaderComponent::backgroundColourId));
+    g.fillRect(0, 0, width, height);
+
+    g.setColour(getTableColour(juce::TextEditor::outlineColourId));
+    for (int i = 1; i < header.getNumColumns(true); ++i)
+    {
+        const auto column = header.getColumnPosition(i);
+        g.fillRect(column.getX(), 0, 1, height);
+    }
+    g.fillRect(0, height - 1, width, 1);
+}
+
+void QuorinLookAndFeel::drawTableHeaderColumn(juce::Graphics& g, juce::TableHeaderComponent& header,
+                                              const juce::String& columnName, int, int width, int height,
+                                              bool, bool, int columnFlags)
+{
+    float w = (float)(width - 4);
+    const bool forwards = (columnFlags & juce::TableHeaderComponent::sortedForwards) != 0;
+    const bool backwards = (columnFlags & juce::TableHeaderComponent::sortedBackwards) != 0;
+    if (forwards || backwards)
+    {
+        const float e = 0.5f * (float)height;
+        const float ax = w - 1.25f * e;
+        const float v = (float)height * (forwards ? 0.35f : 0.65f);
+        juce::Path triangle;
+        triangle.addTriangle(ax, (float)height - v, ax + e * 0.5f, v, ax + e, (float)height - v);
+        g.setColour(header.findColour(juce::TableHeaderComponent::textColourId).withMultipliedAlpha(0.6f));
+        g.fillPath(triangle);
+        w = ax;
+    }
+    g.setColour(header.findColour(juce::TableHeaderComponent::textColourId));
+    g.setFont(juce::Font(0.65f * (float)height, juce::Font::bold));
+    g.drawFittedText(columnName, 4, 0, (int)w - 4, height, juce::Justification::centredLeft, 1);
+}
+
 void QuorinLookAndFeel::layoutPresetsBrowserTabs(juce::Component& tabs, juce::TextEditor& searchField,
                                                  juce::DrawableButton& clearButton,
                                                  juce::DrawablePath& searchIcon, juce::Component& recentPage,
@@ -144,10 +183,12 @@ void QuorinLookAndFeel::layoutPresetInfo(juce::Component& info, juce::Label& nam
         titleWidth = juce::jmax(titleWidth, (int)std::ceil(font.getStringWidthFloat(title->getText())));
     titleWidth = juce::jmin(half, titleWidth + 20);
 
+    // Rows grow with the font, which follows the browser's height, so large text is never clipped.
+    const int rowHeight = juce::jmax(20, (int)std::ceil(font.getHeight() * 1.15f));
     int y = 2, left = rowsHeight;
     auto row = [&](juce::Label& title, juce::TextEditor& value)
     {
-        const int h = juce::jmin(20, left);
+        const int h = juce::jmin(rowHeight, left);
         title.setBounds(0, y, titleWidth, h);
         value.setBounds(titleWidth, y, half - titleWidth, h);
         left -= h;
@@ -208,7 +249,8 @@ void QuorinLookAndFeel::layoutPresetsManager(juce::Component& manager, juce::Com
     const int W = manager.getWidth(), H = manager.getHeight();
     const int c = rnd(0.0167f * (float)H), g = rnd(0.0167f * (float)W), h = rnd(0.033f * (float)H);
     const int y = H - 3 * h;
-    content.setBounds(c, c, juce::jmax(0, W - 2 * c), juce::jmin(juce::jmax(0, H - 2 * c), H - c));
+    // The browser ends above the status strip, so the labels never cover its bottom.
+    content.setBounds(c, c, juce::jmax(0, W - 2 * c), juce::jmax(0, juce::jmin(H - 2 * c, y - 2 * c)));
     firstLabel.setBounds(c, y, 14 * g, 2 * h);
     secondLabel.setBounds(c + 14 * g, y, W - rnd(0.34f * (float)W), 2 * h);
     for (auto* label : {&firstLabel, &secondLabel})

@@ -331,44 +331,6 @@ void QuorinLookAndFeel::drawTooltip(juce::Graphics& g, const juce::String& text,
     layout.draw(g, juce::Rectangle<float>((float)width, (float)height));
 }
 
-void QuorinLookAndFeel::drawTableHeaderBackground(juce::Graphics& g, juce::TableHeaderComponent& header)
-{
-    const int width = header.getWidth(), height = header.getHeight();
-    g.setColour(juce::Colour(0xFFBFBFBF));
-    g.fillRect(0, 0, width, height);
-
-    g.setColour(getTableColour(juce::TextEditor::outlineColourId));
-    for (int i = 1; i < header.getNumColumns(true); ++i)
-    {
-        const auto column = header.getColumnPosition(i);
-        g.fillRect(column.getX(), 0, 1, height);
-    }
-    g.fillRect(0, height - 1, width, 1);
-}
-
-void QuorinLookAndFeel::drawTableHeaderColumn(juce::Graphics& g, juce::TableHeaderComponent&,
-                                              const juce::String& columnName, int, int width, int height,
-                                              bool, bool, int columnFlags)
-{
-    float w = (float)(width - 4);
-    const bool forwards = (columnFlags & juce::TableHeaderComponent::sortedForwards) != 0;
-    const bool backwards = (columnFlags & juce::TableHeaderComponent::sortedBackwards) != 0;
-    if (forwards || backwards)
-    {
-        const float e = 0.5f * (float)height;
-        const float ax = w - 1.25f * e;
-        const float v = (float)height * (forwards ? 0.35f : 0.65f);
-        juce::Path triangle;
-        triangle.addTriangle(ax, (float)height - v, ax + e * 0.5f, v, ax + e, (float)height - v);
-        g.setColour(juce::Colours::black.withAlpha((juce::uint8)0x99));
-        g.fillPath(triangle);
-        w = ax;
-    }
-    g.setColour(juce::Colour(0xFF353535));
-    g.setFont(juce::Font(0.65f * (float)height, juce::Font::bold));
-    g.drawFittedText(columnName, 4, 0, (int)w - 4, height, juce::Justification::centredLeft, 1);
-}
-
 void QuorinLookAndFeel::drawCallOutBoxBackground(juce::CallOutBox& box, juce::Graphics& g,
                                                  const juce::Path& path, juce::Image& cachedImage)
 {

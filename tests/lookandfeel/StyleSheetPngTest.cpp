@@ -12,6 +12,7 @@
 #include "framework/lookandfeel/PluginWindowsLookAndFeel.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/TooltipBubbleLookAndFeel.h"
+#include "tests/support/PngOutput.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -19,40 +20,35 @@
 namespace ids = quorin::ColourIds;
 using S = juce::Slider;
 
+using quorin::test::pngFolder;
+using quorin::test::writePng;
+
 namespace
 {
-juce::File pngFolder()
-{
-    if (auto* dir = std::getenv("QUORIN_PNG_DIR"))
-        return juce::File(dir);
-    if (auto* root = std::getenv("QUORIN_TEST_ROOT"))
-        return juce::File(root).getSiblingFile("pngs");
-    return quorin::test::testHome().getChildFile("pngs");
-}
-
-void writePng(const juce::Image& image, const juce::String& name)
-{
-    auto folder = pngFolder();
-    folder.createDirectory();
-    auto file = folder.getChildFile(name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    juce::PNGImageFormat().writeImageToStream(image, out);
-}
-
 struct Theme
 {
     juce::String name;
     juce::Colour background, text, track, well, disc, accent, frozen, field;
 };
 
-const Theme dark{"dark", juce::Colour(0xFF202124), juce::Colour(0xFFD0D0D0), juce::Colour(0xFF1A1A1A),
-                 juce::Colour(0xFF121212), juce::Colour(0xFF333333), juce::Colour(0xFF94B3D4),
-                 juce::Colour(0xFF0088EE), juce::Colour(0xFF2C2D30)};
-const Theme light{"light", juce::Colour(0xFFEDEDED), juce::Colour(0xFF202020), juce::Colour(0xFFC4C4C4),
-                  juce::Colour(0xFFDADADA), juce::Colour(0xFFFAFAFA), juce::Colour(0xFF3D6FA8),
-                  juce::Colour(0xFF0088EE), juce::Colour(0xFFFFFFFF)};
+const Theme dark{"dark",
+                 juce::Colour(0xFF202124),
+                 juce::Colour(0xFFD0D0D0),
+                 juce::Colour(0xFF1A1A1A),
+                 juce::Colour(0xFF121212),
+                 juce::Colour(0xFF333333),
+                 juce::Colour(0xFF94B3D4),
+                 juce::Colour(0xFF0088EE),
+                 juce::Colour(0xFF2C2D30)};
+const Theme light{"light",
+                  juce::Colour(0xFFEDEDED),
+                  juce::Colour(0xFF202020),
+                  juce::Colour(0xFFC4C4C4),
+                  juce::Colour(0xFFDADADA),
+                  juce::Colour(0xFFFAFAFA),
+                  juce::Colour(0xFF3D6FA8),
+                  juce::Colour(0xFF0088EE),
+                  juce::Colour(0xFFFFFFFF)};
 
 void applyTheme(juce::LookAndFeel& lookAndFeel, const Theme& theme)
 {
@@ -140,9 +136,11 @@ void fillFlatSheet(Sheet& sheet)
         sheet.add(makeSlider(S::RotaryVerticalDrag, S::TextBoxBelow, value), x, 10.0f, 70.0f, 70.0f);
         x += 80.0f;
     }
-    auto& disabled = sheet.add(makeSlider(S::RotaryVerticalDrag, S::TextBoxBelow, 60.0), x, 10.0f, 70.0f, 70.0f);
+    auto& disabled =
+        sheet.add(makeSlider(S::RotaryVerticalDrag, S::TextBoxBelow, 60.0), x, 10.0f, 70.0f, 70.0f);
     disabled.setEnabled(false);
-    auto& frozen = sheet.add(std::make_unique<quorin::FreezableParamWidget>(), x + 80.0f, 10.0f, 70.0f, 70.0f);
+    auto& frozen =
+        sheet.add(std::make_unique<quorin::FreezableParamWidget>(), x + 80.0f, 10.0f, 70.0f, 70.0f);
     frozen.frozenFlags = {true};
     auto frozenKnob = makeSlider(S::RotaryVerticalDrag, S::TextBoxBelow, 60.0);
     frozen.addAndMakeVisible(*frozenKnob);
@@ -152,7 +150,8 @@ void fillFlatSheet(Sheet& sheet)
     float y = 90.0f;
     for (auto property : {"", "centered", "reversed", "thumbOnly"})
     {
-        auto& slider = sheet.add(makeSlider(S::LinearHorizontal, S::TextBoxRight, 30.0), 10.0f, y, 200.0f, 36.0f);
+        auto& slider =
+            sheet.add(makeSlider(S::LinearHorizontal, S::TextBoxRight, 30.0), 10.0f, y, 200.0f, 36.0f);
         if (*property != 0)
             slider.getProperties().set(property, true);
         y += 40.0f;
@@ -168,11 +167,13 @@ void fillFlatSheet(Sheet& sheet)
     off.setToggleState(true, juce::dontSendNotification);
     off.setEnabled(false);
     sheet.add(std::make_unique<juce::TextButton>("Text button"), 330.0f, 185.0f, 110.0f, 26.0f);
-    sheet.add(std::make_unique<juce::TextButton>("A text far too long for its button"), 330.0f, 215.0f, 110.0f,
-              26.0f);
-    auto& plainLabel = sheet.add(std::make_unique<juce::Label>("", "Plain label"), 330.0f, 245.0f, 110.0f, 22.0f);
+    sheet.add(std::make_unique<juce::TextButton>("A text far too long for its button"), 330.0f, 215.0f,
+              110.0f, 26.0f);
+    auto& plainLabel =
+        sheet.add(std::make_unique<juce::Label>("", "Plain label"), 330.0f, 245.0f, 110.0f, 22.0f);
     plainLabel.setJustificationType(juce::Justification::centredLeft);
-    auto& boldLabel = sheet.add(std::make_unique<juce::Label>("", "Bold label"), 330.0f, 268.0f, 110.0f, 22.0f);
+    auto& boldLabel =
+        sheet.add(std::make_unique<juce::Label>("", "Bold label"), 330.0f, 268.0f, 110.0f, 22.0f);
     boldLabel.getProperties().set("bold", true);
     boldLabel.setJustificationType(juce::Justification::centredLeft);
 
@@ -181,8 +182,8 @@ void fillFlatSheet(Sheet& sheet)
     for (auto name : {"Delay", "Filter", "Modulation"})
         tabs.addTab(name, juce::Colours::transparentBlack, -1);
     tabs.setCurrentTabIndex(1);
-    auto& sideTabs = sheet.add(std::make_unique<juce::TabbedButtonBar>(juce::TabbedButtonBar::TabsAtLeft), 460.0f,
-                               90.0f, 28.0f, 200.0f);
+    auto& sideTabs = sheet.add(std::make_unique<juce::TabbedButtonBar>(juce::TabbedButtonBar::TabsAtLeft),
+                               460.0f, 90.0f, 28.0f, 200.0f);
     for (auto name : {"Left", "Right"})
         sideTabs.addTab(name, juce::Colours::transparentBlack, -1);
     sideTabs.setCurrentTabIndex(0);
@@ -193,8 +194,8 @@ void fillFlatSheet(Sheet& sheet)
     x = 330.0f;
     for (int state = 0; state < 3; ++state)
     {
-        auto& icon = sheet.add(std::make_unique<quorin::FilledPathButton>("star", starPath()), x, 300.0f, 30.0f,
-                               30.0f);
+        auto& icon = sheet.add(std::make_unique<quorin::FilledPathButton>("star", starPath()), x, 300.0f,
+                               30.0f, 30.0f);
         if (state == 1)
             icon.setToggleState(true, juce::dontSendNotification);
         if (state == 2)
@@ -232,11 +233,12 @@ void fillWindowsSheet(Sheet& sheet)
     auto& disabled = sheet.add(std::make_unique<juce::TextButton>("Disabled"), 200.0f, 10.0f, 90.0f, 26.0f);
     disabled.setEnabled(false);
 
-    auto& ticked = sheet.add(std::make_unique<juce::ToggleButton>("Check for updates"), 10.0f, 46.0f, 180.0f,
-                             24.0f);
+    auto& ticked =
+        sheet.add(std::make_unique<juce::ToggleButton>("Check for updates"), 10.0f, 46.0f, 180.0f, 24.0f);
     ticked.setToggleState(true, juce::dontSendNotification);
     sheet.add(std::make_unique<juce::ToggleButton>("Hide tap tempo"), 10.0f, 74.0f, 180.0f, 24.0f);
-    auto& off = sheet.add(std::make_unique<juce::ToggleButton>("Disabled choice"), 10.0f, 102.0f, 180.0f, 24.0f);
+    auto& off =
+        sheet.add(std::make_unique<juce::ToggleButton>("Disabled choice"), 10.0f, 102.0f, 180.0f, 24.0f);
     off.setEnabled(false);
 
     auto& editor = sheet.add(std::make_unique<juce::TextEditor>(), 200.0f, 46.0f, 200.0f, 26.0f);
@@ -296,7 +298,8 @@ TEST(StyleSheetPng, WritesTheFlatAndWindowStylesAtTwoSizesInDarkAndLightColours)
                 tipSource.setTooltip("**Feedback** : how much of each echo returns into the delay");
                 tooltip->shown = &tipSource;
                 auto& shownTooltip = sheet.add(std::move(tooltip), 10.0f, 340.0f, 445.0f, 30.0f);
-                shownTooltip.setColour(ids::tooltipDisplayBackgroundColourId, juce::Colours::black.withAlpha(0.25f));
+                shownTooltip.setColour(ids::tooltipDisplayBackgroundColourId,
+                                       juce::Colours::black.withAlpha(0.25f));
                 shownTooltip.timerCallback();
                 // Components built before they had a parent take the sheet's colours now, as in an editor.
                 sheet.sendLookAndFeelChange();
@@ -330,8 +333,9 @@ TEST(StyleSheetPng, WritesTheFlatAndWindowStylesAtTwoSizesInDarkAndLightColours)
                 applyTheme(numbers, *theme);
                 Sheet sheet(scale);
                 sheet.background = theme->background;
-                auto& tabs = sheet.add(std::make_unique<juce::TabbedButtonBar>(juce::TabbedButtonBar::TabsAtTop),
-                                       10.0f, 10.0f, 300.0f, 30.0f);
+                auto& tabs =
+                    sheet.add(std::make_unique<juce::TabbedButtonBar>(juce::TabbedButtonBar::TabsAtTop),
+                              10.0f, 10.0f, 300.0f, 30.0f);
                 tabs.setLookAndFeel(&about);
                 for (auto name : {"About", "Preferences", "Tips"})
                     tabs.addTab(name, juce::Colours::lightgrey, -1);
@@ -339,8 +343,8 @@ TEST(StyleSheetPng, WritesTheFlatAndWindowStylesAtTwoSizesInDarkAndLightColours)
                 float x = 10.0f;
                 for (bool centred : {false, true})
                 {
-                    auto& number =
-                        sheet.add(makeSlider(S::LinearHorizontal, S::TextBoxLeft, 120.5), x, 50.0f, 120.0f, 28.0f);
+                    auto& number = sheet.add(makeSlider(S::LinearHorizontal, S::TextBoxLeft, 120.5), x, 50.0f,
+                                             120.0f, 28.0f);
                     number.setRange(0.0, 2000.0, 0.5);
                     number.setValue(centred ? 1250.0 : 120.5, juce::dontSendNotification);
                     number.getProperties().set("centered", centred);

@@ -5,31 +5,12 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "tests/presets/PresetTestSupport.h"
+#include "tests/support/PngOutput.h"
 
 namespace quorin::test
 {
 namespace
 {
-juce::File pngFolder()
-{
-    if (auto* dir = std::getenv("QUORIN_PNG_DIR"))
-        return juce::File(dir);
-    if (auto* root = std::getenv("QUORIN_TEST_ROOT"))
-        return juce::File(root).getSiblingFile("pngs");
-    return testHome().getChildFile("pngs");
-}
-
-void writePng(const juce::Image& image, const juce::String& name)
-{
-    auto folder = pngFolder();
-    folder.createDirectory();
-    auto file = folder.getChildFile(name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    juce::PNGImageFormat().writeImageToStream(image, out);
-}
-
 void applyDarkColours(juce::LookAndFeel& lookAndFeel)
 {
     namespace ids = ColourIds;
@@ -109,17 +90,10 @@ TEST_F(PresetBrowserPngTest, WritesTheBrowserAtTwoSizesInLightAndDarkColours)
     presets.setDescription("A soft lead with a long, darkening tail.");
     presets.savePresetFile(user.getChildFile("Leads/Lead 2.bvpreset"));
 
-    for (bool dark : {false, true})
-    {
-        for (const auto size : {juce::Point<int>(590, 270), juce::Point<int>(1400, 700)})
+    forEachThemeAndSize<QuorinLookAndFeel>(
+        {juce::Point<int>(590, 270), juce::Point<int>(1400, 700)}, applyDarkColours,
+        [&](QuorinLookAndFeel& lookAndFeel, juce::Point<int> size, const juce::String& suffix)
         {
-            const auto suffix =
-                juce::String(dark ? "dark-" : "light-") + juce::String(size.x) + "x" + juce::String(size.y);
-            SCOPED_TRACE(suffix);
-            QuorinLookAndFeel lookAndFeel;
-            if (dark)
-                applyDarkColours(lookAndFeel);
-            juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
             {
                 PresetsBrowserTabbedComponent browser(presets, 2, 15);
                 browser.setLookAndFeel(&lookAndFeel);
@@ -150,8 +124,6 @@ TEST_F(PresetBrowserPngTest, WritesTheBrowserAtTwoSizesInLightAndDarkColours)
                          "browser-search-" + suffix);
                 browser.setLookAndFeel(nullptr);
             }
-            juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
-        }
-    }
+        });
 }
 } // namespace quorin::test

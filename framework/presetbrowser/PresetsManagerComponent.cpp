@@ -1,0 +1,137 @@
+#include "framework/presetbrowser/PresetsManagerComponent.h"
+
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/presets/PresetFileManager.h"
+#include "framework/services/Launcher.h"
+
+namespace quorin
+{
+PresetsManagerComponent::PresetsManagerComponent(PresetFileManager& manager,
+                                                 std::unique_ptr<PresetsBrowserTabbedComponent> browser)
+    : tabbedBrowser(std::move(browser)), presetManager(&manager)
+{
+    if (tabbedBrowser != nullptr)
+        addAndMakeVisible(*tabbedBrowser);
+    addAndMakeVisible(captionLabel);
+    addAndMakeVisible(presetLabel);
+    addAndMakeVisible(revealButton);
+    revealButton.addListener(this);
+    colourChanged();
+}
+
+PresetsManagerComponent::~PresetsManagerComponent()
+{
+    if (listening)
+    {
+        if (tabbedBrowser != nullptr)
+            tabbedBrowser->removeListener(this);
+        presetManager->removeListener(this);
+    }
+    revealButton.removeListener(this);
+}
+
+void PresetsManagerComponent::startListening()
+{
+    if (listening)
+        return;
+    listening = true;
+    if (tabbedBrowser != nullptr)
+        tabbedBrowser->addListener(this);
+    presetManager->addListener(this);
+}
+
+void PresetsManagerComponent::presetLoaded(PresetFileManager*, const juce::File& file, const juce::String&)
+{
+    currentFile = file.getFullPathName();
+    updatePresetLabel(currentFile);
+}
+
+void PresetsManagerComponent::factoryFolderChanged(PresetFileManager*, const juce::File& folder)
+{
+    factoryFolder = folder.getFullPathName();
+}
+
+void PresetsManagerComponent::designersFolderChanged(PresetFileManager*, const juce::File& folder)
+{
+    designersFolder = folder.getFullPathName();
+}
+
+void PresetsManagerComponent::userFolderChanged(PresetFileManager* manager, const juce::File&)
+{
+    userFolder = manager->getUserFolder().getFullPathName();
+}
+
+void PresetsManagerComponent::presetsChanged(PresetFileManager*, const juce::File& file, const juce::String&)
+{
+    if (file.getFullPathName() == currentFile)
+        updatePresetLabel({});
+}
+
+void PresetsManagerComponent::presetDeleted(PresetFileManager*, const juce::File& file, const juce::String&)
+{
+    if (file.getFullPathName() == currentFile)
+        updatePresetLabel({});
+}
+
+void PresetsManagerComponent::presetDirtyChanged(PresetFileManager*, const juce::File& file, bool dirty)
+{
+    if (file.getFullPathName() != currentFile)
+        return;
+    const auto text = presetLabel.getText();
+    if (dirty && !text.endsWith("*"))
+        presetLabel.setText(text + " *", juce::dontSendNotification);
+    else if (!dirty && text.endsWith("*"))
+        presetLabel.setText(text.dropLastCharacters(1).trimEnd(), juce::dontSendNotification);
+}
+
+void PresetsManagerComponent::buttonClicked(juce::Button* button)
+{
+    if (button == &revealButton && currentFile.isNotEmpty())
+        Launcher::reveal(juce::File(currentFile));
+}
+
+void PresetsManagerComponent::updatePresetLabel(const juce::String& path)
+{
+    juce::String text;
+    if (path.isNotEmpty() && juce::File::isAbsolutePath(path))
+    {
+        const juce::File file(path);
+        const std::pair<const juce::String*, const char*> banks[] = {
+            {&factoryFolder, "Factory"}, {&designersFolder, "Designers"}, {&userFolder, "User"}};
+        for (const auto& [folder, bankName] : banks)
+        {
+            if (folder->isNotEmpty() && file.isAChildOf(juce::File(*folder)))
+            {
+                text = TRANS(bankName) + " :  " + file.getRelativePathFrom(juce::File(*folder));
+                break;
+            }
+        }
+    }
+    const auto extension = presetManager->getFileExtension();
+    if (extension.isNotEmpty())
+        text = text.replace(extension, {});
+    presetLabel.setText(text, juce::dontSendNotification);
+}
+
+void PresetsManagerComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(findColour(ColourIds::presetsManagerBackgroundColourId));
+}
+
+void PresetsManagerComponent::resized()
+{
+    auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel());
+    if (lookAndFeel == nullptr || tabbedBrowser == nullptr)
+        return;
+    QuorinLookAndFeelMethods& methods = *lookAndFeel;
+    methods.layoutPresetsManager(*this, *tabbedBrowser, captionLabel, presetLabel, revealButton);
+}
+
+void PresetsManagerComponent::colourChanged()
+{
+    setOpaque(findColour(ColourIds::presetsManagerBackgroundColourId).isOpaque());
+    for (auto* label : {&captionLabel, &presetLabel})
+        label->setColour(juce::Label::textColourId, findColour(ColourIds::presetsManagerTextColourId));
+    repaint();
+}
+} // namespace quorin

@@ -1,0 +1,313 @@
+#include "framework/presetbrowser/SavePresetComponent.h"
+
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/presets/PresetFileManager.h"
+
+namespace quorin
+{
+namespace
+{
+constexpr int animationMs = 200;
+} // namespace
+
+SavePresetComponent::SavePresetComponent(PresetFileManager& manager, int folderIconStyle)
+    : presetManager(manager), userFolder(manager.getUserFolder()), bankFolder(userFolder)
+{
+    auto initLabel = [this](juce::Label& label, const juce::String& text, bool field, bool visible)
+    {
+        label.setText(text, juce::dontSendNotification);
+        label.setJustificationType(field ? juce::Justification::centredLeft : juce::Justification::centred);
+        addChildComponent(label);
+        label.setVisible(visible);
+    };
+    auto initButton = [this](juce::TextButton& button, const juce::String& text, bool visible)
+    {
+        button.setButtonText(text);
+        addChildComponent(button);
+        button.setVisible(visible);
+        button.addListener(this);
+    };
+
+    initLabel(nameLabel, TRANS("Name") + ":", true, true);
+    addAndMakeVisible(nameEditor);
+    initLabel(bankLabel, TRANS("Bank") + ":", true, true);
+    bankTree = std::make_unique<PresetsBanksTreeComponent>(userFolder, folderIconStyle);
+    addAndMakeVisible(*bankTree);
+    initButton(newBankButton, TRANS("new bank") + "...", true);
+    initButton(saveButton, TRANS("save"), true);
+    initButton(cancelButton, TRANS("cancel"), true);
+    initLabel(authorLabel, TRANS("Author") + ":", true, true);
+    addAndMakeVisible(authorEditor);
+    initLabel(descriptionLabel, TRANS("Description") + ":", true, true);
+    addAndMakeVisible(descriptionEditor);
+    initLabel(existsLabel, TRANS("A preset with this name already exists!"), false, false);
+    initLabel(replaceQuestionLabel, TRANS("Do you want to replace it?"), false, false);
+    initButton(replaceCancelButton, TRANS("cancel"), false);
+    initButton(replaceButton, TRANS("replace"), false);
+    initLabel(noBankLabel, {}, false, false);
+    initLabel(selectBankHintLabel, {}, false, false);
+    initButton(okButton, TRANS("OK"), false);
+
+    saveButton.setEnabled(false);
+    nameEditor.addListener(this);
+    createBankPage = std::make_unique<CreateBankComponent>(*this);
+    addChildComponent(*createBankPage);
+    descriptionEditor.setMultiLine(true, true);
+    colourChanged();
+}
+
+SavePresetComponent::~SavePresetComponent()
+{
+    animator.cancelAllAnimations(false);
+    nameEditor.removeListener(this);
+    for (auto* button :
+         {&newBankButton, &saveButton, &cancelButton, &replaceCancelButton, &replaceButton, &okButton})
+        button->removeListener(this);
+}
+
+void SavePresetComponent::addListener(SavePresetComponentListener* listener)
+{
+    listeners.add(listener);
+}
+
+void SavePresetComponent::removeListener(SavePresetComponentListener* listener)
+{
+    listeners.remove(listener);
+}
+
+void SavePresetComponent::showMainPage()
+{
+    animator.cancelAnimation(createBankPage.get(), false);
+    createBankPage->setBounds(0, getHeight(), getWidth(), 0);
+    currentPage = formPage;
+    updatePageVisibility();
+    if (isShowing())
+        nameEditor.grabKeyboardFocus();
+}
+
+void SavePresetComponent::updatePageVisibility()
+{
+    const bool form = currentPage == formPage;
+    const bool replace = currentPage == replacePage;
+    const bool message = currentPage == noBankPage || currentPage == saveFailedPage;
+    for (juce::Component* child : std::initializer_list<juce::Component*>{
+             &nameLabel, &nameEditor, &bankLabel, bankTree.get(), &newBankButton, &cancelButton, &saveButton,
+             &authorLabel, &authorEditor, &descriptionLabel, &descriptionEditor})
+        child->setVisible(form);
+    for (juce::Component* child : std::initializer_list<juce::Component*>{
+             &existsLabel, &replaceQuestionLabel, &replaceCancelButton, &replaceButton})
+        child->setVisible(replace);
+    for (juce::Component* child :
+         std::initializer_list<juce::Component*>{&noBankLabel, &selectBankHintLabel, &okButton})
+        child->setVisible(message);
+}
+
+void SavePresetComponent::showPage(int page)
+{
+    currentPage = page;
+    if (page == noBankPage)
+    {
+        noBankLabel.setText(TRANS("No presets bank selected!"), juce::dontSendNotification);
+        selectBankHintLabel.setText(TRANS("Please select an existing one if any, or create a new one "
+                                          "with the \"new bank\" button."),
+                                    juce::dontSendNotification);
+    }
+    else if (page == saveFailedPage)
+    {
+        noBankLabel.setText(TRANS("The preset could not be saved!"), juce::dontSendNotification);
+        selectBankHintLabel.setText(TRANS("Please check that the bank folder can be written to, "
+                                          "or choose another bank or name."),
+                                    juce::dontSendNotification);
+    }
+    updatePageVisibility();
+    resized();
+}
+
+juce::Colour SavePresetComponent::scaledRgb(juce::Colour colour, float factor)
+{
+    auto channel = [factor](juce::uint8 value) { return (juce::uint8)(int)((float)value * factor); };
+    return juce::Colour(channel(colour.getRed()), channel(colour.getGreen()), channel(colour.getBlue()),
+                        colour.getAlpha());
+}
+
+juce::String SavePresetComponent::legaliseName(const juce::String& name)
+{
+    // The legal form has no separators left; a name of dots alone would still leave the folder.
+    auto legal = juce::File::createLegalFileName(name.trim()).trim();
+    if (legal.containsOnly("."))
+        return {};
+    return legal;
+}
+
+bool SavePresetComponent::isInsideUserFolder(const juce::File& folder) const
+{
+    return folder == userFolder || folder.isAChildOf(userFolder);
+}
+
+void SavePresetComponent::animateStrip(juce::Rectangle<int> target)
+{
+    animator.animateComponent(createBankPage.get(), target, 1.0f, animationMs, false, 1.0, 0.0);
+}
+
+void SavePresetComponent::openCreateBankPage()
+{
+    bankFolder = bankTree->getSelectedFolder();
+    if (bankFolder.getFullPathName().isEmpty() || !bankFolder.exists())
+        bankFolder = userFolder;
+    if (!bankFolder.isDirectory() || !isInsideUserFolder(bankFolder))
+        return;
+    const int h = getHeight();
+    const int s = juce::jmin(h, createBankPageHeight);
+    animateStrip({0, h - s, getWidth(), s});
+    auto& editor = createBankPage->getNameEditor();
+    editor.selectAll();
+    editor.grabKeyboardFocus();
+}
+
+void SavePresetComponent::createBank(const juce::String& name)
+{
+    const auto legal = legaliseName(name);
+    if (legal.isNotEmpty() && isInsideUserFolder(bankFolder))
+    {
+        const auto folder = bankFolder.getChildFile(legal);
+        if (folder.isAChildOf(bankFolder) && presetManager.createBank(folder))
+        {
+            bankFolder = folder;
+            bankTree->selectFolder(folder);
+        }
+    }
+    hideCreateBankPage();
+}
+
+void SavePresetComponent::hideCreateBankPage()
+{
+    animateStrip({0, getHeight(), getWidth(), 0});
+    nameEditor.grabKeyboardFocus();
+}
+
+void SavePresetComponent::save()
+{
+    bankFolder = bankTree->getSelectedFolder();
+    if (bankFolder.getFullPathName().isEmpty() || !bankFolder.isDirectory() ||
+        !isInsideUserFolder(bankFolder))
+    {
+        showPage(noBankPage);
+        return;
+    }
+    const auto name = legaliseName(nameEditor.getText());
+    const auto file = bankFolder.getChildFile(name + presetManager.getFileExtension());
+    if (name.isEmpty() || file.getParentDirectory() != bankFolder)
+    {
+        showPage(saveFailedPage);
+        return;
+    }
+    if (file.exists())
+    {
+        fileToReplace = file;
+        showPage(replacePage);
+        return;
+    }
+    writePreset(file);
+}
+
+void SavePresetComponent::writePreset(const juce::File& file)
+{
+    // Written whole or not at all: no empty file is made first, so a failure leaves nothing behind.
+    presetManager.setDescription(descriptionEditor.getText());
+    presetManager.setAuthor(authorEditor.getText());
+    if (!presetManager.savePresetFile(file))
+    {
+        showPage(saveFailedPage);
+        return;
+    }
+    showPage(formPage);
+    notifyClosed();
+}
+
+void SavePresetComponent::notifyClosed()
+{
+    listeners.call([this](SavePresetComponentListener& l) { l.savePresetComponentClosed(this); });
+}
+
+void SavePresetComponent::buttonClicked(juce::Button* button)
+{
+    if (button == &newBankButton)
+        openCreateBankPage();
+    else if (button == &saveButton)
+        save();
+    else if (button == &replaceButton)
+        writePreset(fileToReplace);
+    else if (button == &cancelButton)
+        notifyClosed();
+    else if (button == &replaceCancelButton || button == &okButton)
+        showPage(formPage);
+}
+
+void SavePresetComponent::textEditorTextChanged(juce::TextEditor&)
+{
+    saveButton.setEnabled(nameEditor.getText().isNotEmpty());
+}
+
+void SavePresetComponent::textEditorReturnKeyPressed(juce::TextEditor&)
+{
+    if (saveButton.isEnabled())
+        buttonClicked(&saveButton);
+}
+
+void SavePresetComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(findColour(ColourIds::savePresetBackgroundColourId));
+}
+
+void SavePresetComponent::resized()
+{
+    auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel());
+    if (lookAndFeel == nullptr)
+        return;
+    QuorinLookAndFeelMethods& methods = *lookAndFeel;
+    createBankPageHeight = methods.getSavePresetItemHeight(*this);
+
+    const bool open = animator.isAnimating(createBankPage.get())
+                          ? animator.getComponentDestination(createBankPage.get()).getHeight() >= 1
+                          : createBankPage->getHeight() >= 1;
+    animator.cancelAnimation(createBankPage.get(), true);
+    const int h = getHeight();
+    const int s = open ? juce::jmin(h, createBankPageHeight) : 0;
+    createBankPage->setBounds(0, h - s, getWidth(), s);
+
+    methods.layoutSavePresetComponent(*this, nameLabel, nameEditor, authorLabel, authorEditor,
+                                      descriptionLabel, descriptionEditor, newBankButton, saveButton,
+                                      cancelButton, bankLabel, *bankTree);
+    methods.layoutSavePresetSecondPage(*this, existsLabel, replaceQuestionLabel, replaceCancelButton,
+                                       replaceButton);
+    methods.layoutSavePresetThirdPage(*this, noBankLabel, selectBankHintLabel, okButton);
+    fitMessageToTwoLines();
+}
+
+void SavePresetComponent::fitMessageToTwoLines()
+{
+    // The message box is two lines of its font high; a text longer than one line gets a font
+    // that lets it wrap onto both instead of being cut.
+    const auto font = selectBankHintLabel.getFont();
+    const float available = (float)selectBankHintLabel.getWidth() - 8.0f;
+    if (available > 0.0f && font.getStringWidthFloat(selectBankHintLabel.getText()) > available)
+        selectBankHintLabel.setFont(font.withHeight((float)selectBankHintLabel.getHeight() / 2.4f));
+    selectBankHintLabel.setMinimumHorizontalScale(1.0f);
+}
+
+void SavePresetComponent::lookAndFeelChanged()
+{
+    nameEditor.setTextToShowWhenEmpty(TRANS("new preset"),
+                                      scaledRgb(findColour(ColourIds::accentColourId), 0.8333333f));
+    resized();
+}
+
+void SavePresetComponent::colourChanged()
+{
+    setOpaque(findColour(ColourIds::savePresetBackgroundColourId).isOpaque());
+    for (auto* label : {&nameLabel, &bankLabel, &authorLabel, &descriptionLabel, &existsLabel,
+                        &replaceQuestionLabel, &noBankLabel, &selectBankHintLabel})
+        label->setColour(juce::Label::textColourId, findColour(ColourIds::savePresetTextColourId));
+    repaint();
+}
+} // namespace quorin

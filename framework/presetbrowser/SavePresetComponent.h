@@ -1,0 +1,116 @@
+#pragma once
+
+#include "framework/lookandfeel/EditorFrameLookAndFeelMethods.h"
+#include "framework/presetbrowser/CreateBankComponent.h"
+#include "framework/presetbrowser/PresetsBanksTreeComponent.h"
+#include "framework/presetbrowser/SavePresetComponentListener.h"
+
+#include <memory>
+
+namespace quorin
+{
+class PresetFileManager;
+
+/** The form that saves the current state as a preset file in a bank below the manager's user
+    folder: name and bank, author and description, a replace confirmation and a message page.
+    The new-bank strip slides up from its bottom edge. */
+class SavePresetComponent : public juce::Component,
+                            private juce::Button::Listener,
+                            private juce::TextEditor::Listener
+{
+public:
+    using QuorinLookAndFeelMethods = SavePresetComponentLookAndFeelMethods;
+
+    enum Page
+    {
+        formPage = 1,
+        replacePage = 2,
+        noBankPage = 3,
+        saveFailedPage = 4
+    };
+
+    SavePresetComponent(PresetFileManager& manager, int folderIconStyle);
+    ~SavePresetComponent() override;
+
+    void addListener(SavePresetComponentListener* listener);
+    void removeListener(SavePresetComponentListener* listener);
+
+    /** Back to the form with the strip closed at once and the focus on the name. */
+    void showMainPage();
+    /** Creates a bank of that (legalised) name inside the current bank folder, then closes the strip. */
+    void createBank(const juce::String& name);
+    void hideCreateBankPage();
+    void cancelCreateBank() { hideCreateBankPage(); }
+    void updatePageVisibility();
+
+    /** A preset name as a file name, or empty when nothing safe is left of it. */
+    static juce::String legaliseName(const juce::String& name);
+    /** Red, green and blue multiplied and truncated, alpha kept: the form's and strip's shades. */
+    static juce::Colour scaledRgb(juce::Colour colour, float factor);
+
+    int getCurrentPage() const noexcept { return currentPage; }
+    const juce::File& getBankFolder() const noexcept { return bankFolder; }
+    PresetsBanksTreeComponent& getBanksTree() noexcept { return *bankTree; }
+    CreateBankComponent& getCreateBankPage() noexcept { return *createBankPage; }
+    juce::TextEditor& getNameEditor() noexcept { return nameEditor; }
+    juce::TextEditor& getAuthorEditor() noexcept { return authorEditor; }
+    juce::TextEditor& getDescriptionEditor() noexcept { return descriptionEditor; }
+    juce::TextButton& getNewBankButton() noexcept { return newBankButton; }
+    juce::TextButton& getSaveButton() noexcept { return saveButton; }
+    juce::TextButton& getCancelButton() noexcept { return cancelButton; }
+    juce::TextButton& getReplaceButton() noexcept { return replaceButton; }
+    juce::TextButton& getReplaceCancelButton() noexcept { return replaceCancelButton; }
+    juce::TextButton& getOkButton() noexcept { return okButton; }
+    juce::Label& getMessageTitleLabel() noexcept { return noBankLabel; }
+    juce::Label& getMessageLabel() noexcept { return selectBankHintLabel; }
+    juce::Label& getExistsLabel() noexcept { return existsLabel; }
+    juce::Label& getReplaceQuestionLabel() noexcept { return replaceQuestionLabel; }
+    juce::ComponentAnimator& getAnimator() noexcept { return animator; }
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    void lookAndFeelChanged() override;
+    void colourChanged() override;
+
+private:
+    void buttonClicked(juce::Button* button) override;
+    void textEditorTextChanged(juce::TextEditor& editor) override;
+    void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
+
+    void openCreateBankPage();
+    void save();
+    /** Writes the preset; on failure the form stays open on the message page. */
+    void writePreset(const juce::File& file);
+    /** Whether a folder is the user folder or lies inside it. */
+    bool isInsideUserFolder(const juce::File& folder) const;
+    void showPage(int page);
+    void notifyClosed();
+    void animateStrip(juce::Rectangle<int> target);
+    void fitMessageToTwoLines();
+
+    juce::ListenerList<SavePresetComponentListener> listeners;
+    PresetFileManager& presetManager;
+    juce::File userFolder;
+    juce::Label nameLabel;
+    juce::TextEditor nameEditor;
+    juce::Label bankLabel;
+    std::unique_ptr<PresetsBanksTreeComponent> bankTree;
+    juce::TextButton newBankButton, saveButton, cancelButton;
+    juce::Label authorLabel;
+    juce::TextEditor authorEditor;
+    juce::Label descriptionLabel;
+    juce::TextEditor descriptionEditor;
+    juce::Label existsLabel, replaceQuestionLabel;
+    juce::TextButton replaceCancelButton, replaceButton;
+    juce::Label noBankLabel, selectBankHintLabel;
+    juce::TextButton okButton;
+    std::unique_ptr<CreateBankComponent> createBankPage;
+    int createBankPageHeight = 38;
+    juce::ComponentAnimator animator;
+    juce::File bankFolder;
+    juce::File fileToReplace;
+    int currentPage = formPage;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SavePresetComponent)
+};
+} // namespace quorin

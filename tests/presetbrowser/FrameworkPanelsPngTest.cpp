@@ -1,0 +1,73 @@
+// Writes PNGs of the draggable panels in their slot grid and of the presets manager panel, light and
+// dark, at a small and a large size, for people to look at.
+
+#include "framework/editor/DraggableComponent.h"
+#include "framework/editor/DraggableComponentsSlot.h"
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/presetbrowser/PresetsManagerComponent.h"
+#include "tests/presetbrowser/TestPresetsManager.h"
+#include "tests/presets/PresetTestSupport.h"
+#include "tests/support/PngOutput.h"
+
+namespace quorin::test
+{
+namespace
+{
+juce::Image render(juce::Component& component)
+{
+    juce::Image image(juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g(image);
+    component.paintEntireComponent(g, true);
+    return image;
+}
+
+void applyDarkColours(juce::LookAndFeel& lookAndFeel)
+{
+    const std::pair<int, juce::uint32> colours[] = {{ColourIds::draggableSlotColourId, 0xFF18191B},
+                                                    {ColourIds::draggableSlotCellColourId, 0xFF222326},
+                                                    {ColourIds::draggableSlotCellOutlineColourId, 0xFF3A3B3F},
+                                                    {ColourIds::draggableBodyColourId, 0xFF2A2B2F},
+                                                    {ColourIds::draggableFillColourId, 0xFF3D5A80},
+                                                    {ColourIds::draggableOutlineColourId, 0xFF55575C},
+                                                    {ColourIds::presetsManagerBackgroundColourId, 0xFF202124},
+                                                    {ColourIds::presetsManagerTextColourId, 0xFFD0D0D0}};
+    for (const auto& [id, argb] : colours)
+        lookAndFeel.setColour(id, juce::Colour(argb));
+}
+
+} // namespace
+
+class FrameworkPanelsPngTest : public PresetFixture
+{
+};
+
+TEST_F(FrameworkPanelsPngTest, WritesTheSlotGridAndThePresetsManager)
+{
+    writePreset("user/Pads/Warm.bvpreset");
+    auto& presets = makeManager();
+    forEachThemeAndSize<QuorinLookAndFeel>(
+        {juce::Point<int>(300, 200), juce::Point<int>(900, 600)}, applyDarkColours,
+        [&](QuorinLookAndFeel& lookAndFeel, juce::Point<int> size, const juce::String& suffix)
+        {
+            std::array<DraggableComponent, 3> panels;
+            DraggableComponentsSlot slot(2, 2);
+            slot.setLookAndFeel(&lookAndFeel);
+            for (size_t i = 0; i < panels.size(); ++i)
+                slot.addItem(&panels[i], "panel " + juce::String((int)i));
+            slot.setSize(size.x, size.y);
+            writePng(render(slot), "slot-grid-" + suffix);
+            slot.getAnimator().cancelAllAnimations(false);
+            slot.setLookAndFeel(nullptr);
+
+            TestPresetsManager panel(presets, "Current preset");
+            panel.setLookAndFeel(&lookAndFeel);
+            panel.setSize(size.x, size.y);
+            panel.factoryFolderChanged(&presets, factory);
+            panel.userFolderChanged(&presets, user);
+            panel.presetLoaded(&presets, user.getChildFile("Pads/Warm.bvpreset"), {});
+            pumpMessages(50);
+            writePng(render(panel), "presets-manager-" + suffix);
+            panel.setLookAndFeel(nullptr);
+        });
+}
+} // namespace quorin::test

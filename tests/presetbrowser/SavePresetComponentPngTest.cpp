@@ -1,0 +1,92 @@
+// Writes PNGs of the save-preset form's pages and its new-bank strip, light and dark, at a small and
+// a large size, for people to look at ($QUORIN_PNG_DIR, else "pngs" next to the test home).
+
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/presetbrowser/SavePresetComponent.h"
+#include "tests/presets/PresetTestSupport.h"
+#include "tests/support/PngOutput.h"
+
+namespace quorin::test
+{
+namespace
+{
+void writePng(juce::Component& component, const juce::String& name)
+{
+    juce::Image image(juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    {
+        juce::Graphics g(image);
+        component.paintEntireComponent(g, true);
+    }
+    quorin::test::writePng(image, name);
+}
+
+void applyDarkColours(juce::LookAndFeel& lookAndFeel)
+{
+    const std::pair<int, juce::uint32> colours[] = {
+        {ColourIds::savePresetBackgroundColourId, 0xFF202124},
+        {ColourIds::savePresetTextColourId, 0xFFD0D0D0},
+        {juce::TreeView::backgroundColourId, 0xFF1E1F22},
+        {juce::DirectoryContentsDisplayComponent::textColourId, 0xFFD0D0D0},
+        {juce::DirectoryContentsDisplayComponent::highlightColourId, 0xFF3D5A80},
+        {juce::TextEditor::backgroundColourId, 0xFF2A2B2F},
+        {juce::TextEditor::textColourId, 0xFFE8EAED},
+        {juce::TextEditor::outlineColourId, 0xFF444444},
+        {juce::TextButton::buttonColourId, 0xFF3A3B3F},
+        {juce::TextButton::textColourOffId, 0xFFE8EAED}};
+    for (const auto& [id, argb] : colours)
+        lookAndFeel.setColour(id, juce::Colour(argb));
+}
+} // namespace
+
+class SavePresetComponentPngTest : public PresetFixture
+{
+};
+
+TEST_F(SavePresetComponentPngTest, WritesThePagesAndTheStrip)
+{
+    for (auto bank : {"Pads", "Leads", "Bass"})
+        user.getChildFile(bank).createDirectory();
+    auto& presets = makeManager();
+    forEachThemeAndSize<QuorinLookAndFeel>(
+        {juce::Point<int>(360, 300), juce::Point<int>(900, 750)}, applyDarkColours,
+        [&](QuorinLookAndFeel& lookAndFeel, juce::Point<int> size, const juce::String& suffix)
+        {
+            {
+                SavePresetComponent form(presets, 2);
+                form.setLookAndFeel(&lookAndFeel);
+                form.setSize(size.x, size.y);
+                ASSERT_TRUE(form.getBanksTree().selectFolder(user.getChildFile("Leads")));
+                ASSERT_TRUE(pumpUntil(
+                    [&] { return !form.getBanksTree().getSelectedFolder().getFullPathName().isEmpty(); }));
+                form.getAuthorEditor().setText("Brenvo");
+                form.getDescriptionEditor().setText("A soft lead with a long, darkening tail.");
+                writePng(form, "save-form-empty-" + suffix);
+                form.getNameEditor().setText("My Preset");
+
+                // The strip open, as at the end of its slide.
+                form.getCreateBankPage().setVisible(true);
+                const int s = lookAndFeel.getSavePresetItemHeight(form);
+                form.getCreateBankPage().setBounds(0, size.y - s, size.x, s);
+                form.getCreateBankPage().getNameEditor().setText("Ambient");
+                writePng(form, "save-form-" + suffix);
+                form.showMainPage();
+
+                writePreset("user/Leads/My Preset.bvpreset");
+                form.getSaveButton().triggerClick();
+                pumpMessages(20);
+                EXPECT_EQ(form.getCurrentPage(), SavePresetComponent::replacePage);
+                writePng(form, "save-replace-" + suffix);
+                form.getReplaceCancelButton().triggerClick();
+                pumpMessages(20);
+
+                form.getBanksTree().getFileTree().clearSelectedItems();
+                form.getSaveButton().triggerClick();
+                pumpMessages(20);
+                EXPECT_EQ(form.getCurrentPage(), SavePresetComponent::noBankPage);
+                writePng(form, "save-nobank-" + suffix);
+                user.getChildFile("Leads/My Preset.bvpreset").deleteFile();
+                form.setLookAndFeel(nullptr);
+            }
+        });
+}
+} // namespace quorin::test

@@ -1,0 +1,213 @@
+#include "framework/presetbrowser/SavePresetComponent.h"
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "tests/presets/PresetTestSupport.h"
+
+namespace quorin::test
+{
+namespace
+{
+struct ClosedCounter : SavePresetComponentListener
+{
+    int closed = 0;
+    void savePresetComponentClosed(SavePresetComponent*) override { ++closed; }
+};
+
+void click(juce::Button& button)
+{
+    button.triggerClick();
+    pumpMessages(20);
+}
+
+void type(juce::TextEditor& editor, const juce::String& text)
+{
+    editor.setText(text, true);
+    pumpMessages(20);
+}
+} // namespace
+
+class SavePresetComponentTest : public PresetFixture
+{
+protected:
+    SavePresetComponentTest()
+    {
+        pads = user.getChildFile("Pads");
+        pads.createDirectory();
+        form = std::make_unique<SavePresetComponent>(makeManager(), 2);
+        form->setLookAndFeel(&lookAndFeel);
+        form->setSize(600, 400);
+        form->addListener(&counter);
+    }
+
+    ~SavePresetComponentTest() override
+    {
+        form->removeListener(&counter);
+        form->setLookAndFeel(nullptr);
+    }
+
+    void selectBank(const juce::File& folder)
+    {
+        ASSERT_TRUE(form->getBanksTree().selectFolder(folder));
+        ASSERT_TRUE(pumpUntil([&] { return form->getBanksTree().getSelectedFolder() == folder; }));
+    }
+
+    /** Types the name and presses save with Pads selected. */
+    void saveInPads(const juce::String& name)
+    {
+        selectBank(pads);
+        type(form->getNameEditor(), name);
+        click(form->getSaveButton());
+    }
+
+    QuorinLookAndFeel lookAndFeel;
+    juce::File pads;
+    ClosedCounter counter;
+    std::unique_ptr<SavePresetComponent> form;
+};
+
+TEST_F(SavePresetComponentTest, SavesTheNamedPresetInTheSelectedBankWithoutAnEmptyAuthor)
+{
+    EXPECT_FALSE(form->getSaveButton().isEnabled()) << "no name, no save";
+    type(form->getDescriptionEditor(), "Slow and wide");
+    saveInPads("My Preset");
+
+    const auto file = user.getChildFile("Pads/My Preset.bvpreset");
+    ASSERT_TRUE(file.existsAsFile());
+    auto xml = juce::parseXML(file);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_FALSE(xml->hasAttribute("author"));
+    EXPECT_EQ(xml->getStringAttribute("description"), "Slow and wide");
+    EXPECT_EQ(counter.closed, 1);
+    EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::formPage);
+}
+
+TEST_F(SavePresetComponentTest, AnExistingNameAsksBeforeReplacing)
+{
+    const auto existing = writePreset("user/Pads/Warm.bvpreset", 3.0);
+    const auto before = existing.loadFileAsString();
+
+    saveInPads("Warm");
+    EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::replacePage);
+    EXPECT_TRUE(form->getExistsLabel().isVisible());
+    EXPECT_TRUE(form->getReplaceQuestionLabel().isVisible());
+    EXPECT_FALSE(form->getNameEditor().isVisible());
+    click(form->getReplaceCancelButton());
+    EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::formPage);
+    EXPECT_EQ(existing.loadFileAsString(), before) << "nothing written before replace";
+    EXPECT_EQ(counter.closed, 0);
+
+    click(form->getSaveButton());
+    click(form->getReplaceButton());
+    EXPECT_NE(existing.loadFileAsString(), before);
+    EXPECT_EQ(counter.closed, 1);
+}
+
+TEST_F(SavePresetComponentTest, AFailedSaveKeepsTheFormOpenWithAMessage)
+{
+    // Root writes into read-only folders, so the write is made to fail with a folder that is not
+    // empty in the preset file's place.
+    const auto blocker = pads.getChildFile("Blocked.bvpreset");
+    ASSERT_TRUE(blocker.getChildFile("keep").create());
+
+    saveInPads("Blocked");
+    ASSERT_EQ(form->getCurrentPage(), SavePresetComponent::replacePage);
+    click(form->getReplaceButton());
+
+    EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::saveFailedPage);
+    EXPECT_TRUE(form->getMessageTitleLabel().isVisible());
+    EXPECT_EQ(form->getMessageTitleLabel().getText(), "The preset could not be saved!");
+    EXPECT_EQ(counter.closed, 0) << "a failure is not reported as done";
+    EXPECT_TRUE(blocker.isDirectory());
+    EXPECT_EQ(pads.getNumberOfChildFiles(juce::File::findFiles), 0) << "no empty preset left behind";
+
+    click(form->getOkButton());
+    EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::formPage);
+}
+
+TEST_F(SavePresetComponentTest, WithoutABankTheFormSaysSo)
+{
+    type(form->getNameEditor(), "Lost");
+    click(form->getSaveButton());
+    EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::noBankPage);
+    EXPECT_EQ(form->getMessageTitleLabel().getText(), "No presets bank selected!");
+    EXPECT_EQ(counter.closed, 0);
+}
+
+TEST_F(SavePresetComponentTest, NamesAreLegalisedAndNothingLeavesTheBank)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"../x", "..x"}, {"..", ""}, {" ... ", ""}, {"a/b\\c", "abc"}, {"Warm: Pad?", "Warm Pad"}};
+    for (const auto& [typed, legal] : cases)
+    {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(SavePresetComponent::legaliseName(typed), juce::String(legal));
+    }
+
+    saveInPads("../Escape");
+    EXPECT_TRUE(pads.getChildFile("..Escape.bvpreset").existsAsFile());
+    EXPECT_FALSE(user.getChildFile("Escape.bvpreset").exists());
+
+    type(form->getNameEditor(), "..");
+    click(form->getSaveButton());
+    EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::saveFailedPage);
+    EXPECT_EQ(counter.closed, 1) << "only the first save succeeded";
+
+    // A bank named ".." or "../x" stays inside the bank folder (Pads, from the save) too.
+    form->createBank("..");
+    form->createBank("../Outside");
+    EXPECT_FALSE(base.getChildFile("Outside").exists());
+    EXPECT_TRUE(pads.getChildFile("..Outside").isDirectory()) << "inside the last bank";
+    EXPECT_EQ(std::count(listener.calls.begin(), listener.calls.end(), "bank .."), 0);
+}
+
+TEST_F(SavePresetComponentTest, TheNewBankStripOpensCreatesTheBankAndCloses)
+{
+    auto& strip = form->getCreateBankPage();
+    EXPECT_FALSE(strip.isVisible());
+    click(form->getNewBankButton());
+    const auto open = form->getAnimator().getComponentDestination(&strip);
+    const int s = lookAndFeel.getSavePresetItemHeight(*form);
+    EXPECT_EQ(open, juce::Rectangle<int>(0, 400 - s, 600, s));
+    EXPECT_EQ(form->getBankFolder(), user) << "nothing selected: the user folder";
+
+    form->createBank("Leads");
+    EXPECT_TRUE(user.getChildFile("Leads").isDirectory());
+    EXPECT_EQ(form->getAnimator().getComponentDestination(&strip), juce::Rectangle<int>(0, 400, 600, 0));
+    ASSERT_TRUE(
+        pumpUntil([&] { return form->getBanksTree().getSelectedFolder() == user.getChildFile("Leads"); }));
+
+    type(form->getNameEditor(), "Bright");
+    click(form->getSaveButton());
+    EXPECT_TRUE(user.getChildFile("Leads/Bright.bvpreset").existsAsFile());
+
+    // Reopened: the form, the strip closed at once, the texts kept.
+    click(form->getNewBankButton());
+    form->showMainPage();
+    EXPECT_FALSE(form->getAnimator().isAnimating(&strip));
+    EXPECT_EQ(strip.getHeight(), 0);
+    EXPECT_EQ(form->getNameEditor().getText(), "Bright");
+}
+
+TEST_F(SavePresetComponentTest, TheStripPlacesItsFieldAndButtonsInOneRow)
+{
+    auto& strip = form->getCreateBankPage();
+    strip.setLookAndFeel(&lookAndFeel);
+    strip.setBounds(0, 0, 450, 38);
+    auto& field = strip.getNameEditor();
+    auto& create = strip.getCreateButton();
+    auto& cancel = strip.getCancelButton();
+    EXPECT_EQ(field.getBounds().withWidth(0), juce::Rectangle<int>(5, 6, 0, 26));
+    EXPECT_EQ(cancel.getRight(), 445);
+    EXPECT_EQ(cancel.getY(), 6);
+    EXPECT_EQ(cancel.getHeight(), 26);
+    EXPECT_EQ(create.getRight(), cancel.getX() - 5);
+    EXPECT_EQ(field.getRight(), create.getX() - 5);
+    EXPECT_FALSE(create.isEnabled());
+
+    // Narrowed: the field gives way before the buttons do.
+    const int buttons = cancel.getWidth() + create.getWidth() + 5;
+    strip.setSize(buttons + 10, 38);
+    EXPECT_EQ(field.getWidth(), 0);
+    EXPECT_EQ(cancel.getWidth() + create.getWidth() + 5, buttons);
+    strip.setLookAndFeel(nullptr);
+}
+} // namespace quorin::test

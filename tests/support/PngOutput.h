@@ -1,0 +1,57 @@
+#pragma once
+
+#include "tests/support/TestEnvironment.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace quorin::test
+{
+/** Where tests write PNGs for people to look at: $QUORIN_PNG_DIR, else "pngs" next to the test home. */
+inline juce::File pngFolder()
+{
+    if (auto* dir = std::getenv("QUORIN_PNG_DIR"))
+        return juce::File(dir);
+    if (auto* root = std::getenv("QUORIN_TEST_ROOT"))
+        return juce::File(root).getSiblingFile("pngs");
+    return testHome().getChildFile("pngs");
+}
+
+inline void writePng(const juce::Image& image, const juce::String& name)
+{
+    auto folder = pngFolder();
+    folder.createDirectory();
+    auto file = folder.getChildFile(name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    ASSERT_TRUE(out.openedOk());
+    juce::PNGImageFormat().writeImageToStream(image, out);
+}
+
+/** Runs body (lookAndFeel, size, suffix) with a fresh look-and-feel of the given type installed as the
+    default, light and then dark (applyDark sets the dark colours), at each size. The suffix, such as
+    "dark-900x750", names the PNGs. */
+template <typename LookAndFeel, typename ApplyDark, typename Body>
+void forEachThemeAndSize(std::initializer_list<juce::Point<int>> sizes, ApplyDark applyDark, Body body)
+{
+    for (bool dark : {false, true})
+    {
+        for (const auto size : sizes)
+        {
+            const auto suffix =
+                juce::String(dark ? "dark-" : "light-") + juce::String(size.x) + "x" + juce::String(size.y);
+            SCOPED_TRACE(suffix);
+            LookAndFeel lookAndFeel;
+            if (dark)
+                applyDark(lookAndFeel);
+            juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+            body(lookAndFeel, size, suffix);
+            juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+        }
+    }
+}
+} // namespace quorin::test
