@@ -1,0 +1,25 @@
+#pragma once
+
+#include "AAX.h"
+#include "AAX_Enums.h"
+
+/** The plug-in's view of the host window its editor lives in. */
+class AAX_IViewContainer
+{
+public:
+    virtual ~AAX_IViewContainer() = default;
+
+    virtual int32_t GetType() = 0;
+    virtual void* GetPtr() = 0;
+    virtual AAX_Result GetModifiers(uint32_t* modifiers) = 0;
+    virtual AAX_Result SetViewSize(AAX_Point& size) = 0;
+    virtual AAX_Result HandleParameterMouseDown(AAX_CParamID parameterID, uint32_t modifiers) = 0;
+    virtual AAX_Result HandleParameterMouseDrag(AAX_CParamID parameterID, uint32_t modifiers) = 0;
+    virtual AAX_Result HandleParameterMouseUp(AAX_CParamID parameterID, uint32_t modifiers) = 0;
+    virtual AAX_Result HandleMultipleParametersMouseDown(const AAX_CParamID* parameterIDs,
+                                                         uint32_t numOfParameters, uint32_t modifiers) = 0;
+    virtual AAX_Result HandleMultipleParametersMouseDrag(const AAX_CParamID* parameterIDs,
+                                                         uint32_t numOfParameters, uint32_t modifiers) = 0;
+    virtual AAX_Result HandleMultipleParametersMouseUp(const AAX_CParamID* parameterIDs,
+                                                       uint32_t numOfParameters, uint32_t modifiers) = 0;
+};
