@@ -89,11 +89,14 @@ function(quorin_add_vst3 target)
         VST3_CATEGORIES "${ARG_VST3_CATEGORIES}" AAX_CATEGORY 0 BUNDLE_ID "${ARG_BUNDLE_ID}")
 
     set(bundle_dir "${CMAKE_BINARY_DIR}/plugins/${ARG_BUNDLE_NAME}.vst3")
+    # The wrapper compiles from the build's edited copy of JUCE's client module (cmake/QuorinJuceClient.cmake).
+    quorin_juce_client_copy(vst3 client_root EDITS quorin_juce_client_state_edits)
     add_library(${target} MODULE
-        ${JUCE_MODULES_DIR}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp
-        ${JUCE_MODULES_DIR}/juce_audio_plugin_client/juce_audio_plugin_client_utils.cpp)
+        ${client_root}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp
+        ${client_root}/juce_audio_plugin_client/juce_audio_plugin_client_utils.cpp)
     target_compile_definitions(${target} PRIVATE ${defs} ${ARG_DEFINITIONS}
         JucePlugin_Build_VST3=1 JucePlugin_Build_AAX=0 JUCE_SHARED_CODE=0)
+    target_include_directories(${target} BEFORE PRIVATE ${client_root})
     target_include_directories(${target} PRIVATE
         ${JUCE_MODULES_DIR}
         ${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK)

@@ -74,12 +74,28 @@ double Param::clamp(double v) const
     return v;
 }
 
+// Every value lands where a saved state can hold it and a reload gives it back: integer and
+// boolean parameters on one of their steps, and no negative zero or denormal (their text would
+// not survive a save and a reload unchanged).
+double Param::constrain(double v) const
+{
+    if (std::abs(v) < (double)std::numeric_limits<float>::min())
+        v = 0.0;
+    v = clamp(v);
+    if (kind != floatKind && step > 0.0 && std::isfinite(v))
+    {
+        const double low = juce::jmin(minimum, maximum);
+        v = clamp(low + std::nearbyint((v - low) / step) * step);
+    }
+    return v == 0.0 ? 0.0 : v;
+}
+
 void Param::setValue(double newValue, int source, juce::UndoManager* undoManager)
 {
     if (locked)
         return;
 
-    const double clamped = clamp(newValue);
+    const double clamped = constrain(newValue);
     const double current = value.load();
 
     // Written so that a NaN request never passes.

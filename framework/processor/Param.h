@@ -86,8 +86,9 @@ public:
     virtual double convertFrom0to1(double normalisedValue) const = 0;
     virtual juce::String getText(float value, int maximumLength) const = 0;
 
-    /** The one write path: clamps, drops changes within a quarter step, tells the listeners (last
-        registered first, on the calling thread) and records an undo action when the source allows it.
+    /** The one write path: clamps (integer and boolean values onto a step), drops changes within a
+        quarter step, tells the listeners (last registered first, on the calling thread) and records
+        an undo action when the source allows it.
         Undo actions are recorded on the message thread only; elsewhere the change is applied as is. */
     void setValue(double newValue, int source, juce::UndoManager* undoManager = nullptr);
 
@@ -116,6 +117,7 @@ public:
 private:
     void applyValue(double clampedValue, int source);
     double clamp(double v) const;
+    double constrain(double v) const;
 
     std::atomic<double> value;
     RealtimeListenerList<Listener> listeners;

@@ -323,6 +323,12 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::readStateBlock(const void* da
     constexpr juce::uint32 magic = 0x21324356; // "VC2!"
     if (data == nullptr || sizeInBytes <= 8)
         return nullptr;
+    // Refused before anything is copied or parsed: reading a huge block would stall the host.
+    if ((size_t)sizeInBytes > maxStateBlockBytes)
+    {
+        DBG("State block of " << sizeInBytes << " bytes refused: more than " << (int)maxStateBlockBytes);
+        return nullptr;
+    }
     const auto* bytes = static_cast<const char*>(data);
     if (juce::ByteOrder::littleEndianInt(bytes) != magic)
         return nullptr;

@@ -89,7 +89,10 @@ public:
     void loadProgram(int index);
 
     void getStateInformation(juce::MemoryBlock& destination) override;
+    /** Blocks larger than maxStateBlockBytes are refused unread. */
     void setStateInformation(const void* data, int sizeInBytes) override;
+    /** A written block holds a few kilobytes; this leaves room for any state a future version writes. */
+    static constexpr size_t maxStateBlockBytes = 4 * 1024 * 1024;
 
     // The indexed parameter interface the host sees; the parameter set answers unless a JUCE
     // parameter exists at the index.

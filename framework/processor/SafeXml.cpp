@@ -1,13 +1,14 @@
 #include "framework/processor/SafeXml.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace quorin
 {
 std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::String& text)
 {
-    if (!isNestingWithin(text.toRawUTF8(), text.getNumBytesAsUTF8(), maxNesting))
+    if (!isAcceptable(text.toRawUTF8(), text.getNumBytesAsUTF8()))
         return nullptr;
     return juce::parseXML(text);
 }
@@ -16,7 +17,48 @@ std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::File& file)
 {
     if (!file.existsAsFile())
         return nullptr;
+    if (file.getSize() > (juce::int64)maxDocumentBytes)
+    {
+        DBG("Refused " << file.getFullPathName() << ": " << file.getSize() << " bytes, more than the "
+                       << (int)maxDocumentBytes << " a document may have");
+        return nullptr;
+    }
     return parse(file.loadFileAsString());
+}
+
+bool SafeXml::isAcceptable(const char* text, size_t size)
+{
+    if (size > maxDocumentBytes)
+    {
+        DBG("Refused XML of " << (juce::int64)size << " bytes, more than the " << (int)maxDocumentBytes
+                              << " a document may have");
+        return false;
+    }
+    if (hasDeclarations(text, size))
+    {
+        DBG("Refused XML with a document type or entity declaration");
+        return false;
+    }
+    return isNestingWithin(text, size, maxNesting);
+}
+
+bool SafeXml::hasDeclarations(const char* text, size_t size)
+{
+    const auto matchesAt = [&](size_t i, const char* word)
+    {
+        const auto length = std::strlen(word);
+        if (size - i < length)
+            return false;
+        for (size_t k = 0; k < length; ++k)
+            if (std::toupper((unsigned char)text[i + k]) != word[k])
+                return false;
+        return true;
+    };
+
+    for (size_t i = 0; i + 1 < size; ++i)
+        if (text[i] == '<' && text[i + 1] == '!' && (matchesAt(i + 2, "DOCTYPE") || matchesAt(i + 2, "ENTITY")))
+            return true;
+    return false;
 }
 
 bool SafeXml::isNestingWithin(const char* text, size_t size, int maxDepth)

@@ -7,18 +7,31 @@
 namespace quorin
 {
 /** Parses XML that comes from outside: preset files, pasted states and host state blocks.
-    JUCE's parser recurses once per nested element, so a crafted document could exhaust the stack;
-    anything nested deeper than our own documents could ever be is refused before parsing. */
+    Three kinds of text are refused before JUCE's parser sees them: text larger than any document
+    of ours could be (reading a huge block would stall the host's message thread), text with a
+    document type or entity declaration (our documents have none, and JUCE's entity expansion can
+    loop for ever), and text nested deeper than our documents go (JUCE's parser recurses once per
+    element and could exhaust the stack). */
 class SafeXml
 {
 public:
     /** Our documents nest a few levels. */
     static constexpr int maxNesting = 64;
+    /** Our state blocks and preset files hold a few kilobytes; 4 MB leaves room for any future one. */
+    static constexpr size_t maxDocumentBytes = 4 * 1024 * 1024;
 
-    /** The document element, or null when the text does not parse or nests too deeply. */
+    /** The document element, or null when the text is refused or does not parse. */
     static std::unique_ptr<juce::XmlElement> parse(const juce::String& text);
-    /** The same for a file's text; null when the file cannot be read. */
+    /** The same for a file's text; null when the file cannot be read or is larger than
+        maxDocumentBytes (refused before it is read). */
     static std::unique_ptr<juce::XmlElement> parse(const juce::File& file);
+
+    /** Whether the UTF-8 text may be handed to JUCE's parser: at most maxDocumentBytes, no
+        document type or entity declaration, nesting within maxNesting. */
+    static bool isAcceptable(const char* text, size_t size);
+
+    /** Whether the UTF-8 text holds "<!DOCTYPE" or "<!ENTITY" in any letter case, anywhere. */
+    static bool hasDeclarations(const char* text, size_t size);
 
     /** Whether no element in the UTF-8 text lies deeper than maxDepth (the root is at depth 1).
         Comments, CDATA, declarations and quoted attribute values are skipped. */

@@ -25,6 +25,13 @@ void PreferencesStateManager::writeStateToXml(juce::XmlElement& element)
 void PreferencesStateManager::readStateFromXml(juce::XmlElement& element)
 {
     for (int i = 0; i < element.getNumAttributes(); ++i)
-        preferences.set(element.getAttributeName(i), element.getAttributeValue(i));
+    {
+        const auto& name = element.getAttributeName(i);
+        const auto& value = element.getAttributeValue(i);
+        // Stored under the key's own spelling, so the next save writes it the same way.
+        for (const auto* key : {Keys::theme})
+            if (name.equalsIgnoreCase(key) && value.length() <= maxRestoredValueLength)
+                preferences.set(key, value);
+    }
 }
 } // namespace quorin

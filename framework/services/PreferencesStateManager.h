@@ -23,8 +23,14 @@ public:
     /** Sets the pair, then tells the state listeners. */
     void setValue(const juce::String& key, const juce::String& value);
 
+    /** Values restored from a state are at most this long; a theme takes one character. */
+    static constexpr int maxRestoredValueLength = 256;
+
     void writeStateToXml(juce::XmlElement& element) override;
-    /** Sets a pair for every attribute; pairs the element does not name keep their values. */
+    /** Sets a pair for every attribute that names a key of Keys (ignoring case) and whose value
+        is at most maxRestoredValueLength characters long; pairs the element does not name keep
+        their values. Anything else in a restored state is dropped, so a damaged state cannot add
+        to every later save of the instance. */
     void readStateFromXml(juce::XmlElement& element) override;
 
 private:

@@ -27,7 +27,7 @@ TEST(PreferencesStateManager, roundTripsThroughItsStateSection)
     read.addListener(&listener);
     ASSERT_TRUE(read.readFromParent(state));
     EXPECT_EQ(read.getValue("theme", "1"), "0");
-    EXPECT_EQ(read.getValue("other"), "a b");
+    EXPECT_EQ(read.getValue("other"), "") << "a key the system does not read is not restored";
     EXPECT_EQ(listener.calls, 1);
     read.removeListener(&listener);
 }
@@ -61,10 +61,35 @@ TEST(PreferencesStateManager, aStateWithoutTheSectionOrWithoutAKeyKeepsTheValues
 
     ASSERT_TRUE(prefs.readFromParent(*juce::parseXML("<sorvel><INSTANCEPREFS other=\"y\"/></sorvel>")));
     EXPECT_EQ(prefs.getValue("theme"), "0");
-    EXPECT_EQ(prefs.getValue("other"), "y");
+    EXPECT_EQ(prefs.getValue("other"), "x");
 
     prefs.setValue("theme", "1");
     EXPECT_EQ(listener.calls, 2) << "a read and a change";
     prefs.removeListener(&listener);
+}
+TEST(PreferencesStateManager, aDamagedSectionLeavesNothingInLaterSaves)
+{
+    PreferencesStateManager prefs("instancePrefs");
+    prefs.setValue("theme", "1");
+
+    juce::XmlElement state("sorvel");
+    auto* section = state.createNewChildElement("INSTANCEPREFS");
+    for (int i = 0; i < 100; ++i)
+        section->setAttribute("junk" + juce::String(i), juce::String::repeatedString("x", 1000));
+    const auto longest = juce::String::repeatedString("0", PreferencesStateManager::maxRestoredValueLength);
+    ASSERT_TRUE(prefs.readFromParent(state));
+    EXPECT_EQ(prefs.getValue("theme"), "1");
+
+    section->setAttribute("THEME", longest + "0");
+    prefs.readFromParent(state);
+    EXPECT_EQ(prefs.getValue("theme"), "1") << "a value longer than any preference is dropped";
+    section->setAttribute("THEME", longest);
+    prefs.readFromParent(state);
+    EXPECT_EQ(prefs.getValue("theme"), longest);
+
+    juce::XmlElement saved("sorvel");
+    prefs.writeToParent(saved);
+    EXPECT_EQ(saved.getChildByName("INSTANCEPREFS")->getNumAttributes(), 1);
+    EXPECT_TRUE(saved.getChildByName("INSTANCEPREFS")->hasAttribute("theme")) << "written under its own spelling";
 }
 } // namespace

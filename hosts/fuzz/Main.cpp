@@ -1,0 +1,328 @@
+// Feeds a plug-in bundle a long run of damaged component states and counts crashes, hangs, slow
+// calls, round trips that change, non-finite output and saves that carry junk.
+//
+//   quorin-state-fuzz <bundle.vst3> [--blocks N] [--seed S] [--workers W] [--hang-seconds H]
+//
+// The blocks run in worker processes (this program with --worker); each reports the block it
+// starts and how it ended on a pipe. A worker that dies counts a crash, one silent for longer than
+// the hang limit is killed and counts a hang; either way a new worker resumes after that block.
+
+#include "hosts/fuzz/StateMutator.h"
+#include "hosts/fuzz/StateRoundTrip.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr int reportFd = 3;
+
+enum Flags
+{
+    roundTripFlag = 1,
+    nonFiniteFlag = 2,
+    oversizedFlag = 4,
+    slowFlag = 8,
+    oddValueFlag = 16
+};
+
+struct Options
+{
+    std::string bundle;
+    long long blocks = 1000000;
+    long long seed = 1;
+    int workers = 2;
+    int hangSeconds = 10;
+    long long from = 0, to = 0; // worker range
+    bool worker = false;
+};
+
+Options parse(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        const auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+        if (arg == "--blocks")
+            o.blocks = std::stoll(next());
+        else if (arg == "--seed")
+            o.seed = std::stoll(next());
+        else if (arg == "--workers")
+            o.workers = std::max(1, std::stoi(next()));
+        else if (arg == "--hang-seconds")
+            o.hangSeconds = std::stoi(next());
+        else if (arg == "--worker")
+            o.worker = true;
+        else if (arg == "--from")
+            o.from = std::stoll(next());
+        else if (arg == "--to")
+            o.to = std::stoll(next());
+        else
+            o.bundle = arg;
+    }
+    return o;
+}
+
+//==============================================================================
+int runWorker(const Options& o)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    quorin::fuzz::StateRoundTrip::installUserPreset();
+    quorin::host::HeadlessHost host;
+    if (const auto error = host.load(juce::File(o.bundle)); error.isNotEmpty())
+    {
+        std::cerr << "worker: " << error << "\n";
+        return 2;
+    }
+    quorin::fuzz::StateMutator mutator(quorin::fuzz::StateRoundTrip::makeBaseStates(host), o.seed);
+    quorin::fuzz::StateRoundTrip roundTrip(host);
+
+    FILE* report = fdopen(reportFd, "w");
+    for (long long i = o.from; i < o.to; ++i)
+    {
+        const auto block = mutator.make(i);
+        std::fprintf(report, "B %lld\n", i);
+        std::fflush(report);
+        const auto outcome = roundTrip.check(block);
+        const int flags = (outcome.roundTripDiffers ? roundTripFlag : 0) |
+                          (outcome.nonFiniteOutput ? nonFiniteFlag : 0) |
+                          (outcome.oversizedSave ? oversizedFlag : 0) | (outcome.isSlow() ? slowFlag : 0) |
+                          (outcome.oddSavedValue ? oddValueFlag : 0);
+        std::fprintf(report, "E %lld %d %.3f\n", i, flags, outcome.slowestCallMs);
+        std::fflush(report);
+        if (flags != 0)
+            std::cerr << "block " << i << " (" << mutator.describe() << "): flags " << flags << " "
+                      << outcome.difference << "\n";
+    }
+    return 0;
+}
+
+//==============================================================================
+struct Worker
+{
+    pid_t pid = -1;
+    int fd = -1;
+    long long from = 0, to = 0; // remaining range
+    long long current = -1;     // block started and not ended
+    double lastNews = 0;
+    std::string pending;
+    std::filesystem::path home;
+    bool done = false;
+};
+
+double now()
+{
+    return juce::Time::getMillisecondCounterHiRes() / 1000.0;
+}
+
+Worker start(const Options& o, const char* self, long long from, long long to)
+{
+    Worker w;
+    w.from = from;
+    w.to = to;
+    w.lastNews = now();
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorin-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        std::abort();
+    w.home = pattern;
+    for (auto sub : {".config", ".local/share", "usr-local-share"})
+        std::filesystem::create_directories(w.home / sub);
+
+    int pipeFds[2];
+    // Close-on-exec, so no worker holds another's pipe open; dup2 clears the flag on the report end.
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        std::abort();
+    const auto args = std::vector<std::string>{self, o.bundle, "--worker", "--seed", std::to_string(o.seed),
+                                               "--from", std::to_string(from), "--to", std::to_string(to)};
+    w.pid = fork();
+    if (w.pid == 0)
+    {
+        dup2(pipeFds[1], reportFd);
+        setenv("HOME", w.home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (w.home / ".config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (w.home / ".local/share").c_str(), 1);
+        setenv("XDG_DATA_DIRS", (w.home / "usr-local-share").c_str(), 1);
+        std::vector<char*> argv;
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(self, argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    w.fd = pipeFds[0];
+    return w;
+}
+
+void finish(Worker& w)
+{
+    if (w.fd >= 0)
+        close(w.fd);
+    w.fd = -1;
+    if (w.pid > 0)
+        waitpid(w.pid, nullptr, 0);
+    w.pid = -1;
+    std::error_code ignored;
+    std::filesystem::remove_all(w.home, ignored);
+}
+
+int runSupervisor(const Options& o, const char* self)
+{
+    std::map<std::string, long long> counts{{"blocks", 0},         {"crashes", 0},
+                                            {"hangs", 0},          {"slow calls", 0},
+                                            {"round-trip differences", 0}, {"non-finite outputs", 0},
+                                            {"oversized saves", 0}, {"odd saved values", 0}};
+    std::vector<long long> findings;
+    double slowestMs = 0;
+    const double begin = now();
+
+    std::vector<Worker> workers;
+    const long long share = (o.blocks + o.workers - 1) / o.workers;
+    for (int k = 0; k < o.workers; ++k)
+    {
+        const long long from = k * share, to = std::min(o.blocks, from + share);
+        if (from < to)
+            workers.push_back(start(o, self, from, to));
+    }
+
+    double lastProgress = now();
+    while (!workers.empty())
+    {
+        std::vector<pollfd> fds;
+        for (auto& w : workers)
+            fds.push_back({w.fd, POLLIN, 0});
+        poll(fds.data(), fds.size(), 500);
+
+        for (size_t k = 0; k < workers.size(); ++k)
+        {
+            auto& w = workers[k];
+            bool ended = false;
+            if (fds[k].revents & (POLLIN | POLLHUP | POLLERR))
+            {
+                char buffer[4096];
+                const auto n = read(w.fd, buffer, sizeof(buffer));
+                if (n <= 0)
+                    ended = true;
+                else
+                    w.pending.append(buffer, (size_t)n);
+                w.lastNews = now();
+            }
+            size_t line;
+            while ((line = w.pending.find('\n')) != std::string::npos)
+            {
+                const auto text = w.pending.substr(0, line);
+                w.pending.erase(0, line + 1);
+                long long index = 0;
+                int flags = 0;
+                double ms = 0;
+                if (std::sscanf(text.c_str(), "B %lld", &index) == 1 && text[0] == 'B')
+                    w.current = index;
+                else if (std::sscanf(text.c_str(), "E %lld %d %lf", &index, &flags, &ms) == 3)
+                {
+                    w.current = -1;
+                    w.from = index + 1;
+                    ++counts["blocks"];
+                    slowestMs = std::max(slowestMs, ms);
+                    counts["round-trip differences"] += (flags & roundTripFlag) ? 1 : 0;
+                    counts["non-finite outputs"] += (flags & nonFiniteFlag) ? 1 : 0;
+                    counts["oversized saves"] += (flags & oversizedFlag) ? 1 : 0;
+                    counts["slow calls"] += (flags & slowFlag) ? 1 : 0;
+                    counts["odd saved values"] += (flags & oddValueFlag) ? 1 : 0;
+                    if (flags != 0 && findings.size() < 20)
+                        findings.push_back(index);
+                }
+            }
+
+            const bool hung = w.current >= 0 && now() - w.lastNews > o.hangSeconds;
+            if (hung)
+                kill(w.pid, SIGKILL);
+            if (!ended && !hung)
+                continue;
+
+            int status = 0;
+            close(w.fd);
+            w.fd = -1;
+            waitpid(w.pid, &status, 0);
+            w.pid = -1;
+            long long resumeAt = w.from;
+            const bool failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+            if (hung || w.current >= 0)
+            {
+                ++counts[hung ? "hangs" : "crashes"];
+                ++counts["blocks"];
+                if (findings.size() < 20)
+                    findings.push_back(w.current);
+                std::cerr << (hung ? "hang" : "crash") << " at block " << w.current << " (status " << status
+                          << ")\n";
+                resumeAt = w.current + 1;
+            }
+            else if (failed)
+            {
+                std::cerr << "a worker failed outside any block (status " << status << "); giving up\n";
+                return 2;
+            }
+            const auto to = w.to;
+            finish(w);
+            if (resumeAt < to)
+                w = start(o, self, resumeAt, to);
+            else
+                w.done = true;
+        }
+        workers.erase(std::remove_if(workers.begin(), workers.end(), [](const Worker& w) { return w.done; }),
+                      workers.end());
+
+        if (now() - lastProgress > 60)
+        {
+            lastProgress = now();
+            std::cout << "progress: " << counts["blocks"] << " blocks, "
+                      << (int)(counts["blocks"] / (now() - begin)) << " per second" << std::endl;
+        }
+    }
+
+    const double seconds = now() - begin;
+    std::cout << "seed " << o.seed << ", " << counts["blocks"] << " blocks in " << (int)seconds << " s ("
+              << (int)(counts["blocks"] / std::max(seconds, 1e-3)) << " per second), slowest call "
+              << slowestMs << " ms\n";
+    for (const auto& [name, count] : counts)
+        if (name != "blocks")
+            std::cout << "  " << name << ": " << count << "\n";
+    if (!findings.empty())
+    {
+        std::cout << "  blocks to replay:";
+        for (auto index : findings)
+            std::cout << " " << index;
+        std::cout << "\n";
+    }
+    const bool clean = counts["crashes"] + counts["hangs"] + counts["slow calls"] + counts["round-trip differences"] +
+                           counts["non-finite outputs"] + counts["oversized saves"] + counts["odd saved values"] ==
+                       0;
+    return clean ? 0 : 1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto options = parse(argc, argv);
+    if (options.bundle.empty())
+    {
+        std::cerr << "usage: quorin-state-fuzz <bundle.vst3> [--blocks N] [--seed S] [--workers W] "
+                     "[--hang-seconds H]\n";
+        return 2;
+    }
+    if (options.worker)
+        return runWorker(options);
+    const auto self = std::filesystem::canonical("/proc/self/exe").string();
+    return runSupervisor(options, self.c_str());
+}

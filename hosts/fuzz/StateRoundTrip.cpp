@@ -1,0 +1,166 @@
+#include "hosts/fuzz/StateRoundTrip.h"
+
+#include "hosts/fuzz/StateBlock.h"
+#include "hosts/vst3/TestSignal.h"
+
+#include <cmath>
+#include <limits>
+
+namespace quorin::fuzz
+{
+namespace
+{
+double elapsedMs(juce::int64 startTicks)
+{
+    return juce::Time::highResolutionTicksToSeconds(juce::Time::getHighResolutionTicks() - startTicks) * 1000.0;
+}
+
+juce::String firstDifference(const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    const auto size = juce::jmin(a.getSize(), b.getSize());
+    size_t at = 0;
+    while (at < size && a[at] == b[at])
+        ++at;
+    const auto from = at > 40 ? at - 40 : 0;
+    const auto excerpt = [&](const juce::MemoryBlock& m)
+    {
+        return juce::String::fromUTF8(static_cast<const char*>(m.getData()) + from,
+                                      (int)juce::jmin((size_t)100, m.getSize() - from));
+    };
+    return "at byte " + juce::String((juce::int64)at) + ": \"" + excerpt(a) + "\" / \"" + excerpt(b) + "\"";
+}
+} // namespace
+
+StateRoundTrip::StateRoundTrip(host::HeadlessHost& hostToUse)
+    : host(hostToUse), input(host::TestSignal::noise(2, 512, 0.5f, 7))
+{
+}
+
+juce::MemoryBlock StateRoundTrip::timedGet(double& slowest)
+{
+    const auto start = juce::Time::getHighResolutionTicks();
+    auto state = host.getState();
+    slowest = juce::jmax(slowest, elapsedMs(start));
+    return state;
+}
+
+void StateRoundTrip::timedSet(const juce::MemoryBlock& state, double& slowest)
+{
+    const auto start = juce::Time::getHighResolutionTicks();
+    host.setState(state);
+    slowest = juce::jmax(slowest, elapsedMs(start));
+}
+
+Outcome StateRoundTrip::check(const juce::MemoryBlock& componentState)
+{
+    Outcome outcome;
+    timedSet(componentState, outcome.slowestCallMs);
+    const auto first = timedGet(outcome.slowestCallMs);
+    timedSet(first, outcome.slowestCallMs);
+    const auto second = timedGet(outcome.slowestCallMs);
+
+    outcome.roundTripDiffers = first != second;
+    if (outcome.roundTripDiffers)
+        outcome.difference = firstDifference(first, second);
+    outcome.oversizedSave = first.getSize() > largestSaveBytes;
+    if (const auto odd = findOddSavedValue(first); odd.isNotEmpty())
+    {
+        outcome.oddSavedValue = true;
+        outcome.difference << " odd value " << odd;
+    }
+
+    host::RenderOptions options;
+    options.resetFirst = false;
+    const auto output = host.render(input, options);
+    for (int ch = 0; ch < output.getNumChannels() && !outcome.nonFiniteOutput; ++ch)
+        for (int i = 0; i < output.getNumSamples(); ++i)
+            if (!std::isfinite(output.getSample(ch, i)))
+            {
+                outcome.nonFiniteOutput = true;
+                break;
+            }
+    return outcome;
+}
+
+juce::String StateRoundTrip::findOddSavedValue(const juce::MemoryBlock& componentState)
+{
+    static const juce::StringArray discrete{"delaysLink", "phaseLeft", "phaseRight", "inputGainsLink",
+                                            "timesLink", "syncLeft", "syncRight", "timeSyncedLeft",
+                                            "timeSyncedRight", "feedbackLink", "modLink", "freqShiftLink",
+                                            "filterType", "filterActive", "filterInFeedback", "filterSync",
+                                            "filterSyncedTime", "duckingActive"};
+    const auto parts = StateBlock::split(componentState);
+    if (!parts.has_value())
+        return "unreadable save";
+    const auto root = juce::parseXML(parts->xml);
+    if (root == nullptr)
+        return "unreadable save";
+    for (auto* section : root->getChildWithTagNameIterator("PARAMS"))
+    {
+        for (int i = 0; i < section->getNumAttributes(); ++i)
+        {
+            const auto& text = section->getAttributeValue(i);
+            const double value = text.getDoubleValue();
+            const bool negativeZero = value == 0.0 && text.trimStart().startsWithChar('-');
+            const bool denormal = value != 0.0 && std::abs(value) < (double)std::numeric_limits<float>::min();
+            const bool offStep = discrete.contains(section->getAttributeName(i)) && value != std::round(value);
+            if (negativeZero || denormal || offStep)
+                return section->getAttributeName(i) + "=" + text;
+        }
+    }
+    return {};
+}
+
+juce::File StateRoundTrip::userPresetFile()
+{
+    const auto config = juce::SystemStats::getEnvironmentVariable("XDG_CONFIG_HOME", {});
+    const auto base = config.isNotEmpty() ? juce::File(config) : juce::File("~/.config");
+    return base.getChildFile("Brenvo/sorvel/presets/Mine.bvpreset");
+}
+
+void StateRoundTrip::installUserPreset()
+{
+    const auto file = userPresetFile();
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<sorvel company=\"Brenvo\" version=\"1.5.0\">"
+                         "<PARAMS timesLink=\"1.0\" syncLeft=\"1.0\" syncRight=\"1.0\" timeSyncedLeft=\"3.0\" "
+                         "timeSyncedRight=\"3.0\" feedbackLeft=\"40.0\" filterType=\"2.0\"/></sorvel>\n");
+}
+
+std::vector<juce::MemoryBlock> StateRoundTrip::makeBaseStates(host::HeadlessHost& host)
+{
+    std::vector<juce::MemoryBlock> states;
+    const auto fresh = host.getState();
+    states.push_back(fresh);
+
+    // A reference to the user preset, where the plug-in writes one: right after its values.
+    if (auto parts = StateBlock::split(fresh))
+    {
+        auto referring = *parts;
+        referring.xml = referring.xml.replace("<MIDIMAPPING",
+                                              "<lastPreset root=\"USER\" path=\"Mine.bvpreset\" dirty=\"1\"/><MIDIMAPPING");
+        states.push_back(referring.join());
+    }
+
+    const auto set = [&](const char* name, float normalised) { host.setParameter(name, normalised); };
+    set("Times Link", 1.0f);
+    set("Sync Left", 0.0f);
+    set("Time Left", 0.4f);
+    set("Mod Link", 1.0f);
+    set("Left Mod Rate", 0.3f);
+    states.push_back(host.getState());
+
+    set("Delays Link", 1.0f);
+    set("Freq Shift Link", 1.0f);
+    set("Freq Shift Left", 0.25f);
+    set("Filter Type", 1.0f);
+    set("Filter Sync", 1.0f);
+    set("Ducking Active", 1.0f);
+    set("Feedback Left", 0.9f);
+    states.push_back(host.getState());
+
+    host.setState(fresh);
+    return states;
+}
+} // namespace quorin::fuzz

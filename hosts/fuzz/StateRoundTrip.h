@@ -1,0 +1,63 @@
+#pragma once
+
+#include "hosts/vst3/HeadlessHost.h"
+
+#include <vector>
+
+namespace quorin::fuzz
+{
+/** What one damaged block did to the plug-in. */
+struct Outcome
+{
+    double slowestCallMs = 0.0;  // of the state calls made for the block
+    bool roundTripDiffers = false; // save, load, save gave two different blocks
+    bool nonFiniteOutput = false;  // the instance rendered a NaN or infinite sample afterwards
+    bool oversizedSave = false;    // the save after the block is larger than any the plug-in writes
+    bool oddSavedValue = false;    // a saved value off its parameter's step, a negative zero or a denormal
+    juce::String difference;       // where the two saves part, when they do
+
+    bool isSlow() const { return slowestCallMs > slowCallMs; }
+    bool isClean() const
+    {
+        return !isSlow() && !roundTripDiffers && !nonFiniteOutput && !oversizedSave && !oddSavedValue;
+    }
+
+    static constexpr double slowCallMs = 1000.0;
+};
+
+/**
+    Feeds component states to a plug-in loaded in the headless host as a host restoring a
+    session does, and checks what the instance does with them: every state call returns
+    promptly, a save after the block loads back to the same save, and the instance still renders
+    finite audio.
+*/
+class StateRoundTrip
+{
+public:
+    explicit StateRoundTrip(host::HeadlessHost& hostToUse);
+
+    Outcome check(const juce::MemoryBlock& componentState);
+
+    /** The first saved parameter value in the component state that is off its step (for the
+        delay's integer and boolean parameters), a negative zero or a denormal; empty when none. */
+    static juce::String findOddSavedValue(const juce::MemoryBlock& componentState);
+
+    /** Saves never hold more than this; a larger one carries junk from an earlier block. */
+    static constexpr size_t largestSaveBytes = 64 * 1024;
+
+    /** The user preset that the prepared states refer to, "Mine.bvpreset" in the user bank. */
+    static juce::File userPresetFile();
+    /** Writes the user preset; call before loading the plug-in. */
+    static void installUserPreset();
+    /** Good states of the delay to mutate: the fresh instance, links on, odd settings, and a
+        state that refers to the user preset. Leaves the instance in its fresh state. */
+    static std::vector<juce::MemoryBlock> makeBaseStates(host::HeadlessHost& host);
+
+private:
+    juce::MemoryBlock timedGet(double& slowest);
+    void timedSet(const juce::MemoryBlock& state, double& slowest);
+
+    host::HeadlessHost& host;
+    juce::AudioBuffer<float> input;
+};
+} // namespace quorin::fuzz
