@@ -113,7 +113,8 @@ void FakeController::failPosts(int count, AAX_Result result)
 AAX_Result FakeController::PostPacket(AAX_CFieldIndex index, const void* payload, uint32_t size)
 {
     const auto* bytes = static_cast<const unsigned char*>(payload);
-    posts.emplace_back(index, std::vector<unsigned char>(bytes, bytes + size));
+    if (recordPosts)
+        posts.emplace_back(index, std::vector<unsigned char>(bytes, bytes + size));
     if (failingPosts > 0)
     {
         --failingPosts;

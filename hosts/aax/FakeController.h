@@ -157,6 +157,8 @@ public:
     FakeTransportState transport;
 
     std::vector<Notification> notifications;
+    // Every posting in order; off, postings only fill the field buffers (for measurements).
+    bool recordPosts = true;
     std::vector<std::pair<AAX_CFieldIndex, std::vector<unsigned char>>> posts;
     std::multiset<std::string> registered;
     std::set<std::string> touched;

@@ -142,7 +142,7 @@ TEST_F(AaxPacketDispatch, MarkingAndDispatchingFromSeveralThreadsKeepsEveryChang
     // Run under ThreadSanitizer for the data-race check; here it shows no change is lost.
     std::vector<TestEffect::Spec> specs;
     for (int i = 0; i < 8; ++i)
-        specs.push_back({"p" + std::to_string(i), 0.0f});
+        specs.push_back({std::string(1, 'p').append(std::to_string(i)), 0.0f});
     auto effect = makeEffect(specs, false);
     for (int i = 0; i < 8; ++i)
     {
