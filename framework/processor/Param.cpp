@@ -84,8 +84,10 @@ double Param::constrain(double v) const
     v = clamp(v);
     if (kind != floatKind && step > 0.0 && std::isfinite(v))
     {
+        // Halves go to the even step, counted from zero when zero lies on the grid (as integers round).
         const double low = juce::jmin(minimum, maximum);
-        v = clamp(low + std::nearbyint((v - low) / step) * step);
+        const double origin = std::fmod(low, step) == 0.0 ? 0.0 : low;
+        v = clamp(origin + std::nearbyint((v - origin) / step) * step);
     }
     return v == 0.0 ? 0.0 : v;
 }

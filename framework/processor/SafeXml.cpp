@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 namespace quorin
 {
@@ -34,12 +35,19 @@ bool SafeXml::isAcceptable(const char* text, size_t size)
                               << " a document may have");
         return false;
     }
+    // JUCE's parser steps back over bytes it has read; in text that is not valid UTF-8 a step
+    // back can land before an earlier "&", and parsing never ends.
+    if (!juce::CharPointer_UTF8::isValidString(text, (int)size))
+    {
+        DBG("Refused XML that is not valid UTF-8");
+        return false;
+    }
     if (hasDeclarations(text, size))
     {
         DBG("Refused XML with a document type or entity declaration");
         return false;
     }
-    return isNestingWithin(text, size, maxNesting);
+    return isWithinLimits(text, size, maxNesting, maxEntityWork);
 }
 
 bool SafeXml::hasDeclarations(const char* text, size_t size)
@@ -63,6 +71,13 @@ bool SafeXml::hasDeclarations(const char* text, size_t size)
 
 bool SafeXml::isNestingWithin(const char* text, size_t size, int maxDepth)
 {
+    return isWithinLimits(text, size, maxDepth, std::numeric_limits<juce::uint64>::max());
+}
+
+bool SafeXml::isWithinLimits(const char* text, size_t size, int maxDepth, juce::uint64 maxEntityWork)
+{
+    juce::uint64 entityWork = 0;
+
     const auto skipPast = [&](size_t from, const char* end)
     {
         const auto* found = std::search(text + from, text + size, end, end + std::strlen(end));
@@ -91,18 +106,36 @@ bool SafeXml::isNestingWithin(const char* text, size_t size, int maxDepth)
         }
         else
         {
-            // A start tag: find its end outside quoted attribute values.
+            // A start tag: find its end outside quoted attribute values, and weigh each value's
+            // entity references by its length (JUCE's parser copies the value read so far once per
+            // reference, so that work grows with the product).
             char quote = 0;
-            size_t end = i + 1;
+            size_t end = i + 1, valueStart = 0;
+            juce::uint64 references = 0;
             for (; end < size; ++end)
             {
                 if (quote != 0)
-                    quote = text[end] == quote ? 0 : quote;
+                {
+                    references += text[end] == '&' ? 1 : 0;
+                    if (text[end] == quote)
+                    {
+                        quote = 0;
+                        entityWork += references * (juce::uint64)(end - valueStart);
+                    }
+                }
                 else if (text[end] == '"' || text[end] == '\'')
+                {
                     quote = text[end];
+                    valueStart = end;
+                    references = 0;
+                }
                 else if (text[end] == '>')
                     break;
             }
+            if (quote != 0)
+                entityWork += references * (juce::uint64)(end - valueStart);
+            if (entityWork > maxEntityWork)
+                return false;
             if (end >= size || text[end - 1] != '/')
                 if (++depth > maxDepth)
                     return false;

@@ -7,11 +7,13 @@
 namespace quorin
 {
 /** Parses XML that comes from outside: preset files, pasted states and host state blocks.
-    Three kinds of text are refused before JUCE's parser sees them: text larger than any document
-    of ours could be (reading a huge block would stall the host's message thread), text with a
+    Five kinds of text are refused before JUCE's parser sees them: text larger than any document
+    of ours could be (reading a huge block would stall the host's message thread), text that is
+    not valid UTF-8 (JUCE's parser can loop for ever on broken sequences), text with a
     document type or entity declaration (our documents have none, and JUCE's entity expansion can
-    loop for ever), and text nested deeper than our documents go (JUCE's parser recurses once per
-    element and could exhaust the stack). */
+    loop for ever), text nested deeper than our documents go (JUCE's parser recurses once per
+    element and could exhaust the stack), and attribute values whose entity references would take
+    JUCE's parser seconds. */
 class SafeXml
 {
 public:
@@ -26,8 +28,9 @@ public:
         maxDocumentBytes (refused before it is read). */
     static std::unique_ptr<juce::XmlElement> parse(const juce::File& file);
 
-    /** Whether the UTF-8 text may be handed to JUCE's parser: at most maxDocumentBytes, no
-        document type or entity declaration, nesting within maxNesting. */
+    /** Whether the UTF-8 text may be handed to JUCE's parser: at most maxDocumentBytes, valid
+        UTF-8, no document type or entity declaration, nesting within maxNesting and entity work within
+        maxEntityWork. */
     static bool isAcceptable(const char* text, size_t size);
 
     /** Whether the UTF-8 text holds "<!DOCTYPE" or "<!ENTITY" in any letter case, anywhere. */
@@ -36,6 +39,15 @@ public:
     /** Whether no element in the UTF-8 text lies deeper than maxDepth (the root is at depth 1).
         Comments, CDATA, declarations and quoted attribute values are skipped. */
     static bool isNestingWithin(const char* text, size_t size, int maxDepth);
+
+    /** JUCE's parser copies an attribute value read so far once per entity reference in it, so
+        a long value full of references takes time that grows with the square of its length. The
+        sum over attribute values of references x value length stays below this: a few tens of
+        milliseconds at worst, and far more than any description or path of ours needs. */
+    static constexpr juce::uint64 maxEntityWork = (juce::uint64)1 << 26;
+
+    /** isNestingWithin, and the entity work of the attribute values at most maxEntityWork. */
+    static bool isWithinLimits(const char* text, size_t size, int maxDepth, juce::uint64 maxEntityWork);
 
     SafeXml() = delete;
 };

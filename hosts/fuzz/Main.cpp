@@ -2,6 +2,8 @@
 // calls, round trips that change, non-finite output and saves that carry junk.
 //
 //   quorin-state-fuzz <bundle.vst3> [--blocks N] [--seed S] [--workers W] [--hang-seconds H]
+//   quorin-state-fuzz <bundle.vst3> --worker --seed S --from I --to J [--dump folder] 3>&1
+//       replays blocks I to J-1 in this process (writing each to the folder first).
 //
 // The blocks run in worker processes (this program with --worker); each reports the block it
 // starts and how it ended on a pipe. A worker that dies counts a crash, one silent for longer than
@@ -46,6 +48,8 @@ struct Options
     int hangSeconds = 10;
     long long from = 0, to = 0; // worker range
     bool worker = false;
+    std::string dump; // worker: a folder to write each block to before it is fed
+
 };
 
 Options parse(int argc, char** argv)
@@ -69,6 +73,8 @@ Options parse(int argc, char** argv)
             o.from = std::stoll(next());
         else if (arg == "--to")
             o.to = std::stoll(next());
+        else if (arg == "--dump")
+            o.dump = next();
         else
             o.bundle = arg;
     }
@@ -93,6 +99,12 @@ int runWorker(const Options& o)
     for (long long i = o.from; i < o.to; ++i)
     {
         const auto block = mutator.make(i);
+        if (!o.dump.empty())
+        {
+            const auto file = juce::File(o.dump).getChildFile("block-" + juce::String(i) + ".bin");
+            file.replaceWithData(block.getData(), block.getSize());
+            std::cerr << "block " << i << ": " << mutator.describe() << "\n";
+        }
         std::fprintf(report, "B %lld\n", i);
         std::fflush(report);
         const auto outcome = roundTrip.check(block);

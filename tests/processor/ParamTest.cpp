@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -383,4 +384,63 @@ TEST(Param, BooleanKeepsNormalisedValues)
     EXPECT_EQ(b.getValue(), 1.0);
     EXPECT_EQ(b.getNormalisedValue(), 1.0);
     EXPECT_EQ(b.getText(1.0f, 0), "1");
+}
+
+TEST(Param, DiscreteValuesLandOnAStepWhateverSetsThem)
+{
+    ParamInt note("note", "Note", nullptr, 6.0, 0.0, 17.0, {});
+    ParamBool toggle("toggle", "Toggle", nullptr, 0.0, {});
+    ParamInt descending("down", "Down", nullptr, 0.0, 3.0, -3.0, {});
+
+    struct Case
+    {
+        const char* name;
+        Param& param;
+        std::function<void()> change;
+        double expected;
+    };
+    const Case cases[] = {
+        {"a load between steps", note, [&] { note.setValue(1.5, ChangeSource::load); }, 2.0},
+        {"a link between steps", note, [&] { note.setValue(2.6, ChangeSource::link); }, 3.0},
+        {"a host value on a boolean", toggle, [&] { toggle.setNormalisedValue(0.7, ChangeSource::host); }, 1.0},
+        {"a host value just below half", toggle, [&] { toggle.setNormalisedValue(0.49, ChangeSource::host); }, 0.0},
+        {"a MIDI value", toggle, [&] { toggle.setValueFromMidi(100, ChangeSource::midiCC); }, 1.0},
+        {"beyond the range", note, [&] { note.setValue(40.2, ChangeSource::load); }, 17.0},
+        {"a descending range", descending, [&] { descending.setValue(-1.5, ChangeSource::load); }, -2.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(c.param.getValue(), c.expected);
+    }
+
+    // A value within a quarter step of the current one still changes nothing.
+    std::vector<Event> log;
+    RecordingListener listener("l", log);
+    note.addListener(&listener);
+    log.clear();
+    note.setValue(17.4, ChangeSource::load);
+    EXPECT_TRUE(log.empty());
+    note.removeListener(&listener);
+}
+
+TEST(Param, NoValueIsStoredAsANegativeZeroOrADenormal)
+{
+    ParamFloat shift("shift", "Shift", nullptr, 5.0, -100.0, 100.0, 0.1, "Hz");
+    ParamInt sync("sync", "Sync", nullptr, 1.0, 0.0, 1.0, {});
+    for (const double odd : {-0.0, 1.0e-45, -1.0e-45, 4.9e-324, 1.0e-300, -0.3})
+    {
+        SCOPED_TRACE(odd);
+        for (Param* param : {(Param*)&shift, (Param*)&sync})
+        {
+            param->setValue(1.0, ChangeSource::load);
+            param->setValue(odd, ChangeSource::load);
+            const double stored = param->getValue();
+            if (param == &shift && odd == -0.3)
+                continue; // an ordinary value of a float parameter
+            EXPECT_EQ(stored, 0.0);
+            EXPECT_FALSE(std::signbit(stored));
+        }
+    }
 }

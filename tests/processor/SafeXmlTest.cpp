@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace quorin;
 
 namespace
@@ -68,4 +70,79 @@ TEST(SafeXml, ReadsFilesWithTheSameCheck)
     EXPECT_EQ(SafeXml::parse(deep), nullptr);
     EXPECT_EQ(SafeXml::parse(folder.getChildFile("missing.xml")), nullptr);
     EXPECT_EQ(SafeXml::parse(folder), nullptr);
+}
+
+TEST(SafeXml, RefusesDocumentTypeAndEntityDeclarationsBeforeParsing)
+{
+    const char* refused[] = {
+        "<!DOCTYPE s [<!ENTITY e \"&a;&b;\">]><s>&e;</s>", // sends JUCE's parser into an endless loop
+        "<?xml version=\"1.0\"?><!DOCTYPE sorvel [<!ENTITY a \"x\"><!ENTITY b \"&a;&a;\">]><sorvel>&b;</sorvel>",
+        "<!doctype sorvel><sorvel/>",
+        "<sorvel><!-- <!ENTITY x \"y\"> --></sorvel>",
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE sorvel SYSTEM \"/etc/passwd\"><sorvel/>",
+    };
+    for (const auto* text : refused)
+    {
+        SCOPED_TRACE(text);
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_EQ(SafeXml::parse(juce::String(text)), nullptr);
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+    }
+    EXPECT_NE(SafeXml::parse(juce::String("<sorvel d=\"&lt;!DOCTYPE x&gt;\">&amp;</sorvel>")), nullptr)
+        << "escaped text is no declaration";
+
+    const auto file = test::testHome().getChildFile("entity.bvpreset");
+    ASSERT_TRUE(file.replaceWithText(refused[0]));
+    EXPECT_EQ(SafeXml::parse(file), nullptr);
+}
+
+TEST(SafeXml, RefusesDocumentsLargerThanTheLimitUnread)
+{
+    const auto body = [](size_t total)
+    {
+        const juce::String head("<r v=\""), tail("\"/>");
+        const auto fill = total - (size_t)head.length() - (size_t)tail.length();
+        return head + juce::String::repeatedString("x", (int)fill) + tail;
+    };
+    EXPECT_NE(SafeXml::parse(body(SafeXml::maxDocumentBytes)), nullptr);
+    EXPECT_EQ(SafeXml::parse(body(SafeXml::maxDocumentBytes + 1)), nullptr);
+
+    const auto folder = test::testHome().getChildFile("safe-xml-size");
+    folder.createDirectory();
+    const auto atLimit = folder.getChildFile("at.xml");
+    const auto over = folder.getChildFile("over.xml");
+    ASSERT_TRUE(atLimit.replaceWithText(body(SafeXml::maxDocumentBytes)));
+    ASSERT_TRUE(over.replaceWithText(body(SafeXml::maxDocumentBytes + 1)));
+    EXPECT_NE(SafeXml::parse(atLimit), nullptr);
+    EXPECT_EQ(SafeXml::parse(over), nullptr);
+}
+
+TEST(SafeXml, RefusesAttributeValuesWhoseEntitiesWouldTakeSecondsToRead)
+{
+    // JUCE copies the value read so far once per reference: 200000 references in an 800 kB value.
+    const auto heavy = "<r v=\"" + repeated("&lt;", 200000) + "\"/>";
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_EQ(SafeXml::parse(heavy), nullptr);
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+
+    // A long description with a line break every few words reads as before.
+    const auto description = "<r description=\"" + repeated("a few words&#10;", 2000) + "\" p='&amp;'/>";
+    const auto xml = SafeXml::parse(description);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getStringAttribute("description").length(), 2000 * 12);
+}
+
+TEST(SafeXml, RefusesTextThatIsNotValidUtf8)
+{
+    // A broken sequence after "&" sent JUCE's parser round the same bytes for ever.
+    const char* broken[] = {"<r v=\"x&\xa3\x8f\"/>", "<r>\xc3</r>", "<r v=\"\xf8\x88\x80\x80\x80\"/>",
+                            "<r v=\"\xa2\"/>"};
+    for (const auto* text : broken)
+    {
+        SCOPED_TRACE(juce::String::toHexString(text, (int)std::strlen(text)));
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_EQ(SafeXml::parse(juce::String::fromUTF8(text, (int)std::strlen(text))), nullptr);
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+    }
+    EXPECT_NE(SafeXml::parse(juce::String::fromUTF8("<r v=\"Gr\xc3\xbc\xc3\x9f \xe2\x82\xac\"/>")), nullptr);
 }
