@@ -244,7 +244,16 @@ namespace
 // A chunk record with room for its data, as a host allocates one.
 struct ChunkRecord
 {
-    explicit ChunkRecord(std::size_t dataSize) : bytes(sizeof(AAX_SPlugInChunkHeader) + dataSize + 8, 0) {}
+    explicit ChunkRecord(std::size_t dataSize) : bytes(sizeof(AAX_SPlugInChunkHeader) + dataSize + 8, 0)
+    {
+        get()->fSize = static_cast<int32_t>(dataSize);
+    }
+    // A record holding the given data, as the host hands a saved chunk back.
+    ChunkRecord(AAX_CTypeID id, const std::vector<unsigned char>& data) : ChunkRecord(data.size())
+    {
+        get()->fChunkID = id;
+        std::copy(data.begin(), data.end(), reinterpret_cast<unsigned char*>(get()->fData));
+    }
     AAX_SPlugInChunk* get() { return reinterpret_cast<AAX_SPlugInChunk*>(bytes.data()); }
     std::vector<unsigned char> bytes;
 };
@@ -256,7 +265,6 @@ std::vector<unsigned char> AaxEffectInstance::chunk(AAX_CTypeID id) const
     if (parameters->GetChunkSize(id, &size) != AAX_SUCCESS)
         return {};
     ChunkRecord record(size);
-    record.get()->fSize = static_cast<int32_t>(size);
     if (parameters->GetChunk(id, record.get()) != AAX_SUCCESS)
         return {};
     const auto* data = reinterpret_cast<const unsigned char*>(record.get()->fData);
@@ -265,19 +273,13 @@ std::vector<unsigned char> AaxEffectInstance::chunk(AAX_CTypeID id) const
 
 AAX_Result AaxEffectInstance::setChunk(AAX_CTypeID id, const std::vector<unsigned char>& data)
 {
-    ChunkRecord record(data.size());
-    record.get()->fSize = static_cast<int32_t>(data.size());
-    record.get()->fChunkID = id;
-    std::copy(data.begin(), data.end(), reinterpret_cast<unsigned char*>(record.get()->fData));
+    ChunkRecord record(id, data);
     return parameters->SetChunk(id, record.get());
 }
 
 bool AaxEffectInstance::compareChunk(AAX_CTypeID id, const std::vector<unsigned char>& data) const
 {
-    ChunkRecord record(data.size());
-    record.get()->fSize = static_cast<int32_t>(data.size());
-    record.get()->fChunkID = id;
-    std::copy(data.begin(), data.end(), reinterpret_cast<unsigned char*>(record.get()->fData));
+    ChunkRecord record(id, data);
     AAX_CBoolean equal = 0;
     return parameters->CompareActiveChunk(record.get(), &equal) == AAX_SUCCESS && equal != 0;
 }
