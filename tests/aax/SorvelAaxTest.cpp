@@ -155,6 +155,9 @@ TEST_F(SorvelAax, registersTheDelayOfItsMakerWithAComponentPerInputLayout)
     EXPECT_EQ(effect->names, std::vector<std::string>{"sorvel"});
     EXPECT_EQ(effect->procPtrs.count(kAAX_ProcPtrID_Create_EffectParameters), 1u);
     EXPECT_EQ(effect->procPtrs.count(kAAX_ProcPtrID_Create_EffectGUI), 1u);
+    // The description entry has C linkage but stays inside: only the component-framework exports
+    // (and the test pump) leave the library.
+    EXPECT_EQ(library.findSymbol("GetEffectDescriptions"), nullptr);
 
     const struct
     {
