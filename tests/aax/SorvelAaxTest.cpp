@@ -226,35 +226,56 @@ TEST_F(SorvelAax, aParameterChangeGoesThroughTheHostsAutomation)
     EXPECT_NE(std::find(calls.begin(), calls.end(), std::string("set ") + time + " 0.25"), calls.end());
 }
 
-TEST_F(SorvelAax, anImpulseEchoesAtTheDelayTimeAndBypassPassesTheInputThrough)
+// Synced times read the tempo through the host's transport.
+TEST_F(SorvelAax, anImpulseEchoesAtTheDelayTime)
+{
+    const struct
+    {
+        int note; // -1: free
+        double seconds, bpm;
+    } cases[] = {{-1, 0.25, 120}, {7, 0.5, 120}, {7, 2.0 / 3.0, 90}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.note) + " at " + std::to_string(c.bpm));
+        makeInstance();
+        instance->controller().transport.tempo = c.bpm;
+        instance->controller().transport.playing = true;
+        setPlainDelay(c.seconds);
+        if (c.note >= 0)
+            for (const std::string side : {"Left", "Right"})
+            {
+                set("Sync " + side, 1.0);
+                set("Time Synced " + side, c.note / 17.0);
+            }
+
+        const int start = 19 * blockSize; // silence first: the ramps settle
+        const auto length = static_cast<std::size_t>(start + c.seconds * rate + 2 * blockSize);
+        std::vector<std::vector<float>> input(2, std::vector<float>(length));
+        input[0][start] = input[1][start] = 0.5f;
+        const auto out = render(input);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const auto arrival = std::find_if(out[ch].begin() + start + 10, out[ch].end(),
+                                              [](float s) { return std::abs(s) > 0.03f; });
+            ASSERT_NE(arrival, out[ch].end()) << "channel " << ch;
+            EXPECT_NEAR(arrival - out[ch].begin(), start + c.seconds * rate, 1.0) << "channel " << ch;
+        }
+    }
+}
+
+TEST_F(SorvelAax, theMasterBypassPassesTheInputThrough)
 {
     makeInstance();
-    const double delay = 0.25;
-    setPlainDelay(delay);
-
-    const int start = 19 * blockSize; // silence first: the ramps settle
-    const auto length = static_cast<std::size_t>(start + delay * rate + 2 * blockSize);
-    std::vector<std::vector<float>> input(2, std::vector<float>(length));
-    input[0][start] = input[1][start] = 0.5f;
-    auto out = render(input);
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        SCOPED_TRACE(ch);
-        const auto arrival = std::find_if(out[ch].begin() + start + 10, out[ch].end(),
-                                          [](float s) { return std::abs(s) > 0.03f; });
-        ASSERT_NE(arrival, out[ch].end());
-        EXPECT_NEAR(arrival - out[ch].begin(), start + delay * rate, 1.0);
-    }
-
+    setPlainDelay(0.25);
     set("Master Bypass", 1.0);
-    EXPECT_GT(instance->controller().field(3)->posts, 0);
+    EXPECT_GT(instance->controller().field(3)->posts, 0) << "the bypass reaches the algorithm as a packet";
     std::mt19937 random(7);
     std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    std::vector<std::vector<float>> input(2, std::vector<float>(8 * blockSize));
     for (auto& channel : input)
         for (auto& sample : channel)
             sample = noise(random);
-    out = render(input);
-    EXPECT_EQ(out, input);
+    EXPECT_EQ(render(input), input);
 }
 
 TEST_F(SorvelAax, aMappedMidiControllerMovesItsParameter)
