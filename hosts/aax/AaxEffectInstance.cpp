@@ -78,7 +78,7 @@ AAX_Result HostMidiNode::PostMIDIPacket(AAX_CMidiPacket* packet)
 
 AaxEffectInstance::AaxEffectInstance(FakeHost& owner, const FakeEffectDescriptor& effectDescriptor,
                                      ComponentLayout component, FakeControllerOptions options)
-    : host(owner), layout(std::move(component)), fakeController(owner.make<FakeController>(options))
+    : layout(std::move(component)), fakeController(owner.make<FakeController>(options))
 {
     const auto find = [&](AAX_CTypeID id) -> CreateProc
     {

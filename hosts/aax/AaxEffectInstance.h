@@ -84,7 +84,7 @@ public:
     HostEffectGUI* createGui();
     void releaseGui();
 
-    // Text of a parameter, of its name, of a chunk.
+    // Queries by parameter identifier; chunks as the data after the record's header.
     std::string parameterName(const char* id) const;
     double normalizedValue(const char* id) const;
     double defaultValue(const char* id) const;
@@ -95,7 +95,6 @@ public:
     HostMidiNode midiIn;
 
 private:
-    FakeHost& host;
     ComponentLayout layout;
     FakeController& fakeController;
     CreateProc createGuiProc = nullptr;
