@@ -16,6 +16,15 @@ const char* cPreviewID = "PreviewID";
 namespace
 {
 constexpr std::size_t kMaxNameOfLength = 255;
+
+/** Runs an action on a parameter that was found; an unknown identifier is the host's error. */
+template <typename Parameter, typename Action> AAX_Result WithParameter(Parameter* parameter, Action&& action)
+{
+    if (parameter == nullptr)
+        return AAX_ERROR_INVALID_PARAMETER_ID;
+    action(*parameter);
+    return AAX_SUCCESS;
+}
 } // namespace
 
 AAX_CEffectParameters::AAX_CEffectParameters() = default;
@@ -132,11 +141,8 @@ AAX_Result AAX_CEffectParameters::GetParameterIsAutomatable(AAX_CParamID identif
                                                             AAX_CBoolean* automatable) const
 {
     *automatable = false;
-    const auto* parameter = FindParameter(identifier);
-    if (parameter == nullptr)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    *automatable = parameter->Automatable();
-    return AAX_SUCCESS;
+    return WithParameter(FindParameter(identifier),
+                         [&](const AAX_IParameter& parameter) { *automatable = parameter.Automatable(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNumberOfSteps(AAX_CParamID identifier, int32_t* numSteps) const
@@ -201,39 +207,27 @@ AAX_Result AAX_CEffectParameters::GetParameterNameOfLength(AAX_CParamID identifi
 AAX_Result AAX_CEffectParameters::GetParameterDefaultNormalizedValue(AAX_CParamID identifier,
                                                                      double* value) const
 {
-    const auto* parameter = FindParameter(identifier);
-    if (parameter == nullptr)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    *value = parameter->GetNormalizedDefaultValue();
-    return AAX_SUCCESS;
+    return WithParameter(FindParameter(identifier), [&](const AAX_IParameter& parameter)
+                         { *value = parameter.GetNormalizedDefaultValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::SetParameterDefaultNormalizedValue(AAX_CParamID identifier, double value)
 {
-    auto* parameter = FindParameter(identifier);
-    if (parameter == nullptr)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    parameter->SetNormalizedDefaultValue(value);
-    return AAX_SUCCESS;
+    return WithParameter(FindParameter(identifier),
+                         [&](AAX_IParameter& parameter) { parameter.SetNormalizedDefaultValue(value); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterType(AAX_CParamID identifier, AAX_EParameterType* type) const
 {
-    const auto* parameter = FindParameter(identifier);
-    if (parameter == nullptr)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    *type = parameter->GetType();
-    return AAX_SUCCESS;
+    return WithParameter(FindParameter(identifier),
+                         [&](const AAX_IParameter& parameter) { *type = parameter.GetType(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterOrientation(AAX_CParamID identifier,
                                                           AAX_EParameterOrientation* orientation) const
 {
-    const auto* parameter = FindParameter(identifier);
-    if (parameter == nullptr)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    *orientation = parameter->GetOrientation();
-    return AAX_SUCCESS;
+    return WithParameter(FindParameter(identifier),
+                         [&](const AAX_IParameter& parameter) { *orientation = parameter.GetOrientation(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameter(AAX_CParamID identifier, AAX_IParameter** parameter)
@@ -309,20 +303,14 @@ AAX_Result AAX_CEffectParameters::GetParameterValueString(AAX_CParamID identifie
 
 AAX_Result AAX_CEffectParameters::GetParameterNormalizedValue(AAX_CParamID identifier, double* value) const
 {
-    const auto* parameter = FindParameter(identifier);
-    if (parameter == nullptr)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    *value = parameter->GetNormalizedValue();
-    return AAX_SUCCESS;
+    return WithParameter(FindParameter(identifier),
+                         [&](const AAX_IParameter& parameter) { *value = parameter.GetNormalizedValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::SetParameterNormalizedValue(AAX_CParamID identifier, double value)
 {
-    auto* parameter = FindParameter(identifier);
-    if (parameter == nullptr)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    parameter->SetNormalizedValue(value);
-    return AAX_SUCCESS;
+    return WithParameter(FindParameter(identifier),
+                         [&](AAX_IParameter& parameter) { parameter.SetNormalizedValue(value); });
 }
 
 namespace
@@ -344,20 +332,12 @@ AAX_Result AAX_CEffectParameters::SetParameterNormalizedRelative(AAX_CParamID id
 
 AAX_Result AAX_CEffectParameters::TouchParameter(AAX_CParamID identifier)
 {
-    auto* parameter = FindParameter(identifier);
-    if (parameter == nullptr)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    parameter->Touch();
-    return AAX_SUCCESS;
+    return WithParameter(FindParameter(identifier), [&](AAX_IParameter& parameter) { parameter.Touch(); });
 }
 
 AAX_Result AAX_CEffectParameters::ReleaseParameter(AAX_CParamID identifier)
 {
-    auto* parameter = FindParameter(identifier);
-    if (parameter == nullptr)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    parameter->Release();
-    return AAX_SUCCESS;
+    return WithParameter(FindParameter(identifier), [&](AAX_IParameter& parameter) { parameter.Release(); });
 }
 
 AAX_Result AAX_CEffectParameters::UpdateParameterTouch(AAX_CParamID, AAX_CBoolean)

@@ -34,17 +34,6 @@ enum AAX_EPlugInStrings : int32_t
 constexpr int32_t kAAX_ChunkNameSize = 32;
 
 /** A saved chunk: the header, then fSize data bytes (the record is allocated with room for them). */
-struct AAX_SPlugInChunkHeader
-{
-    int32_t fSize;
-    int32_t fVersion;
-    AAX_CTypeID fManufacturerID;
-    AAX_CTypeID fProductID;
-    AAX_CTypeID fPlugInID;
-    AAX_CTypeID fChunkID;
-    unsigned char fName[kAAX_ChunkNameSize];
-};
-
 struct AAX_SPlugInChunk
 {
     int32_t fSize;

@@ -1,6 +1,9 @@
 #include "FakeController.h"
 
 #include "AAX_UIDs.h"
+#include "FakeHost.h"
+#include "FakePageTable.h"
+#include "IACFComponentFactory.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,12 +34,21 @@ FakeController::FakeController(FakeHost& host, FakeControllerOptions controllerO
         offer(IID_AAX_IACFTransport_V2, static_cast<HostTransportV2*>(this));
     if (options.automation)
         offer(IID_AAX_IACFAutomationDelegate, static_cast<HostAutomationDelegate*>(this));
+    if (options.pageTables)
+    {
+        offer(IID_AAX_IACFPageTableController, static_cast<HostPageTableController*>(this));
+        host.addClass(CLSID_AAX_PageTable,
+                      [](FakeHost& owner) { return std::make_unique<FakePageTable>(owner); });
+    }
 }
 
 ACFRESULT FakeController::QueryInterface(const acfIID& iid, void** out)
 {
     if (effectParameters != nullptr && iid == IID_AAX_IACFEffectParameters)
         return effectParameters->QueryInterface(iid, out);
+    // A host answers its factory through the instance's controller too.
+    if (options.pageTables && iid == IID_IACFComponentFactory)
+        return owner().QueryInterface(iid, out);
     return queryInterface(iid, out);
 }
 
@@ -345,6 +357,34 @@ AAX_Result FakeController::GetTouchState(AAX_CParamID id, AAX_CBoolean* isTouche
 {
     *isTouched = touched.count(id) != 0;
     return AAX_SUCCESS;
+}
+
+AAX_Result FakeController::CopyTableForEffect(AAX_CPropertyValue manufacturer, AAX_CPropertyValue product,
+                                              AAX_CPropertyValue plugIn, uint32_t tableType, int32_t pageSize,
+                                              IACFUnknown* table) const
+{
+    copies.push_back("effect " + std::to_string(manufacturer) + " " + std::to_string(product) + " " +
+                     std::to_string(plugIn) + " " + std::to_string(tableType) + " " +
+                     std::to_string(pageSize));
+    if (copyResult != AAX_SUCCESS)
+        return copyResult;
+    void* found = nullptr;
+    if (table == nullptr || table->QueryInterface(IID_AAX_IACFPageTable, &found) != ACF_OK)
+        return AAX_ERROR_NULL_OBJECT;
+    auto* pageTable = static_cast<HostPageTable*>(found);
+    pageTable->InsertPage(0);
+    pageTable->MapParameterID("Gain", 0, 0);
+    pageTable->Release();
+    return AAX_SUCCESS;
+}
+
+AAX_Result FakeController::CopyTableOfLayoutForEffect(const char* effectID, const char* layout,
+                                                      uint32_t tableType, int32_t pageSize,
+                                                      IACFUnknown*) const
+{
+    copies.push_back("layout " + std::string(effectID) + " " + layout + " " + std::to_string(tableType) +
+                     " " + std::to_string(pageSize));
+    return copyResult;
 }
 
 int FakeController::pump(const std::function<void(const char* id, double value)>& confirm)

@@ -17,6 +17,8 @@ struct FakeControllerOptions
     int controllerVersion = 3;
     int transportVersion = 2;
     bool automation = true;
+    // The page-table service (first version) and the host's factory, which makes page tables.
+    bool pageTables = false;
 };
 
 // What the transport reports.
@@ -52,6 +54,7 @@ struct FakeTransportState
 class FakeController : public HostControllerV3,
                        public HostTransportV2,
                        public HostAutomationDelegate,
+                       public HostPageTableController,
                        public FakeObject
 {
 public:
@@ -130,6 +133,13 @@ public:
     AAX_Result PostReleaseRequest(AAX_CParamID id) override;
     AAX_Result GetTouchState(AAX_CParamID id, AAX_CBoolean* touched) override;
 
+    // Page-table service: a copy fills the blank table with one page holding "Gain".
+    AAX_Result CopyTableForEffect(AAX_CPropertyValue manufacturer, AAX_CPropertyValue product,
+                                  AAX_CPropertyValue plugIn, uint32_t tableType, int32_t pageSize,
+                                  IACFUnknown* table) const override;
+    AAX_Result CopyTableOfLayoutForEffect(const char* effectID, const char* layout, uint32_t tableType,
+                                          int32_t pageSize, IACFUnknown* table) const override;
+
     // A field the algorithm reads, of a fixed size; packets of another size are refused.
     void declareField(AAX_CFieldIndex field, uint32_t size);
     const Field* field(AAX_CFieldIndex index) const;
@@ -162,6 +172,9 @@ public:
     std::vector<std::pair<AAX_CFieldIndex, std::vector<unsigned char>>> posts;
     std::multiset<std::string> registered;
     std::set<std::string> touched;
+    // The result of the next page-table copies, and what they were asked.
+    AAX_Result copyResult = AAX_SUCCESS;
+    mutable std::vector<std::string> copies;
     // Every automation call in order: "touch id", "set id value", "release id", "current id value".
     mutable std::vector<std::string> automationCalls;
 

@@ -102,3 +102,44 @@ struct HostViewContainerV2 : HostViewContainer
                                                        uint32_t modifiers) = 0; // 12
 };
 } // namespace quorin::aaxhost
+
+namespace quorin::aaxhost
+{
+struct HostPageTable : IACFUnknown
+{
+    virtual AAX_Result Clear() = 0;                                                                 // 3
+    virtual AAX_Result Empty(AAX_CBoolean& empty) const = 0;                                        // 4
+    virtual AAX_Result GetNumPages(int32_t& pages) const = 0;                                       // 5
+    virtual AAX_Result InsertPage(int32_t page) = 0;                                                // 6
+    virtual AAX_Result RemovePage(int32_t page) = 0;                                                // 7
+    virtual AAX_Result GetNumMappedParameterIDs(int32_t page, int32_t& count) const = 0;            // 8
+    virtual AAX_Result ClearMappedParameter(int32_t page, int32_t index) = 0;                       // 9
+    virtual AAX_Result GetMappedParameterID(int32_t page, int32_t index, HostString& id) const = 0; // 10
+    virtual AAX_Result MapParameterID(AAX_CParamID id, int32_t page, int32_t index) = 0;            // 11
+};
+
+struct HostPageTableV2 : HostPageTable
+{
+    virtual AAX_Result GetNumParametersWithNameVariations(int32_t& count) const = 0;                // 12
+    virtual AAX_Result GetNameVariationParameterIDAtIndex(int32_t index, HostString& id) const = 0; // 13
+    virtual AAX_Result GetNumNameVariationsForParameter(const char* id, int32_t& count) const = 0;  // 14
+    virtual AAX_Result GetParameterNameVariationAtIndex(const char* id, int32_t index, HostString& name,
+                                                        int32_t& length) const = 0; // 15
+    virtual AAX_Result GetParameterNameVariationOfLength(const char* id, int32_t length,
+                                                         HostString& name) const = 0; // 16
+    virtual AAX_Result ClearParameterNameVariations() = 0;                            // 17
+    virtual AAX_Result ClearNameVariationsForParameter(const char* id) = 0;           // 18
+    virtual AAX_Result SetParameterNameVariation(const char* id, const HostString& name,
+                                                 int32_t length) = 0; // 19
+};
+
+struct HostPageTableController : IACFUnknown
+{
+    virtual AAX_Result CopyTableForEffect(AAX_CPropertyValue manufacturer, AAX_CPropertyValue product,
+                                          AAX_CPropertyValue plugIn, uint32_t tableType, int32_t pageSize,
+                                          IACFUnknown* table) const = 0; // 3
+    virtual AAX_Result CopyTableOfLayoutForEffect(const char* effectID, const char* layout,
+                                                  uint32_t tableType, int32_t pageSize,
+                                                  IACFUnknown* table) const = 0; // 4
+};
+} // namespace quorin::aaxhost

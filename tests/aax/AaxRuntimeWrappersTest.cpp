@@ -4,6 +4,7 @@
 #include "AAX_VController.h"
 #include "AAX_VTransport.h"
 #include "AAX_VViewContainer.h"
+#include "hosts/aax/FakePageTable.h"
 #include "hosts/aax/FakeString.h"
 #include "hosts/aax/FakeViewContainer.h"
 
@@ -188,4 +189,51 @@ TEST_F(AaxRuntimeWrappers, TheAutomationDelegateReachesTheHostsSlots)
     EXPECT_EQ(controller.automationCalls,
               (std::vector<std::string>{"touch Gain", "set Gain 0.25", "current Gain 0.25", "release Gain"}));
     EXPECT_TRUE(controller.registered.empty());
+}
+
+TEST_F(AaxRuntimeWrappers, PageTableCopiesComeFromTheHostsFactoryAndAreReleasedWithTheirWrapper)
+{
+    auto& service = host.make<FakeController>(FakeControllerOptions{3, 2, true, true});
+    {
+        AAX_VController wrapper(service.unknown());
+        std::unique_ptr<AAX_IPageTable> table(wrapper.CreateTableCopyForEffect(1, 2, 3, 4, 5));
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(service.copies, std::vector<std::string>{"effect 1 2 3 4 5"});
+        int32_t pages = 0;
+        EXPECT_EQ(table->GetNumPages(pages), AAX_SUCCESS);
+        EXPECT_EQ(pages, 1);
+        AAX_CString id;
+        EXPECT_EQ(table->GetMappedParameterID(0, 0, id), AAX_SUCCESS);
+        EXPECT_STREQ(id.Get(), "Gain");
+        EXPECT_EQ(table->SetParameterNameVariation("Gain", AAX_CString("Gn"), 2), AAX_SUCCESS);
+
+        auto made = host.all<quorin::aaxhost::FakePageTable>();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->variations["Gain"][2], "Gn");
+        table.reset();
+        EXPECT_EQ(made[0]->references(), 0);
+
+        // A copy the host refuses leaves nothing behind.
+        service.copyResult = AAX_ERROR_INVALID_PARAMETER_ID;
+        EXPECT_EQ(wrapper.CreateTableCopyForLayout("effect", "layout", 4, 5), nullptr);
+        EXPECT_EQ(service.copies.back(), "layout effect layout 4 5");
+        made = host.all<quorin::aaxhost::FakePageTable>();
+        ASSERT_EQ(made.size(), 2u);
+        EXPECT_EQ(made[1]->references(), 0);
+
+        // The copies from files need the service's second version.
+        EXPECT_EQ(wrapper.CreateTableCopyForEffectFromFile("f", AAX_eTextEncoding_UTF8, 1, 2, 3, 4, 5),
+                  nullptr);
+    }
+    EXPECT_EQ(service.references(), 0);
+}
+
+TEST_F(AaxRuntimeWrappers, TheEffectHandsAHostPageTableToItsHook)
+{
+    auto effect = makeEffect();
+    auto& table = host.make<quorin::aaxhost::FakePageTable>();
+    IACFUnknown* unknown = static_cast<quorin::aaxhost::HostPageTableV2*>(&table);
+    EXPECT_EQ(effect->UpdatePageTable(0, 8, nullptr, unknown), AAX_ERROR_UNIMPLEMENTED); // the base hook
+    EXPECT_EQ(table.references(), 0);
+    EXPECT_EQ(effect->UpdatePageTable(0, 8, nullptr, nullptr), AAX_SUCCESS);
 }
