@@ -100,8 +100,13 @@ void Param::setValue(double newValue, int source, juce::UndoManager* undoManager
     const double clamped = constrain(newValue);
     const double current = value.load();
 
-    // Written so that a NaN request never passes.
-    if (!(std::abs(current - clamped) > 0.25 * step))
+    // A NaN request never passes. A load restores the value it names to the single precision that
+    // states hold: with the quarter-step tolerance, a state loaded over a preset or over values a
+    // link has just computed would keep those instead and save differently from what it holds.
+    const bool changes = source == ChangeSource::load
+                             ? !std::isnan(clamped) && (float)clamped != (float)current
+                             : std::abs(current - clamped) > 0.25 * step;
+    if (!changes)
         return;
 
     // The undo manager belongs to the message thread: elsewhere the change is applied unrecorded.

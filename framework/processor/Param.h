@@ -87,9 +87,10 @@ public:
     virtual juce::String getText(float value, int maximumLength) const = 0;
 
     /** The one write path: clamps (integer and boolean values onto a step), drops changes within a
-        quarter step, tells the listeners (last registered first, on the calling thread) and records
-        an undo action when the source allows it.
-        Undo actions are recorded on the message thread only; elsewhere the change is applied as is. */
+        quarter step (a load: those that keep the value at single precision), tells the listeners
+        (last registered first, on the calling thread) and records an undo action when the source
+        allows it. Undo actions are recorded on the message thread only; elsewhere the change is
+        applied as is. */
     void setValue(double newValue, int source, juce::UndoManager* undoManager = nullptr);
 
     /** Ignored for a widget (source 1) unless the parameter is meta. */

@@ -3,7 +3,8 @@
 //
 //   quorin-state-fuzz <bundle.vst3> [--blocks N] [--seed S] [--workers W] [--hang-seconds H]
 //   quorin-state-fuzz <bundle.vst3> --worker --seed S --from I --to J [--dump folder] 3>&1
-//       replays blocks I to J-1 in this process (writing each to the folder first).
+//       replays blocks I to J-1 in this process; with a folder, the blocks that show a fault and
+//       their two saves are written there (a single block is written whatever it does).
 //
 // The blocks run in worker processes (this program with --worker); each reports the block it
 // starts and how it ended on a pipe. A worker that dies counts a crash, one silent for longer than
@@ -99,7 +100,7 @@ int runWorker(const Options& o)
     for (long long i = o.from; i < o.to; ++i)
     {
         const auto block = mutator.make(i);
-        if (!o.dump.empty())
+        if (!o.dump.empty() && o.to - o.from == 1)
         {
             const auto file = juce::File(o.dump).getChildFile("block-" + juce::String(i) + ".bin");
             file.replaceWithData(block.getData(), block.getSize());
@@ -114,6 +115,13 @@ int runWorker(const Options& o)
                           (outcome.oddSavedValue ? oddValueFlag : 0);
         std::fprintf(report, "E %lld %d %.3f\n", i, flags, outcome.slowestCallMs);
         std::fflush(report);
+        if (flags != 0 && !o.dump.empty())
+        {
+            const auto folder = juce::File(o.dump);
+            folder.getChildFile("block-" + juce::String(i) + ".bin").replaceWithData(block.getData(), block.getSize());
+            for (const auto& [name, save] : {std::pair{".first", &outcome.firstSave}, std::pair{".second", &outcome.secondSave}})
+                folder.getChildFile("block-" + juce::String(i) + name + ".bin").replaceWithData(save->getData(), save->getSize());
+        }
         if (flags != 0)
             std::cerr << "block " << i << " (" << mutator.describe() << "): flags " << flags << " "
                       << outcome.difference << "\n";

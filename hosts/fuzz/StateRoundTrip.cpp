@@ -24,8 +24,14 @@ juce::String firstDifference(const juce::MemoryBlock& a, const juce::MemoryBlock
     const auto from = at > 40 ? at - 40 : 0;
     const auto excerpt = [&](const juce::MemoryBlock& m)
     {
-        return juce::String::fromUTF8(static_cast<const char*>(m.getData()) + from,
-                                      (int)juce::jmin((size_t)100, m.getSize() - from));
+        juce::String text;
+        for (auto i = from; i < juce::jmin(from + 100, m.getSize()); ++i)
+        {
+            const auto c = (juce::uint8)m[i];
+            text << (c >= 32 && c < 127 ? juce::String::charToString((juce::juce_wchar)c)
+                                        : "\\x" + juce::String::toHexString((int)c).paddedLeft('0', 2));
+        }
+        return text;
     };
     return "at byte " + juce::String((juce::int64)at) + ": \"" + excerpt(a) + "\" / \"" + excerpt(b) + "\"";
 }
@@ -61,7 +67,11 @@ Outcome StateRoundTrip::check(const juce::MemoryBlock& componentState)
 
     outcome.roundTripDiffers = first != second;
     if (outcome.roundTripDiffers)
+    {
         outcome.difference = firstDifference(first, second);
+        outcome.firstSave = first;
+        outcome.secondSave = second;
+    }
     outcome.oversizedSave = first.getSize() > largestSaveBytes;
     if (const auto odd = findOddSavedValue(first); odd.isNotEmpty())
     {

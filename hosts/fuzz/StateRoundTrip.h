@@ -15,6 +15,7 @@ struct Outcome
     bool oversizedSave = false;    // the save after the block is larger than any the plug-in writes
     bool oddSavedValue = false;    // a saved value off its parameter's step, a negative zero or a denormal
     juce::String difference;       // where the two saves part, when they do
+    juce::MemoryBlock firstSave, secondSave; // kept when they differ
 
     bool isSlow() const { return slowestCallMs > slowCallMs; }
     bool isClean() const

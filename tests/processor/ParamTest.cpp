@@ -444,3 +444,20 @@ TEST(Param, NoValueIsStoredAsANegativeZeroOrADenormal)
         }
     }
 }
+
+TEST(Param, ALoadRestoresTheValueItNamesAtSinglePrecision)
+{
+    // The quarter-step tolerance kept a value a link or a preset had just computed.
+    ParamFloat rate("rate", "Rate", nullptr, 0.0, 0.0, 10.0, 0.01, "Hz");
+    rate.setValue(1.0 / 0.375, ChangeSource::link);
+    rate.setValue(2.6666, ChangeSource::load);
+    EXPECT_EQ(rate.getValue(), 2.6666);
+
+    rate.setValue(0.1, ChangeSource::host);
+    rate.setValue((float)0.1, ChangeSource::load);
+    EXPECT_EQ(rate.getValue(), 0.1) << "the same value at single precision is no change";
+    rate.setValue(std::nan(""), ChangeSource::load);
+    EXPECT_EQ(rate.getValue(), 0.1);
+    rate.setValue(0.1001, ChangeSource::host);
+    EXPECT_EQ(rate.getValue(), 0.1) << "other sources keep the tolerance";
+}
