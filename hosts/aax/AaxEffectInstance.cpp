@@ -8,6 +8,7 @@
 #include "FakeString.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -244,7 +245,7 @@ namespace
 // A chunk record with room for its data, as a host allocates one.
 struct ChunkRecord
 {
-    explicit ChunkRecord(std::size_t dataSize) : bytes(sizeof(AAX_SPlugInChunkHeader) + dataSize + 8, 0)
+    explicit ChunkRecord(std::size_t dataSize) : bytes(offsetof(AAX_SPlugInChunk, fData) + dataSize + 8, 0)
     {
         get()->fSize = static_cast<int32_t>(dataSize);
     }
