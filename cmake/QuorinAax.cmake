@@ -13,7 +13,7 @@
 # calls in becomes it), so a host pumps JUCE's messages through it on that same thread.
 
 # Debian's JUCE turns AAX off in the client module's settings check; the copy for the AAX library
-# keeps the switch the build asks for.
+# keeps the switch the build asks for, and its wrapper hashes identifiers without overflow.
 function(quorin_juce_client_aax_edits)
     quorin_juce_client_edit(utility/juce_CheckSettingMacros.h
 [=[
@@ -25,6 +25,27 @@ function(quorin_juce_client_aax_edits)
 ]=]
 [=[
 // Quorin: AAX stays as the build sets it; the AAX library brings its own binding.
+]=])
+
+    # The parameter-identifier hash overflows a signed integer for longer identifiers (undefined
+    # behaviour); unsigned arithmetic gives the same wrapped values.
+    quorin_juce_client_edit(AAX/juce_AAX_Wrapper.cpp
+[=[
+        int32 result = 0;
+
+        while (*paramID != 0)
+            result = (31 * result) + (*paramID++);
+
+        return result;
+]=]
+[=[
+        // Quorin: wraps in unsigned arithmetic instead of overflowing.
+        uint32 result = 0;
+
+        while (*paramID != 0)
+            result = (31u * result) + (uint32) (*paramID++);
+
+        return (int32) result;
 ]=])
 endfunction()
 
