@@ -234,10 +234,10 @@ TEST_F(AaxChunk, RandomAndMutatedChunksNeverCrashOrReadPastTheirEnd)
 
 TEST_F(AaxChunk, SavingAndRestoringAllocatesNothingOnceSetUp)
 {
-    std::vector<TestEffect::Spec> specs;
+    std::vector<TestEffect::Setup> setups;
     for (int i = 0; i < 52; ++i)
-        specs.push_back({"Parameter" + std::to_string(i), 0.01f * static_cast<float>(i)});
-    auto effect = makeEffect(specs);
+        setups.push_back({"Parameter" + std::to_string(i), 0.01f * static_cast<float>(i)});
+    auto effect = makeEffect(setups);
     auto saved = save(*effect); // sizes every buffer
     effect->SetChunk(kAAX_ControlsStateChunkID, saved->chunk());
     controller.pump([](const char*, double) {});

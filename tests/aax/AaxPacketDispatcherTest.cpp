@@ -140,14 +140,14 @@ TEST_F(AaxPacketDispatch, AHandlerMayCallBackIntoTheDispatcherWithoutBlocking)
 TEST_F(AaxPacketDispatch, MarkingAndDispatchingFromSeveralThreadsKeepsEveryChange)
 {
     // Run under ThreadSanitizer for the data-race check; here it shows no change is lost.
-    std::vector<TestEffect::Spec> specs;
+    std::vector<TestEffect::Setup> setups;
     for (int i = 0; i < 8; ++i)
-        specs.push_back({std::string(1, 'p').append(std::to_string(i)), 0.0f});
-    auto effect = makeEffect(specs, false);
+        setups.push_back({std::string(1, 'p').append(std::to_string(i)), 0.0f});
+    auto effect = makeEffect(setups, false);
     for (int i = 0; i < 8; ++i)
     {
         controller.declareField(static_cast<AAX_CFieldIndex>(20 + i), 4);
-        effect->mPacketDispatcher.RegisterPacket(specs[static_cast<std::size_t>(i)].id.c_str(),
+        effect->mPacketDispatcher.RegisterPacket(setups[static_cast<std::size_t>(i)].id.c_str(),
                                                  static_cast<AAX_CFieldIndex>(20 + i));
     }
     effect->GenerateCoefficients();
@@ -167,7 +167,7 @@ TEST_F(AaxPacketDispatch, MarkingAndDispatchingFromSeveralThreadsKeepsEveryChang
             {
                 for (int n = 0; n < 2000; ++n)
                     effect->mPacketDispatcher.SetDirty(
-                        specs[static_cast<std::size_t>((t + n) % 8)].id.c_str());
+                        setups[static_cast<std::size_t>((t + n) % 8)].id.c_str());
             });
     for (auto& marker : markers)
         marker.join();

@@ -30,22 +30,22 @@ inline AAX_CParameter<float>* makeFloatParameter(const char* id, const char* nam
 class TestEffect : public AAX_CEffectParameters
 {
 public:
-    struct Spec
+    struct Setup
     {
         std::string id;
         float defaultValue = 0.0f;
     };
 
-    explicit TestEffect(std::vector<Spec> parameterSpecs = {{"Gain", 0.5f}}, bool withBypass = true)
-        : specs(std::move(parameterSpecs)), bypass(withBypass)
+    explicit TestEffect(std::vector<Setup> parameterSetups = {{"Gain", 0.5f}}, bool withBypass = true)
+        : setups(std::move(parameterSetups)), bypass(withBypass)
     {
     }
 
     AAX_Result EffectInit() override
     {
-        for (const auto& spec : specs)
+        for (const auto& setup : setups)
             mParameterManager.AddParameter(
-                makeFloatParameter(spec.id.c_str(), spec.id.c_str(), spec.defaultValue));
+                makeFloatParameter(setup.id.c_str(), setup.id.c_str(), setup.defaultValue));
         if (bypass)
         {
             mParameterManager.AddParameter(makeFloatParameter(cDefaultMasterBypassID, "Master Bypass"));
@@ -64,7 +64,7 @@ public:
 
     AAX_IParameter* parameter(const char* id) { return mParameterManager.GetParameterByID(id); }
 
-    std::vector<Spec> specs;
+    std::vector<Setup> setups;
     bool bypass;
     int effectInitCalls = 0;
     AAX_Result effectInitResult = AAX_SUCCESS;
@@ -99,10 +99,10 @@ protected:
 
     /** An initialised effect on the fake controller; the bypass field holds 4 bytes. */
     std::unique_ptr<TestEffect, ReleaseObject>
-    makeEffect(std::vector<TestEffect::Spec> specs = {{"Gain", 0.5f}}, bool withBypass = true)
+    makeEffect(std::vector<TestEffect::Setup> setups = {{"Gain", 0.5f}}, bool withBypass = true)
     {
         controller.declareField(kBypassField, 4);
-        std::unique_ptr<TestEffect, ReleaseObject> effect(new TestEffect(std::move(specs), withBypass));
+        std::unique_ptr<TestEffect, ReleaseObject> effect(new TestEffect(std::move(setups), withBypass));
         effect->GetPrivateUnknown()->AddRef(); // the host's reference
         EXPECT_EQ(effect->Initialize(controller.unknown()), AAX_SUCCESS);
         return effect;
