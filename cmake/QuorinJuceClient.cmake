@@ -11,7 +11,9 @@
 #     Inside an edit function: replaces the original text in <file> (relative to the module).
 #     Texts are written with plain new lines; the module's line ends are normalised first.
 # quorin_juce_client_state_edits()
-#     The edit function every wrapper copy gets: the VST3 state trailer is read within the block.
+#     The edit function every wrapper copy gets: the VST3 state trailer is read within the block,
+#     its private data only when its counts are sane, and a state stream of unknown size no
+#     further than 8 MB.
 
 set(QUORIN_JUCE_CLIENT_MODULE "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
 
@@ -123,5 +125,84 @@ function(quorin_juce_client_state_edits)
                 }
 
                 size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
+]=])
+
+    # The private data's counts come from outside too: JUCE's tree reader reserves storage for and
+    # loops over whatever counts it finds (a flipped bit asks for gigabytes). Only data of the
+    # shape the wrapper writes (a few properties of plain values, no arrays) is read.
+    quorin_juce_client_edit(${wrapper}
+[=[
+                auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
+]=]
+[=[
+                // Quorin: the counts are checked the way JUCE's reader walks them before it runs.
+                struct PrivateDataCheck
+                {
+                    static bool isTree (MemoryInputStream& in, int depth)
+                    {
+                        if (in.readString().isEmpty())
+                            return depth > 0; // an empty type ends the reading
+
+                        const auto numProps = in.readCompressedInt();
+
+                        if (numProps < 0 || numProps > 64)
+                            return false;
+
+                        for (int i = 0; i < numProps; ++i)
+                        {
+                            if (in.readString().isEmpty())
+                                continue;
+
+                            const auto numBytes = in.readCompressedInt();
+
+                            if (numBytes <= 0)
+                                continue;
+
+                            switch (in.readByte())
+                            {
+                                case 1:  in.skipNextBytes (4); break;           // int
+                                case 4:
+                                case 6:  in.skipNextBytes (8); break;           // double, int64
+                                case 5:
+                                case 8:  in.skipNextBytes (numBytes - 1); break; // string, binary
+                                case 7:  return false;                          // an array has counts of its own
+                                default: break;
+                            }
+                        }
+
+                        const auto numChildren = in.readCompressedInt();
+
+                        if (numChildren < 0 || numChildren > 64 || (numChildren > 0 && depth >= 8))
+                            return false;
+
+                        for (int i = 0; i < numChildren; ++i)
+                            if (! isTree (in, depth + 1))
+                                return false;
+
+                        return true;
+                    }
+                };
+
+                MemoryInputStream privateDataStream (data, static_cast<size_t> (sizeInBytes), false);
+
+                if (! PrivateDataCheck::isTree (privateDataStream, 0))
+                    return;
+
+                auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
+]=])
+
+    # A stream of unknown size is gathered in steps of at most 1 MB, each copying all read so far:
+    # a block of many megabytes takes seconds before the processor can refuse it. Our processors
+    # refuse blocks above 4 MB, so reading stops well past that.
+    quorin_juce_client_edit(${wrapper}
+[=[
+                allData.write (buffer, static_cast<size_t> (bytesRead));
+]=]
+[=[
+                allData.write (buffer, static_cast<size_t> (bytesRead));
+
+                // Quorin: no processor of ours reads a state this large.
+                if (allData.getDataSize() > (size_t) 8 * 1024 * 1024)
+                    return false;
 ]=])
 endfunction()

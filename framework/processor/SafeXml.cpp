@@ -64,7 +64,8 @@ bool SafeXml::hasDeclarations(const char* text, size_t size)
     };
 
     for (size_t i = 0; i + 1 < size; ++i)
-        if (text[i] == '<' && text[i + 1] == '!' && (matchesAt(i + 2, "DOCTYPE") || matchesAt(i + 2, "ENTITY")))
+        if (text[i] == '<' && text[i + 1] == '!' &&
+            (matchesAt(i + 2, "DOCTYPE") || matchesAt(i + 2, "ENTITY")))
             return true;
     return false;
 }

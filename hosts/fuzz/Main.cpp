@@ -50,7 +50,6 @@ struct Options
     long long from = 0, to = 0; // worker range
     bool worker = false;
     std::string dump; // worker: a folder to write each block to before it is fed
-
 };
 
 Options parse(int argc, char** argv)
@@ -118,9 +117,12 @@ int runWorker(const Options& o)
         if (flags != 0 && !o.dump.empty())
         {
             const auto folder = juce::File(o.dump);
-            folder.getChildFile("block-" + juce::String(i) + ".bin").replaceWithData(block.getData(), block.getSize());
-            for (const auto& [name, save] : {std::pair{".first", &outcome.firstSave}, std::pair{".second", &outcome.secondSave}})
-                folder.getChildFile("block-" + juce::String(i) + name + ".bin").replaceWithData(save->getData(), save->getSize());
+            folder.getChildFile("block-" + juce::String(i) + ".bin")
+                .replaceWithData(block.getData(), block.getSize());
+            for (const auto& [name, save] :
+                 {std::pair{".first", &outcome.firstSave}, std::pair{".second", &outcome.secondSave}})
+                folder.getChildFile("block-" + juce::String(i) + name + ".bin")
+                    .replaceWithData(save->getData(), save->getSize());
         }
         if (flags != 0)
             std::cerr << "block " << i << " (" << mutator.describe() << "): flags " << flags << " "
@@ -164,8 +166,15 @@ Worker start(const Options& o, const char* self, long long from, long long to)
     // Close-on-exec, so no worker holds another's pipe open; dup2 clears the flag on the report end.
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
         std::abort();
-    const auto args = std::vector<std::string>{self, o.bundle, "--worker", "--seed", std::to_string(o.seed),
-                                               "--from", std::to_string(from), "--to", std::to_string(to)};
+    const auto args = std::vector<std::string>{self,
+                                               o.bundle,
+                                               "--worker",
+                                               "--seed",
+                                               std::to_string(o.seed),
+                                               "--from",
+                                               std::to_string(from),
+                                               "--to",
+                                               std::to_string(to)};
     w.pid = fork();
     if (w.pid == 0)
     {
@@ -200,10 +209,14 @@ void finish(Worker& w)
 
 int runSupervisor(const Options& o, const char* self)
 {
-    std::map<std::string, long long> counts{{"blocks", 0},         {"crashes", 0},
-                                            {"hangs", 0},          {"slow calls", 0},
-                                            {"round-trip differences", 0}, {"non-finite outputs", 0},
-                                            {"oversized saves", 0}, {"odd saved values", 0}};
+    std::map<std::string, long long> counts{{"blocks", 0},
+                                            {"crashes", 0},
+                                            {"hangs", 0},
+                                            {"slow calls", 0},
+                                            {"round-trip differences", 0},
+                                            {"non-finite outputs", 0},
+                                            {"oversized saves", 0},
+                                            {"odd saved values", 0}};
     std::vector<long long> findings;
     double slowestMs = 0;
     const double begin = now();
@@ -325,8 +338,9 @@ int runSupervisor(const Options& o, const char* self)
             std::cout << " " << index;
         std::cout << "\n";
     }
-    const bool clean = counts["crashes"] + counts["hangs"] + counts["slow calls"] + counts["round-trip differences"] +
-                           counts["non-finite outputs"] + counts["oversized saves"] + counts["odd saved values"] ==
+    const bool clean = counts["crashes"] + counts["hangs"] + counts["slow calls"] +
+                           counts["round-trip differences"] + counts["non-finite outputs"] +
+                           counts["oversized saves"] + counts["odd saved values"] ==
                        0;
     return clean ? 0 : 1;
 }

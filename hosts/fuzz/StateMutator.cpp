@@ -9,24 +9,31 @@ namespace quorin::fuzz
 {
 namespace
 {
-const std::array oddTexts{"-0.0", "-0", "1.0e-45", "1e-45", "-1.0e-45", "2.2250738585072014e-308",
-                          "4.9e-324", "1.5", "0.5", "2.5", "-0.5", "0.49999997", "0.50000006", "17.5",
-                          "nan", "NaN", "inf", "-inf", "1e308", "-1e308", "3.4028236e38", "", "abc",
-                          "0x10", "1,5", "  1", "99999999999999999999", "-999", "1.0", "0.0", "6.0"};
+const std::array oddTexts{"-0.0",       "-0",       "1.0e-45",
+                          "1e-45",      "-1.0e-45", "2.2250738585072014e-308",
+                          "4.9e-324",   "1.5",      "0.5",
+                          "2.5",        "-0.5",     "0.49999997",
+                          "0.50000006", "17.5",     "nan",
+                          "NaN",        "inf",      "-inf",
+                          "1e308",      "-1e308",   "3.4028236e38",
+                          "",           "abc",      "0x10",
+                          "1,5",        "  1",      "99999999999999999999",
+                          "-999",       "1.0",      "0.0",
+                          "6.0"};
 
-const std::array linkIds{"delaysLink", "timesLink", "inputGainsLink", "feedbackLink", "modLink",
-                         "freqShiftLink"};
+const std::array linkIds{"delaysLink",   "timesLink", "inputGainsLink",
+                         "feedbackLink", "modLink",   "freqShiftLink"};
 
-const std::array discreteIds{"syncLeft", "syncRight", "timeSyncedLeft", "timeSyncedRight", "filterType",
-                             "filterActive", "phaseLeft", "filterSync", "filterSyncedTime", "duckingActive"};
+const std::array discreteIds{"syncLeft",         "syncRight",    "timeSyncedLeft", "timeSyncedRight",
+                             "filterType",       "filterActive", "phaseLeft",      "filterSync",
+                             "filterSyncedTime", "duckingActive"};
 
-const std::array declarations{"<!DOCTYPE s [<!ENTITY e \"&a;&b;\">]>",
-                              "<!DOCTYPE sorvel [<!ENTITY a \"x\"><!ENTITY b \"&a;&a;\">]>",
-                              "<!doctype sorvel>", "<!ENTITY x \"y\">",
-                              "<!DOCTYPE sorvel SYSTEM \"/etc/passwd\">"};
+const std::array declarations{
+    "<!DOCTYPE s [<!ENTITY e \"&a;&b;\">]>", "<!DOCTYPE sorvel [<!ENTITY a \"x\"><!ENTITY b \"&a;&a;\">]>",
+    "<!doctype sorvel>", "<!ENTITY x \"y\">", "<!DOCTYPE sorvel SYSTEM \"/etc/passwd\">"};
 
-const std::array presetPaths{"Mine.bvpreset", "../Mine.bvpreset", "/etc/passwd", "missing.bvpreset",
-                             "sub/../Mine.bvpreset", ""};
+const std::array presetPaths{"Mine.bvpreset",    "../Mine.bvpreset",     "/etc/passwd",
+                             "missing.bvpreset", "sub/../Mine.bvpreset", ""};
 
 int indexOf(const juce::XmlElement& parent, const juce::XmlElement* child)
 {
@@ -184,7 +191,8 @@ void StateMutator::mutateXml(juce::XmlElement& root, juce::Random& random)
             if (element != &root && random.nextBool())
                 root.removeChildElement(element, true);
             else if (element->getNumAttributes() > 0)
-                element->removeAttribute(element->getAttributeName(random.nextInt(element->getNumAttributes())));
+                element->removeAttribute(
+                    element->getAttributeName(random.nextInt(element->getNumAttributes())));
             description << ", removed";
             break;
         }
@@ -198,7 +206,8 @@ void StateMutator::mutateXml(juce::XmlElement& root, juce::Random& random)
         }
         case 9: // a section from nowhere
             root.createNewChildElement(random.nextBool() ? "PARAMS" : "FROZENPARAMS")
-                ->setAttribute(discreteIds[(size_t)random.nextInt((int)discreteIds.size())], oddValue(random));
+                ->setAttribute(discreteIds[(size_t)random.nextInt((int)discreteIds.size())],
+                               oddValue(random));
             description << ", extra section";
             break;
         default: // the root attributes
@@ -214,7 +223,8 @@ juce::String StateMutator::mutateText(juce::String text, juce::Random& random)
     {
         case 0: // a declaration after the XML declaration, maybe with the entity used
         {
-            const auto declaration = juce::String(declarations[(size_t)random.nextInt((int)declarations.size())]);
+            const auto declaration =
+                juce::String(declarations[(size_t)random.nextInt((int)declarations.size())]);
             const int end = text.indexOf("?>");
             text = text.substring(0, end + 2) + declaration + text.substring(end + 2);
             if (random.nextBool())
@@ -227,7 +237,8 @@ juce::String StateMutator::mutateText(juce::String text, juce::Random& random)
             {
                 const int at = random.nextInt(juce::jmax(1, text.length()));
                 const char replacement = "<>&\"'/=;#x0-."[random.nextInt(13)];
-                text = text.substring(0, at) + juce::String::charToString(replacement) + text.substring(at + 1);
+                text =
+                    text.substring(0, at) + juce::String::charToString(replacement) + text.substring(at + 1);
             }
             description << ", characters";
             break;
@@ -268,8 +279,12 @@ void StateMutator::mutateBytes(juce::MemoryBlock& block, juce::Random& random)
         case 3: // the trailer's size field
             if (size >= tagLength + 8)
             {
-                const std::array<juce::uint64, 6> sizes{0, 1, (juce::uint64)size, (juce::uint64)size - tagLength - 16,
-                                                       ~(juce::uint64)0, (juce::uint64)1 << 63};
+                const std::array<juce::uint64, 6> sizes{0,
+                                                        1,
+                                                        (juce::uint64)size,
+                                                        (juce::uint64)size - tagLength - 16,
+                                                        ~(juce::uint64)0,
+                                                        (juce::uint64)1 << 63};
                 juce::uint64 value = random.nextBool() ? sizes[(size_t)random.nextInt((int)sizes.size())]
                                                        : (juce::uint64)random.nextInt64();
                 value = juce::ByteOrder::swapIfBigEndian(value);
@@ -280,8 +295,9 @@ void StateMutator::mutateBytes(juce::MemoryBlock& block, juce::Random& random)
         case 4: // the text length field
             if (size >= 8)
             {
-                const juce::uint32 value = random.nextBool() ? (juce::uint32)random.nextInt()
-                                                             : (juce::uint32)(size - 9 + random.nextInt(5) - 2);
+                const juce::uint32 value = random.nextBool()
+                                               ? (juce::uint32)random.nextInt()
+                                               : (juce::uint32)(size - 9 + random.nextInt(5) - 2);
                 bytes[4] = (juce::uint8)value;
                 bytes[5] = (juce::uint8)(value >> 8);
                 bytes[6] = (juce::uint8)(value >> 16);

@@ -3,6 +3,9 @@
 #include "hosts/fuzz/StateBlock.h"
 #include "hosts/vst3/TestSignal.h"
 
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+
 #include <cmath>
 #include <limits>
 
@@ -12,7 +15,8 @@ namespace
 {
 double elapsedMs(juce::int64 startTicks)
 {
-    return juce::Time::highResolutionTicksToSeconds(juce::Time::getHighResolutionTicks() - startTicks) * 1000.0;
+    return juce::Time::highResolutionTicksToSeconds(juce::Time::getHighResolutionTicks() - startTicks) *
+           1000.0;
 }
 
 juce::String firstDifference(const juce::MemoryBlock& a, const juce::MemoryBlock& b)
@@ -92,13 +96,34 @@ Outcome StateRoundTrip::check(const juce::MemoryBlock& componentState)
     return outcome;
 }
 
+double StateRoundTrip::timeComponentSetState(const juce::MemoryBlock& componentState)
+{
+    struct ComponentFinder : juce::ExtensionsVisitor
+    {
+        void visitVST3Client(const VST3Client& client) override
+        {
+            component = static_cast<Steinberg::Vst::IComponent*>(client.getIComponentPtr());
+        }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } finder;
+    host.plugin()->getExtensions(finder);
+    auto* component = finder.component;
+    if (component == nullptr)
+        return 0.0;
+    juce::MemoryBlock copy(componentState);
+    Steinberg::MemoryStream stream(copy.getData(), (Steinberg::TSize)copy.getSize());
+    const auto start = juce::Time::getHighResolutionTicks();
+    component->setState(&stream);
+    return elapsedMs(start);
+}
+
 juce::String StateRoundTrip::findOddSavedValue(const juce::MemoryBlock& componentState)
 {
-    static const juce::StringArray discrete{"delaysLink", "phaseLeft", "phaseRight", "inputGainsLink",
-                                            "timesLink", "syncLeft", "syncRight", "timeSyncedLeft",
-                                            "timeSyncedRight", "feedbackLink", "modLink", "freqShiftLink",
-                                            "filterType", "filterActive", "filterInFeedback", "filterSync",
-                                            "filterSyncedTime", "duckingActive"};
+    static const juce::StringArray discrete{
+        "delaysLink", "phaseLeft",        "phaseRight",     "inputGainsLink",  "timesLink",
+        "syncLeft",   "syncRight",        "timeSyncedLeft", "timeSyncedRight", "feedbackLink",
+        "modLink",    "freqShiftLink",    "filterType",     "filterActive",    "filterInFeedback",
+        "filterSync", "filterSyncedTime", "duckingActive"};
     const auto parts = StateBlock::split(componentState);
     if (!parts.has_value())
         return "unreadable save";
@@ -113,7 +138,8 @@ juce::String StateRoundTrip::findOddSavedValue(const juce::MemoryBlock& componen
             const double value = text.getDoubleValue();
             const bool negativeZero = value == 0.0 && text.trimStart().startsWithChar('-');
             const bool denormal = value != 0.0 && std::abs(value) < (double)std::numeric_limits<float>::min();
-            const bool offStep = discrete.contains(section->getAttributeName(i)) && value != std::round(value);
+            const bool offStep =
+                discrete.contains(section->getAttributeName(i)) && value != std::round(value);
             if (negativeZero || denormal || offStep)
                 return section->getAttributeName(i) + "=" + text;
         }
@@ -132,10 +158,11 @@ void StateRoundTrip::installUserPreset()
 {
     const auto file = userPresetFile();
     file.getParentDirectory().createDirectory();
-    file.replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                         "<sorvel company=\"Brenvo\" version=\"1.5.0\">"
-                         "<PARAMS timesLink=\"1.0\" syncLeft=\"1.0\" syncRight=\"1.0\" timeSyncedLeft=\"3.0\" "
-                         "timeSyncedRight=\"3.0\" feedbackLeft=\"40.0\" filterType=\"2.0\"/></sorvel>\n");
+    file.replaceWithText(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<sorvel company=\"Brenvo\" version=\"1.5.0\">"
+        "<PARAMS timesLink=\"1.0\" syncLeft=\"1.0\" syncRight=\"1.0\" timeSyncedLeft=\"3.0\" "
+        "timeSyncedRight=\"3.0\" feedbackLeft=\"40.0\" filterType=\"2.0\"/></sorvel>\n");
 }
 
 std::vector<juce::MemoryBlock> StateRoundTrip::makeBaseStates(host::HeadlessHost& host)
@@ -148,8 +175,8 @@ std::vector<juce::MemoryBlock> StateRoundTrip::makeBaseStates(host::HeadlessHost
     if (auto parts = StateBlock::split(fresh))
     {
         auto referring = *parts;
-        referring.xml = referring.xml.replace("<MIDIMAPPING",
-                                              "<lastPreset root=\"USER\" path=\"Mine.bvpreset\" dirty=\"1\"/><MIDIMAPPING");
+        referring.xml = referring.xml.replace(
+            "<MIDIMAPPING", "<lastPreset root=\"USER\" path=\"Mine.bvpreset\" dirty=\"1\"/><MIDIMAPPING");
         states.push_back(referring.join());
     }
 

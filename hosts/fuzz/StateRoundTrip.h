@@ -9,7 +9,7 @@ namespace quorin::fuzz
 /** What one damaged block did to the plug-in. */
 struct Outcome
 {
-    double slowestCallMs = 0.0;  // of the state calls made for the block
+    double slowestCallMs = 0.0;    // of the state calls made for the block
     bool roundTripDiffers = false; // save, load, save gave two different blocks
     bool nonFiniteOutput = false;  // the instance rendered a NaN or infinite sample afterwards
     bool oversizedSave = false;    // the save after the block is larger than any the plug-in writes
@@ -42,6 +42,11 @@ public:
     /** The first saved parameter value in the component state that is off its step (for the
         delay's integer and boolean parameters), a negative zero or a denormal; empty when none. */
     static juce::String findOddSavedValue(const juce::MemoryBlock& componentState);
+
+    /** Hands the block to the plug-in's component directly, as a host's setState does, without
+        the hosting library's wrapping (which costs seconds for a block of many megabytes); returns
+        the milliseconds the plug-in took. Leaves the edit controller unsynchronised. */
+    double timeComponentSetState(const juce::MemoryBlock& componentState);
 
     /** Saves never hold more than this; a larger one carries junk from an earlier block. */
     static constexpr size_t largestSaveBytes = 64 * 1024;

@@ -402,8 +402,10 @@ TEST(Param, DiscreteValuesLandOnAStepWhateverSetsThem)
     const Case cases[] = {
         {"a load between steps", note, [&] { note.setValue(1.5, ChangeSource::load); }, 2.0},
         {"a link between steps", note, [&] { note.setValue(2.6, ChangeSource::link); }, 3.0},
-        {"a host value on a boolean", toggle, [&] { toggle.setNormalisedValue(0.7, ChangeSource::host); }, 1.0},
-        {"a host value just below half", toggle, [&] { toggle.setNormalisedValue(0.49, ChangeSource::host); }, 0.0},
+        {"a host value on a boolean", toggle, [&] { toggle.setNormalisedValue(0.7, ChangeSource::host); },
+         1.0},
+        {"a host value just below half", toggle, [&] { toggle.setNormalisedValue(0.49, ChangeSource::host); },
+         0.0},
         {"a MIDI value", toggle, [&] { toggle.setValueFromMidi(100, ChangeSource::midiCC); }, 1.0},
         {"beyond the range", note, [&] { note.setValue(40.2, ChangeSource::load); }, 17.0},
         {"a descending range", descending, [&] { descending.setValue(-1.5, ChangeSource::load); }, -2.0},

@@ -76,7 +76,8 @@ TEST(SafeXml, RefusesDocumentTypeAndEntityDeclarationsBeforeParsing)
 {
     const char* refused[] = {
         "<!DOCTYPE s [<!ENTITY e \"&a;&b;\">]><s>&e;</s>", // sends JUCE's parser into an endless loop
-        "<?xml version=\"1.0\"?><!DOCTYPE sorvel [<!ENTITY a \"x\"><!ENTITY b \"&a;&a;\">]><sorvel>&b;</sorvel>",
+        "<?xml version=\"1.0\"?><!DOCTYPE sorvel [<!ENTITY a \"x\"><!ENTITY b "
+        "\"&a;&a;\">]><sorvel>&b;</sorvel>",
         "<!doctype sorvel><sorvel/>",
         "<sorvel><!-- <!ENTITY x \"y\"> --></sorvel>",
         "<?xml version=\"1.0\"?>\n<!DOCTYPE sorvel SYSTEM \"/etc/passwd\"><sorvel/>",

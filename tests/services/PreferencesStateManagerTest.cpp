@@ -90,6 +90,7 @@ TEST(PreferencesStateManager, aDamagedSectionLeavesNothingInLaterSaves)
     juce::XmlElement saved("sorvel");
     prefs.writeToParent(saved);
     EXPECT_EQ(saved.getChildByName("INSTANCEPREFS")->getNumAttributes(), 1);
-    EXPECT_TRUE(saved.getChildByName("INSTANCEPREFS")->hasAttribute("theme")) << "written under its own spelling";
+    EXPECT_TRUE(saved.getChildByName("INSTANCEPREFS")->hasAttribute("theme"))
+        << "written under its own spelling";
 }
 } // namespace

@@ -1,0 +1,306 @@
+#include "hosts/fuzz/StateBlock.h"
+#include "hosts/fuzz/StateMutator.h"
+#include "hosts/fuzz/StateRoundTrip.h"
+
+#include <gtest/gtest.h>
+
+#ifdef SORVEL_VST3_BUNDLE
+
+using namespace quorin;
+using fuzz::Outcome;
+using fuzz::StateBlock;
+using fuzz::StateRoundTrip;
+
+namespace
+{
+/** Damaged component states fed to the built bundle as a host restoring a session does. */
+class SorvelStateBlockTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StateRoundTrip::installUserPreset();
+        ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE)), "");
+        bases = StateRoundTrip::makeBaseStates(host);
+        fresh = bases[0];
+        referring = bases[1];
+    }
+
+    void expectClean(const Outcome& outcome)
+    {
+        EXPECT_LT(outcome.slowestCallMs, Outcome::slowCallMs);
+        expectSteady(outcome);
+    }
+
+    /** expectClean without the timing, for blocks of megabytes: the host's own wrapping of those
+        costs it more than the plug-in's reading. */
+    void expectSteady(const Outcome& outcome)
+    {
+        EXPECT_FALSE(outcome.roundTripDiffers) << outcome.difference;
+        EXPECT_FALSE(outcome.nonFiniteOutput);
+        EXPECT_FALSE(outcome.oversizedSave);
+        EXPECT_FALSE(outcome.oddSavedValue) << outcome.difference;
+    }
+
+    /** The state with its XML text edited; the length field follows the text. */
+    static juce::MemoryBlock edited(const juce::MemoryBlock& state,
+                                    const std::function<juce::String(juce::String)>& edit)
+    {
+        auto parts = StateBlock::split(state);
+        jassert(parts.has_value());
+        parts->xml = edit(parts->xml);
+        return parts->join();
+    }
+
+    static juce::String processorXml(const juce::MemoryBlock& state)
+    {
+        const auto parts = StateBlock::split(state);
+        return parts.has_value() ? parts->xml : juce::String();
+    }
+
+    float parameter(const char* name) const { return host.getParameter(host.findParameter(name)); }
+
+    host::HeadlessHost host;
+    StateRoundTrip roundTrip{host};
+    std::vector<juce::MemoryBlock> bases;
+    juce::MemoryBlock fresh, referring;
+};
+
+TEST_F(SorvelStateBlockTest, TrailerSizesThatDoNotFitAreIgnoredAndTheBlockIsRead)
+{
+    host.setParameter("Feedback Left", 0.9f);
+    const auto saved = host.getState();
+    const auto parts = StateBlock::split(saved);
+    ASSERT_TRUE(parts.has_value());
+    const auto processorBlock = StateBlock{parts->xml, {}}.join();
+    // The largest size that fits: the private data would take the whole processor block.
+    const auto fits = (juce::uint64)processorBlock.getSize();
+
+    struct Case
+    {
+        const char* name;
+        juce::uint64 sizeField;
+        bool read; // whether the processor sees its block whole
+    };
+    const Case cases[] = {
+        {"no private data", 0, true},
+        {"all but the frame", fits, false},
+        {"one past", fits + 1, true},
+        {"the block size", (juce::uint64)saved.getSize(), true},
+        {"2^63", (juce::uint64)1 << 63, true},
+        {"all ones", ~(juce::uint64)0, true},
+        {"all ones less the frame", ~(juce::uint64)0 - StateBlock::trailerFrameBytes + 1, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        host.setParameter("Feedback Left", 0.2f);
+        juce::MemoryBlock block = processorBlock;
+        block.append(StateBlock::trailerWithSize(c.sizeField, 0).getData(),
+                     StateBlock::trailerWithSize(c.sizeField, 0).getSize());
+        expectClean(roundTrip.check(block));
+        host.setParameter("Feedback Left", 0.2f);
+        host.setState(block);
+        EXPECT_NEAR(parameter("Feedback Left"), c.read ? 0.9f : 0.2f, 1e-6f);
+    }
+
+    // A block too short to hold a trailer frame, ending in the tag.
+    juce::MemoryBlock tiny(StateBlock::trailerTag, std::strlen(StateBlock::trailerTag));
+    tiny.insert("\x01\x00\x00\x00\x00\x00\x00\x00", 8, 0);
+    expectClean(roundTrip.check(tiny));
+}
+
+TEST_F(SorvelStateBlockTest, EveryTruncationOfASavedBlockReturnsPromptlyAndLeavesASteadyInstance)
+{
+    for (const auto& base : {referring, bases[3]})
+    {
+        for (size_t length = 0; length <= base.getSize(); ++length)
+        {
+            SCOPED_TRACE(length);
+            expectClean(roundTrip.check(juce::MemoryBlock(base.getData(), length)));
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(SorvelStateBlockTest, DeclarationsBrokenTextAndHeavyEntitiesAreRefusedPromptly)
+{
+    host.setParameter("Feedback Left", 0.9f);
+    const auto before = host.getState();
+    const char* damages[] = {
+        "<!DOCTYPE s [<!ENTITY e \"&a;&b;\">]>",
+        "<!DOCTYPE sorvel [<!ENTITY a \"x\"><!ENTITY b \"&a;&a;\">]>",
+        "<!doctype sorvel>",
+    };
+    const auto afterDeclaration = [](const juce::String& insert)
+    {
+        return [insert](juce::String xml)
+        {
+            const int end = xml.indexOf("?>") + 2;
+            return xml.substring(0, end) + insert + xml.substring(end).replace("feedbackLeft=\"", "x=\"&e;");
+        };
+    };
+    std::vector<std::pair<juce::String, juce::MemoryBlock>> blocks;
+    for (const auto* damage : damages)
+        blocks.emplace_back(damage, edited(fresh, afterDeclaration(damage)));
+    blocks.emplace_back(
+        "a broken sequence after &",
+        edited(fresh, [](juce::String xml) { return xml.replace("dryWet=\"", "dryWet=\"&\xa3\x8f"); }));
+    blocks.emplace_back("200000 references in one value",
+                        edited(fresh,
+                               [](juce::String xml)
+                               {
+                                   return xml.replace("<INSTANCEPREFS",
+                                                      "<INSTANCEPREFS theme=\"" +
+                                                          juce::String::repeatedString("&lt;", 200000) +
+                                                          "\"");
+                               }));
+    // The broken sequence is written as raw bytes: juce::String would re-encode it.
+    {
+        auto parts = StateBlock::split(fresh);
+        juce::MemoryOutputStream xml;
+        const auto text = parts->xml.replace("dryWet=\"", "dryWet=\"&@@");
+        xml << text;
+        auto raw = xml.getMemoryBlock();
+        const auto at = (size_t)text.indexOf("&@@") + 1;
+        raw[at] = (char)0xa3;
+        raw[at + 1] = (char)0x8f;
+        juce::MemoryOutputStream out;
+        out.write("VC2!", 4);
+        out.writeInt((int)raw.getSize());
+        out << raw;
+        out.writeByte(0);
+        out.write(parts->trailer.getData(), parts->trailer.getSize());
+        blocks.back() = {"a broken sequence after &", out.getMemoryBlock()};
+    }
+
+    for (const auto& [name, block] : blocks)
+    {
+        SCOPED_TRACE(name);
+        host.setState(before);
+        expectSteady(roundTrip.check(block));
+        host.setState(before);
+        EXPECT_LT(roundTrip.timeComponentSetState(block), Outcome::slowCallMs);
+        EXPECT_EQ(host.getState(), before) << "nothing of a refused block is applied";
+    }
+}
+
+TEST_F(SorvelStateBlockTest, DiscreteValuesLandOnStepsAfterABlockThatRefersToAUserPreset)
+{
+    const char* odd[] = {"-0.0", "1.0e-45", "-1.0e-45",   "1.5", "0.5",
+                         "2.5",  "-0.5",    "0.50000006", "nan", "17.5"};
+    for (const auto* timesLink : {"0.0", "1.0"})
+    {
+        for (const auto* value : odd)
+        {
+            SCOPED_TRACE(juce::String("Times Link ") + timesLink + ", value " + value);
+            expectClean(roundTrip.check(referring));
+            const auto setOdd = [&](juce::String xml)
+            {
+                for (const auto* id : {"syncLeft", "timeSyncedLeft", "timeSyncedRight", "filterType",
+                                       "phaseLeft", "freqShiftLeft", "duckingActive"})
+                    xml = xml.replace(juce::String(" ") + id + "=\"",
+                                      juce::String(" ") + id + "=\"" + value + "\" x" + id + "=\"");
+                return xml.replace(" timesLink=\"0.0\"", juce::String(" timesLink=\"") + timesLink + "\"");
+            };
+            expectClean(roundTrip.check(edited(referring, setOdd)));
+            const auto saved = processorXml(host.getState());
+            EXPECT_FALSE(saved.contains("\"-0.0\"") || saved.contains("e-")) << saved;
+        }
+    }
+}
+
+TEST_F(SorvelStateBlockTest, ASectionTwiceWithTheDamagedCopyFirstSavesOnSteps)
+{
+    for (const auto& base : {fresh, referring})
+    {
+        expectClean(roundTrip.check(referring));
+        const auto doubled =
+            edited(base,
+                   [](juce::String xml)
+                   {
+                       const int start = xml.indexOf("<PARAMS");
+                       const int end = xml.indexOf(start, "/>") + 2;
+                       const auto section = xml.substring(start, end);
+                       auto damaged = section.replace("timeSyncedRight=\"", "timeSyncedRight=\"1.5\" x=\"")
+                                          .replace("timesLink=\"0.0\"", "timesLink=\"1.0\"")
+                                          .replace("syncLeft=\"", "syncLeft=\"-0.0\" y=\"");
+                       return xml.substring(0, start) + damaged + xml.substring(start);
+                   });
+        expectClean(roundTrip.check(doubled));
+    }
+}
+
+TEST_F(SorvelStateBlockTest, JunkPreferencesAndHugeAttributesLeaveNothingInLaterSaves)
+{
+    const auto junk = [](juce::String xml)
+    {
+        juce::String attributes;
+        for (int i = 0; i < 100; ++i)
+            attributes << " key" << i << "=\"" << juce::String::repeatedString("j", 1000) << "\"";
+        attributes << " big=\"" << juce::String::repeatedString("x", 3 * 1024 * 1024) << "\"";
+        return xml.replace("<INSTANCEPREFS", "<INSTANCEPREFS theme=\"0\"" + attributes);
+    };
+    const auto block = edited(fresh, junk);
+    ASSERT_LT(block.getSize(), (size_t)4 * 1024 * 1024) << "under the limit, so the block is read";
+    EXPECT_LT(roundTrip.timeComponentSetState(block), Outcome::slowCallMs);
+    expectSteady(roundTrip.check(block));
+    const auto saved = processorXml(host.getState());
+    EXPECT_TRUE(saved.contains("<INSTANCEPREFS theme=\"0\"/>")) << "the known key is kept, the rest dropped";
+
+    host.setState(fresh);
+    EXPECT_LT(host.getState().getSize(), (size_t)StateRoundTrip::largestSaveBytes);
+}
+
+TEST_F(SorvelStateBlockTest, BlocksOverTheSizeLimitAreRefusedPromptly)
+{
+    host.setParameter("Feedback Left", 0.9f);
+    const auto before = host.getState();
+    constexpr size_t limit = 4 * 1024 * 1024;
+    struct Case
+    {
+        size_t processorBlockSize;
+        bool read;
+    };
+    for (const auto c : {Case{limit, true}, Case{limit + 1, false}, Case{64 * limit / 4, false}})
+    {
+        SCOPED_TRACE((juce::int64)c.processorBlockSize);
+        const auto block = edited(
+            fresh,
+            [&](juce::String xml)
+            {
+                const juce::String tag("<INSTANCEPREFS"), attribute(" big=\"\"");
+                const auto fill =
+                    (int)(c.processorBlockSize - 9 - (size_t)xml.length() - (size_t)attribute.length());
+                return xml.replace(tag, tag + " big=\"" + juce::String::repeatedString("x", fill) + "\"");
+            });
+        ASSERT_EQ(block.getSize() - StateBlock::split(block)->trailer.getSize(), c.processorBlockSize);
+        host.setState(before);
+        EXPECT_LT(roundTrip.timeComponentSetState(block), Outcome::slowCallMs);
+        if (c.read)
+            EXPECT_NE(host.getState(), before);
+        else
+            EXPECT_EQ(host.getState(), before);
+    }
+}
+
+TEST_F(SorvelStateBlockTest, SeededMutationsOfSavedBlocksLeaveASteadyInstance)
+{
+    fuzz::StateMutator mutator(bases, 20291212);
+    constexpr int blocks = 10000;
+    int faults = 0;
+    for (int i = 0; i < blocks && faults < 5; ++i)
+    {
+        const auto outcome = roundTrip.check(mutator.make(i));
+        if (!outcome.isClean())
+        {
+            ++faults;
+            ADD_FAILURE() << "block " << i << " (" << mutator.describe() << "): " << outcome.slowestCallMs
+                          << " ms " << outcome.difference;
+        }
+    }
+}
+} // namespace
+
+#endif
