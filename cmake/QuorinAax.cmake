@@ -1,0 +1,87 @@
+# Builds a Linux AAX library: JUCE's AAX wrapper around a product, compiled from the build's copy of
+# JUCE's client module with Debian's AAX switch taken out, against our own AAX binding (aax/).
+#
+# quorin_add_aaxdll(<target>
+#     LIBRARY_NAME <name>          file name of the library, without ".aaxdll"
+#     BUNDLE_ID <reverse.domain>   the effect's identifier
+#     PRODUCT_NAME <text>  DESCRIPTION <text>  COMPANY_NAME <text>  COMPANY_WEBSITE <text>
+#     COMPANY_EMAIL <text>  VERSION <x.y.z>  MANUFACTURER_CODE <4cc>  PLUGIN_CODE <4cc>
+#     AAX_CATEGORY <number>  LINK <libraries...>)
+#
+# Only the seven component-framework exports leave the library, and one test-only entry,
+# QuorinAaxDispatchMessages: on Linux the wrapper starts no message thread (the first thread that
+# calls in becomes it), so a host pumps JUCE's messages through it on that same thread.
+
+# Debian's JUCE turns AAX off in the client module's settings check; the copy for the AAX library
+# keeps the switch the build asks for, and its wrapper hashes identifiers without overflow.
+function(quorin_juce_client_aax_edits)
+    quorin_juce_client_edit(utility/juce_CheckSettingMacros.h
+[=[
+#if JucePlugin_Build_AAX
+# warning JUCE/Debian disabled AAX support
+# undef JucePlugin_Build_AAX
+# define JucePlugin_Build_AAX 0
+#endif
+]=]
+[=[
+// Quorin: AAX stays as the build sets it; the AAX library brings its own binding.
+]=])
+
+    # The parameter-identifier hash overflows a signed integer for longer identifiers (undefined
+    # behaviour); unsigned arithmetic gives the same wrapped values.
+    quorin_juce_client_edit(AAX/juce_AAX_Wrapper.cpp
+[=[
+        int32 result = 0;
+
+        while (*paramID != 0)
+            result = (31 * result) + (*paramID++);
+
+        return result;
+]=]
+[=[
+        // Quorin: wraps in unsigned arithmetic instead of overflowing.
+        uint32 result = 0;
+
+        while (*paramID != 0)
+            result = (31u * result) + (uint32) (*paramID++);
+
+        return (int32) result;
+]=])
+endfunction()
+
+function(quorin_add_aaxdll target)
+    cmake_parse_arguments(ARG "" "LIBRARY_NAME;BUNDLE_ID;PRODUCT_NAME;DESCRIPTION;COMPANY_NAME;COMPANY_WEBSITE;COMPANY_EMAIL;VERSION;MANUFACTURER_CODE;PLUGIN_CODE;AAX_CATEGORY" "LINK" ${ARGN})
+    quorin_plugin_definitions(defs
+        PRODUCT_NAME "${ARG_PRODUCT_NAME}" COMPANY_NAME "${ARG_COMPANY_NAME}"
+        COMPANY_WEBSITE "${ARG_COMPANY_WEBSITE}" COMPANY_EMAIL "${ARG_COMPANY_EMAIL}"
+        VERSION ${ARG_VERSION} MANUFACTURER_CODE ${ARG_MANUFACTURER_CODE} PLUGIN_CODE ${ARG_PLUGIN_CODE}
+        VST3_CATEGORIES "" AAX_CATEGORY ${ARG_AAX_CATEGORY} BUNDLE_ID "${ARG_BUNDLE_ID}")
+    # The package's long name differs from the product name.
+    list(FILTER defs EXCLUDE REGEX "^JucePlugin_Desc=")
+    list(APPEND defs JucePlugin_Desc="${ARG_DESCRIPTION}")
+
+    quorin_juce_client_copy(aax client_root EDITS quorin_juce_client_state_edits quorin_juce_client_aax_edits)
+    add_library(${target} SHARED
+        ${client_root}/juce_audio_plugin_client/juce_audio_plugin_client_AAX.cpp
+        ${client_root}/juce_audio_plugin_client/juce_audio_plugin_client_utils.cpp
+        ${PROJECT_SOURCE_DIR}/aax/wrapper/AaxMessageDispatch.cpp)
+    target_compile_definitions(${target} PRIVATE ${defs}
+        JucePlugin_Build_VST3=0 JucePlugin_Build_AAX=1 JUCE_INCLUDED_AAX_IN_MM=1
+        JUCE_FORCE_LEGACY_PARAMETER_AUTOMATION_TYPE=1 JUCE_SHARED_CODE=0)
+    target_include_directories(${target} BEFORE PRIVATE ${client_root})
+    target_include_directories(${target} PRIVATE ${JUCE_MODULES_DIR})
+    target_compile_options(${target} PRIVATE -w)
+    target_link_libraries(${target} PRIVATE ${ARG_LINK} quorin_aax quorin_juce)
+    set(exports "${CMAKE_CURRENT_BINARY_DIR}/${target}.exports")
+    file(WRITE "${exports}" "{\n  global:\n    ACFRegisterPlugin; ACFRegisterComponent; ACFGetClassFactory; ACFCanUnloadNow;\n    ACFStartup; ACFShutdown; ACFGetSDKVersion; QuorinAaxDispatchMessages;\n  local: *;\n};\n")
+    target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL
+        -Wl,--version-script=${exports})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${exports}")
+    set_target_properties(${target} PROPERTIES
+        PREFIX ""
+        OUTPUT_NAME "${ARG_LIBRARY_NAME}"
+        SUFFIX ".aaxdll"
+        LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/plugins"
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

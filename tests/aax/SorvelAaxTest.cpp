@@ -1,0 +1,386 @@
+// The built Sorvel64.aaxdll, driven end to end by the test AAX host: registration, an instance with
+// its parameters, automation, audio through the process procedure, MIDI, chunks, the editor object
+// and shutdown.
+
+#include "AAX_CEffectParameters.h"
+#include "AAX_UIDs.h"
+#include "framework/services/PlatformFolders.h"
+#include "framework/services/PluginSettings.h"
+#include "hosts/aax/AaxEffectInstance.h"
+#include "hosts/aax/AaxLibrary.h"
+#include "hosts/aax/FakeCollection.h"
+#include "hosts/aax/FakeEffectDescriptor.h"
+#include "hosts/aax/FakeHost.h"
+#include "hosts/aax/FakeString.h"
+#include "hosts/aax/FakeViewContainer.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <random>
+
+#ifdef SORVEL_AAX_LIBRARY
+
+using namespace quorin::aaxhost;
+
+namespace
+{
+constexpr int blockSize = 512;
+constexpr double rate = 48000.0;
+constexpr AAX_CTypeID stereo = 0x00010002, mono = 0x00000001;
+
+/** The normalised value of a linear range. */
+double normalised(double value, double minimum, double maximum)
+{
+    return (value - minimum) / (maximum - minimum);
+}
+
+class SorvelAax : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(library.open(SORVEL_AAX_LIBRARY)) << library.lastError();
+        dispatch = reinterpret_cast<DispatchFn>(library.findSymbol("QuorinAaxDispatchMessages"));
+        ASSERT_NE(dispatch, nullptr);
+        ASSERT_EQ(library.startup(host.unknown()), 0);
+        ASSERT_EQ(library.registerPlugin(host.unknown(), &definition), 0);
+        const auto collections = host.all<FakeCollection>();
+        ASSERT_EQ(collections.size(), 1u);
+        collection = collections.front();
+        ASSERT_EQ(collection->effects.size(), 1u);
+        effect = collection->effects.front().second;
+        components = describedComponents(host, *effect);
+    }
+
+    void TearDown() override
+    {
+        instance.reset();
+        if (definition != nullptr)
+            definition->Release();
+        pumpMessages();
+        // Nothing the library made is alive, and the host got every reference back.
+        EXPECT_EQ(library.canUnloadNow(host.unknown()), 0);
+        EXPECT_EQ(library.shutdown(host.unknown()), 0);
+        EXPECT_TRUE(host.unbalanced().empty());
+    }
+
+    void pumpMessages() { dispatch(5); }
+
+    /** An instance of the stereo component, initialised, with its parameter identifiers by name. */
+    void makeInstance()
+    {
+        const auto component = std::find_if(
+            components.begin(), components.end(),
+            [](const auto& c) { return c.properties.at(AAX_eProperty_InputStemFormat) == stereo; });
+        ASSERT_NE(component, components.end());
+        instance = std::make_unique<AaxEffectInstance>(host, *effect, *component);
+        instance->controller().sampleRate = static_cast<AAX_CSampleRate>(rate);
+        ASSERT_EQ(instance->initialize(), AAX_SUCCESS);
+
+        int32_t count = 0;
+        instance->effect().GetNumberOfParameters(&count);
+        for (int32_t index = 0; index < count; ++index)
+        {
+            FakeString id;
+            ASSERT_EQ(instance->effect().GetParameterIDFromIndex(index, &id), AAX_SUCCESS);
+            ids[instance->parameterName(id.Get())] = id.str();
+        }
+    }
+
+    const char* id(const std::string& name) const
+    {
+        const auto found = ids.find(name);
+        return found != ids.end() ? found->second.c_str() : "unknown";
+    }
+
+    /** Sets a parameter as a control surface does: the request goes through the host's automation. */
+    void set(const std::string& name, double value)
+    {
+        ASSERT_EQ(instance->effect().SetParameterNormalizedValue(id(name), value), AAX_SUCCESS) << name;
+        instance->confirmAutomation();
+    }
+
+    /** A plain delay: free times of the given length, no filter, no feedback. */
+    void setPlainDelay(double seconds)
+    {
+        for (const std::string side : {"Left", "Right"})
+        {
+            set("Sync " + side, 0.0);
+            set("Feedback " + side, 0.0);
+            set("Time " + side, normalised(seconds, 0.001, 2.0));
+        }
+        set("Filter Active", 0.0);
+    }
+
+    /** Runs the input through the process procedure in blocks of 512 samples. */
+    std::vector<std::vector<float>> render(const std::vector<std::vector<float>>& input,
+                                           std::map<int, std::vector<AAX_CMidiPacket>> midiByBlock = {})
+    {
+        const auto length = input.front().size();
+        std::vector<std::vector<float>> output(2, std::vector<float>(length));
+        for (std::size_t start = 0, block = 0; start < length; start += blockSize, ++block)
+        {
+            const auto samples = static_cast<int>(std::min<std::size_t>(blockSize, length - start));
+            const std::vector<const float*> in{input[0].data() + start, input[1].data() + start};
+            const std::vector<float*> out{output[0].data() + start, output[1].data() + start};
+            instance->process(in, out, samples, midiByBlock[static_cast<int>(block)]);
+        }
+        return output;
+    }
+
+    using DispatchFn = int32_t (*)(int32_t);
+
+    FakeHost host;
+    AaxLibrary library;
+    DispatchFn dispatch = nullptr;
+    IACFUnknown* definition = nullptr;
+    FakeCollection* collection = nullptr;
+    FakeEffectDescriptor* effect = nullptr;
+    std::vector<ComponentLayout> components;
+    std::unique_ptr<AaxEffectInstance> instance;
+    std::map<std::string, std::string> ids;
+};
+
+TEST_F(SorvelAax, registersTheDelayOfItsMakerWithAComponentPerInputLayout)
+{
+    EXPECT_EQ(collection->manufacturerName, "Brenvo");
+    EXPECT_EQ(collection->packageNames, (std::vector<std::string>{"Brenvo - Sorvel", "sorvel"}));
+    EXPECT_EQ(collection->packageVersion, 0x00010500u);
+    EXPECT_EQ(collection->effects.front().first, "com.brenvo.sorvel");
+    EXPECT_EQ(effect->names, std::vector<std::string>{"sorvel"});
+    EXPECT_EQ(effect->procPtrs.count(kAAX_ProcPtrID_Create_EffectParameters), 1u);
+    EXPECT_EQ(effect->procPtrs.count(kAAX_ProcPtrID_Create_EffectGUI), 1u);
+    // The description entry has C linkage but stays inside: only the component-framework exports
+    // (and the test pump) leave the library.
+    EXPECT_EQ(library.findSymbol("GetEffectDescriptions"), nullptr);
+
+    const struct
+    {
+        int32_t input;
+        AAX_CTypeID native;
+        AAX_CTypeID audioSuite;
+    } layouts[] = {{mono, AAX_FourCharCode("jcab"), AAX_FourCharCode("jyab")},
+                   {stereo, AAX_FourCharCode("jcaa"), AAX_FourCharCode("jyaa")}};
+    ASSERT_EQ(components.size(), std::size(layouts));
+    for (std::size_t i = 0; i < components.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        auto properties = components[i].properties;
+        EXPECT_EQ(properties[AAX_eProperty_InputStemFormat], layouts[i].input);
+        EXPECT_EQ(properties[AAX_eProperty_OutputStemFormat], stereo);
+        EXPECT_EQ(properties[AAX_eProperty_PlugInID_Native], (int32_t)layouts[i].native);
+        EXPECT_EQ(properties[AAX_eProperty_PlugInID_AudioSuite], (int32_t)layouts[i].audioSuite);
+        EXPECT_EQ(properties[AAX_eProperty_ManufacturerID], (int32_t)AAX_FourCharCode("Bnvo"));
+        EXPECT_EQ(properties[AAX_eProperty_ProductID], (int32_t)AAX_FourCharCode("bvSo"));
+        EXPECT_EQ(properties[AAX_eProperty_CanBypass], 1);
+
+        // Audio in and out, block length, the bypass port, MIDI in, then private fields.
+        const auto& fields = components[i].fields;
+        const std::vector<std::string> kinds{"AudioIn",     "AudioOut",    "AudioBufferLength",
+                                             "DataInPort",  "MIDINode",    "PrivateData",
+                                             "PrivateData", "PrivateData", "PrivateData"};
+        ASSERT_EQ(fields.size(), kinds.size());
+        for (uint32_t field = 0; field < kinds.size(); ++field)
+            EXPECT_EQ(fields.at(field).kind, kinds[field]) << field;
+        EXPECT_EQ(fields.at(3).size, 4u);
+        EXPECT_NE(components[i].processProc, nullptr);
+    }
+}
+
+TEST_F(SorvelAax, anInstanceRegistersItsParametersAndTheMasterBypassWithTheHost)
+{
+    makeInstance();
+    int32_t count = 0;
+    ASSERT_EQ(instance->effect().GetNumberOfParameters(&count), AAX_SUCCESS);
+    EXPECT_EQ(count, 53) << "52 of the delay's own and the master bypass";
+    EXPECT_EQ(instance->controller().registered.size(), 53u);
+    FakeString bypass;
+    ASSERT_EQ(instance->effect().GetMasterBypassParameter(&bypass), AAX_SUCCESS);
+    EXPECT_EQ(bypass.str(), cDefaultMasterBypassID);
+    EXPECT_EQ(instance->controller().registered.count(cDefaultMasterBypassID), 1u);
+    EXPECT_EQ(ids.count("Dry/Wet"), 1u);
+    EXPECT_EQ(ids.count("Ducking Release"), 1u);
+    EXPECT_EQ(id("Dry/Wet"), std::string("0")) << "legacy identifiers: the parameter's index";
+
+    // Steps follow the parameter: a toggle has two, a time range many.
+    int32_t steps = 0;
+    instance->effect().GetParameterNumberOfSteps(id("Filter Active"), &steps);
+    EXPECT_EQ(steps, 2);
+}
+
+TEST_F(SorvelAax, aParameterChangeGoesThroughTheHostsAutomation)
+{
+    makeInstance();
+    const auto* time = id("Time Left");
+    instance->controller().automationCalls.clear();
+    ASSERT_EQ(instance->effect().SetParameterNormalizedValue(time, 0.25), AAX_SUCCESS);
+    EXPECT_EQ(instance->controller().pendingRequests(), 1u);
+    EXPECT_EQ(instance->confirmAutomation(), 1);
+    EXPECT_NEAR(instance->normalizedValue(time), 0.25, 1e-6);
+    const auto& calls = instance->controller().automationCalls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), std::string("set ") + time + " 0.25"), calls.end());
+}
+
+// Synced times read the tempo through the host's transport.
+TEST_F(SorvelAax, anImpulseEchoesAtTheDelayTime)
+{
+    const struct
+    {
+        int note; // -1: free
+        double seconds, bpm;
+    } cases[] = {{-1, 0.25, 120}, {7, 0.5, 120}, {7, 2.0 / 3.0, 90}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.note) + " at " + std::to_string(c.bpm));
+        makeInstance();
+        instance->controller().transport.tempo = c.bpm;
+        instance->controller().transport.playing = true;
+        setPlainDelay(c.seconds);
+        if (c.note >= 0)
+            for (const std::string side : {"Left", "Right"})
+            {
+                set("Sync " + side, 1.0);
+                set("Time Synced " + side, c.note / 17.0);
+            }
+
+        const int start = 19 * blockSize; // silence first: the ramps settle
+        const auto length = static_cast<std::size_t>(start + c.seconds * rate + 2 * blockSize);
+        std::vector<std::vector<float>> input(2, std::vector<float>(length));
+        input[0][start] = input[1][start] = 0.5f;
+        const auto out = render(input);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const auto arrival = std::find_if(out[ch].begin() + start + 10, out[ch].end(),
+                                              [](float s) { return std::abs(s) > 0.03f; });
+            ASSERT_NE(arrival, out[ch].end()) << "channel " << ch;
+            EXPECT_NEAR(arrival - out[ch].begin(), start + c.seconds * rate, 1.0) << "channel " << ch;
+        }
+    }
+}
+
+TEST_F(SorvelAax, theMasterBypassPassesTheInputThrough)
+{
+    makeInstance();
+    setPlainDelay(0.25);
+    set("Master Bypass", 1.0);
+    EXPECT_GT(instance->controller().field(3)->posts, 0) << "the bypass reaches the algorithm as a packet";
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    std::vector<std::vector<float>> input(2, std::vector<float>(8 * blockSize));
+    for (auto& channel : input)
+        for (auto& sample : channel)
+            sample = noise(random);
+    EXPECT_EQ(render(input), input);
+}
+
+TEST_F(SorvelAax, aMappedMidiControllerMovesItsParameter)
+{
+    makeInstance();
+    // A learnt mapping as the state keeps it: controller 7 drives the dry/wet mix, MIDI on.
+    auto state = instance->chunk(AAX_FourCharCode("juce"));
+    auto xml = juce::AudioProcessor::getXmlFromBinary(state.data(), static_cast<int>(state.size()));
+    ASSERT_NE(xml, nullptr);
+    xml->setAttribute("isMidiEnabled", "1");
+    auto* mapping = xml->getChildByName("MIDImapping");
+    if (mapping == nullptr)
+        mapping = xml->createNewChildElement("MIDImapping");
+    mapping->setAttribute("dryWet", 7);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary(*xml, block);
+    ASSERT_EQ(instance->setChunk(AAX_FourCharCode("juce"), {block.begin(), block.end()}), AAX_SUCCESS);
+    instance->confirmAutomation();
+
+    AAX_CMidiPacket controlChange;
+    controlChange.mLength = 3;
+    controlChange.mData[0] = 0xB0;
+    controlChange.mData[1] = 7;
+    controlChange.mData[2] = 32;
+    const std::vector<std::vector<float>> silence(2, std::vector<float>(blockSize));
+    render(silence, {{0, {controlChange}}});
+    pumpMessages();
+    instance->confirmAutomation();
+    EXPECT_NEAR(instance->normalizedValue(id("Dry/Wet")), 32.0 / 127.0, 0.01);
+}
+
+TEST_F(SorvelAax, bothChunksRestoreWhatTheySaved)
+{
+    makeInstance();
+    int32_t chunks = 0;
+    ASSERT_EQ(instance->effect().GetNumberOfChunks(&chunks), AAX_SUCCESS);
+    ASSERT_EQ(chunks, 2);
+    for (int32_t index = 0; index < chunks; ++index)
+    {
+        AAX_CTypeID chunkID = 0;
+        ASSERT_EQ(instance->effect().GetChunkIDFromIndex(index, &chunkID), AAX_SUCCESS);
+        EXPECT_EQ(chunkID, index == 0 ? AAX_FourCharCode("elck") : AAX_FourCharCode("juce"));
+        SCOPED_TRACE(index);
+
+        // Only the controls chunk is compared; JUCE's own chunk always reads as equal.
+        const bool compared = index == 0;
+
+        set("Drive", 0.3);
+        const auto saved = instance->chunk(chunkID);
+        ASSERT_FALSE(saved.empty());
+        EXPECT_TRUE(instance->compareChunk(chunkID, saved));
+
+        set("Drive", 0.8);
+        EXPECT_EQ(instance->compareChunk(chunkID, saved), !compared);
+        EXPECT_NE(instance->chunk(chunkID), saved);
+
+        ASSERT_EQ(instance->setChunk(chunkID, saved), AAX_SUCCESS);
+        instance->confirmAutomation();
+        EXPECT_NEAR(instance->normalizedValue(id("Drive")), 0.3, 1e-6);
+        EXPECT_TRUE(instance->compareChunk(chunkID, saved));
+        EXPECT_EQ(instance->chunk(chunkID), saved);
+    }
+}
+
+// The delay has no editor yet: the wrapper's editor object is still made, answers with an empty
+// view and goes before the effect.
+TEST_F(SorvelAax, theEditorObjectWithoutAnEditorHasAnEmptyView)
+{
+    makeInstance();
+    auto* gui = instance->createGui();
+    ASSERT_NE(gui, nullptr);
+    ASSERT_EQ(gui->Initialize(instance->controller().unknown()), AAX_SUCCESS);
+    auto& container = host.make<FakeViewContainer>();
+    EXPECT_EQ(gui->SetViewContainer(container.unknown()), AAX_SUCCESS);
+    AAX_Point size{-1.0f, -1.0f};
+    EXPECT_EQ(gui->GetViewSize(&size), AAX_SUCCESS);
+    EXPECT_EQ(size.horz, 0.0f);
+    EXPECT_EQ(size.vert, 0.0f);
+    EXPECT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
+    instance->releaseGui();
+    pumpMessages();
+}
+
+TEST_F(SorvelAax, theDefaultPresetGivesTheParameterDefaults)
+{
+    const auto presets =
+        quorin::PlatformFolders::getUserApplicationDataFolder().getChildFile("Brenvo/sorvel/presets");
+    const auto preset = presets.getChildFile("Default.bvpreset");
+    {
+        juce::XmlElement root("sorvel");
+        root.setAttribute("company", "Brenvo");
+        auto* params = root.createNewChildElement("PARAMS");
+        params->setAttribute("timeLeft", 0.5);
+        params->setAttribute("dryWet", 40.0);
+        presets.createDirectory();
+        ASSERT_TRUE(root.writeTo(preset));
+        quorin::PluginSettings settings(quorin::PluginSettings::createOptions("Brenvo", "sorvel"));
+        settings.setDefaultPreset("PARAMS", preset);
+        settings.save();
+    }
+    makeInstance();
+    EXPECT_NEAR(instance->defaultValue(id("Time Left")), normalised(0.5, 0.001, 2.0), 1e-6);
+    EXPECT_NEAR(instance->defaultValue(id("Dry/Wet")), 0.4, 1e-6);
+    EXPECT_NEAR(instance->defaultValue(id("Feedback Left")), 0.5, 1e-6) << "absent from the preset";
+}
+} // namespace
+
+#endif
