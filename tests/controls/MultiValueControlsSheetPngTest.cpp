@@ -7,7 +7,7 @@
 #include "framework/controls/TwoValueFader.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
-#include "tests/support/PngFolder.h"
+#include "tests/support/PngOutput.h"
 #include "tests/support/SyntheticMouse.h"
 #include "tests/support/WidgetTestProcessor.h"
 
@@ -130,13 +130,6 @@ TEST(MultiValueControlsSheetPng, WritesTheControlsAtTwoSizesInDarkAndLightColour
                 }
                 sheet.setLookAndFeel(nullptr);
             }
-            auto folder = test::pngFolder();
-            folder.createDirectory();
-            auto file = folder.getChildFile("multivalue-" + juce::String(theme->name) + "-" +
-                                            juce::String(scale) + "x.png");
-            file.deleteFile();
-            juce::FileOutputStream out(file);
-            ASSERT_TRUE(out.openedOk());
-            juce::PNGImageFormat().writeImageToStream(image, out);
+            test::writePng(image, "multivalue-" + juce::String(theme->name) + "-" + juce::String(scale) + "x");
         }
 }

@@ -12,6 +12,7 @@
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/PngOutput.h"
 #include "tests/support/WidgetTestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,6 @@ namespace ids = quorin::ColourIds;
 
 namespace
 {
-juce::File pngFolder()
-{
-    if (auto* dir = std::getenv("QUORIN_PNG_DIR"))
-        return juce::File(dir);
-    if (auto* root = std::getenv("QUORIN_TEST_ROOT"))
-        return juce::File(root).getSiblingFile("pngs");
-    return test::testHome().getChildFile("pngs");
-}
-
 struct Colours
 {
     const char* name;
@@ -207,13 +199,6 @@ TEST(WidgetSheetPng, WritesTheWidgetsAtTwoSizesInDarkAndLightColours)
                 }
                 sheet.setLookAndFeel(nullptr);
             }
-            auto folder = pngFolder();
-            folder.createDirectory();
-            auto file = folder.getChildFile("widgets-" + juce::String(colours->name) + "-" +
-                                            juce::String((int)scale) + "x.png");
-            file.deleteFile();
-            juce::FileOutputStream out(file);
-            ASSERT_TRUE(out.openedOk());
-            juce::PNGImageFormat().writeImageToStream(image, out);
+            test::writePng(image, "widgets-" + juce::String(colours->name) + "-" + juce::String((int)scale) + "x");
         }
 }

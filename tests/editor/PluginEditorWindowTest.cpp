@@ -5,7 +5,7 @@
 #include "framework/editor/MidiCCLearnComponent.h"
 #include "framework/editor/PluginEditor.h"
 #include "tests/support/FrameTestEditor.h"
-#include "tests/support/PngFiles.h"
+#include "tests/support/PngOutput.h"
 #include "tests/support/SyntheticMouse.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowManager.h"

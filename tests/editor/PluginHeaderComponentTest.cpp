@@ -3,7 +3,7 @@
 #include "framework/editor/TipsComponent.h"
 #include "framework/presets/PresetFileManager.h"
 #include "tests/support/FrameTestEditor.h"
-#include "tests/support/PngFiles.h"
+#include "tests/support/PngOutput.h"
 #include "tests/support/PresetFiles.h"
 #include "tests/support/TestEnvironment.h"
 

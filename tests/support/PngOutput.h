@@ -21,15 +21,18 @@ inline juce::File pngFolder()
     return testHome().getChildFile("pngs");
 }
 
-inline void writePng(const juce::Image& image, const juce::String& name)
+/** Writes the image as name.png into the PNG folder; a file that cannot be written fails the test
+    and gives false. */
+inline bool writePng(const juce::Image& image, const juce::String& name)
 {
     auto folder = pngFolder();
     folder.createDirectory();
     auto file = folder.getChildFile(name + ".png");
     file.deleteFile();
     juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    juce::PNGImageFormat().writeImageToStream(image, out);
+    const bool written = out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
+    EXPECT_TRUE(written) << file.getFullPathName();
+    return written;
 }
 
 /** Runs body (lookAndFeel, size, suffix) with a fresh look-and-feel of the given type installed as the

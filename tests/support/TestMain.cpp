@@ -1,3 +1,4 @@
+#include <csignal>
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -28,6 +29,9 @@ std::filesystem::path makeTemporaryHome()
 
 int main(int argc, char** argv)
 {
+    // A peer that closes its end (a test server's client, a launched helper) must fail the write,
+    // not kill the whole test process.
+    std::signal(SIGPIPE, SIG_IGN);
     const auto home = makeTemporaryHome();
     testing::InitGoogleTest(&argc, argv);
     int result = 0;
