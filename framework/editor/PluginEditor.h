@@ -1,19 +1,155 @@
 #pragma once
 
+#include "framework/controls/PluginWidget.h"
+#include "framework/editor/PluginMoveDetector.h"
+#include "framework/editor/UpdateChangeLogComponent.h"
+#include "framework/lookandfeel/AboutAndPrefsLookAndFeel.h"
+#include "framework/lookandfeel/PluginHeaderLookAndFeel.h"
+#include "framework/lookandfeel/PluginWindowsLookAndFeel.h"
 #include "framework/processor/PluginProcessor.h"
+#include "framework/services/UpdateChecker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
+
 namespace quorin
 {
-/** Base of every product editor. The processor creates one through createPluginEditor and then
-    completes it with initialise, once the product editor is fully constructed. */
-class PluginEditor : public juce::AudioProcessorEditor
+
+/** Base of every product editor: installs the framework's default look-and-feel, keeps the
+    editor within the product's size limits and the display, refreshes the registered widgets
+    every 40 ms, runs the daily update check, loads a dropped preset file, switches the widgets
+    into MIDI learn and closes their popups when the host window moves or loses the foreground.
+
+    The processor builds the product editor (whose constructor builds this base) and then calls
+    initialise once. Message thread only. */
+class PluginEditor : public juce::AudioProcessorEditor,
+                     public UpdateChecker::Listener,
+                     public UpdateChangeLogComponent::Listener,
+                     public juce::Timer,
+                     public juce::FileDragAndDropTarget,
+                     public PluginMoveDetector::Listener
 {
 public:
-    explicit PluginEditor(PluginProcessor& processorToEdit) : juce::AudioProcessorEditor(processorToEdit) {}
+    static constexpr int refreshIntervalMs = 40;
+    static constexpr juce::int64 oneDayMs = 86400000;
+    static constexpr juce::int64 oneWeekMs = 604800000;
 
-    /** Called exactly once, by PluginProcessor::createEditor. */
-    virtual void initialise() = 0;
+    ~PluginEditor() override;
+
+    /** Called once by the processor, after the product editor is fully built: update check,
+        download page, size limits. */
+    virtual void initialise();
+
+    //==============================================================================================
+    // For the product
+    // A product answers all four; the neutral answers keep stand-in editors of layout tests small.
+    /** The update service's address; empty: no update check. */
+    virtual juce::String getReleaseNotesUrl() { return {}; }
+    /** The page the change log's download button opens. */
+    virtual juce::String getProductPageUrl() { return {}; }
+    struct SizeLimits
+    {
+        int minimumWidth, minimumHeight, maximumWidth, maximumHeight;
+    };
+    virtual SizeLimits getSizeLimits() { return {0, 0, 0x3fffffff, 0x3fffffff}; }
+    /** Width / height; 0 or less leaves the ratio free. */
+    virtual double getAspectRatio() { return 0.0; }
+    /** Learn mode disables every widget; widgets of learnable parameters show it. */
+    virtual void setMidiLearnMode(bool learning);
+    virtual void setHiResDrawing(bool hiRes);
+
+    bool getCheckVersionOnStartup() const noexcept { return checkVersionOnStartup; }
+    void setCheckVersionOnStartup(bool on);
+    /** Closes every widget's learn call-out and value bubble. */
+    void closeWidgetPopups();
+    /** Follows every change of the editor's size, whatever made it (not a pure move). */
+    void editorResized();
+
+    //==============================================================================================
+    // juce::Component, juce::AudioProcessorEditor
+    void mouseDown(const juce::MouseEvent&) override {}
+    void focusLost(FocusChangeType cause) override;
+    int getControlParameterIndex(juce::Component& component) override;
+
+    // juce::Timer: the widget refresh.
+    void timerCallback() override;
+
+    // juce::FileDragAndDropTarget
+    bool isInterestedInFileDrag(const juce::StringArray& files) override;
+    void fileDragEnter(const juce::StringArray&, int, int) override {}
+    void fileDragExit(const juce::StringArray&) override {}
+    void filesDropped(const juce::StringArray& files, int x, int y) override;
+
+    // UpdateChecker::Listener
+    void versionChecked(UpdateChecker* checker, bool updateAvailable, juce::int64 releaseDate) override;
+    void changeLogReceived(UpdateChecker* checker, const juce::String& changeLog) override;
+    // UpdateChangeLogComponent::Listener
+    void changeLogClosed(UpdateChangeLogComponent* overlay, bool downloadPageOpened, bool closed) override;
+    // PluginMoveDetector::Listener
+    void pluginWindowMoved(PluginMoveDetector* detector) override;
+    void pluginWindowActivationChanged(PluginMoveDetector* detector, bool lostForeground) override;
+    void displayScaleChanged(PluginMoveDetector* detector, bool isHiRes) override;
+
+    /** Tells the editor of its own size changes. */
+    class PluginEditorListener : public juce::ComponentListener
+    {
+    public:
+        explicit PluginEditorListener(PluginEditor& e) : editor(e) {}
+        void componentMovedOrResized(juce::Component&, bool wasMoved, bool wasResized) override;
+
+    private:
+        PluginEditor& editor;
+    };
+
+    /** Creates the framework look-and-feel as JUCE's default while any editor exists. */
+    class DefaultLookAndFeelHolder
+    {
+    public:
+        DefaultLookAndFeelHolder();
+        ~DefaultLookAndFeelHolder();
+        QuorinLookAndFeel& get() noexcept { return *lookAndFeel; }
+
+    private:
+        std::unique_ptr<QuorinLookAndFeel> lookAndFeel;
+    };
+
+protected:
+    explicit PluginEditor(PluginProcessor& processorToEdit);
+
+    /** The usable area of the display that holds the editor; none when there is no display. */
+    virtual std::optional<juce::Rectangle<int>> getDisplayUserArea();
+
+public:
+    // Open to the product editor and to the frame's components.
+    juce::SharedResourcePointer<DefaultLookAndFeelHolder> sharedLookAndFeel;
+    PluginWindowsLookAndFeel windowsLookAndFeel;
+    AboutAndPrefsLookAndFeel aboutAndPrefsLookAndFeel;
+    std::unique_ptr<PluginEditorListener> editorListener;
+    PluginHeaderLookAndFeel headerLookAndFeel;
+    PluginProcessor* const processor;
+    UpdateChangeLogComponent changeLogComponent;
+    std::unique_ptr<PluginMoveDetector> moveDetector;
+    juce::ComponentBoundsConstrainer constrainer;
+    /** Parameter-bound widgets the product registers; the editor owns and refreshes them. */
+    juce::OwnedArray<PluginWidget> widgets;
+    std::unique_ptr<UpdateChecker> updateChecker;
+
+protected:
+    bool checkVersionOnStartup = true;
+    juce::int64 lastVersionCheck = 0;
+    juce::int64 lastChangeLogTime = 0;
+    bool allowHiResUI = true;
+    juce::TextButton dialogWorkaroundButton{"dialogWorkaroundTb"};
+
+private:
+    void writeSetting(const char* key, const juce::String& value);
+    void fetchChangeLog();
+    bool isUserResizing() const;
+
+    // A change log asked for but not started yet: the version check's thread had not ended.
+    bool changeLogFetchPending = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginEditor)
 };
 } // namespace quorin

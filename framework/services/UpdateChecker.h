@@ -4,6 +4,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+
 namespace quorin
 {
 class PluginProcessor;
@@ -77,7 +79,8 @@ private:
     bool updateAvailable = false;
     juce::int64 releaseDate = 0;
     juce::String changeLog;
-    bool changeLogMode = false;
+    // Set on the message thread, read by the request thread.
+    std::atomic<bool> changeLogMode{false};
     bool requestSucceeded = false;
 
     juce::CriticalSection requestLock;

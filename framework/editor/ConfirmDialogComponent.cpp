@@ -1,0 +1,51 @@
+#include "framework/editor/ConfirmDialogComponent.h"
+
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+
+namespace quorin
+{
+ConfirmDialogComponent::ConfirmDialogComponent(const juce::String& message, const juce::String& cancelText,
+                                               const juce::String& okText)
+    : messageLabel({}, message), cancelButton(cancelText), okButton(okText)
+{
+    messageLabel.setLookAndFeel(&messageLookAndFeel);
+    messageLabel.setJustificationType(juce::Justification::centred);
+    addAndMakeVisible(messageLabel);
+    for (auto* button : {&cancelButton, &okButton})
+    {
+        button->addListener(this);
+        addAndMakeVisible(button);
+    }
+    colourChanged();
+}
+
+ConfirmDialogComponent::~ConfirmDialogComponent()
+{
+    messageLabel.setLookAndFeel(nullptr);
+}
+
+void ConfirmDialogComponent::buttonClicked(juce::Button* button)
+{
+    const bool cancelled = button == &cancelButton;
+    // JUCE's list calls the last registered listener first.
+    listeners.call([this, cancelled](Listener& l) { l.confirmDialogClosed(this, cancelled); });
+}
+
+void ConfirmDialogComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(findColour(ColourIds::confirmDialogBackgroundColourId));
+}
+
+void ConfirmDialogComponent::resized()
+{
+    if (auto* methods = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel()))
+        methods->layoutConfirmDialog(*this, messageLabel, cancelButton, okButton);
+}
+
+void ConfirmDialogComponent::colourChanged()
+{
+    setOpaque(findColour(ColourIds::confirmDialogBackgroundColourId).isOpaque());
+    messageLabel.setColour(juce::Label::textColourId, findColour(ColourIds::confirmDialogTextColourId));
+    repaint();
+}
+} // namespace quorin

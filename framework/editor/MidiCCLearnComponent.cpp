@@ -1,0 +1,92 @@
+#include "framework/editor/MidiCCLearnComponent.h"
+
+#include "framework/lookandfeel/IconPaths.h"
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+
+namespace quorin
+{
+MidiCCLearnComponent::MidiCCLearnComponent(ParamsMidiMapper* mapperToWatch, const juce::String& id)
+    : mapper(mapperToWatch), parameterId(id)
+{
+    ccLabel.setText(getCcText(-1), juce::dontSendNotification);
+    ccLabel.setJustificationType(juce::Justification::centredLeft);
+    ccLabel.setInterceptsMouseClicks(false, false);
+    addAndMakeVisible(ccLabel);
+    clearButton.addListener(this);
+    addAndMakeVisible(clearButton);
+    if (mapperToWatch != nullptr)
+        mapperToWatch->addListener(this);
+    colourChanged();
+    startTimer(refreshIntervalMs);
+}
+
+MidiCCLearnComponent::~MidiCCLearnComponent()
+{
+    stopTimer();
+    detachFromMapper();
+    clearButton.removeListener(this);
+}
+
+void MidiCCLearnComponent::detachFromMapper()
+{
+    if (auto* m = mapper.exchange(nullptr))
+        m->removeListener(this);
+    clearButton.setEnabled(false);
+}
+
+juce::String MidiCCLearnComponent::getCcText(int controller)
+{
+    return "CC : " + (controller < 0 ? juce::String(" --") : juce::String(controller));
+}
+
+void MidiCCLearnComponent::setCcNumber(int controller)
+{
+    shownCc = controller;
+    pendingCc.store(controller);
+    ccLabel.setText(getCcText(controller), juce::dontSendNotification);
+}
+
+void MidiCCLearnComponent::midiMappingChanged(ParamsMidiMapper*, const juce::String& id, int controller)
+{
+    // Any thread: only the number travels, the label changes on the next tick.
+    if (id == parameterId)
+        pendingCc.store(controller);
+}
+
+void MidiCCLearnComponent::timerCallback()
+{
+    if (const int pending = pendingCc.load(); pending != shownCc)
+        setCcNumber(pending);
+}
+
+void MidiCCLearnComponent::buttonClicked(juce::Button* button)
+{
+    if (button == &clearButton)
+        if (auto* m = mapper.load())
+            m->removeMapping(parameterId);
+}
+
+void MidiCCLearnComponent::resized()
+{
+    if (auto* methods = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel()))
+        methods->layoutMidiCCLearnComponent(*this, ccLabel, clearButton, parameterId);
+}
+
+void MidiCCLearnComponent::colourChanged()
+{
+    ccLabel.setColour(juce::Label::textColourId, findColour(ColourIds::midiLearnPopupTextColourId));
+
+    static const juce::Path icon = IconPaths::iconPath18();
+    auto image = [](juce::Colour colour)
+    {
+        juce::DrawablePath drawable;
+        drawable.setPath(icon);
+        drawable.setFill(colour);
+        return drawable;
+    };
+    const auto normal = image(findColour(ColourIds::midiLearnPopupIconColourId));
+    const auto over = image(findColour(ColourIds::midiLearnPopupIconOverColourId));
+    const auto down = image(findColour(ColourIds::midiLearnPopupIconDownColourId));
+    clearButton.setImages(&normal, &over, &down);
+}
+} // namespace quorin

@@ -1,0 +1,330 @@
+#include "framework/editor/PluginEditor.h"
+
+#include "framework/processor/PluginProcessor.h"
+
+namespace quorin
+{
+namespace
+{
+juce::int64 readTime(PluginSettings* settings, const char* key)
+{
+    return settings != nullptr ? settings->getValue(key, {}).getLargeIntValue() : 0;
+}
+
+bool readFlag(PluginSettings* settings, const char* key)
+{
+    return settings == nullptr || settings->getValue(key, "1") == "1";
+}
+} // namespace
+
+//==================================================================================================
+PluginEditor::DefaultLookAndFeelHolder::DefaultLookAndFeelHolder()
+    : lookAndFeel(std::make_unique<QuorinLookAndFeel>())
+{
+    juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
+}
+
+PluginEditor::DefaultLookAndFeelHolder::~DefaultLookAndFeelHolder()
+{
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+}
+
+void PluginEditor::PluginEditorListener::componentMovedOrResized(juce::Component&, bool, bool wasResized)
+{
+    if (wasResized)
+        editor.editorResized();
+}
+
+//==================================================================================================
+PluginEditor::PluginEditor(PluginProcessor& processorToEdit)
+    : juce::AudioProcessorEditor(processorToEdit), processor(&processorToEdit)
+{
+    // The default sans-serif name stays unset: the framework look-and-feel maps the default face to
+    // its installed stand-in for "Verdana" already, and resolving a missing family through JUCE's
+    // fallback face recurses there.
+
+    moveDetector = std::make_unique<PluginMoveDetector>(*this);
+    moveDetector->addListener(this);
+
+    auto* settings = processor->getSettings();
+    lastVersionCheck = readTime(settings, PluginSettings::Keys::lastVersionCheck);
+    lastChangeLogTime = readTime(settings, PluginSettings::Keys::lastChangeLogTime);
+    checkVersionOnStartup = readFlag(settings, PluginSettings::Keys::checkVersionOnStartup);
+    allowHiResUI = readFlag(settings, PluginSettings::Keys::allowHiResUI);
+    // allowHiResUI was read after the detector's first report.
+    displayScaleChanged(moveDetector.get(), moveDetector->isHiResDisplay());
+
+    setConstrainer(&constrainer);
+    setResizable(true, true);
+    addAndMakeVisible(dialogWorkaroundButton);
+    startTimer(refreshIntervalMs);
+
+    editorListener = std::make_unique<PluginEditorListener>(*this);
+    addComponentListener(editorListener.get());
+
+    updateChecker = std::make_unique<UpdateChecker>(*processor);
+    updateChecker->addListener(this);
+
+    addChildComponent(changeLogComponent);
+    changeLogComponent.setLookAndFeel(&windowsLookAndFeel);
+    changeLogComponent.addListener(this);
+
+    addMouseListener(this, true);
+}
+
+PluginEditor::~PluginEditor()
+{
+    moveDetector->removeListener(this);
+    updateChecker->removeListener(this);
+    removeComponentListener(editorListener.get());
+    stopTimer();
+    closeWidgetPopups();
+    juce::PopupMenu::dismissAllActiveMenus();
+    changeLogComponent.removeListener(this);
+    removeMouseListener(this);
+
+    // Members go in reverse order; the overlay uses a member look-and-feel, so it lets go first.
+    updateChecker.reset();
+    widgets.clear(true);
+    moveDetector.reset();
+    changeLogComponent.setLookAndFeel(nullptr);
+    setLookAndFeel(nullptr);
+}
+
+//==================================================================================================
+void PluginEditor::initialise()
+{
+    const auto releaseNotesUrl = getReleaseNotesUrl();
+    updateChecker->setBaseUrl(juce::URL(releaseNotesUrl));
+    if (checkVersionOnStartup && releaseNotesUrl.isNotEmpty() &&
+        juce::Time::currentTimeMillis() >= lastVersionCheck + oneDayMs)
+        updateChecker->startThread();
+    changeLogComponent.setDownloadPageUrl(getProductPageUrl());
+
+    const auto limits = getSizeLimits();
+    constrainer.setSizeLimits(limits.minimumWidth, limits.minimumHeight, limits.maximumWidth,
+                              limits.maximumHeight);
+    constrainer.setFixedAspectRatio(getAspectRatio());
+    constrainer.setBoundsForComponent(this, getBounds(), false, false, false, false);
+}
+
+void PluginEditor::setCheckVersionOnStartup(bool on)
+{
+    checkVersionOnStartup = on;
+    writeSetting(PluginSettings::Keys::checkVersionOnStartup, on ? "1" : "0");
+}
+
+void PluginEditor::writeSetting(const char* key, const juce::String& value)
+{
+    if (auto* settings = processor->getSettings())
+        settings->setValue(key, value);
+}
+
+//==================================================================================================
+// Size
+
+std::optional<juce::Rectangle<int>> PluginEditor::getDisplayUserArea()
+{
+    // The display that holds the editor on screen, not the one at its position inside the host
+    // window (that is nearly always the primary display).
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(getScreenBounds()))
+        return display->userArea;
+    return std::nullopt;
+}
+
+bool PluginEditor::isUserResizing() const
+{
+    for (auto* child : getChildren())
+        if (auto* corner = dynamic_cast<juce::ResizableCornerComponent*>(child))
+            return corner->isMouseOverOrDragging();
+    return false;
+}
+
+void PluginEditor::editorResized()
+{
+    changeLogComponent.setBounds(getLocalBounds());
+    const int w = getWidth(), h = getHeight();
+
+    // Without a display there is no area to fit: the size is only stored.
+    if (const auto userArea = getDisplayUserArea())
+    {
+        const int uw = userArea->getWidth(), uh = userArea->getHeight();
+        constrainer.setMaximumWidth(juce::jmax(constrainer.getMinimumWidth(), uw));
+        constrainer.setMaximumHeight(juce::jmax(constrainer.getMinimumHeight(), uh - 90));
+
+        // A ratio that is not positive leaves the other side as it is.
+        const double ratio = getAspectRatio();
+        if (w > uw)
+        {
+            const int newWidth = juce::jmax(1, uw - 10);
+            const int newHeight = ratio > 0.0 ? juce::roundToInt(newWidth / ratio) : h;
+            setBounds(getX(), getY(), newWidth, newHeight);
+            return;
+        }
+        if (h > uh)
+        {
+            const int newHeight = juce::jmax(1, uh - 100);
+            const int newWidth = ratio > 0.0 ? juce::roundToInt(ratio * newHeight) : w;
+            setBounds(getX(), getY(), newWidth, newHeight);
+            return;
+        }
+    }
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    const bool userResizing = isUserResizing();
+    processor->editorWidth = w;
+    if (userResizing)
+        writeSetting(PluginSettings::Keys::defaultWidth, juce::String(w));
+    processor->editorHeight = h;
+    if (userResizing)
+        writeSetting(PluginSettings::Keys::defaultHeight, juce::String(h));
+
+    for (QuorinLookAndFeel* lookAndFeel : {static_cast<QuorinLookAndFeel*>(&windowsLookAndFeel),
+                                           static_cast<QuorinLookAndFeel*>(&aboutAndPrefsLookAndFeel),
+                                           static_cast<QuorinLookAndFeel*>(&headerLookAndFeel)})
+    {
+        lookAndFeel->editorWidth = w;
+        lookAndFeel->editorHeight = h;
+    }
+}
+
+//==================================================================================================
+// Widgets
+
+void PluginEditor::timerCallback()
+{
+    if (changeLogFetchPending)
+        fetchChangeLog();
+    for (auto* widget : widgets)
+        if (widget->needsUpdate.exchange(false))
+            widget->updateFromParam();
+}
+
+void PluginEditor::setMidiLearnMode(bool learning)
+{
+    for (auto* widget : widgets)
+        widget->setMidiLearnMode(learning);
+}
+
+void PluginEditor::closeWidgetPopups()
+{
+    for (auto* widget : widgets)
+        widget->closePopups();
+}
+
+int PluginEditor::getControlParameterIndex(juce::Component& component)
+{
+    auto& params = processor->getParamSet();
+    if (params.size() == 0)
+        return -1;
+    auto* widget = component.findParentComponentOfClass<PluginWidget>();
+    if (widget == nullptr)
+        widget = dynamic_cast<PluginWidget*>(&component);
+    if (widget == nullptr || widget->getParam() == nullptr)
+        return -1;
+    for (int i = 0; i < params.size(); ++i)
+        if (params.getParamAt(i) == widget->getParam())
+            return i;
+    return -1;
+}
+
+void PluginEditor::setHiResDrawing(bool hiRes)
+{
+    if (auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel()))
+        lookAndFeel->hiResDrawing = hiRes;
+    repaint();
+}
+
+//==================================================================================================
+// Host window
+
+void PluginEditor::focusLost(FocusChangeType)
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    closeWidgetPopups();
+}
+
+void PluginEditor::pluginWindowMoved(PluginMoveDetector*)
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    closeWidgetPopups();
+}
+
+void PluginEditor::pluginWindowActivationChanged(PluginMoveDetector*, bool lostForeground)
+{
+    if (!lostForeground)
+        return;
+    juce::PopupMenu::dismissAllActiveMenus();
+    closeWidgetPopups();
+}
+
+void PluginEditor::displayScaleChanged(PluginMoveDetector*, bool isHiRes)
+{
+    const bool flag = isHiRes && allowHiResUI;
+    windowsLookAndFeel.hiResDrawing = flag;
+    aboutAndPrefsLookAndFeel.hiResDrawing = flag;
+    headerLookAndFeel.hiResDrawing = flag;
+    setHiResDrawing(flag);
+}
+
+//==================================================================================================
+// Preset files
+
+bool PluginEditor::isInterestedInFileDrag(const juce::StringArray& files)
+{
+    auto* manager = processor->getPresetFileManager();
+    return manager != nullptr && !files.isEmpty() &&
+           juce::File::createFileWithoutCheckingPath(files[0]).hasFileExtension(manager->getFileExtension());
+}
+
+void PluginEditor::filesDropped(const juce::StringArray& files, int, int)
+{
+    auto* manager = processor->getPresetFileManager();
+    if (manager == nullptr || files.isEmpty() || !juce::File::isAbsolutePath(files[0]))
+        return;
+    manager->loadPresetFile(juce::File(files[0]), &processor->getUndoManager());
+}
+
+//==================================================================================================
+// Update check
+
+void PluginEditor::versionChecked(UpdateChecker*, bool updateAvailable, juce::int64 releaseDate)
+{
+    const auto now = juce::Time::currentTimeMillis();
+    if (updateAvailable && (now < releaseDate + oneDayMs || lastChangeLogTime + oneWeekMs < now))
+        fetchChangeLog();
+    writeSetting(PluginSettings::Keys::lastVersionCheck, juce::String(now));
+}
+
+void PluginEditor::fetchChangeLog()
+{
+    // The version check's thread is ending; a change log asked for while it still runs is
+    // started on a later tick instead of being lost.
+    changeLogFetchPending = !updateChecker->waitForThreadToExit(50);
+    if (changeLogFetchPending)
+        return;
+    updateChecker->setChangeLogMode(true);
+    updateChecker->startThread();
+}
+
+void PluginEditor::changeLogReceived(UpdateChecker*, const juce::String& changeLog)
+{
+    if (changeLog.isEmpty())
+        return;
+    // Written only once a change log has arrived: a failed fetch must not hide it for a week.
+    writeSetting(PluginSettings::Keys::lastChangeLogTime, juce::String(juce::Time::currentTimeMillis()));
+    changeLogComponent.setChangeLogText(changeLog);
+    changeLogComponent.toFront(false);
+    changeLogComponent.setVisible(true);
+    for (auto* child : getChildren())
+        child->setEnabled(false);
+    changeLogComponent.setEnabled(true);
+}
+
+void PluginEditor::changeLogClosed(UpdateChangeLogComponent*, bool, bool)
+{
+    changeLogComponent.setVisible(false);
+    for (auto* child : getChildren())
+        child->setEnabled(true);
+}
+} // namespace quorin

@@ -1,0 +1,360 @@
+#include "framework/editor/PluginEditor.h"
+#include "tests/services/LocalHttpServer.h"
+#include "tests/support/FrameTestEditor.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace quorin;
+using quorin::test::FrameTestEditor;
+using quorin::test::FrameTestProcessor;
+
+namespace
+{
+using Rect = juce::Rectangle<int>;
+
+/** The smallest widget: counts its refreshes. */
+class CountingWidget : public PluginWidget
+{
+public:
+    CountingWidget(PluginProcessor& p, const juce::String& id) : PluginWidget(p, id) { listenToParam(); }
+    ~CountingWidget() override { stopListeningToParam(); }
+    void updateFromParam() override { ++refreshes; }
+    void writeAsUser(double value) { writeValue(value); }
+    int refreshes = 0;
+};
+
+struct PluginEditorTest : ::testing::Test
+{
+    FrameTestProcessor processor;
+    PluginSettings& settings = *processor.getSettings();
+
+    void SetUp() override
+    {
+        // No update check unless a test asks for one.
+        settings.setValue("checkVersionOnStartup", "0");
+    }
+
+    std::unique_ptr<FrameTestEditor> openEditor()
+    {
+        return std::unique_ptr<FrameTestEditor>(static_cast<FrameTestEditor*>(processor.createEditor()));
+    }
+};
+
+//==================================================================================================
+TEST_F(PluginEditorTest, TheProcessorCreatesAndInitialisesTheProductEditor)
+{
+    EXPECT_TRUE(processor.hasEditor());
+    auto editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->processor, &processor);
+    EXPECT_EQ(editor->constrainer.getMinimumWidth(), 636);
+    EXPECT_EQ(editor->constrainer.getMaximumHeight(), 800);
+    EXPECT_DOUBLE_EQ(editor->constrainer.getFixedAspectRatio(), 2.0);
+    EXPECT_EQ(editor->widgets.size(), 8);
+}
+
+TEST_F(PluginEditorTest, EditorsShareOneDefaultLookAndFeelThatTheLastOneRemoves)
+{
+    auto first = openEditor();
+    auto* shared = dynamic_cast<QuorinLookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel());
+    ASSERT_NE(shared, nullptr);
+    auto second = openEditor();
+    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), shared);
+    first.reset();
+    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), shared);
+    second.reset();
+    EXPECT_EQ(dynamic_cast<QuorinLookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+}
+
+//==================================================================================================
+struct SizeCase
+{
+    const char* name;
+    std::optional<Rect> userArea;
+    double ratio;
+    int width, height;
+    int expectedWidth, expectedHeight;
+};
+
+TEST_F(PluginEditorTest, FitsTheEditorToTheUserAreaOfItsDisplay)
+{
+    const SizeCase cases[] = {
+        {"fits", Rect(0, 0, 1920, 1040), 2.0, 1600, 800, 1600, 800},
+        {"too wide", Rect(0, 0, 1280, 680), 2.0, 1400, 700, 1270, 635},
+        {"too high", Rect(0, 0, 1600, 600), 2.0, 1000, 700, 1000, 500},
+        {"free ratio keeps the other side", Rect(0, 0, 1280, 680), 0.0, 1400, 700, 1270, 580},
+        {"no display", std::nullopt, 2.0, 3000, 2000, 3000, 2000},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto editor = openEditor();
+        editor->userArea = c.userArea;
+        editor->aspectRatio = c.ratio;
+        editor->setSize(c.width, c.height);
+        EXPECT_EQ(editor->getWidth(), c.expectedWidth);
+        EXPECT_EQ(editor->getHeight(), c.expectedHeight);
+        EXPECT_EQ(processor.editorWidth, c.expectedWidth);
+        EXPECT_EQ(processor.editorHeight, c.expectedHeight);
+        EXPECT_EQ(editor->windowsLookAndFeel.editorWidth, c.expectedWidth);
+        EXPECT_EQ(editor->headerLookAndFeel.editorHeight, c.expectedHeight);
+        EXPECT_EQ(editor->changeLogComponent.getBounds(), editor->getLocalBounds());
+    }
+}
+
+TEST_F(PluginEditorTest, TheDisplayReplacesTheProductsMaximums)
+{
+    auto editor = openEditor();
+    editor->userArea = Rect(0, 0, 1920, 1040);
+    editor->setSize(1600, 800);
+    EXPECT_EQ(editor->constrainer.getMaximumWidth(), 1920);
+    EXPECT_EQ(editor->constrainer.getMaximumHeight(), 950);
+
+    // A display less than 90 pixels higher than the minimum keeps the maximum at the minimum.
+    editor->userArea = Rect(0, 0, 700, 380);
+    editor->setSize(680, 340);
+    EXPECT_EQ(editor->constrainer.getMaximumWidth(), 700);
+    EXPECT_EQ(editor->constrainer.getMaximumHeight(), 318);
+}
+
+TEST_F(PluginEditorTest, InitialiseBringsASmallerSizeToTheLimitsAndAHostResizeLeavesTheDefaults)
+{
+    settings.setValue("defaultWidth", "111");
+    auto* editor = static_cast<FrameTestEditor*>(processor.createPluginEditor());
+    editor->setSize(400, 200);
+    editor->initialise();
+    EXPECT_EQ(editor->getWidth(), 636);
+    EXPECT_EQ(editor->getHeight(), 318);
+
+    editor->setSize(1000, 500);
+    EXPECT_EQ(processor.editorWidth, 1000);
+    EXPECT_EQ(processor.editorHeight, 500);
+    EXPECT_EQ(settings.getValue("defaultWidth", {}), "111");
+    EXPECT_EQ(settings.getValue("defaultHeight", "none"), "none");
+    delete editor;
+}
+
+TEST_F(PluginEditorTest, APureMoveIsNotAResize)
+{
+    auto editor = openEditor();
+    editor->userArea = std::optional<Rect>();
+    editor->setSize(700, 350);
+    processor.editorWidth = -1;
+    editor->setTopLeftPosition(30, 40);
+    EXPECT_EQ(processor.editorWidth, -1);
+}
+
+//==================================================================================================
+TEST_F(PluginEditorTest, TheRefreshTouchesOnlyFlaggedWidgetsOncePerTick)
+{
+    auto editor = openEditor();
+    auto* gain = new CountingWidget(processor, "gain");
+    auto* pan = new CountingWidget(processor, "pan");
+    editor->widgets.add(gain);
+    editor->widgets.add(pan);
+    editor->timerCallback();
+    gain->refreshes = pan->refreshes = 0;
+
+    for (int i = 0; i < 100; ++i)
+        processor.gain->setValue(-0.5 * i, ChangeSource::host);
+    editor->timerCallback();
+    editor->timerCallback();
+    EXPECT_EQ(gain->refreshes, 1);
+    EXPECT_EQ(pan->refreshes, 0);
+
+    pan->writeAsUser(0.5);
+    editor->timerCallback();
+    EXPECT_EQ(pan->refreshes, 0);
+}
+
+TEST_F(PluginEditorTest, TheHostFindsTheParameterOfAWidgetButNotOfOtherComponents)
+{
+    auto editor = openEditor();
+    auto* gainFader = dynamic_cast<Fader*>(editor->widgets[1]);
+    ASSERT_NE(gainFader, nullptr);
+    ASSERT_EQ(gainFader->getParam(), processor.gain);
+    EXPECT_EQ(editor->getControlParameterIndex(*gainFader->getSlider()), 1);
+    EXPECT_EQ(editor->getControlParameterIndex(*gainFader), 1);
+    EXPECT_EQ(editor->getControlParameterIndex(editor->changeLogComponent.getCloseButton()), -1);
+    EXPECT_EQ(editor->getControlParameterIndex(*editor), -1);
+}
+
+TEST_F(PluginEditorTest, LearnModeDisablesEveryWidgetAndMarksOnlyLearnableOnes)
+{
+    auto editor = openEditor();
+    editor->setMidiLearnMode(true);
+    for (auto* widget : editor->widgets)
+    {
+        SCOPED_TRACE(widget->getName());
+        EXPECT_FALSE(widget->isEnabled());
+        EXPECT_EQ(widget->isMidiLearnMode(), widget->getParam() != processor.locked);
+    }
+    editor->setMidiLearnMode(false);
+    for (auto* widget : editor->widgets)
+    {
+        EXPECT_TRUE(widget->isEnabled());
+        EXPECT_FALSE(widget->isMidiLearnMode());
+    }
+}
+
+TEST_F(PluginEditorTest, TheChangeLogDisablesEverythingElseUntilItCloses)
+{
+    auto editor = openEditor();
+    editor->widgets[2]->setEnabled(false);
+    editor->changeLogReceived(editor->updateChecker.get(), {});
+    EXPECT_FALSE(editor->changeLogComponent.isVisible());
+
+    editor->changeLogReceived(editor->updateChecker.get(), "Fixes");
+    EXPECT_TRUE(editor->changeLogComponent.isVisible());
+    EXPECT_EQ(editor->changeLogComponent.getChangeLogText().getEditor().getText(), "Fixes");
+    for (auto* child : editor->getChildren())
+        EXPECT_EQ(child->isEnabled(), child == &editor->changeLogComponent);
+
+    editor->changeLogComponent.getCloseButton().triggerClick();
+    test::pumpMessages(20);
+    EXPECT_FALSE(editor->changeLogComponent.isVisible());
+    for (auto* child : editor->getChildren())
+        EXPECT_TRUE(child->isEnabled());
+}
+
+TEST_F(PluginEditorTest, ADroppedPresetLoadsTheFirstFileOnlyAndCanBeUndone)
+{
+    processor.setUpPresetManagers();
+    auto& manager = *processor.getPresetFileManager();
+    const auto first = manager.getUserFolder().getChildFile("first.bvpreset");
+    const auto second = manager.getUserFolder().getChildFile("second.bvpreset");
+    processor.gain->setValue(-6.0, ChangeSource::host);
+    ASSERT_TRUE(manager.savePresetFile(first));
+    processor.gain->setValue(-20.0, ChangeSource::host);
+    ASSERT_TRUE(manager.savePresetFile(second));
+    processor.gain->setValue(0.0, ChangeSource::host);
+
+    auto editor = openEditor();
+    EXPECT_FALSE(editor->isInterestedInFileDrag({"/tmp/notes.txt", first.getFullPathName()}));
+    EXPECT_FALSE(editor->isInterestedInFileDrag({}));
+    EXPECT_TRUE(editor->isInterestedInFileDrag({first.getFullPathName(), "/tmp/notes.txt"}));
+
+    editor->filesDropped({first.getFullPathName(), second.getFullPathName()}, 10, 10);
+    EXPECT_DOUBLE_EQ(processor.gain->getValue(), -6.0);
+    EXPECT_EQ(manager.getCurrentFile(), first);
+    processor.getUndoManager().undo();
+    EXPECT_DOUBLE_EQ(processor.gain->getValue(), 0.0);
+
+    // A file that is not a valid preset loads nothing.
+    const auto broken = manager.getUserFolder().getChildFile("broken.bvpreset");
+    broken.replaceWithText("<nothing");
+    editor->filesDropped({broken.getFullPathName()}, 0, 0);
+    EXPECT_DOUBLE_EQ(processor.gain->getValue(), 0.0);
+}
+
+//==================================================================================================
+struct UpdateCheckTest : PluginEditorTest
+{
+    void SetUp() override
+    {
+        PluginEditorTest::SetUp();
+        server.setResponse(updatePath + "/lastVersion.php", {200, "winVersion:2.0.0;winReleaseDate:" +
+                                                                      juce::String(now() - 3 * day)});
+        FrameTestEditor::releaseNotesUrl = server.getUrl(updatePath).toString(false);
+    }
+    void TearDown() override { FrameTestEditor::releaseNotesUrl = "http://127.0.0.1:9/none"; }
+
+    static juce::int64 now() { return juce::Time::currentTimeMillis(); }
+    juce::StringArray requests() const { return server.getRequests(); }
+
+    static constexpr juce::int64 day = 86400000;
+    const juce::String updatePath = "/releaseNotes/sorvel";
+    const juce::String versionRequest = "GET /releaseNotes/sorvel/lastVersion.php HTTP/1.1";
+    const juce::String changeLogRequest = "GET /releaseNotes/sorvel/changeLogWin.php HTTP/1.1";
+    test::LocalHttpServer server;
+};
+
+TEST_F(UpdateCheckTest, StartsADailyCheckOnlyWhenItIsOnAndDue)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String checkOnStartup, lastCheck;
+        bool checks;
+    };
+    const Case cases[] = {
+        {"switched off", "0", {}, false},
+        {"checked an hour ago", "1", juce::String(now() - day / 24), false},
+        {"first run", "1", {}, true},
+        {"checked two days ago", "1", juce::String(now() - 2 * day), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::LocalHttpServer freshServer;
+        FrameTestEditor::releaseNotesUrl = freshServer.getUrl(updatePath).toString(false);
+        freshServer.setResponse(updatePath + "/lastVersion.php", {200, "winVersion:1.5.0"});
+        settings.setValue("checkVersionOnStartup", c.checkOnStartup);
+        settings.setValue("lastVersionCheck", c.lastCheck);
+        settings.setValue("lastChangeLogTime", {});
+
+        const auto before = now();
+        auto editor = openEditor();
+        if (c.checks)
+        {
+            ASSERT_TRUE(test::pumpUntil([&] { return settings.getValue("lastVersionCheck", {}) != c.lastCheck; }));
+            EXPECT_EQ(freshServer.getRequests(), juce::StringArray(versionRequest));
+            EXPECT_GE(settings.getValue("lastVersionCheck", {}).getLargeIntValue(), before);
+        }
+        else
+        {
+            test::pumpMessages(600);
+            EXPECT_TRUE(freshServer.getRequests().isEmpty());
+            EXPECT_EQ(settings.getValue("lastVersionCheck", {}), c.lastCheck);
+        }
+        EXPECT_FALSE(editor->changeLogComponent.isVisible());
+    }
+}
+
+TEST_F(UpdateCheckTest, AChangeLogShownTwoDaysAgoIsNotFetchedAgain)
+{
+    const auto shown = juce::String(now() - 2 * day);
+    settings.setValue("lastChangeLogTime", shown);
+    auto editor = openEditor();
+    editor->updateChecker->setBaseUrl(server.getUrl(updatePath));
+
+    editor->versionChecked(editor->updateChecker.get(), true, now() - 3 * day);
+    test::pumpMessages(600);
+    EXPECT_TRUE(requests().isEmpty());
+    EXPECT_EQ(settings.getValue("lastChangeLogTime", {}), shown);
+    EXPECT_GE(settings.getValue("lastVersionCheck", {}).getLargeIntValue(), now() - 1000);
+}
+
+TEST_F(UpdateCheckTest, AWeekOldChangeLogIsFetchedAndItsTimeWrittenWhenItArrives)
+{
+    struct Case
+    {
+        const char* name;
+        bool served;
+    };
+    for (const auto c : {Case{"served", true}, Case{"missing", false}})
+    {
+        SCOPED_TRACE(c.name);
+        test::LocalHttpServer freshServer;
+        if (c.served)
+            freshServer.setResponse(updatePath + "/changeLogWin.php", {200, "New delay modes"});
+        const auto shown = juce::String(now() - 8 * day);
+        settings.setValue("lastChangeLogTime", shown);
+        auto editor = openEditor();
+        editor->updateChecker->setBaseUrl(freshServer.getUrl(updatePath));
+
+        editor->versionChecked(editor->updateChecker.get(), true, now() - 3 * day);
+        ASSERT_TRUE(test::pumpUntil([&] { return freshServer.getRequests().size() == 1; }));
+        test::pumpMessages(300);
+        EXPECT_EQ(freshServer.getRequests(), juce::StringArray(changeLogRequest));
+        EXPECT_EQ(editor->changeLogComponent.isVisible(), c.served);
+        if (c.served)
+            EXPECT_GE(settings.getValue("lastChangeLogTime", {}).getLargeIntValue(), now() - 5000);
+        else
+            EXPECT_EQ(settings.getValue("lastChangeLogTime", {}), shown);
+    }
+}
+} // namespace
