@@ -114,9 +114,10 @@ public:
         std::unique_ptr<QuorinLookAndFeel> lookAndFeel;
     };
 
-protected:
+    /** Only a product editor builds it (tests reach it through their own editors). */
     explicit PluginEditor(PluginProcessor& processorToEdit);
 
+protected:
     /** The usable area of the display that holds the editor; none when there is no display. */
     virtual std::optional<juce::Rectangle<int>> getDisplayUserArea();
 

@@ -34,6 +34,11 @@ struct PluginEditorWindowTest : ::testing::Test
     std::unique_ptr<FrameTestEditor> openOnScreen(int width, int height)
     {
         std::unique_ptr<FrameTestEditor> editor(static_cast<FrameTestEditor*>(processor.createEditor()));
+        // The test decides the foreground: focus under a test window manager comes and goes, and
+        // losing it closes popups.
+        editor->moveDetector->removeListener(editor.get());
+        editor->moveDetector = std::make_unique<PluginMoveDetector>(*editor, foreground);
+        editor->moveDetector->addListener(editor.get());
         editor->setSize(width, height);
         editor->setTopLeftPosition(60, 40);
         editor->addToDesktop(juce::ComponentPeer::windowHasDropShadow);
@@ -52,7 +57,13 @@ struct PluginEditorWindowTest : ::testing::Test
         return editor;
     }
 
+    struct InFront : ForegroundService
+    {
+        bool isProcessInForeground() const override { return true; }
+    };
+
     test::ScopedXErrorHandler xErrors;
+    InFront foreground;
     FrameTestProcessor processor;
 };
 
