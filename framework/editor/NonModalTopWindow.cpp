@@ -1,0 +1,130 @@
+#include "framework/editor/NonModalTopWindow.h"
+
+namespace quorin
+{
+NonModalTopWindow::NonModalTopWindow(const juce::String& title, juce::Colour background,
+                                     juce::Component* contentComponent,
+                                     juce::Component* centreAroundComponent, bool keepOnTop,
+                                     juce::Component* componentToDisable)
+    : juce::DialogWindow(title, background, false, false, 1.0f), content(contentComponent),
+      disabledParent(componentToDisable), centreAround(centreAroundComponent), alwaysOnTop(keepOnTop)
+{
+    setTitleBarHeight(defaultTitleBarHeight);
+    setTitleBarButtonsRequired(juce::DocumentWindow::closeButton, false);
+    if (alwaysOnTop)
+        startTimer(foregroundCheckIntervalMs);
+    if (contentComponent != nullptr)
+        setContentNonOwned(contentComponent, resizeContentToFit);
+    setColour(juce::ResizableWindow::backgroundColourId, background);
+    setOpaque(false);
+    setDropShadowEnabled(false);
+}
+
+NonModalTopWindow::NonModalTopWindow(const juce::String& title, juce::Colour background)
+    : NonModalTopWindow(title, background, nullptr, nullptr, true, nullptr)
+{
+    setDropShadowEnabled(true);
+}
+
+NonModalTopWindow::~NonModalTopWindow()
+{
+    stopTimer();
+    content = nullptr;
+    disabledParent = nullptr;
+    centreAround = nullptr;
+    listeners.clear();
+}
+
+void NonModalTopWindow::setContentMargins(juce::BorderSize<int> margins)
+{
+    contentMargins = margins;
+    resized();
+}
+
+juce::BorderSize<int> NonModalTopWindow::getContentComponentBorder()
+{
+    const auto border = juce::DialogWindow::getContentComponentBorder();
+    return {border.getTop() + contentMargins.getTop(), border.getLeft() + contentMargins.getLeft(),
+            border.getBottom() + contentMargins.getBottom(), border.getRight() + contentMargins.getRight()};
+}
+
+void NonModalTopWindow::closeButtonPressed()
+{
+    showWindow(false);
+    listeners.call([this](Listener& l) { l.nonModalWindowClosed(this); });
+}
+
+void NonModalTopWindow::showWindow(bool show)
+{
+    if (show)
+    {
+        if (!isVisible())
+        {
+            if (alwaysOnTop)
+                setAlwaysOnTop(true);
+            if (auto* target = centreAround.get())
+                centreAroundComponent(target, getWidth(), getHeight());
+            disableSiblings();
+            setEnabled(true);
+            shown = true;
+            setVisible(true);
+        }
+        toFront(true);
+        return;
+    }
+
+    if (!isVisible())
+        return;
+    if (alwaysOnTop)
+        setAlwaysOnTop(false);
+    shown = false;
+    setVisible(false);
+    enableSiblings();
+}
+
+void NonModalTopWindow::disableSiblings()
+{
+    auto* parent = disabledParent.get();
+    if (parent == nullptr)
+        return;
+    if (!parent->isParentOf(this))
+    {
+        parent->setEnabled(false);
+        return;
+    }
+    for (auto* child : parent->getChildren())
+    {
+        const bool onWayToWindow = child == this || child->isParentOf(this);
+        if (onWayToWindow)
+            child->setEnabled(true);
+        // The host-dialog workaround button keeps its state.
+        else if (child->getName() != "dialogWorkaroundTb")
+            child->setEnabled(false);
+    }
+    setEnabled(true);
+}
+
+void NonModalTopWindow::enableSiblings()
+{
+    auto* parent = disabledParent.get();
+    if (parent == nullptr)
+        return;
+    if (!parent->isParentOf(this))
+    {
+        parent->setEnabled(true);
+        return;
+    }
+    for (auto* child : parent->getChildren())
+        child->setEnabled(true);
+}
+
+void NonModalTopWindow::timerCallback()
+{
+    if (!shown || !alwaysOnTop)
+        return;
+    if (!foreground->isProcessInForeground())
+        setVisible(false);
+    else if (!isVisible())
+        setVisible(true);
+}
+} // namespace quorin

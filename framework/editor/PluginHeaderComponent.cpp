@@ -1,0 +1,665 @@
+#include "framework/editor/PluginHeaderComponent.h"
+
+#include "framework/editor/PluginEditor.h"
+#include "framework/editor/PluginWindowsHolder.h"
+#include "framework/lookandfeel/IconPaths.h"
+#include "framework/lookandfeel/PluginHeaderLookAndFeel.h"
+#include "framework/lookandfeel/QuorinColourIds.h"
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/presets/PresetFileManager.h"
+#include "framework/processor/PluginProcessor.h"
+#include "framework/processor/SafeXml.h"
+
+namespace quorin
+{
+namespace
+{
+enum MenuItemIds
+{
+    saveItem = 1,
+    saveAsItem = 2,
+    browseItem = 3,
+    freezerItem = 4,
+    initItem = 5
+};
+
+enum ClipboardItemIds
+{
+    copyItem = 1,
+    pasteItem = 2
+};
+
+QuorinLookAndFeel* asQuorin(juce::LookAndFeel& lookAndFeel)
+{
+    return dynamic_cast<QuorinLookAndFeel*>(&lookAndFeel);
+}
+
+bool isPresetReference(const juce::XmlElement& element)
+{
+    const auto tag = element.getTagName();
+    return tag.equalsIgnoreCase("lastPreset") || tag.endsWithIgnoreCase("LastLoadedPreset");
+}
+} // namespace
+
+//==================================================================================================
+PluginHeaderComponent::PresetNameButton::PresetNameButton(PluginHeaderComponent& owner,
+                                                          const juce::String& text)
+    : AnimatedTextButton(text), header(&owner)
+{
+}
+
+void PluginHeaderComponent::PresetNameButton::clicked(const juce::ModifierKeys& modifiers)
+{
+    if (modifiers.isRightButtonDown())
+        header->showClipboardMenu();
+    else
+        header->showPresetsMenu();
+}
+
+bool PluginHeaderComponent::SwitchActiveStateAction::perform()
+{
+    if (auto* owner = header.getComponent())
+        owner->switchActiveState();
+    return true;
+}
+
+bool PluginHeaderComponent::SwitchActiveStateAction::undo()
+{
+    return perform();
+}
+
+//==================================================================================================
+PluginHeaderComponent::PluginHeaderComponent(PluginEditor* editorToUse, PluginProcessor& processorToUse)
+    : processor(processorToUse), editor(editorToUse), undoManager(processorToUse.getUndoManager()),
+      presetFileManager(*processorToUse.getPresetFileManager())
+{
+    undoManager.addChangeListener(this);
+
+    // Stand-ins until the product gives the logos their shapes.
+    leftLogoButton = QuorinLookAndFeel::createIconButton(*this, {}, juce::Colours::transparentBlack);
+    rightLogoButton = QuorinLookAndFeel::createIconButton(*this, {}, juce::Colours::transparentBlack);
+    leftLogoButton->setName("leftLogoButton");
+    rightLogoButton->setName("rightLogoButton");
+    for (auto* logo : {leftLogoButton.get(), rightLogoButton.get()})
+        logo->setVisible(false);
+    leftLogoButton->onClick = [this]
+    {
+        if (onLeftLogoClicked)
+            onLeftLogoClicked();
+    };
+    rightLogoButton->onClick = [this]
+    {
+        if (onRightLogoClicked)
+            onRightLogoClicked();
+    };
+
+    const auto iconColour = findColour(ColourIds::headerIconColourId);
+    stateAButton = QuorinLookAndFeel::createIconButton(*this, IconPaths::iconPath08(), iconColour);
+    stateBButton = QuorinLookAndFeel::createIconButton(*this, IconPaths::iconPath07(), iconColour);
+    copyStateButton = QuorinLookAndFeel::createIconButton(*this, IconPaths::iconPath05(), iconColour);
+    for (auto* button : {stateAButton.get(), stateBButton.get()})
+    {
+        button->setTooltip(TRANS("Switch between A/B states"));
+        button->setClickingTogglesState(true);
+        button->setRadioGroupId(stateRadioGroup, juce::dontSendNotification);
+    }
+    stateAButton->setToggleState(true, juce::dontSendNotification);
+    copyStateButton->setTooltip(TRANS("Copy the active state to the inactive one"));
+    for (auto* button : {stateAButton.get(), stateBButton.get(), copyStateButton.get()})
+        button->addListener(this);
+
+    if (auto* lookAndFeel = asQuorin(getLookAndFeel()))
+    {
+        previousPresetButton = lookAndFeel->createPreviousPresetButton(*this);
+        nextPresetButton = lookAndFeel->createNextPresetButton(*this);
+        undoButton = lookAndFeel->createUndoButton(*this);
+        redoButton = lookAndFeel->createRedoButton(*this);
+        for (auto* button :
+             {previousPresetButton.get(), nextPresetButton.get(), undoButton.get(), redoButton.get()})
+        {
+            addAndMakeVisible(*button);
+            button->addListener(this);
+        }
+        undoButton->setEnabled(false);
+        redoButton->setEnabled(false);
+        undoButton->setTooltip(TRANS("Undo"));
+        redoButton->setTooltip(TRANS("Redo"));
+    }
+
+    presetNameText = initialPresetText();
+    presetNameButton = std::make_unique<PresetNameButton>(*this, presetNameText);
+    addAndMakeVisible(*presetNameButton);
+    presetNameButton->animator.attachTo(presetNameButton.get(), 180);
+    presetNameButton->setTriggeredOnMouseDown(true);
+
+    buildPresetsMenu();
+    clipboardMenu.addItem(copyItem, TRANS("Copy to clipboard"));
+    clipboardMenu.addItem(pasteItem, TRANS("Paste from clipboard"));
+
+    presetFileManager.addListener(this);
+    colourChanged();
+    startTimer(timerIntervalMs);
+}
+
+PluginHeaderComponent::~PluginHeaderComponent()
+{
+    stopTimer();
+    cancelPendingUpdate();
+    undoManager.removeChangeListener(this);
+    presetFileManager.removeListener(this);
+    presetsMenu.setLookAndFeel(nullptr);
+    clipboardMenu.setLookAndFeel(nullptr);
+}
+
+juce::String PluginHeaderComponent::initialPresetText() const
+{
+    return TRANS("Presets") + "...";
+}
+
+juce::String PluginHeaderComponent::getPresetNameText() const
+{
+    return presetModified ? presetNameText + " *" : presetNameText;
+}
+
+//==================================================================================================
+// Logos and icon buttons
+
+void PluginHeaderComponent::setLeftLogoPath(const juce::Path& path)
+{
+    setLogo(leftLogoButton, leftLogoPath, path, &PluginHeaderComponent::onLeftLogoClicked);
+}
+
+void PluginHeaderComponent::setRightLogoPath(const juce::Path& path)
+{
+    setLogo(rightLogoButton, rightLogoPath, path, &PluginHeaderComponent::onRightLogoClicked);
+}
+
+void PluginHeaderComponent::setLogo(ButtonPtr& button, juce::Path& storedPath, const juce::Path& path,
+                                    std::function<void()> PluginHeaderComponent::*callback)
+{
+    storedPath = path;
+    auto logo = QuorinLookAndFeel::createIconButton(*this, path, findColour(ColourIds::headerLogoColourId));
+    logo->setName(button != nullptr ? button->getName() : juce::String());
+    if (button != nullptr)
+        logo->setBounds(button->getBounds());
+    logo->onClick = [this, callback]
+    {
+        if (auto& f = this->*callback)
+            f();
+    };
+    logo->setVisible(!path.isEmpty());
+    button = std::move(logo);
+}
+
+void PluginHeaderComponent::replaceIconButton(ButtonPtr& button, ButtonPtr replacement)
+{
+    if (button != nullptr)
+    {
+        button->removeListener(this);
+        replacement->setBounds(button->getBounds());
+    }
+    replacement->addListener(this);
+    button = std::move(replacement);
+}
+
+void PluginHeaderComponent::recolourIconButton(ButtonPtr& button, juce::Colour colour)
+{
+    if (button == nullptr)
+        return;
+    auto* image = dynamic_cast<juce::DrawablePath*>(button->getNormalImage());
+    auto replacement = QuorinLookAndFeel::createIconButton(
+        *this, image != nullptr ? image->getPath() : juce::Path(), colour);
+    // The state first, then the group: joining the group while on only turns the old button off.
+    replacement->setToggleState(button->getToggleState(), juce::dontSendNotification);
+    replacement->setClickingTogglesState(button->getClickingTogglesState());
+    replacement->setRadioGroupId(button->getRadioGroupId(), juce::dontSendNotification);
+    replacement->setTooltip(button->getTooltip());
+    replacement->setEnabled(button->isEnabled());
+    replaceIconButton(button, std::move(replacement));
+}
+
+void PluginHeaderComponent::replaceArrowButton(ButtonPtr& button, ButtonPtr replacement)
+{
+    replacement->setTooltip(presetNameButton->getTooltip());
+    if (button != nullptr)
+        replacement->setVisible(button->isVisible());
+    addChildComponent(*replacement);
+    replaceIconButton(button, std::move(replacement));
+}
+
+//==================================================================================================
+// Component
+
+void PluginHeaderComponent::lookAndFeelChanged()
+{
+    presetsMenu.setLookAndFeel(&getLookAndFeel());
+    clipboardMenu.setLookAndFeel(&getLookAndFeel());
+}
+
+void PluginHeaderComponent::enablementChanged()
+{
+    updateUndoButtons();
+    repaint();
+}
+
+void PluginHeaderComponent::colourChanged()
+{
+    const auto accent = findColour(ColourIds::headerIconDownColourId);
+    setColour(juce::TextButton::textColourOnId, accent);
+    if (auto* headerLookAndFeel = dynamic_cast<PluginHeaderLookAndFeel*>(&getLookAndFeel()))
+        headerLookAndFeel->setColour(juce::PopupMenu::highlightedTextColourId, accent);
+
+    if (!leftLogoPath.isEmpty())
+        setLeftLogoPath(leftLogoPath);
+    if (!rightLogoPath.isEmpty())
+        setRightLogoPath(rightLogoPath);
+
+    if (auto* lookAndFeel = asQuorin(getLookAndFeel()); lookAndFeel != nullptr && presetNameButton != nullptr)
+    {
+        replaceArrowButton(previousPresetButton, lookAndFeel->createPreviousPresetButton(*this));
+        replaceArrowButton(nextPresetButton, lookAndFeel->createNextPresetButton(*this));
+        const auto iconColour = findColour(ColourIds::headerIconColourId);
+        for (auto* button : {&undoButton, &redoButton, &stateAButton, &stateBButton, &copyStateButton})
+            recolourIconButton(*button, iconColour);
+    }
+
+    if (presetNameButton != nullptr)
+    {
+        const auto background = findColour(ColourIds::headerBackgroundColourId);
+        presetNameButton->setColour(juce::TextButton::textColourOffId,
+                                    findColour(ColourIds::headerTextButtonOffColourId));
+        presetNameButton->setColour(juce::TextButton::buttonOnColourId, background);
+        presetNameButton->setColour(juce::TextButton::buttonColourId, background.contrasting(0.05f));
+        for (auto* arrow : {previousPresetButton.get(), nextPresetButton.get()})
+            if (arrow != nullptr)
+                arrow->setColour(juce::TextButton::buttonColourId, background.contrasting(0.05f));
+    }
+    repaint();
+    resized();
+}
+
+void PluginHeaderComponent::paint(juce::Graphics& g)
+{
+    auto* lookAndFeel = asQuorin(getLookAndFeel());
+    if (lookAndFeel == nullptr || previousPresetButton == nullptr)
+        return;
+    lookAndFeel->drawPluginHeaderBackground(g, *this, *leftLogoButton, *rightLogoButton, *presetNameButton,
+                                            *previousPresetButton, *nextPresetButton, *undoButton,
+                                            *redoButton);
+}
+
+void PluginHeaderComponent::resized()
+{
+    auto* lookAndFeel = asQuorin(getLookAndFeel());
+    if (lookAndFeel == nullptr || previousPresetButton == nullptr || presetNameButton == nullptr)
+        return;
+    lookAndFeel->layoutPluginHeader(*this, *leftLogoButton, *rightLogoButton, *presetNameButton,
+                                    *previousPresetButton, *nextPresetButton, *undoButton, *redoButton,
+                                    *stateAButton, *stateBButton, *copyStateButton, nullptr);
+}
+
+//==================================================================================================
+// Buttons, undo manager, timer
+
+void PluginHeaderComponent::buttonClicked(juce::Button* button)
+{
+    if (button == previousPresetButton.get())
+        presetFileManager.loadAdjacentPreset(-1);
+    else if (button == nextPresetButton.get())
+        presetFileManager.loadAdjacentPreset(1);
+    else if (button == undoButton.get())
+        undoManager.undo();
+    else if (button == redoButton.get())
+        undoManager.redo();
+    else if (button == copyStateButton.get())
+        copyActiveStateToInactive();
+    else if (button == stateAButton.get() || button == stateBButton.get())
+    {
+        // Both toggles share a radio group, so a click on either reports a toggle turned on: the
+        // other side's own click switches; a click on the active side forwards to the other one.
+        if (!button->getToggleState())
+            return;
+        const bool clickedA = button == stateAButton.get();
+        if (clickedA != stateAIsActive)
+        {
+            undoManager.beginNewTransaction();
+            undoManager.perform(new SwitchActiveStateAction(*this));
+        }
+        else
+            (clickedA ? stateBButton : stateAButton)->triggerClick();
+    }
+}
+
+void PluginHeaderComponent::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    updateUndoButtons();
+}
+
+void PluginHeaderComponent::updateUndoButtons()
+{
+    const bool nameEnabled = presetNameButton != nullptr && presetNameButton->isEnabled();
+    if (undoButton != nullptr)
+        undoButton->setEnabled(undoManager.canUndo() && nameEnabled);
+    if (redoButton != nullptr)
+        redoButton->setEnabled(undoManager.canRedo() && nameEnabled);
+}
+
+bool PluginHeaderComponent::shouldShowArrows() const
+{
+    if (!presetNameButton->isEnabled())
+        return false;
+    for (auto& source : juce::Desktop::getInstance().getMouseSources())
+    {
+        // A touch only counts while it presses.
+        if (source.isTouch() && !source.getCurrentModifiers().isAnyMouseButtonDown())
+            continue;
+        auto* under = source.getComponentUnderMouse();
+        if (under != nullptr && (under == this || isParentOf(under)))
+            return true;
+    }
+    return false;
+}
+
+void PluginHeaderComponent::timerCallback()
+{
+    if (previousPresetButton == nullptr || nextPresetButton == nullptr)
+        return;
+    const bool show = shouldShowArrows();
+    if (show == previousPresetButton->isVisible())
+        return;
+    previousPresetButton->setVisible(show);
+    nextPresetButton->setVisible(show);
+    repaint();
+}
+
+//==================================================================================================
+// Preset name and tooltip
+
+void PluginHeaderComponent::handleAsyncUpdate()
+{
+    presetNameButton->setButtonText(getPresetNameText());
+    const auto tooltip = buildTooltip();
+    for (auto* button : {static_cast<juce::Button*>(previousPresetButton.get()),
+                         static_cast<juce::Button*>(nextPresetButton.get()),
+                         static_cast<juce::Button*>(presetNameButton.get())})
+        if (button != nullptr)
+            button->setTooltip(tooltip);
+}
+
+juce::String PluginHeaderComponent::buildTooltip() const
+{
+    juce::String description;
+    if (juce::File::isAbsolutePath(currentPresetPath))
+    {
+        const juce::File file(currentPresetPath);
+        if (presetFileManager.isValidPresetFile(file))
+            description = presetFileManager.getPresetFileDescription(file);
+    }
+    description = description.replace("\r\n", "  ");
+    if (description.isEmpty())
+        return {};
+    // The tooltip display shows the text between the double asterisks in bold.
+    return "**" + getPresetNameText() + "** : " + description;
+}
+
+void PluginHeaderComponent::presetLoaded(PresetFileManager* manager, const juce::File& file,
+                                         const juce::String& name)
+{
+    if (!isOwnManager(manager))
+        return;
+    presetNameText = name;
+    presetModified = false;
+    currentPresetPath = file.getFullPathName();
+    triggerAsyncUpdate();
+    currentPresetIsUser = !file.isAChildOf(presetFileManager.getFactoryFolder()) &&
+                          !file.isAChildOf(presetFileManager.getDesignersFolder());
+    buildPresetsMenu();
+}
+
+void PluginHeaderComponent::presetDirtyChanged(PresetFileManager* manager, const juce::File& file,
+                                               bool modified)
+{
+    if (!isOwnManager(manager) || file.getFullPathName() != currentPresetPath)
+        return;
+    if (modified == presetModified || (modified && currentPresetPath.isEmpty()))
+        return;
+    presetModified = modified;
+    triggerAsyncUpdate();
+}
+
+void PluginHeaderComponent::forgetCurrentPreset(const juce::File& file)
+{
+    if (file.getFullPathName() == currentPresetPath)
+    {
+        presetNameButton->setButtonText(initialPresetText());
+        currentPresetPath.clear();
+        currentPresetIsUser = false;
+        presetModified = false;
+    }
+    buildPresetsMenu();
+}
+
+void PluginHeaderComponent::presetDeleted(PresetFileManager* manager, const juce::File& file,
+                                          const juce::String&)
+{
+    if (isOwnManager(manager))
+        forgetCurrentPreset(file);
+}
+
+void PluginHeaderComponent::presetsChanged(PresetFileManager* manager, const juce::File& file,
+                                           const juce::String&)
+{
+    if (isOwnManager(manager))
+        forgetCurrentPreset(file);
+}
+
+void PluginHeaderComponent::presetSaved(PresetFileManager* manager, const juce::File&, const juce::String&)
+{
+    if (isOwnManager(manager))
+        buildPresetsMenu();
+}
+
+void PluginHeaderComponent::presetRenamed(PresetFileManager* manager, const juce::File&, const juce::File&)
+{
+    if (isOwnManager(manager))
+        buildPresetsMenu();
+}
+
+void PluginHeaderComponent::bankCreated(PresetFileManager* manager, const juce::File&)
+{
+    if (isOwnManager(manager))
+        buildPresetsMenu();
+}
+
+void PluginHeaderComponent::factoryPresetsChanged(PresetFileManager*)
+{
+    buildPresetsMenu();
+}
+void PluginHeaderComponent::designersPresetsChanged(PresetFileManager*)
+{
+    buildPresetsMenu();
+}
+void PluginHeaderComponent::userPresetsChanged(PresetFileManager*)
+{
+    buildPresetsMenu();
+}
+
+//==================================================================================================
+// Presets menu
+
+void PluginHeaderComponent::buildPresetsMenu()
+{
+    presetsMenu.clear();
+    presetsMenu.addItem(saveItem, TRANS("Save"), currentPresetIsUser);
+    presetsMenu.addItem(saveAsItem, TRANS("Save as") + "...");
+
+    initPresetInMenu = presetFileManager.isValidPresetFile(presetFileManager.getInitPresetFile());
+    if (initPresetInMenu)
+    {
+        presetsMenu.addSeparator();
+        presetsMenu.addItem(initItem, TRANS("Init"));
+    }
+    presetsMenu.addSeparator();
+    presetsMenu.addItem(browseItem, TRANS("Browse") + "...");
+    presetsMenu.addItem(freezerItem, TRANS("Freezer") + "...");
+
+    nextMenuItemId = getFirstPresetItemId();
+    menuPresetFiles.clear();
+
+    const std::pair<const juce::File*, const char*> banks[] = {
+        {&presetFileManager.getUserFolder(), "USER Presets:"},
+        {&presetFileManager.getFactoryFolder(), "FACTORY Presets:"},
+        {&presetFileManager.getDesignersFolder(), "DESIGNERS Presets:"}};
+    for (const auto& [root, title] : banks)
+    {
+        if (!presetFileManager.folderContainsPresets(*root))
+            continue;
+        presetsMenu.addSectionHeader(title);
+        addFolderToMenu(presetFileManager, presetsMenu, *root, nextMenuItemId, menuPresetFiles);
+    }
+}
+
+void PluginHeaderComponent::addFolderToMenu(PresetFileManager& manager, juce::PopupMenu& menu,
+                                            const juce::File& folder, int& nextId, juce::StringArray& files)
+{
+    const auto initPath = manager.getInitPresetFile().getFullPathName();
+    auto children = folder.findChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles,
+                                          false, "*");
+    std::sort(children.begin(), children.end(),
+              [](const juce::File& a, const juce::File& b)
+              { return a.getFullPathName().compareNatural(b.getFullPathName(), false) < 0; });
+
+    const auto& current = manager.getCurrentFile();
+    for (const auto& child : children)
+    {
+        if (child.isDirectory())
+        {
+            if (!manager.folderContainsPresets(child))
+                continue;
+            juce::PopupMenu subMenu;
+            addFolderToMenu(manager, subMenu, child, nextId, files);
+            menu.addSubMenu(child.getFileName(), subMenu, true, nullptr, current.isAChildOf(child));
+            continue;
+        }
+        const auto path = child.getFullPathName();
+        if (path == initPath || !manager.isValidPresetFile(child))
+            continue;
+        menu.addItem(nextId++, child.getFileNameWithoutExtension(), true, path == current.getFullPathName());
+        files.add(path);
+    }
+}
+
+juce::PopupMenu::Options PluginHeaderComponent::menuOptions()
+{
+    return juce::PopupMenu::Options()
+        .withTargetComponent(presetNameButton.get())
+        .withMinimumWidth(presetNameButton->getWidth())
+        .withStandardItemHeight(juce::jmax(10, (int)(0.8f * (float)presetNameButton->getHeight())))
+        .withParentComponent(editor);
+}
+
+void PluginHeaderComponent::showPresetsMenu()
+{
+    // Bound to the header: a result that arrives after the header is gone is dropped.
+    presetsMenu.showMenuAsync(menuOptions(),
+                              juce::ModalCallbackFunction::forComponent(presetsMenuItemChosen, this));
+}
+
+void PluginHeaderComponent::presetsMenuItemChosen(int result, PluginHeaderComponent* header)
+{
+    if (header == nullptr || result == 0 || header->findParentComponentOfClass<PluginEditor>() == nullptr)
+        return;
+    auto* holder = header->windowsHolder;
+    switch (result)
+    {
+        case saveItem:
+            if (holder != nullptr)
+                holder->showUpdatePresetConfirmation(header->currentPresetPath);
+            return;
+        case saveAsItem:
+            if (holder != nullptr)
+                holder->showSavePresetWindow();
+            return;
+        case browseItem:
+            if (holder != nullptr)
+                holder->showPresetsBrowser();
+            return;
+        case freezerItem:
+            if (holder != nullptr)
+                holder->showFreezer();
+            return;
+        default:
+            break;
+    }
+    if (result == initItem && header->initPresetInMenu)
+        header->presetFileManager.loadPresetFile(header->presetFileManager.getInitPresetFile(),
+                                                 &header->undoManager);
+    else
+        header->loadMenuPreset(result - header->getFirstPresetItemId());
+}
+
+void PluginHeaderComponent::loadMenuPreset(int index)
+{
+    const auto path = menuPresetFiles[index];
+    if (juce::File::isAbsolutePath(path))
+        presetFileManager.loadPresetFile(juce::File(path), &undoManager);
+}
+
+//==================================================================================================
+// A/B states and clipboard
+
+void PluginHeaderComponent::switchActiveState()
+{
+    const bool wasA = stateAIsActive;
+    stateAIsActive = !stateAIsActive;
+
+    auto& left = wasA ? stateAxml : stateBxml;
+    auto& entered = wasA ? stateBxml : stateAxml;
+    left.deleteAllChildElements();
+    presetFileManager.writeState(left);
+    // An empty side starts from the current state.
+    if (entered.getNumChildElements() > 0)
+        presetFileManager.applyState(entered, {});
+
+    stateAButton->setToggleState(stateAIsActive, juce::dontSendNotification);
+    stateBButton->setToggleState(!stateAIsActive, juce::dontSendNotification);
+}
+
+void PluginHeaderComponent::copyActiveStateToInactive()
+{
+    if (stateAButton->getToggleState())
+        stateBxml = stateAxml;
+    else
+        stateAxml = stateBxml;
+}
+
+void PluginHeaderComponent::showClipboardMenu()
+{
+    clipboardMenu.showMenuAsync(menuOptions(),
+                                juce::ModalCallbackFunction::forComponent(clipboardMenuItemChosen, this));
+}
+
+void PluginHeaderComponent::clipboardMenuItemChosen(int result, PluginHeaderComponent* header)
+{
+    if (header == nullptr)
+        return;
+    if (result == copyItem)
+        header->presetFileManager.copyStateToClipboard();
+    else if (result == pasteItem)
+        header->pasteState(juce::SystemClipboard::getTextFromClipboard());
+}
+
+bool PluginHeaderComponent::pasteState(const juce::String& text)
+{
+    if (text.isEmpty())
+        return false;
+    auto xml = SafeXml::parse(text);
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(processor.getStateTagName()))
+        return false;
+    // Pasted text is the current state as a preset: a preset it names is not read.
+    for (int i = xml->getNumChildElements(); --i >= 0;)
+        if (isPresetReference(*xml->getChildElement(i)))
+            xml->removeChildElement(xml->getChildElement(i), true);
+    return presetFileManager.applyState(*xml, {});
+}
+} // namespace quorin

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "framework/lookandfeel/AnimatedDrawableButton.h"
+#include "framework/lookandfeel/EditorFrameLookAndFeelMethods.h"
+#include "framework/presets/PresetFileManagerListener.h"
+
+#include <functional>
+#include <memory>
+
+namespace quorin
+{
+class PluginEditor;
+class PluginProcessor;
+class PluginWindowsHolder;
+class PresetFileManager;
+
+/** The bar across the top of the editor: the current preset's name with its modified mark, steps to
+    the previous and next preset, the presets and clipboard menus, two A/B states, undo and redo, and
+    two logo buttons. Layout and drawing come from the look-and-feel. Message thread only. */
+class PluginHeaderComponent : public juce::Component,
+                              public juce::Button::Listener,
+                              public juce::ChangeListener,
+                              public PresetFileManagerListener,
+                              public juce::AsyncUpdater,
+                              public juce::Timer
+{
+public:
+    using QuorinLookAndFeelMethods = PluginHeaderComponentLookAndFeelMethods;
+
+    static constexpr int timerIntervalMs = 20;
+    static constexpr int stateRadioGroup = 786;
+
+    /** The preset-name button: a right-button click opens the clipboard menu, any other the presets
+        menu. */
+    class PresetNameButton : public AnimatedTextButton
+    {
+    public:
+        PresetNameButton(PluginHeaderComponent& owner, const juce::String& text);
+        void clicked(const juce::ModifierKeys& modifiers) override;
+
+        PluginHeaderComponent* const header;
+    };
+
+    /** One switch between the A/B states. The undo history outlives the editor: once its header is
+        gone, the action does nothing. */
+    class SwitchActiveStateAction : public juce::UndoableAction
+    {
+    public:
+        explicit SwitchActiveStateAction(PluginHeaderComponent& owner) : header(&owner) {}
+        bool perform() override;
+        bool undo() override;
+        int getSizeInUnits() override { return 10; }
+
+    private:
+        juce::Component::SafePointer<PluginHeaderComponent> header;
+    };
+
+    PluginHeaderComponent(PluginEditor* editor, PluginProcessor& processor);
+    ~PluginHeaderComponent() override;
+
+    std::function<void()> onLeftLogoClicked;
+    std::function<void()> onRightLogoClicked;
+
+    void setLeftLogoPath(const juce::Path& path);
+    void setRightLogoPath(const juce::Path& path);
+    /** The tool windows that the presets menu opens; set by the editor. */
+    void setWindowsHolder(PluginWindowsHolder* holder) { windowsHolder = holder; }
+
+    //==============================================================================================
+    // Presets menu
+    void buildPresetsMenu();
+    void addFolderToMenu(PresetFileManager& manager, juce::PopupMenu& menu, const juce::File& folder,
+                         int& nextId, juce::StringArray& files);
+    void showPresetsMenu();
+    static void presetsMenuItemChosen(int result, PluginHeaderComponent* header);
+    void loadMenuPreset(int index);
+
+    //==============================================================================================
+    // A/B states and clipboard
+    void switchActiveState();
+    void copyActiveStateToInactive();
+    void showClipboardMenu();
+    static void clipboardMenuItemChosen(int result, PluginHeaderComponent* header);
+    /** Applies pasted text: it must be a preset of this plug-in, and any preset it refers to is
+        ignored. Returns whether it was applied. */
+    bool pasteState(const juce::String& text);
+
+    //==============================================================================================
+    // Read by the editor and by tests.
+    const juce::PopupMenu& getPresetsMenu() const noexcept { return presetsMenu; }
+    const juce::PopupMenu& getClipboardMenu() const noexcept { return clipboardMenu; }
+    const juce::StringArray& getMenuPresetFiles() const noexcept { return menuPresetFiles; }
+    bool isInitPresetInMenu() const noexcept { return initPresetInMenu; }
+    /** The id of the first preset item of the presets menu. */
+    int getFirstPresetItemId() const noexcept { return initPresetInMenu ? 6 : 5; }
+    bool isStateAActive() const noexcept { return stateAIsActive; }
+    const juce::XmlElement& getStateXml(bool a) const noexcept { return a ? stateAxml : stateBxml; }
+    bool isCurrentPresetModified() const noexcept { return presetModified; }
+    /** The name as shown: the preset's name and, while it is modified, " *". */
+    juce::String getPresetNameText() const;
+    const juce::String& getCurrentPresetPath() const noexcept { return currentPresetPath; }
+    juce::TextButton& getPresetNameButton() noexcept { return *presetNameButton; }
+    juce::Button& getStateAButton() noexcept { return *stateAButton; }
+    juce::Button& getStateBButton() noexcept { return *stateBButton; }
+    juce::Button& getCopyStateButton() noexcept { return *copyStateButton; }
+    juce::Button* getUndoButton() noexcept { return undoButton.get(); }
+    juce::Button* getRedoButton() noexcept { return redoButton.get(); }
+    juce::Button* getPreviousPresetButton() noexcept { return previousPresetButton.get(); }
+    juce::Button* getNextPresetButton() noexcept { return nextPresetButton.get(); }
+    juce::Button& getLeftLogoButton() noexcept { return *leftLogoButton; }
+    juce::Button& getRightLogoButton() noexcept { return *rightLogoButton; }
+
+    //==============================================================================================
+    void lookAndFeelChanged() override;
+    void enablementChanged() override;
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    void colourChanged() override;
+
+    void buttonClicked(juce::Button* button) override;
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+    void handleAsyncUpdate() override;
+    /** Shows the arrows while the pointer is over the header. */
+    void timerCallback() override;
+
+    // PresetFileManagerListener
+    void presetSaved(PresetFileManager* manager, const juce::File& file, const juce::String& name) override;
+    void presetLoaded(PresetFileManager* manager, const juce::File& file, const juce::String& name) override;
+    void factoryFolderChanged(PresetFileManager*, const juce::File&) override {}
+    void designersFolderChanged(PresetFileManager*, const juce::File&) override {}
+    void userFolderChanged(PresetFileManager*, const juce::File&) override {}
+    void factoryPresetsChanged(PresetFileManager* manager) override;
+    void designersPresetsChanged(PresetFileManager* manager) override;
+    void userPresetsChanged(PresetFileManager* manager) override;
+    void presetRenamed(PresetFileManager* manager, const juce::File& oldFile,
+                       const juce::File& newFile) override;
+    void presetsChanged(PresetFileManager* manager, const juce::File& file,
+                        const juce::String& name) override;
+    void presetDeleted(PresetFileManager* manager, const juce::File& file, const juce::String& name) override;
+    void recentFilesChanged(PresetFileManager*, const juce::RecentlyOpenedFilesList&) override {}
+    void banksChanged(PresetFileManager*) override {}
+    void bankCreated(PresetFileManager* manager, const juce::File& folder) override;
+    void presetDirtyChanged(PresetFileManager* manager, const juce::File& file, bool modified) override;
+
+private:
+    using ButtonPtr = std::unique_ptr<AnimatedDrawableButton>;
+
+    bool isOwnManager(const PresetFileManager* manager) const noexcept
+    {
+        return manager == &presetFileManager;
+    }
+    void forgetCurrentPreset(const juce::File& file);
+    void setLogo(ButtonPtr& button, juce::Path& storedPath, const juce::Path& path,
+                 std::function<void()> PluginHeaderComponent::*callback);
+    void recolourIconButton(ButtonPtr& button, juce::Colour colour);
+    void replaceIconButton(ButtonPtr& button, ButtonPtr replacement);
+    void replaceArrowButton(ButtonPtr& button, ButtonPtr replacement);
+    void updateUndoButtons();
+    bool shouldShowArrows() const;
+    juce::PopupMenu::Options menuOptions();
+    juce::String buildTooltip() const;
+    juce::String initialPresetText() const;
+
+    PluginProcessor& processor;
+    PluginEditor* const editor;
+    juce::UndoManager& undoManager;
+    PresetFileManager& presetFileManager;
+    PluginWindowsHolder* windowsHolder = nullptr;
+    ButtonPtr leftLogoButton, rightLogoButton;
+    juce::Path leftLogoPath, rightLogoPath;
+    ButtonPtr stateAButton, stateBButton, copyStateButton;
+    juce::XmlElement stateAxml{"stateAxml"};
+    juce::XmlElement stateBxml{"stateBxml"};
+    bool stateAIsActive = true;
+    ButtonPtr undoButton, redoButton;
+    bool initPresetInMenu = false;
+    juce::PopupMenu presetsMenu;
+    juce::PopupMenu clipboardMenu;
+    juce::StringArray menuPresetFiles;
+    int nextMenuItemId = -1;
+    bool currentPresetIsUser = false;
+    ButtonPtr previousPresetButton, nextPresetButton;
+    std::unique_ptr<PresetNameButton> presetNameButton;
+    juce::String currentPresetPath;
+    /** The preset's name, without the modified mark. */
+    juce::String presetNameText;
+    /** Kept apart from the name: a preset's own name may end in "*". */
+    bool presetModified = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginHeaderComponent)
+};
+} // namespace quorin

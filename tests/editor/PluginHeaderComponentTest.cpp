@@ -1,0 +1,480 @@
+#include "framework/editor/PluginHeaderComponent.h"
+#include "framework/editor/PluginWindowsHolder.h"
+#include "framework/editor/TipsComponent.h"
+#include "framework/presets/PresetFileManager.h"
+#include "tests/support/FrameTestEditor.h"
+#include "tests/support/PresetFiles.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace quorin
+{
+namespace
+{
+/** A frame test editor with a header and tool windows over fresh, temporary bank folders. */
+class HeaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        banks = test::testHome().getChildFile("banks").getNonexistentSibling();
+        factory = banks.getChildFile("factory");
+        designers = banks.getChildFile("designers");
+        user = banks.getChildFile("user");
+        for (auto& folder : {factory, designers, user})
+            folder.createDirectory();
+        processor = std::make_unique<test::FrameTestProcessor>();
+        processor->setUpPresetManagers();
+        manager().setFactoryFolder(factory);
+        manager().setDesignersFolder(designers);
+        manager().setUserFolder(user);
+        openEditor();
+    }
+
+    void TearDown() override
+    {
+        closeEditor();
+        processor.reset();
+        banks.deleteRecursively();
+    }
+
+    void openEditor()
+    {
+        editor = std::make_unique<test::FrameTestEditor>(*processor, 0);
+        holder = std::make_unique<PluginWindowsHolder>(*editor, *processor);
+        header = std::make_unique<PluginHeaderComponent>(editor.get(), *processor);
+        header->setWindowsHolder(holder.get());
+        header->setLookAndFeel(&editor->headerLookAndFeel);
+        editor->addAndMakeVisible(*header);
+        header->setBounds(0, 0, editor->getWidth(), editor->getHeight() / 10);
+    }
+
+    void closeEditor()
+    {
+        header.reset();
+        holder.reset();
+        editor.reset();
+    }
+
+    PresetFileManager& manager() { return *processor->getPresetFileManager(); }
+
+    juce::File preset(const juce::File& file, double gain = 0.0, const juce::String& description = {})
+    {
+        test::writePreset(file, std::map<juce::String, double>{{"gain", gain}});
+        if (description.isNotEmpty())
+        {
+            auto xml = juce::parseXML(file);
+            xml->setAttribute("description", description);
+            xml->writeTo(file);
+        }
+        return file.getFullPathName();
+    }
+
+    juce::String shownName()
+    {
+        header->handleUpdateNowIfNeeded();
+        return header->getPresetNameButton().getButtonText();
+    }
+
+    /** The presets menu's items in order: text and id (0 for separators and headers). */
+    std::vector<std::pair<juce::String, int>> menuItems(const juce::PopupMenu& menu)
+    {
+        std::vector<std::pair<juce::String, int>> items;
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            items.emplace_back(it.getItem().text, it.getItem().itemID);
+        return items;
+    }
+
+    juce::File banks, factory, designers, user;
+    std::unique_ptr<test::FrameTestProcessor> processor;
+    std::unique_ptr<test::FrameTestEditor> editor;
+    std::unique_ptr<PluginWindowsHolder> holder;
+    std::unique_ptr<PluginHeaderComponent> header;
+};
+
+TEST_F(HeaderTest, FreshHeaderShowsPresetsWithUndoDisabledAndStateAOn)
+{
+    EXPECT_EQ(shownName(), "Presets...");
+    ASSERT_NE(header->getUndoButton(), nullptr);
+    EXPECT_FALSE(header->getUndoButton()->isEnabled());
+    EXPECT_FALSE(header->getRedoButton()->isEnabled());
+    EXPECT_TRUE(header->getStateAButton().getToggleState());
+    EXPECT_FALSE(header->getStateBButton().getToggleState());
+    EXPECT_TRUE(header->isStateAActive());
+}
+
+TEST_F(HeaderTest, NameShowsTheModifiedMarkUntilThePresetIsLoadedAgain)
+{
+    const auto warm = preset(user.getChildFile("Warm.bvpreset"), -6.0);
+    manager().loadPresetFile(warm, nullptr);
+    EXPECT_EQ(shownName(), "Warm");
+
+    processor->gain->setValue(3.0, 1, nullptr);
+    ASSERT_TRUE(test::pumpUntil([&] { return header->isCurrentPresetModified(); }, 2000));
+    EXPECT_EQ(shownName(), "Warm *");
+
+    manager().loadPresetFile(warm, nullptr);
+    EXPECT_EQ(shownName(), "Warm");
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0);
+}
+
+TEST_F(HeaderTest, ANameEndingInAStarIsNotTakenForTheModifiedMark)
+{
+    const auto star = preset(user.getChildFile("Star*.bvpreset"));
+    manager().loadPresetFile(star, nullptr);
+    EXPECT_EQ(shownName(), "Star*");
+
+    // A clean report on a name that ends in "*" leaves it whole; another file's report changes nothing.
+    header->presetDirtyChanged(&manager(), star, false);
+    EXPECT_EQ(shownName(), "Star*");
+    header->presetDirtyChanged(&manager(), user.getChildFile("Other.bvpreset"), true);
+    EXPECT_EQ(shownName(), "Star*");
+    header->presetDirtyChanged(&manager(), star, true);
+    EXPECT_EQ(shownName(), "Star* *");
+    header->presetDirtyChanged(&manager(), star, false);
+    EXPECT_EQ(shownName(), "Star*");
+}
+
+TEST_F(HeaderTest, TooltipHoldsTheNameInBoldAndTheDescriptionOnOneLine)
+{
+    const auto described = preset(user.getChildFile("Name.bvpreset"), 0.0, "first\r\nsecond");
+    manager().loadPresetFile(described, nullptr);
+    header->handleUpdateNowIfNeeded();
+    EXPECT_EQ(header->getPresetNameButton().getTooltip(), "**Name** : first  second");
+    EXPECT_EQ(header->getNextPresetButton()->getTooltip(), "**Name** : first  second");
+
+    manager().loadPresetFile(preset(user.getChildFile("Plain.bvpreset")), nullptr);
+    header->handleUpdateNowIfNeeded();
+    EXPECT_EQ(header->getPresetNameButton().getTooltip(), "");
+}
+
+TEST_F(HeaderTest, DeletingTheCurrentPresetBringsBackPresetsAndDisablesSave)
+{
+    const auto warm = preset(user.getChildFile("Warm.bvpreset"));
+    manager().loadPresetFile(warm, nullptr);
+    EXPECT_TRUE(menuItems(header->getPresetsMenu())[0].first == "Save");
+    juce::PopupMenu::MenuItemIterator it(header->getPresetsMenu());
+    ASSERT_TRUE(it.next());
+    EXPECT_TRUE(it.getItem().isEnabled);
+
+    header->presetDeleted(&manager(), warm, "Warm");
+    EXPECT_EQ(header->getPresetNameButton().getButtonText(), "Presets...");
+    juce::PopupMenu::MenuItemIterator after(header->getPresetsMenu());
+    ASSERT_TRUE(after.next());
+    EXPECT_FALSE(after.getItem().isEnabled);
+}
+
+//==================================================================================================
+// Presets menu
+
+TEST_F(HeaderTest, MenuListsTheBanksInNaturalOrderAfterTheFixedItems)
+{
+    preset(user.getChildFile("Mine.bvpreset"));
+    for (auto name : {"B1", "a10", "a2"})
+        preset(factory.getChildFile("Pads").getChildFile(juce::String(name) + ".bvpreset"));
+    preset(factory.getChildFile("Lead.bvpreset"));
+    factory.getChildFile("Empty").createDirectory();
+    factory.getChildFile("broken.bvpreset").replaceWithText("not xml");
+    factory.getChildFile("other.txt").replaceWithText("<sorvel/>");
+    manager().scanFactoryPresets();
+    manager().scanUserPresets();
+
+    const std::vector<std::pair<juce::String, int>> expected = {
+        {"Save", 1},       {"Save as...", 2},    {"", 0},     {"Browse...", 3},
+        {"Freezer...", 4}, {"USER Presets:", 0}, {"Mine", 5}, {"FACTORY Presets:", 0},
+        {"Lead", 6},       {"Pads", 0}};
+    EXPECT_EQ(menuItems(header->getPresetsMenu()), expected);
+    EXPECT_FALSE(header->isInitPresetInMenu());
+
+    juce::PopupMenu::MenuItemIterator it(header->getPresetsMenu());
+    while (it.next() && it.getItem().text != "Pads")
+        ;
+    ASSERT_NE(it.getItem().subMenu, nullptr);
+    const std::vector<std::pair<juce::String, int>> pads = {{"a2", 7}, {"a10", 8}, {"B1", 9}};
+    EXPECT_EQ(menuItems(*it.getItem().subMenu), pads);
+    ASSERT_EQ(header->getMenuPresetFiles().size(), 5);
+    EXPECT_EQ(header->getMenuPresetFiles()[3], factory.getChildFile("Pads/a10.bvpreset").getFullPathName());
+}
+
+TEST_F(HeaderTest, InitPresetMovesTheFirstPresetIdAndIsNotListedAmongTheFactoryItems)
+{
+    preset(factory.getChildFile("Lead.bvpreset"), -3.0);
+    manager().scanFactoryPresets();
+    EXPECT_EQ(header->getFirstPresetItemId(), 5);
+
+    preset(manager().getInitPresetFile(), -12.0);
+    manager().scanFactoryPresets();
+    const std::vector<std::pair<juce::String, int>> expected = {
+        {"Save", 1},       {"Save as...", 2},       {"", 0},    {"Init", 5}, {"", 0}, {"Browse...", 3},
+        {"Freezer...", 4}, {"FACTORY Presets:", 0}, {"Lead", 6}};
+    EXPECT_EQ(menuItems(header->getPresetsMenu()), expected);
+
+    // Choosing the first preset loads it, choosing Init the init preset.
+    PluginHeaderComponent::presetsMenuItemChosen(6, header.get());
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), -3.0);
+    PluginHeaderComponent::presetsMenuItemChosen(5, header.get());
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), -12.0);
+    EXPECT_EQ(manager().getCurrentFile(), manager().getInitPresetFile());
+}
+
+TEST_F(HeaderTest, MenuChoicesOpenTheToolWindows)
+{
+    const auto warm = preset(user.getChildFile("Warm.bvpreset"));
+    manager().loadPresetFile(warm, nullptr);
+    struct Case
+    {
+        int result;
+        NonModalTopWindow& window;
+    };
+    for (const Case& c : {Case{1, holder->getConfirmWindow()}, Case{2, holder->getSavePresetWindow()},
+                          Case{3, holder->getPresetsBrowserWindow()}, Case{4, holder->getFreezerWindow()}})
+    {
+        SCOPED_TRACE(c.result);
+        PluginHeaderComponent::presetsMenuItemChosen(c.result, header.get());
+        EXPECT_TRUE(c.window.isShown());
+        c.window.showWindow(false);
+    }
+    EXPECT_EQ(holder->getPresetToUpdate(), warm.getFullPathName());
+}
+
+TEST_F(HeaderTest, AMenuResultForAHeaderThatIsGoneIsDropped)
+{
+    preset(user.getChildFile("Mine.bvpreset"), 4.0);
+    manager().scanUserPresets();
+    header->showPresetsMenu();
+    header.reset();
+    juce::PopupMenu::dismissAllActiveMenus();
+    test::pumpMessages(50);
+
+    // The menu's binding hands a dead header over as null.
+    auto* callback = juce::ModalCallbackFunction::forComponent(PluginHeaderComponent::presetsMenuItemChosen,
+                                                               static_cast<PluginHeaderComponent*>(nullptr));
+    callback->modalStateFinished(5);
+    delete callback;
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), 0.0);
+    EXPECT_FALSE(holder->getPresetsBrowserWindow().isShown());
+}
+
+//==================================================================================================
+// A/B states and clipboard
+
+TEST_F(HeaderTest, SwitchingIsOneUndoStepAndUndoBringsBackA)
+{
+    processor->gain->setValue(-6.0, 0, nullptr);
+    processor->getUndoManager().clearUndoHistory();
+
+    header->getStateBButton().triggerClick();
+    ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, 2000));
+    EXPECT_EQ(processor->countUndoSteps(), 1);
+    // B starts from the current state.
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0);
+    EXPECT_TRUE(header->getStateBButton().getToggleState());
+
+    processor->gain->setValue(3.0, 0, nullptr);
+    processor->getUndoManager().undo();
+    EXPECT_TRUE(header->isStateAActive());
+    EXPECT_TRUE(header->getStateAButton().getToggleState());
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0);
+
+    processor->getUndoManager().redo();
+    EXPECT_FALSE(header->isStateAActive());
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), 3.0);
+}
+
+TEST_F(HeaderTest, ClickingTheActiveToggleSwitchesToo)
+{
+    processor->getUndoManager().clearUndoHistory();
+    header->getStateAButton().triggerClick();
+    ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, 2000));
+    EXPECT_EQ(processor->countUndoSteps(), 1);
+}
+
+TEST_F(HeaderTest, CopyTakesTheActiveSnapshotAndAnEmptyOneEmptiesTheOther)
+{
+    processor->gain->setValue(-6.0, 0, nullptr);
+    header->switchActiveState(); // A holds -6, B active
+    header->switchActiveState(); // B holds -6, A active again
+    ASSERT_GT(header->getStateXml(false).getNumChildElements(), 0);
+
+    header->copyActiveStateToInactive();
+    EXPECT_TRUE(header->getStateXml(false).isEquivalentTo(&header->getStateXml(true), false));
+
+    // Before its side was ever left, the active snapshot is empty and so empties the other.
+    closeEditor();
+    openEditor();
+    header->switchActiveState();
+    ASSERT_GT(header->getStateXml(true).getNumChildElements(), 0);
+    header->copyActiveStateToInactive();
+    EXPECT_EQ(header->getStateXml(true).getNumChildElements(), 0);
+}
+
+TEST_F(HeaderTest, UndoingASwitchAfterTheEditorWasReopenedReachesNoOldHeader)
+{
+    processor->gain->setValue(-6.0, 0, nullptr);
+    header->getStateBButton().triggerClick();
+    ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, 2000));
+    processor->gain->setValue(3.0, 0, nullptr);
+
+    closeEditor();
+    openEditor();
+    ASSERT_TRUE(processor->getUndoManager().canUndo());
+    processor->getUndoManager().undo();
+    processor->getUndoManager().redo();
+
+    EXPECT_TRUE(header->isStateAActive());
+    EXPECT_EQ(header->getStateXml(true).getNumChildElements(), 0);
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), 3.0);
+}
+
+TEST_F(HeaderTest, PasteTakesOnlyPresetTextAndIgnoresItsPresetReference)
+{
+    const auto other = preset(user.getChildFile("Other.bvpreset"), -20.0);
+    manager().scanUserPresets();
+    processor->gain->setValue(5.0, 0, nullptr);
+    const auto copied = manager().createClipboardText();
+    processor->gain->setValue(0.0, 0, nullptr);
+
+    EXPECT_FALSE(header->pasteState("not xml at all"));
+    EXPECT_FALSE(header->pasteState(""));
+    EXPECT_FALSE(header->pasteState(copied.replace("<sorvel", "<other").replace("</sorvel>", "</other>")));
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), 0.0);
+
+    // A state that names a preset: the preset is not loaded, the pasted values are applied.
+    manager().loadPresetFile(other, nullptr);
+    juce::XmlElement state("sorvel");
+    manager().writeState(state);
+    ASSERT_NE(state.getChildByName("lastPreset"), nullptr);
+    state.getChildByName("PARAMS")->setAttribute("gain", 7.0);
+    const auto warm = preset(user.getChildFile("Warm.bvpreset"), -1.0);
+    manager().loadPresetFile(warm, nullptr);
+    EXPECT_TRUE(header->pasteState(state.toString()));
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), 7.0);
+    EXPECT_EQ(manager().getCurrentFile(), warm);
+
+    EXPECT_TRUE(header->pasteState(copied));
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), 5.0);
+    juce::ignoreUnused(other);
+}
+
+TEST_F(HeaderTest, ThemeChangeKeepsTogglesTooltipsAndEnablement)
+{
+    header->switchActiveState();
+    processor->gain->setValue(2.0, 1, &processor->getUndoManager());
+    ASSERT_TRUE(test::pumpUntil([&] { return header->getUndoButton()->isEnabled(); }, 2000));
+
+    header->setColour(ColourIds::headerIconColourId, juce::Colours::red);
+    EXPECT_TRUE(header->getStateBButton().getToggleState());
+    EXPECT_FALSE(header->getStateAButton().getToggleState());
+    EXPECT_EQ(header->getStateBButton().getRadioGroupId(), PluginHeaderComponent::stateRadioGroup);
+    EXPECT_EQ(header->getStateAButton().getTooltip(), "Switch between A/B states");
+    EXPECT_TRUE(header->getUndoButton()->isEnabled());
+    EXPECT_EQ(header->getUndoButton()->getTooltip(), "Undo");
+    EXPECT_FALSE(header->getRedoButton()->isEnabled());
+
+    // The new buttons are the ones the header listens to.
+    header->getStateAButton().triggerClick();
+    EXPECT_TRUE(test::pumpUntil([&] { return header->isStateAActive(); }, 2000));
+}
+
+TEST_F(HeaderTest, LogoClicksCallTheEditorsCallbacks)
+{
+    int left = 0, right = 0;
+    header->onLeftLogoClicked = [&] { ++left; };
+    header->onRightLogoClicked = [&] { ++right; };
+    EXPECT_FALSE(header->getRightLogoButton().isVisible());
+    header->setRightLogoPath(IconPaths::iconPath01());
+    EXPECT_TRUE(header->getRightLogoButton().isVisible());
+    header->getRightLogoButton().onClick();
+    header->getLeftLogoButton().onClick();
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 1);
+}
+//==================================================================================================
+// Pictures
+
+juce::File pngFolder()
+{
+    if (auto* dir = std::getenv("QUORIN_PNG_DIR"))
+        return juce::File(dir);
+    if (auto* root = std::getenv("QUORIN_TEST_ROOT"))
+        return juce::File(root).getSiblingFile("pngs");
+    return test::testHome().getChildFile("pngs");
+}
+
+void writePng(const juce::Image& image, const juce::String& name)
+{
+    auto folder = pngFolder();
+    folder.createDirectory();
+    auto file = folder.getChildFile(name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    ASSERT_TRUE(out.openedOk());
+    juce::PNGImageFormat().writeImageToStream(image, out);
+}
+
+void setHeaderColours(QuorinLookAndFeel& lookAndFeel, bool dark)
+{
+    const auto bar = dark ? juce::Colour(0xff25282d) : juce::Colour(0xffdde1e6);
+    const auto text = dark ? juce::Colour(0xffe4e6ea) : juce::Colour(0xff202328);
+    const auto accent = dark ? juce::Colour(0xff4fb3bf) : juce::Colour(0xff1f6f8b);
+    lookAndFeel.setColour(ColourIds::headerBackgroundColourId, bar);
+    lookAndFeel.setColour(ColourIds::headerSeparatorColourId, text.withAlpha(0.3f));
+    lookAndFeel.setColour(ColourIds::headerIconColourId, text.withAlpha(0.8f));
+    lookAndFeel.setColour(ColourIds::presetArrowColourId, text.withAlpha(0.8f));
+    lookAndFeel.setColour(ColourIds::headerIconOverColourId, text);
+    lookAndFeel.setColour(ColourIds::headerIconDownColourId, accent);
+    lookAndFeel.setColour(ColourIds::headerTextButtonOffColourId, text);
+    lookAndFeel.setColour(ColourIds::headerLogoColourId, accent);
+    lookAndFeel.setColour(juce::TextButton::buttonColourId, bar);
+}
+
+TEST_F(HeaderTest, WritesPicturesOfTheHeaderAndAToolWindow)
+{
+    const auto warm = preset(user.getChildFile("Warm.bvpreset"), -6.0, "A warm room");
+    manager().loadPresetFile(warm, nullptr);
+    auto* tips = new TipsComponent();
+    tips->fontProportion = 0.06f;
+    holder->addTab("Tips", juce::Colours::transparentBlack, tips);
+    holder->setWindowsLookAndFeel(&editor->windowsLookAndFeel);
+    holder->setAboutWindowLookAndFeel(&editor->aboutAndPrefsLookAndFeel);
+    holder->aboutWindowSize = {0.0f, 0.0f, 0.6f, 0.7f};
+    header->setLeftLogoPath(IconPaths::iconPath01());
+    header->setRightLogoPath(IconPaths::iconPath01());
+
+    for (const bool dark : {true, false})
+        for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(1600, 800)})
+        {
+            const juce::String name = juce::String(dark ? "dark-" : "light-") + juce::String(size.x);
+            SCOPED_TRACE(name.toStdString());
+            editor->setColourSet(dark);
+            setHeaderColours(editor->headerLookAndFeel, dark);
+            editor->setSize(size.x, size.y);
+            header->setBounds(0, 0, size.x, juce::roundToInt(0.1f * (float)size.y));
+            header->sendLookAndFeelChange();
+            header->colourChanged();
+            manager().loadPresetFile(warm, nullptr);
+            header->handleUpdateNowIfNeeded();
+            for (auto* arrow : {header->getPreviousPresetButton(), header->getNextPresetButton()})
+                arrow->setVisible(true);
+
+            auto headerImage = header->createComponentSnapshot(header->getLocalBounds(), true, 2.0f);
+            const auto barColour = header->findColour(ColourIds::headerBackgroundColourId);
+            EXPECT_EQ(headerImage.getPixelAt(2, 2), barColour);
+            // The name's text stands out from the button's own ground.
+            const auto name2x = header->getPresetNameButton().getBounds() * 2;
+            const auto ground = headerImage.getPixelAt(name2x.getX() + 4, name2x.getCentreY());
+            bool textDrawn = false;
+            for (int x = name2x.getX(); x < name2x.getRight() && !textDrawn; ++x)
+                textDrawn = headerImage.getPixelAt(x, name2x.getCentreY()) != ground;
+            EXPECT_TRUE(textDrawn);
+            writePng(headerImage, "header-" + name);
+
+            holder->showAboutAndPreferences(0);
+            writePng(editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f),
+                     "toolwindow-" + name);
+            holder->getAboutWindow().showWindow(false);
+        }
+}
+} // namespace
+} // namespace quorin
