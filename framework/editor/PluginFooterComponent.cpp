@@ -52,8 +52,8 @@ PluginFooterComponent::PluginFooterComponent(PluginEditor* editorToUse, PluginPr
     confirmDialog = std::make_unique<ConfirmDialogComponent>(TRANS("Update midi preset with current mapping") + "?",
                                                              TRANS("cancel"), TRANS("ok"));
     confirmDialog->addListener(this);
-    confirmWindow = std::make_unique<juce::DialogWindow>(TRANS("Save Preset"), juce::Colours::lightgrey, true, false);
-    confirmWindow->setContentNonOwned(confirmDialog.get(), false);
+    confirmWindow = std::make_unique<NonModalTopWindow>(TRANS("Save Preset"), juce::Colours::lightgrey,
+                                                        confirmDialog.get(), editor, true, editor);
     confirmWindow->setTitleBarButtonsRequired(0, true);
     confirmWindow->setSize(300, 130);
     confirmWindowConstrainer.setMinimumOnscreenAmounts(130, 300, 130, 300);
@@ -334,17 +334,14 @@ void PluginFooterComponent::bankCreated(PresetFileManager* manager, const juce::
 void PluginFooterComponent::showConfirmWindow()
 {
     midiPresetPathToSave = currentMidiPresetPath;
-    if (editor != nullptr)
-        confirmWindow->centreAroundComponent(editor, confirmWindow->getWidth(), confirmWindow->getHeight());
-    confirmWindow->setVisible(true);
-    confirmWindow->toFront(false);
+    confirmWindow->showWindow(true);
 }
 
 void PluginFooterComponent::confirmDialogClosed(ConfirmDialogComponent* dialog, bool cancelled)
 {
     if (dialog != confirmDialog.get())
         return;
-    confirmWindow->setVisible(false);
+    confirmWindow->showWindow(false);
     if (!cancelled && midiPresetPathToSave.isNotEmpty())
         midiPresetFileManager.savePresetFile(juce::File(midiPresetPathToSave));
 }

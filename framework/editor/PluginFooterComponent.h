@@ -2,6 +2,7 @@
 
 #include "framework/controls/TooltipDisplayComponent.h"
 #include "framework/editor/ConfirmDialogComponent.h"
+#include "framework/editor/NonModalTopWindow.h"
 #include "framework/lookandfeel/AnimatedDrawableButton.h"
 #include "framework/lookandfeel/EditorFrameLookAndFeelMethods.h"
 #include "framework/presets/PresetFileManagerListener.h"
@@ -109,7 +110,7 @@ public:
     const juce::String& getCurrentMidiPresetPath() const noexcept { return currentMidiPresetPath; }
     const juce::String& getMidiPresetPathToSave() const noexcept { return midiPresetPathToSave; }
     ConfirmDialogComponent& getConfirmDialog() { return *confirmDialog; }
-    juce::DialogWindow& getConfirmWindow() { return *confirmWindow; }
+    NonModalTopWindow& getConfirmWindow() { return *confirmWindow; }
 
 private:
     std::unique_ptr<AnimatedDrawableButton> createFooterButton(const juce::Path& path);
@@ -138,7 +139,7 @@ private:
     // Taken when the confirmation is shown, so that "ok" saves the preset the user was asked about.
     juce::String midiPresetPathToSave;
     std::unique_ptr<ConfirmDialogComponent> confirmDialog;
-    std::unique_ptr<juce::DialogWindow> confirmWindow;
+    std::unique_ptr<NonModalTopWindow> confirmWindow;
     juce::ComponentBoundsConstrainer confirmWindowConstrainer;
     bool blinkPhase = false;
     bool learning = false;

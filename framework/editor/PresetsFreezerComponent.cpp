@@ -1,5 +1,6 @@
 #include "framework/editor/PresetsFreezerComponent.h"
 
+#include "framework/editor/NonModalTopWindow.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/processor/PluginProcessor.h"
@@ -136,7 +137,7 @@ void PresetsFreezerComponent::buttonClicked(juce::Button* button)
     }
     else if (button == &closeButton)
     {
-        if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
+        if (auto* window = findParentComponentOfClass<NonModalTopWindow>())
             window->closeButtonPressed();
     }
 }
@@ -159,7 +160,7 @@ void PresetsFreezerComponent::paint(juce::Graphics& g)
 
 void PresetsFreezerComponent::resized()
 {
-    if (!closeButton.isVisible() && findParentComponentOfClass<juce::DocumentWindow>() != nullptr)
+    if (!closeButton.isVisible() && findParentComponentOfClass<NonModalTopWindow>() != nullptr)
         closeButton.setVisible(true);
     if (auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel()))
     {

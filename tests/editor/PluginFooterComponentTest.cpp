@@ -201,7 +201,9 @@ TEST_F(FooterTest, LearningMarksThePresetAndSavingThroughTheConfirmationClearsTh
     // The path is taken when the confirmation is shown: a load in between does not redirect the save.
     footer->handleMidiMenuResult(PluginFooterComponent::saveItemId);
     EXPECT_EQ(footer->getMidiPresetPathToSave(), keys.getFullPathName());
+    EXPECT_TRUE(footer->getConfirmWindow().isShown());
     footer->confirmDialogClosed(&footer->getConfirmDialog(), false);
+    EXPECT_FALSE(footer->getConfirmWindow().isShown());
     footer->handleUpdateNowIfNeeded();
     EXPECT_EQ(footer->getMidiMenuButton().getButtonText(), "MIDI : Keys");
     EXPECT_TRUE(keys.loadFileAsString().contains("pan=\"20\""));

@@ -1,3 +1,4 @@
+#include "framework/editor/NonModalTopWindow.h"
 #include "framework/editor/PresetsFreezerComponent.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
@@ -135,15 +136,18 @@ TEST_F(FreezerTest, ShowsCloseInsideAWindowAndWritesPngs)
                      {juce::TextButton::buttonColourId, ground.contrasting(0.15f)}})
                 lookAndFeel.setColour(id, colour);
 
-            juce::DocumentWindow window("Freeze Parameters", ground, 0, false);
             PresetsFreezerComponent freezer(*processor);
+            NonModalTopWindow window("Freeze Parameters", ground, &freezer, nullptr, false, nullptr);
             window.setLookAndFeel(&lookAndFeel);
-            window.setContentNonOwned(&freezer, false);
             window.setSize(size, size);
             EXPECT_TRUE(freezer.getCloseButton().isVisible());
             EXPECT_FALSE(freezer.getCloseButton().getBounds().intersects(freezer.getParametersList().getBounds()));
             const auto image = window.createComponentSnapshot(window.getLocalBounds(), true, 1.0f);
             ASSERT_TRUE(test::writePng(image, juce::String("freezer-") + (dark ? "dark-" : "light-") + juce::String(size)));
+            window.showWindow(true);
+            freezer.getCloseButton().triggerClick();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+            EXPECT_FALSE(window.isShown());
             window.clearContentComponent();
             window.setLookAndFeel(nullptr);
         }
