@@ -47,6 +47,8 @@ PluginFooterComponent::PluginFooterComponent(PluginEditor* editorToUse, PluginPr
     addChildComponent(*stopMidiLearnButton);
     stopMidiLearnButton->addListener(this);
 
+    // A channel chosen before the editor opened is ticked at once.
+    midiChannel = juce::jlimit(0, 16, processor.getMidiChannel());
     buildMidiMenu();
 
     confirmDialog = std::make_unique<ConfirmDialogComponent>(TRANS("Update midi preset with current mapping") + "?",
@@ -470,6 +472,10 @@ void PluginFooterComponent::enablementChanged()
 
 void PluginFooterComponent::colourChanged()
 {
+    // Setting the footer's own colour below calls this again.
+    if (updatingColours)
+        return;
+    const juce::ScopedValueSetter<bool> updating(updatingColours, true);
     setColour(juce::TextButton::textColourOnId, findColour(ColourIds::headerIconDownColourId));
     const auto bar = findColour(ColourIds::headerBackgroundColourId);
     for (auto* button : {midiMenuButton.get(), stopMidiLearnButton.get()})

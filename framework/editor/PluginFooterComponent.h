@@ -143,6 +143,7 @@ private:
     juce::ComponentBoundsConstrainer confirmWindowConstrainer;
     bool blinkPhase = false;
     bool learning = false;
+    bool updatingColours = false;
     juce::String midiButtonText{"MIDI..."};
 
     // Hand-over of callbacks that arrive off the message thread; -1 = nothing pending.

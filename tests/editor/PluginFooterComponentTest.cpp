@@ -55,6 +55,18 @@ struct FooterTest : ::testing::Test
                                  "MIDIMAPPING");
     }
 
+    /** A footer whose MIDI menu lists the user presets Keys and Other, Keys loaded through it. */
+    std::unique_ptr<PluginFooterComponent> makeFooterWithKeysLoaded()
+    {
+        keys = userPreset("Keys");
+        other = userPreset("Other");
+        midiManager().scanUserPresets();
+        auto footer = makeFooter();
+        footer->buildMidiMenu();
+        footer->loadMidiPreset(footer->getMenuPresetFiles().indexOf(keys.getFullPathName()));
+        return footer;
+    }
+
     std::unique_ptr<PluginFooterComponent> makeFooter()
     {
         auto footer = std::make_unique<PluginFooterComponent>(nullptr, processor);
@@ -78,6 +90,7 @@ struct FooterTest : ::testing::Test
 
     test::WidgetTestProcessor processor;
     QuorinLookAndFeel lookAndFeel;
+    juce::File keys, other;
 };
 
 //==================================================================================================
@@ -153,6 +166,12 @@ TEST_F(FooterTest, ChannelItemSetsTheChannelAndTheReportMovesTheTick)
         if (it.getItem().itemID >= 1000)
             EXPECT_EQ(it.getItem().isTicked, it.getItem().itemID == 1005) << it.getItem().text;
     footer->setLookAndFeel(nullptr);
+
+    // A footer built later ticks the processor's channel at once.
+    auto later = makeFooter();
+    findItem(later->getMidiMenu(), "Channel 5", &ticked);
+    EXPECT_TRUE(ticked);
+    later->setLookAndFeel(nullptr);
 }
 
 TEST_F(FooterTest, PresetItemsAreNumberedFromFiveAndItemSevenLoadsTheThirdFile)
@@ -186,19 +205,13 @@ TEST_F(FooterTest, PresetItemsAreNumberedFromFiveAndItemSevenLoadsTheThirdFile)
 
 TEST_F(FooterTest, LearningMarksThePresetAndSavingThroughTheConfirmationClearsTheMark)
 {
-    auto keys = userPreset("Keys");
-    auto other = userPreset("Other");
-    midiManager().scanUserPresets();
-    auto footer = makeFooter();
-    footer->buildMidiMenu();
-    footer->loadMidiPreset(footer->getMenuPresetFiles().indexOf(keys.getFullPathName()));
+    auto footer = makeFooterWithKeysLoaded();
     EXPECT_EQ(footer->getMidiMenuButton().getButtonText(), "MIDI : Keys");
 
     processor.getMidiMapper()->mapCcToParam(20, "pan");
     footer->handleUpdateNowIfNeeded();
     EXPECT_EQ(footer->getMidiMenuButton().getButtonText(), "MIDI : Keys *");
 
-    // The path is taken when the confirmation is shown: a load in between does not redirect the save.
     footer->handleMidiMenuResult(PluginFooterComponent::saveItemId);
     EXPECT_EQ(footer->getMidiPresetPathToSave(), keys.getFullPathName());
     EXPECT_TRUE(footer->getConfirmWindow().isShown());
@@ -213,12 +226,7 @@ TEST_F(FooterTest, LearningMarksThePresetAndSavingThroughTheConfirmationClearsTh
 
 TEST_F(FooterTest, ConfirmationSavesThePresetShownNotTheOneCurrentWhenConfirmed)
 {
-    auto keys = userPreset("Keys");
-    auto other = userPreset("Other");
-    midiManager().scanUserPresets();
-    auto footer = makeFooter();
-    footer->buildMidiMenu();
-    footer->loadMidiPreset(footer->getMenuPresetFiles().indexOf(keys.getFullPathName()));
+    auto footer = makeFooterWithKeysLoaded();
     footer->handleMidiMenuResult(PluginFooterComponent::saveItemId);
 
     footer->loadMidiPreset(footer->getMenuPresetFiles().indexOf(other.getFullPathName()));
@@ -232,11 +240,7 @@ TEST_F(FooterTest, ConfirmationSavesThePresetShownNotTheOneCurrentWhenConfirmed)
 
 TEST_F(FooterTest, CallbacksFromAnotherThreadWaitForTheMessageThread)
 {
-    auto keys = userPreset("Keys");
-    midiManager().scanUserPresets();
-    auto footer = makeFooter();
-    footer->buildMidiMenu();
-    footer->loadMidiPreset(0);
+    auto footer = makeFooterWithKeysLoaded();
     ASSERT_EQ(footer->getMidiMenuButton().getButtonText(), "MIDI : Keys");
 
     std::thread([&] {
@@ -257,11 +261,7 @@ TEST_F(FooterTest, CallbacksFromAnotherThreadWaitForTheMessageThread)
 
 TEST_F(FooterTest, DeletingTheCurrentPresetBringsBackThePlainText)
 {
-    auto keys = userPreset("Keys");
-    midiManager().scanUserPresets();
-    auto footer = makeFooter();
-    footer->buildMidiMenu();
-    footer->loadMidiPreset(0);
+    auto footer = makeFooterWithKeysLoaded();
     footer->presetDeleted(&midiManager(), keys, "Keys");
     EXPECT_EQ(footer->getMidiMenuButton().getButtonText(), "MIDI...");
     EXPECT_TRUE(footer->getCurrentMidiPresetPath().isEmpty());
@@ -306,7 +306,13 @@ TEST_F(FooterTest, WritesPngsInBothColourSetsAtTwoSizes)
             // The bar is filled in its colour.
             EXPECT_EQ(image.getPixelAt(4, image.getHeight() - 3),
                       lookAndFeel.findColour(ColourIds::headerBackgroundColourId));
-            ASSERT_TRUE(test::writePng(image, juce::String("footer-") + (dark ? "dark-" : "light-") + juce::String(width)));
+            const auto name = juce::String("footer-") + (dark ? "dark-" : "light-") + juce::String(width);
+            ASSERT_TRUE(test::writePng(image, name));
+            footer->setMidiLearnMode(true);
+            footer->timerCallback();
+            ASSERT_TRUE(test::writePng(footer->createComponentSnapshot(footer->getLocalBounds(), true, 2.0f),
+                                       name + "-learning"));
+            footer->setMidiLearnMode(false);
             footer->setLookAndFeel(nullptr);
         }
 }
