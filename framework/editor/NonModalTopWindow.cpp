@@ -64,7 +64,7 @@ void NonModalTopWindow::showWindow(bool show)
                 setAlwaysOnTop(true);
             if (auto* target = centreAround.get())
                 centreAroundComponent(target, getWidth(), getHeight());
-            disableSiblings();
+            setParentControlsEnabled(false);
             setEnabled(true);
             shown = true;
             setVisible(true);
@@ -79,43 +79,27 @@ void NonModalTopWindow::showWindow(bool show)
         setAlwaysOnTop(false);
     shown = false;
     setVisible(false);
-    enableSiblings();
+    setParentControlsEnabled(true);
 }
 
-void NonModalTopWindow::disableSiblings()
+void NonModalTopWindow::setParentControlsEnabled(bool enable)
 {
     auto* parent = disabledParent.get();
     if (parent == nullptr)
         return;
     if (!parent->isParentOf(this))
     {
-        parent->setEnabled(false);
+        parent->setEnabled(enable);
         return;
     }
     for (auto* child : parent->getChildren())
     {
-        const bool onWayToWindow = child == this || child->isParentOf(this);
-        if (onWayToWindow)
+        if (enable || child == this || child->isParentOf(this))
             child->setEnabled(true);
         // The host-dialog workaround button keeps its state.
         else if (child->getName() != "dialogWorkaroundTb")
             child->setEnabled(false);
     }
-    setEnabled(true);
-}
-
-void NonModalTopWindow::enableSiblings()
-{
-    auto* parent = disabledParent.get();
-    if (parent == nullptr)
-        return;
-    if (!parent->isParentOf(this))
-    {
-        parent->setEnabled(true);
-        return;
-    }
-    for (auto* child : parent->getChildren())
-        child->setEnabled(true);
 }
 
 void NonModalTopWindow::timerCallback()

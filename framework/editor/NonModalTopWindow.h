@@ -56,8 +56,9 @@ public:
     void timerCallback() override;
 
 private:
-    void disableSiblings();
-    void enableSiblings();
+    /** Disables the other children of the parent to disable (or the parent itself when the window
+        is not inside it); enabling enables them all. */
+    void setParentControlsEnabled(bool enable);
 
     juce::ListenerList<Listener> listeners;
     juce::WeakReference<juce::Component> content;

@@ -51,14 +51,8 @@ void PreferencesComponent::listBoxRowSelected(ButtonsListBox* list, const juce::
 {
     if (list != &pageList)
         return;
-    auto* page = juce::isPositiveAndBelow(row, pages.size()) ? pages.getReference(row).get() : nullptr;
-    hideCurrentPage();
-    // Nothing to show: the old page stays the current one, hidden.
-    if (page == nullptr)
-        return;
-    currentPage = page;
-    page->setVisible(true);
-    resized();
+    // A row without a page hides the shown one; it stays the current page.
+    showPage(juce::isPositiveAndBelow(row, pages.size()) ? pages.getReference(row).get() : nullptr);
 }
 
 void PreferencesComponent::colourChanged()

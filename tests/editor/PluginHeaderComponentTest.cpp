@@ -3,6 +3,7 @@
 #include "framework/editor/TipsComponent.h"
 #include "framework/presets/PresetFileManager.h"
 #include "tests/support/FrameTestEditor.h"
+#include "tests/support/PngFiles.h"
 #include "tests/support/PresetFiles.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -393,26 +394,6 @@ TEST_F(HeaderTest, LogoClicksCallTheEditorsCallbacks)
 //==================================================================================================
 // Pictures
 
-juce::File pngFolder()
-{
-    if (auto* dir = std::getenv("QUORIN_PNG_DIR"))
-        return juce::File(dir);
-    if (auto* root = std::getenv("QUORIN_TEST_ROOT"))
-        return juce::File(root).getSiblingFile("pngs");
-    return test::testHome().getChildFile("pngs");
-}
-
-void writePng(const juce::Image& image, const juce::String& name)
-{
-    auto folder = pngFolder();
-    folder.createDirectory();
-    auto file = folder.getChildFile(name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    juce::PNGImageFormat().writeImageToStream(image, out);
-}
-
 void setHeaderColours(QuorinLookAndFeel& lookAndFeel, bool dark)
 {
     const auto bar = dark ? juce::Colour(0xff25282d) : juce::Colour(0xffdde1e6);
@@ -468,11 +449,11 @@ TEST_F(HeaderTest, WritesPicturesOfTheHeaderAndAToolWindow)
             for (int x = name2x.getX(); x < name2x.getRight() && !textDrawn; ++x)
                 textDrawn = headerImage.getPixelAt(x, name2x.getCentreY()) != ground;
             EXPECT_TRUE(textDrawn);
-            writePng(headerImage, "header-" + name);
+            EXPECT_TRUE(test::writePng(headerImage, "header-" + name));
 
             holder->showAboutAndPreferences(0);
-            writePng(editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f),
-                     "toolwindow-" + name);
+            EXPECT_TRUE(test::writePng(editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f),
+                                       "toolwindow-" + name));
             holder->getAboutWindow().showWindow(false);
         }
 }
