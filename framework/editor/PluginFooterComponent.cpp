@@ -460,9 +460,8 @@ void PluginFooterComponent::loadMidiPreset(int index)
 //==================================================================================================
 void PluginFooterComponent::lookAndFeelChanged()
 {
+    // The confirmation window keeps the look-and-feel the editor gives it.
     midiMenu.setLookAndFeel(&getLookAndFeel());
-    if (confirmWindow != nullptr)
-        confirmWindow->setLookAndFeel(&getLookAndFeel());
 }
 
 void PluginFooterComponent::enablementChanged()
