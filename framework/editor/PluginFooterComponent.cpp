@@ -1,0 +1,507 @@
+#include "framework/editor/PluginFooterComponent.h"
+
+#include "framework/editor/PluginEditor.h"
+#include "framework/lookandfeel/IconPaths.h"
+#include "framework/lookandfeel/QuorinColourIds.h"
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/presets/PresetFileManager.h"
+#include "framework/presets/PresetFileOrder.h"
+
+namespace quorin
+{
+namespace
+{
+bool onMessageThread()
+{
+    return juce::MessageManager::existsAndIsCurrentThread();
+}
+
+juce::Path midiIcon() { return IconPaths::iconPath06(); }
+juce::Path freezeIcon() { return IconPaths::iconPath16(); }
+juce::Path preferencesIcon() { return IconPaths::iconPath17(); }
+} // namespace
+
+PluginFooterComponent::PluginFooterComponent(PluginEditor* editorToUse, PluginProcessor& processorToUse)
+    : processor(processorToUse), editor(editorToUse),
+      midiPresetFileManager(*processorToUse.getMidiPresetFileManager())
+{
+    addAndMakeVisible(tooltipDisplay);
+
+    enableMidiButton = createFooterButton(midiIcon());
+    enableMidiButton->setClickingTogglesState(true);
+    enableMidiButton->setToggleState(processor.isMidiEnabled(), juce::dontSendNotification);
+    enableMidiButton->setTooltip(TRANS("Enable MIDI"));
+    enableMidiButton->addListener(this);
+
+    freezeButton = createFooterButton(freezeIcon());
+    freezeButton->setTooltip(TRANS("Freeze Parameters") + "...");
+    freezeButton->addListener(this);
+    preferencesButton = createFooterButton(preferencesIcon());
+    preferencesButton->setTooltip(TRANS("Preferences") + "...");
+    preferencesButton->addListener(this);
+
+    midiMenuButton = std::make_unique<juce::TextButton>(midiButtonText);
+    addChildComponent(*midiMenuButton);
+    midiMenuButton->addListener(this);
+    stopMidiLearnButton = std::make_unique<juce::TextButton>(TRANS("Stop Midi Learn"));
+    addChildComponent(*stopMidiLearnButton);
+    stopMidiLearnButton->addListener(this);
+
+    // A channel chosen before the editor opened is ticked at once.
+    midiChannel = juce::jlimit(0, 16, processor.getMidiChannel());
+    buildMidiMenu();
+
+    confirmDialog = std::make_unique<ConfirmDialogComponent>(TRANS("Update midi preset with current mapping") + "?",
+                                                             TRANS("cancel"), TRANS("ok"));
+    confirmDialog->addListener(this);
+    confirmWindow = std::make_unique<NonModalTopWindow>(TRANS("Save Preset"), juce::Colours::lightgrey,
+                                                        confirmDialog.get(), editor, true, editor);
+    confirmWindow->setTitleBarButtonsRequired(0, true);
+    confirmWindow->setSize(300, 130);
+    confirmWindowConstrainer.setMinimumOnscreenAmounts(130, 300, 130, 300);
+    confirmWindow->setConstrainer(&confirmWindowConstrainer);
+    if (editor != nullptr)
+        editor->addChildComponent(*confirmWindow);
+
+    midiPresetFileManager.addListener(this);
+    confirmWindow->setLookAndFeel(&getLookAndFeel());
+    colourChanged();
+    processor.addListener(this);
+    setOpaque(true);
+}
+
+PluginFooterComponent::~PluginFooterComponent()
+{
+    processor.removeListener(this);
+    stopTimer();
+    cancelPendingUpdate();
+    for (auto* button : std::initializer_list<juce::Button*>{enableMidiButton.get(), freezeButton.get(),
+                                                             preferencesButton.get(), midiMenuButton.get(),
+                                                             stopMidiLearnButton.get()})
+        button->removeListener(this);
+    midiPresetFileManager.removeListener(this);
+    confirmDialog->removeListener(this);
+    confirmWindow->setLookAndFeel(nullptr);
+    confirmWindow.reset();
+    confirmDialog.reset();
+}
+
+//==================================================================================================
+std::unique_ptr<AnimatedDrawableButton> PluginFooterComponent::createFooterButton(const juce::Path& path)
+{
+    auto makeImage = [&path](juce::Colour fill)
+    {
+        auto image = std::make_unique<juce::DrawablePath>();
+        image->setPath(path);
+        image->setFill(fill);
+        return image;
+    };
+    auto normal = makeImage(findColour(ColourIds::headerIconColourId));
+    auto over = makeImage(findColour(ColourIds::headerIconOverColourId));
+    auto down = makeImage(findColour(ColourIds::headerIconDownColourId));
+    down->setStrokeFill(findColour(ColourIds::headerBackgroundColourId));
+    down->setStrokeThickness(1.0f);
+
+    auto button = std::make_unique<AnimatedDrawableButton>(juce::String());
+    button->animator.attachTo(button.get(), 180);
+    button->animator.setPhaseTiming(ComponentMouseAnimator::hoverIn, 90, 90);
+    button->setImages(normal.get(), over.get(), down.get(), nullptr, down.get());
+    addAndMakeVisible(*button);
+    return button;
+}
+
+void PluginFooterComponent::replaceFooterButton(std::unique_ptr<AnimatedDrawableButton>& button,
+                                                const juce::Path& path)
+{
+    auto replacement = createFooterButton(path);
+    if (button != nullptr)
+    {
+        replacement->setClickingTogglesState(button->getClickingTogglesState());
+        replacement->setToggleState(button->getToggleState(), juce::dontSendNotification);
+        replacement->setTooltip(button->getTooltip());
+        replacement->setRadioGroupId(button->getRadioGroupId(), juce::dontSendNotification);
+        replacement->setEnabled(button->isEnabled());
+        button->removeListener(this);
+    }
+    replacement->addListener(this);
+    button = std::move(replacement);
+}
+
+//==================================================================================================
+void PluginFooterComponent::setMidiLearnMode(bool on)
+{
+    learning = on;
+    if (editor != nullptr)
+        editor->setMidiLearnMode(on);
+    stopMidiLearnButton->setVisible(on);
+    midiMenuButton->setVisible(!on && enableMidiButton->getToggleState());
+    for (juce::Component* c : {static_cast<juce::Component*>(enableMidiButton.get()),
+                               static_cast<juce::Component*>(freezeButton.get()),
+                               static_cast<juce::Component*>(preferencesButton.get()),
+                               static_cast<juce::Component*>(midiMenuButton.get())})
+        c->setEnabled(!on);
+    if (on)
+    {
+        startTimer(blinkIntervalMs);
+    }
+    else
+    {
+        stopTimer();
+        stopMidiLearnButton->setColour(juce::TextButton::textColourOffId,
+                                       findColour(ColourIds::headerTextButtonOffColourId));
+    }
+}
+
+void PluginFooterComponent::timerCallback()
+{
+    stopMidiLearnButton->setColour(juce::TextButton::textColourOffId,
+                                   findColour(blinkPhase ? ColourIds::headerTextButtonOffColourId
+                                                         : ColourIds::footerMidiLearnTextColourId));
+    blinkPhase = !blinkPhase;
+}
+
+//==================================================================================================
+void PluginFooterComponent::buttonClicked(juce::Button* button)
+{
+    if (button == midiMenuButton.get())
+    {
+        showMidiMenu();
+    }
+    else if (button == stopMidiLearnButton.get())
+    {
+        setMidiLearnMode(false);
+    }
+    else if (button == enableMidiButton.get())
+    {
+        const bool on = enableMidiButton->getToggleState();
+        if (!on)
+            setMidiLearnMode(false);
+        midiMenuButton->setVisible(on && !learning);
+        resized();
+        repaint();
+        enableMidiButton->setTooltip(on ? TRANS("Disable MIDI") : TRANS("Enable MIDI"));
+        processor.setMidiEnabled(on);
+        processor.setProgramChangeEnabled(on);
+    }
+    else if (button == freezeButton.get())
+    {
+        if (onFreezeClicked)
+            onFreezeClicked();
+    }
+    else if (button == preferencesButton.get())
+    {
+        if (onPreferencesClicked)
+            onPreferencesClicked();
+    }
+}
+
+//==================================================================================================
+void PluginFooterComponent::midiEnabledChanged(PluginProcessor*, bool enabled)
+{
+    if (!onMessageThread())
+    {
+        pendingMidiEnabled.store(enabled ? 1 : 0);
+        triggerAsyncUpdate();
+        return;
+    }
+    applyMidiEnabled(enabled);
+}
+
+void PluginFooterComponent::applyMidiEnabled(bool enabled)
+{
+    enableMidiButton->setToggleState(enabled, juce::dontSendNotification);
+    if (!enabled && learning)
+        setMidiLearnMode(false);
+    midiMenuButton->setVisible(enabled && !learning);
+    resized();
+}
+
+void PluginFooterComponent::midiChannelChanged(PluginProcessor*, int channel)
+{
+    if (!onMessageThread())
+    {
+        pendingMidiChannel.store(juce::jlimit(0, 16, channel));
+        triggerAsyncUpdate();
+        return;
+    }
+    applyMidiChannel(channel);
+}
+
+void PluginFooterComponent::applyMidiChannel(int channel)
+{
+    midiChannel = channel;
+    buildMidiMenu();
+}
+
+//==================================================================================================
+void PluginFooterComponent::presetLoaded(PresetFileManager* manager, const juce::File& file,
+                                         const juce::String& name)
+{
+    if (!isMidiManager(manager))
+        return;
+    midiButtonText = "MIDI : " + name;
+    midiMenuButton->setButtonText(midiButtonText);
+    currentMidiPresetPath = file.getFullPathName();
+    currentMidiPresetIsUser = !file.isAChildOf(midiPresetFileManager.getFactoryFolder())
+                              && !file.isAChildOf(midiPresetFileManager.getDesignersFolder());
+    buildMidiMenu();
+}
+
+void PluginFooterComponent::presetDirtyChanged(PresetFileManager* manager, const juce::File& file, bool modified)
+{
+    if (!isMidiManager(manager))
+        return;
+    if (!onMessageThread())
+    {
+        // Learning on the audio thread: the file is the manager's current one, read again there.
+        pendingDirty.store(modified ? 1 : 0);
+        triggerAsyncUpdate();
+        return;
+    }
+    applyDirty(file.getFullPathName(), modified);
+}
+
+void PluginFooterComponent::applyDirty(const juce::String& path, bool modified)
+{
+    if (path != currentMidiPresetPath)
+        return;
+    auto text = midiButtonText;
+    if (modified)
+    {
+        if (!text.endsWith("*") && currentMidiPresetPath.isNotEmpty())
+            text << " *";
+    }
+    else if (text.endsWith("*"))
+    {
+        text = text.dropLastCharacters(1).trimEnd();
+    }
+    if (text == midiButtonText)
+        return;
+    midiButtonText = text;
+    buttonTextPending.store(true);
+    triggerAsyncUpdate();
+}
+
+void PluginFooterComponent::handleAsyncUpdate()
+{
+    if (const auto enabled = pendingMidiEnabled.exchange(-1); enabled >= 0)
+        applyMidiEnabled(enabled == 1);
+    if (const auto channel = pendingMidiChannel.exchange(-1); channel >= 0)
+        applyMidiChannel(channel);
+    if (const auto dirty = pendingDirty.exchange(-1); dirty >= 0)
+        applyDirty(midiPresetFileManager.getCurrentFile().getFullPathName(), dirty == 1);
+    if (buttonTextPending.exchange(false))
+        midiMenuButton->setButtonText(midiButtonText);
+}
+
+void PluginFooterComponent::presetDeleted(PresetFileManager* manager, const juce::File& file, const juce::String&)
+{
+    if (!isMidiManager(manager))
+        return;
+    if (file.getFullPathName() == currentMidiPresetPath)
+    {
+        midiButtonText = "MIDI...";
+        midiMenuButton->setButtonText(midiButtonText);
+        currentMidiPresetPath.clear();
+        currentMidiPresetIsUser = false;
+    }
+    buildMidiMenu();
+}
+
+void PluginFooterComponent::presetsChanged(PresetFileManager* manager, const juce::File& file,
+                                           const juce::String& name)
+{
+    presetDeleted(manager, file, name);
+}
+
+void PluginFooterComponent::presetSaved(PresetFileManager* manager, const juce::File&, const juce::String&)
+{
+    if (isMidiManager(manager))
+        buildMidiMenu();
+}
+
+void PluginFooterComponent::presetRenamed(PresetFileManager* manager, const juce::File&, const juce::File&)
+{
+    if (isMidiManager(manager))
+        buildMidiMenu();
+}
+
+void PluginFooterComponent::bankCreated(PresetFileManager* manager, const juce::File&)
+{
+    if (isMidiManager(manager))
+        buildMidiMenu();
+}
+
+//==================================================================================================
+void PluginFooterComponent::showConfirmWindow()
+{
+    midiPresetPathToSave = currentMidiPresetPath;
+    confirmWindow->showWindow(true);
+}
+
+void PluginFooterComponent::confirmDialogClosed(ConfirmDialogComponent* dialog, bool cancelled)
+{
+    if (dialog != confirmDialog.get())
+        return;
+    confirmWindow->showWindow(false);
+    if (!cancelled && midiPresetPathToSave.isNotEmpty())
+        midiPresetFileManager.savePresetFile(juce::File(midiPresetPathToSave));
+}
+
+//==================================================================================================
+void PluginFooterComponent::buildMidiMenu()
+{
+    midiMenu.clear();
+    juce::PopupMenu input;
+    input.addItem(allChannelsItemId, TRANS("All Channels"), true, midiChannel == 0);
+    for (int n = 1; n <= 16; ++n)
+        input.addItem(allChannelsItemId + n, TRANS("Channel") + " " + juce::String(n), true, midiChannel == n);
+    midiMenu.addSubMenu(TRANS("Input"), input, true);
+    midiMenu.addSeparator();
+    midiMenu.addItem(midiLearnItemId, TRANS("MIDI Learn") + "...");
+    midiMenu.addSeparator();
+    midiMenu.addItem(saveItemId, TRANS("Save"), currentMidiPresetIsUser);
+    midiMenu.addItem(saveAsItemId, TRANS("Save as") + "...");
+    midiMenu.addSeparator();
+    midiMenu.addItem(browseItemId, TRANS("Browse") + "...");
+
+    nextMenuItemId = firstPresetItemId;
+    menuPresetFiles.clear();
+    const std::pair<juce::File, const char*> roots[] = {
+        {midiPresetFileManager.getUserFolder(), "USER Presets:"},
+        {midiPresetFileManager.getFactoryFolder(), "FACTORY Presets:"}};
+    for (const auto& [root, header] : roots)
+    {
+        if (!midiPresetFileManager.folderContainsPresets(root))
+            continue;
+        midiMenu.addSectionHeader(header);
+        addFolderToMidiMenu(midiPresetFileManager, midiMenu, root, nextMenuItemId, menuPresetFiles);
+    }
+}
+
+void PluginFooterComponent::addFolderToMidiMenu(PresetFileManager& manager, juce::PopupMenu& menu,
+                                                const juce::File& folder, int& nextId, juce::StringArray& files)
+{
+    auto children = folder.findChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles,
+                                          false, "*");
+    children.sort(comparePresetFiles);
+    for (const auto& child : children)
+    {
+        if (child.isDirectory())
+        {
+            if (!manager.folderContainsPresets(child))
+                continue;
+            juce::PopupMenu sub;
+            addFolderToMidiMenu(manager, sub, child, nextId, files);
+            menu.addSubMenu(child.getFileName(), sub, true);
+        }
+        else if (child.hasFileExtension(manager.getFileExtension()))
+        {
+            menu.addItem(nextId++, child.getFileNameWithoutExtension());
+            files.add(child.getFullPathName());
+        }
+    }
+}
+
+void PluginFooterComponent::showMidiMenu()
+{
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent(midiMenuButton.get())
+                             .withMinimumWidth(midiMenuButton->getWidth())
+                             .withStandardItemHeight(juce::jmax(10, (int) (0.8 * midiMenuButton->getHeight())))
+                             .withParentComponent(editor);
+    midiMenu.showMenuAsync(options, juce::ModalCallbackFunction::forComponent(midiMenuItemChosen, this));
+}
+
+void PluginFooterComponent::midiMenuItemChosen(int result, PluginFooterComponent* footer)
+{
+    if (footer != nullptr)
+        footer->handleMidiMenuResult(result);
+}
+
+void PluginFooterComponent::handleMidiMenuResult(int result)
+{
+    if (result == 0)
+        return;
+    if (result == midiLearnItemId)
+        setMidiLearnMode(true);
+    else if (result == saveItemId)
+        showConfirmWindow();
+    else if (result == saveAsItemId)
+    {
+        if (onMidiSaveAsChosen)
+            onMidiSaveAsChosen();
+    }
+    else if (result == browseItemId)
+    {
+        if (onMidiBrowseChosen)
+            onMidiBrowseChosen();
+    }
+    else if (result >= allChannelsItemId && result <= allChannelsItemId + 16)
+        processor.setMidiChannel(result - allChannelsItemId);
+    else
+        loadMidiPreset(result - firstPresetItemId);
+}
+
+void PluginFooterComponent::loadMidiPreset(int index)
+{
+    const auto path = menuPresetFiles[index];
+    if (path.isEmpty())
+        return;
+    const juce::File file(path);
+    if (!midiPresetFileManager.isValidPresetFile(file))
+        return;
+    if (file == midiPresetFileManager.getCurrentFile() && !midiPresetFileManager.isDirty())
+        return;
+    if (auto xml = juce::parseXML(file))
+        midiPresetFileManager.applyState(*xml, file);
+}
+
+//==================================================================================================
+void PluginFooterComponent::lookAndFeelChanged()
+{
+    // The confirmation window keeps the look-and-feel the editor gives it.
+    midiMenu.setLookAndFeel(&getLookAndFeel());
+}
+
+void PluginFooterComponent::enablementChanged()
+{
+    repaint();
+}
+
+void PluginFooterComponent::colourChanged()
+{
+    // Setting the footer's own colour below calls this again.
+    if (updatingColours)
+        return;
+    const juce::ScopedValueSetter<bool> updating(updatingColours, true);
+    setColour(juce::TextButton::textColourOnId, findColour(ColourIds::headerIconDownColourId));
+    const auto bar = findColour(ColourIds::headerBackgroundColourId);
+    for (auto* button : {midiMenuButton.get(), stopMidiLearnButton.get()})
+    {
+        button->setColour(juce::TextButton::textColourOffId, findColour(ColourIds::headerTextButtonOffColourId));
+        button->setColour(juce::TextButton::buttonColourId, bar.contrasting(0.05f));
+        button->setColour(juce::TextButton::buttonOnColourId, bar);
+    }
+    replaceFooterButton(enableMidiButton, midiIcon());
+    replaceFooterButton(freezeButton, freezeIcon());
+    replaceFooterButton(preferencesButton, preferencesIcon());
+    for (auto* button : {enableMidiButton.get(), freezeButton.get(), preferencesButton.get()})
+        button->setColour(juce::TextButton::buttonColourId, bar.contrasting(0.05f));
+    repaint();
+    resized();
+}
+
+void PluginFooterComponent::paint(juce::Graphics& g)
+{
+    if (auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel()))
+        lookAndFeel->drawPluginFooterBackground(g, *this, *midiMenuButton, *stopMidiLearnButton);
+}
+
+void PluginFooterComponent::resized()
+{
+    if (auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel()))
+        lookAndFeel->layoutPluginFooter(*this, tooltipDisplay, *enableMidiButton, *midiMenuButton,
+                                        *stopMidiLearnButton, *freezeButton, *preferencesButton);
+}
+} // namespace quorin
