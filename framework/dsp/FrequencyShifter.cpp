@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 namespace quorin
 {
@@ -102,29 +102,51 @@ void FrequencyShifter::finishStereo(FrequencyShifter& left, FrequencyShifter& ri
         p.v2 = _mm_sub_ps(_mm_mul_ps(p.c[2], in), _mm_mul_ps(p.c[4], out));
         return out;
     };
+    const auto output = [&](int i, __m128 out)
+    {
+        _mm_store_ss(l + i, out);
+        _mm_store_ss(r + i, _mm_shuffle_ps(out, out, _MM_SHUFFLE(1, 1, 1, 1)));
+    };
 
-    Pair high = load(left.highPass, right.highPass), low = load(left.lowPass, right.lowPass);
-    // Switched off and faded out, a shifter's mix is b for the whole block.
-    const bool plainLeft = left.isPlain(), plainRight = right.isPlain();
+    // The chains stay finite on finite input; should a sample not be, the sample-by-sample path
+    // decides for the whole piece.
+    const __m128d largest = _mm_set1_pd(1.0e300);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    __m128d finite = _mm_castsi128_pd(_mm_set1_epi32(-1));
     for (int i = 0; i < count; ++i)
     {
-        const double al = abl[2 * i], bl = abl[2 * i + 1], ar = abr[2 * i], br = abr[2 * i + 1];
-        if (!std::isfinite(al + bl) || !std::isfinite(ar + br))
+        finite = _mm_and_pd(finite, _mm_cmple_pd(_mm_and_pd(_mm_loadu_pd(abl + 2 * i), magnitude), largest));
+        finite = _mm_and_pd(finite, _mm_cmple_pd(_mm_and_pd(_mm_loadu_pd(abr + 2 * i), magnitude), largest));
+    }
+    if (_mm_movemask_pd(finite) != 0x3)
+    {
+        for (int i = 0; i < count; ++i)
         {
-            // Never with finite input; should it happen, the sample-by-sample path decides.
-            store(high, left.highPass, right.highPass);
-            store(low, left.lowPass, right.lowPass);
-            l[i] = left.finish(al, bl);
-            r[i] = right.finish(ar, br);
-            high = load(left.highPass, right.highPass);
-            low = load(left.lowPass, right.lowPass);
-            continue;
+            l[i] = left.finish(abl[2 * i], abl[2 * i + 1]);
+            r[i] = right.finish(abr[2 * i], abr[2 * i + 1]);
         }
-        const float ml = plainLeft ? (float)bl : left.mix(al, bl);
-        const float mr = plainRight ? (float)br : right.mix(ar, br);
-        const __m128 out = process(low, process(high, _mm_setr_ps(ml, mr, 0.0f, 0.0f)));
-        l[i] = _mm_cvtss_f32(out);
-        r[i] = _mm_cvtss_f32(_mm_shuffle_ps(out, out, _MM_SHUFFLE(1, 1, 1, 1)));
+        return;
+    }
+
+    Pair high = load(left.highPass, right.highPass), low = load(left.lowPass, right.lowPass);
+    const bool plainLeft = left.isPlain(), plainRight = right.isPlain();
+    if (plainLeft && plainRight)
+    {
+        // Switched off and faded out, each side's mix is its b for the whole block.
+        for (int i = 0; i < count; ++i)
+        {
+            const __m128d b = _mm_unpackhi_pd(_mm_loadu_pd(abl + 2 * i), _mm_loadu_pd(abr + 2 * i));
+            output(i, process(low, process(high, _mm_cvtpd_ps(b))));
+        }
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const float ml = plainLeft ? (float)abl[2 * i + 1] : left.mix(abl[2 * i], abl[2 * i + 1]);
+            const float mr = plainRight ? (float)abr[2 * i + 1] : right.mix(abr[2 * i], abr[2 * i + 1]);
+            output(i, process(low, process(high, _mm_setr_ps(ml, mr, 0.0f, 0.0f))));
+        }
     }
     store(high, left.highPass, right.highPass);
     store(low, left.lowPass, right.lowPass);
