@@ -770,16 +770,8 @@ void OrlamoDelayEngine::modulate(const BlockSettings& s, LoopRun& run, float* le
         const float offsetLeft = s.modAmpLeft + fractionL;
         const float offsetRight =
             modDifferenceRamp.mixSample(s.modAmpLeft, s.modAmpRight, s.modDifference) + fractionR;
-        for (int i = 0; i < n; ++i)
-        {
-            modulationLine.write(0, left[i]);
-            left[i] = modulationLine.read(0, offsetLeft);
-        }
-        for (int i = 0; i < n; ++i)
-        {
-            modulationLine.write(1, right[i]);
-            right[i] = modulationLine.read(1, offsetRight);
-        }
+        modulationLine.writeReadBlock(0, left, n, offsetLeft);
+        modulationLine.writeReadBlock(1, right, n, offsetRight);
         return;
     }
     float* offsets = offsetBuffer.getWritePointer(0);
