@@ -104,6 +104,16 @@ public:
         }
         if (o == 0.0f)
         {
+            // The reads fall where the block's writes came first or do not reach at all: write the
+            // block, then copy out the reads.
+            const int behind = c.writeIndex >= c.readIndex ? c.writeIndex - c.readIndex
+                                                           : c.writeIndex - c.readIndex + size;
+            if (c.fractionalRemainder == 0.0f && n <= size - behind)
+            {
+                writeBlock(channel, io, n);
+                readBlock(channel, io, n);
+                return;
+            }
             for (int k = 0; k < n; ++k)
             {
                 advance(c.writeIndex);

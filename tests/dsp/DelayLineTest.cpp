@@ -176,11 +176,12 @@ TEST(CrossfadingDelayLine, writeReadBlockGivesTheSamplesOfAlternatingWritesAndRe
     {
         float delay, offset;
         int settleSteps, length;
-    } cases[] = {{40.0f, 0.0f, 900, 70}, {40.0f, 2.25f, 900, 70}, {40.0f, -3.5f, 900, 70},
+    } cases[] = {{40.0f, 0.0f, 900, 70}, {40.0f, 0.0f, 900, 20}, {3.0f, 0.0f, 900, 61},
+                 {0.0f, 0.0f, 900, 50},  {40.0f, 2.25f, 900, 70}, {40.0f, -3.5f, 900, 70},
                  {40.5f, 0.0f, 900, 70}, {40.0f, 1.0e9f, 900, 70}, {40.0f, 0.75f, 20, 300}};
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.offset);
+        SCOPED_TRACE(testing::Message() << c.delay << " delay, offset " << c.offset << ", " << c.length);
         CrossfadingDelayLine block, single;
         for (auto* line : {&block, &single})
         {
