@@ -1,6 +1,7 @@
 #include "framework/dsp/FrequencyShifter.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <emmintrin.h>
 
@@ -32,6 +33,23 @@ void FrequencyShifter::prepare(double newSampleRate, int maxBlockSize)
     reset();
 }
 
+namespace
+{
+bool isFinite(const float* x, int n) noexcept
+{
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 largest = _mm_set1_ps(std::numeric_limits<float>::max());
+    __m128 finite = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        finite = _mm_and_ps(finite, _mm_cmple_ps(_mm_and_ps(_mm_loadu_ps(x + i), magnitude), largest));
+    bool result = _mm_movemask_ps(finite) == 0xf;
+    for (; i < n; ++i)
+        result &= std::abs(x[i]) <= std::numeric_limits<float>::max();
+    return result;
+}
+} // namespace
+
 void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& right, float* l, float* r,
                                      int count) noexcept
 {
@@ -43,9 +61,7 @@ void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& r
         float* pr = r + start;
         // A sample that is not finite resets the shifter where it occurs: run such a piece sample
         // by sample. (Finite samples keep the stable allpass chains finite.)
-        bool finite = piece > 0;
-        for (int i = 0; i < n; ++i)
-            finite &= std::abs(pl[i]) <= 3.4e38f && std::abs(pr[i]) <= 3.4e38f;
+        const bool finite = piece > 0 && isFinite(pl, n) && isFinite(pr, n);
         if (!finite)
         {
             for (int i = 0; i < n; ++i)
@@ -108,26 +124,7 @@ void FrequencyShifter::finishStereo(FrequencyShifter& left, FrequencyShifter& ri
         _mm_store_ss(r + i, _mm_shuffle_ps(out, out, _MM_SHUFFLE(1, 1, 1, 1)));
     };
 
-    // The chains stay finite on finite input; should a sample not be, the sample-by-sample path
-    // decides for the whole piece.
-    const __m128d largest = _mm_set1_pd(1.0e300);
-    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
-    __m128d finite = _mm_castsi128_pd(_mm_set1_epi32(-1));
-    for (int i = 0; i < count; ++i)
-    {
-        finite = _mm_and_pd(finite, _mm_cmple_pd(_mm_and_pd(_mm_loadu_pd(abl + 2 * i), magnitude), largest));
-        finite = _mm_and_pd(finite, _mm_cmple_pd(_mm_and_pd(_mm_loadu_pd(abr + 2 * i), magnitude), largest));
-    }
-    if (_mm_movemask_pd(finite) != 0x3)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            l[i] = left.finish(abl[2 * i], abl[2 * i + 1]);
-            r[i] = right.finish(abr[2 * i], abr[2 * i + 1]);
-        }
-        return;
-    }
-
+    // Only finite input reaches here, and the stable chains keep it finite in double precision.
     Pair high = load(left.highPass, right.highPass), low = load(left.lowPass, right.lowPass);
     const bool plainLeft = left.isPlain(), plainRight = right.isPlain();
     if (plainLeft && plainRight)
