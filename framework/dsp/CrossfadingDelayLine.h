@@ -86,6 +86,58 @@ public:
         }
     }
 
+    /** Writes each of the n samples of io and replaces it with a read at offset, as n calls of
+        write and read would. A steady line keeps its read position for the whole block, so the
+        offset's rounding is worked out once. */
+    void writeReadBlock(int channel, float* io, int n, float offset) noexcept
+    {
+        auto& c = channels[(size_t)channel];
+        float o = offset + c.fractionalRemainder;
+        if (!c.steady)
+        {
+            for (int k = 0; k < n; ++k)
+            {
+                write(channel, io[k]);
+                io[k] = read(channel, offset);
+            }
+            return;
+        }
+        if (o == 0.0f)
+        {
+            // The reads fall where the block's writes came first or do not reach at all: write the
+            // block, then copy out the reads.
+            const int behind = c.writeIndex >= c.readIndex ? c.writeIndex - c.readIndex
+                                                           : c.writeIndex - c.readIndex + size;
+            if (c.fractionalRemainder == 0.0f && n <= size - behind)
+            {
+                writeBlock(channel, io, n);
+                readBlock(channel, io, n);
+                return;
+            }
+            for (int k = 0; k < n; ++k)
+            {
+                advance(c.writeIndex);
+                c.data[c.writeIndex] = io[k];
+                advance(c.readIndex);
+                io[k] = c.data[c.readIndex];
+            }
+            return;
+        }
+        if (!(o >= -maxOffset && o <= maxOffset))
+            o = o > 0.0f ? maxOffset : (o < 0.0f ? -maxOffset : 0.0f);
+        int i = (int)o;
+        if ((float)i > o)
+            --i;
+        const float f = o - (float)i;
+        for (int k = 0; k < n; ++k)
+        {
+            advance(c.writeIndex);
+            c.data[c.writeIndex] = io[k];
+            advance(c.readIndex);
+            io[k] = interpolate(c.data, c.readIndex, i, f);
+        }
+    }
+
     /** n writes, as n calls of write would make them. */
     void writeBlock(int channel, const float* in, int n) noexcept
     {

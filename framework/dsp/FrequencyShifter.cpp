@@ -1,8 +1,9 @@
 #include "framework/dsp/FrequencyShifter.h"
 
 #include <algorithm>
+#include <limits>
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 namespace quorin
 {
@@ -32,6 +33,23 @@ void FrequencyShifter::prepare(double newSampleRate, int maxBlockSize)
     reset();
 }
 
+namespace
+{
+bool isFinite(const float* x, int n) noexcept
+{
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 largest = _mm_set1_ps(std::numeric_limits<float>::max());
+    __m128 finite = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        finite = _mm_and_ps(finite, _mm_cmple_ps(_mm_and_ps(_mm_loadu_ps(x + i), magnitude), largest));
+    bool result = _mm_movemask_ps(finite) == 0xf;
+    for (; i < n; ++i)
+        result &= std::abs(x[i]) <= std::numeric_limits<float>::max();
+    return result;
+}
+} // namespace
+
 void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& right, float* l, float* r,
                                      int count) noexcept
 {
@@ -43,9 +61,7 @@ void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& r
         float* pr = r + start;
         // A sample that is not finite resets the shifter where it occurs: run such a piece sample
         // by sample. (Finite samples keep the stable allpass chains finite.)
-        bool finite = piece > 0;
-        for (int i = 0; i < n; ++i)
-            finite &= std::abs(pl[i]) <= 3.4e38f && std::abs(pr[i]) <= 3.4e38f;
+        const bool finite = piece > 0 && isFinite(pl, n) && isFinite(pr, n);
         if (!finite)
         {
             for (int i = 0; i < n; ++i)
@@ -102,29 +118,32 @@ void FrequencyShifter::finishStereo(FrequencyShifter& left, FrequencyShifter& ri
         p.v2 = _mm_sub_ps(_mm_mul_ps(p.c[2], in), _mm_mul_ps(p.c[4], out));
         return out;
     };
-
-    Pair high = load(left.highPass, right.highPass), low = load(left.lowPass, right.lowPass);
-    // Switched off and faded out, a shifter's mix is b for the whole block.
-    const bool plainLeft = left.isPlain(), plainRight = right.isPlain();
-    for (int i = 0; i < count; ++i)
+    const auto output = [&](int i, __m128 out)
     {
-        const double al = abl[2 * i], bl = abl[2 * i + 1], ar = abr[2 * i], br = abr[2 * i + 1];
-        if (!std::isfinite(al + bl) || !std::isfinite(ar + br))
+        _mm_store_ss(l + i, out);
+        _mm_store_ss(r + i, _mm_shuffle_ps(out, out, _MM_SHUFFLE(1, 1, 1, 1)));
+    };
+
+    // Only finite input reaches here, and the stable chains keep it finite in double precision.
+    Pair high = load(left.highPass, right.highPass), low = load(left.lowPass, right.lowPass);
+    const bool plainLeft = left.isPlain(), plainRight = right.isPlain();
+    if (plainLeft && plainRight)
+    {
+        // Switched off and faded out, each side's mix is its b for the whole block.
+        for (int i = 0; i < count; ++i)
         {
-            // Never with finite input; should it happen, the sample-by-sample path decides.
-            store(high, left.highPass, right.highPass);
-            store(low, left.lowPass, right.lowPass);
-            l[i] = left.finish(al, bl);
-            r[i] = right.finish(ar, br);
-            high = load(left.highPass, right.highPass);
-            low = load(left.lowPass, right.lowPass);
-            continue;
+            const __m128d b = _mm_unpackhi_pd(_mm_loadu_pd(abl + 2 * i), _mm_loadu_pd(abr + 2 * i));
+            output(i, process(low, process(high, _mm_cvtpd_ps(b))));
         }
-        const float ml = plainLeft ? (float)bl : left.mix(al, bl);
-        const float mr = plainRight ? (float)br : right.mix(ar, br);
-        const __m128 out = process(low, process(high, _mm_setr_ps(ml, mr, 0.0f, 0.0f)));
-        l[i] = _mm_cvtss_f32(out);
-        r[i] = _mm_cvtss_f32(_mm_shuffle_ps(out, out, _MM_SHUFFLE(1, 1, 1, 1)));
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const float ml = plainLeft ? (float)abl[2 * i + 1] : left.mix(abl[2 * i], abl[2 * i + 1]);
+            const float mr = plainRight ? (float)abr[2 * i + 1] : right.mix(abr[2 * i], abr[2 * i + 1]);
+            output(i, process(low, process(high, _mm_setr_ps(ml, mr, 0.0f, 0.0f))));
+        }
     }
     store(high, left.highPass, right.highPass);
     store(low, left.lowPass, right.lowPass);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 
+#include <emmintrin.h>
+
 namespace
 {
 constexpr float pi = 3.1415927f;
@@ -770,16 +772,8 @@ void OrlamoDelayEngine::modulate(const BlockSettings& s, LoopRun& run, float* le
         const float offsetLeft = s.modAmpLeft + fractionL;
         const float offsetRight =
             modDifferenceRamp.mixSample(s.modAmpLeft, s.modAmpRight, s.modDifference) + fractionR;
-        for (int i = 0; i < n; ++i)
-        {
-            modulationLine.write(0, left[i]);
-            left[i] = modulationLine.read(0, offsetLeft);
-        }
-        for (int i = 0; i < n; ++i)
-        {
-            modulationLine.write(1, right[i]);
-            right[i] = modulationLine.read(1, offsetRight);
-        }
+        modulationLine.writeReadBlock(0, left, n, offsetLeft);
+        modulationLine.writeReadBlock(1, right, n, offsetRight);
         return;
     }
     float* offsets = offsetBuffer.getWritePointer(0);
@@ -1058,9 +1052,17 @@ void OrlamoDelayEngine::limit(quorin::PeakLimiter& limiter, float* samples, int 
 {
     if (limiter.getCurrentGain() == 1.0f && limiter.getTargetGain() == 1.0f)
     {
+        // At rest and with every sample below the threshold (a NaN is not), it would pass them as
+        // they are: look four at a time.
         const float threshold = limiter.getThreshold();
-        bool below = true;
-        for (int i = 0; i < count; ++i)
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        const __m128 limit = _mm_set1_ps(threshold);
+        __m128 lanes = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
+            lanes = _mm_and_ps(lanes, _mm_cmplt_ps(_mm_and_ps(_mm_loadu_ps(samples + i), magnitude), limit));
+        bool below = _mm_movemask_ps(lanes) == 0xf;
+        for (; i < count; ++i)
             below &= std::abs(samples[i]) < threshold;
         if (below)
             return;

@@ -168,6 +168,46 @@ TEST(CrossfadingDelayLine, clearEmptiesTheLineEveryTime)
     }
 }
 
+TEST(CrossfadingDelayLine, writeReadBlockGivesTheSamplesOfAlternatingWritesAndReads)
+{
+    // Whole, fractional and out-of-range offsets on a steady line, a fractional delay, and a
+    // block that starts in a crossfade; runs that cross the end of the line.
+    const struct
+    {
+        float delay, offset;
+        int settleSteps, length;
+    } cases[] = {{40.0f, 0.0f, 900, 70}, {40.0f, 0.0f, 900, 20}, {3.0f, 0.0f, 900, 61},
+                 {0.0f, 0.0f, 900, 50},  {40.0f, 2.25f, 900, 70}, {40.0f, -3.5f, 900, 70},
+                 {40.5f, 0.0f, 900, 70}, {40.0f, 1.0e9f, 900, 70}, {40.0f, 0.75f, 20, 300}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.delay << " delay, offset " << c.offset << ", " << c.length);
+        CrossfadingDelayLine block, single;
+        for (auto* line : {&block, &single})
+        {
+            line->setSize(1, 64);
+            line->setDelay(c.delay, 0);
+        }
+        float t = 1.0f;
+        for (int i = 0; i < c.settleSteps; ++i, t += 1.0f)
+            for (auto* line : {&block, &single})
+            {
+                line->write(0, t);
+                line->read(0, 0.0f);
+            }
+        std::vector<float> io((size_t)c.length), expected((size_t)c.length);
+        for (size_t i = 0; i < io.size(); ++i, t += 1.0f)
+        {
+            io[i] = t;
+            single.write(0, t);
+            expected[i] = single.read(0, c.offset);
+        }
+        block.writeReadBlock(0, io.data(), c.length, c.offset);
+        EXPECT_EQ(io, expected);
+        EXPECT_EQ(block.isSteady(0), single.isSteady(0));
+    }
+}
+
 TEST(RingBuffer, readBlockCopiesRunsThatCrossTheEnd)
 {
     quorin::Fifo fifo(8);

@@ -126,3 +126,41 @@ TEST(FrequencyShifter, switchingOnAndOffMatchesItsBlocksRunEverySample)
         }
     }
 }
+
+TEST(FrequencyShifter, stereoBlocksGiveTheSamplesOfEachSideRunAlone)
+{
+    FrequencyShifter left, right, aloneLeft, aloneRight;
+    for (auto* s : {&left, &right, &aloneLeft, &aloneRight})
+        s->prepare(rate, 64);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    // Blocks shorter than the chains and longer than the prepared size, both sides off, and one
+    // side switching while the other stays off.
+    const struct
+    {
+        float leftHz, rightHz;
+        int length;
+    } steps[] = {{0.0f, 0.0f, 300}, {25.0f, 0.0f, 3}, {25.0f, 0.0f, 200}, {0.0f, -60.0f, 1000}, {0.0f, 0.0f, 5}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.length);
+        left.setShiftFrequency(step.leftHz);
+        aloneLeft.setShiftFrequency(step.leftHz);
+        right.setShiftFrequency(step.rightHz);
+        aloneRight.setShiftFrequency(step.rightHz);
+        std::vector<float> l((size_t)step.length), r((size_t)step.length);
+        for (size_t i = 0; i < l.size(); ++i)
+        {
+            l[i] = noise(random);
+            r[i] = noise(random);
+        }
+        auto expectedLeft = l, expectedRight = r;
+        for (auto& x : expectedLeft)
+            x = aloneLeft.processSample(x);
+        for (auto& x : expectedRight)
+            x = aloneRight.processSample(x);
+        FrequencyShifter::processStereo(left, right, l.data(), r.data(), step.length);
+        ASSERT_EQ(l, expectedLeft);
+        ASSERT_EQ(r, expectedRight);
+    }
+}
