@@ -3,7 +3,7 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/services/ParamsMidiMapper.h"
-#include "tests/support/PngFiles.h"
+#include "tests/support/PngOutput.h"
 #include "tests/support/PresetFiles.h"
 #include "tests/support/WidgetTestProcessor.h"
 

@@ -3,7 +3,7 @@
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/PluginSettings.h"
-#include "tests/support/PngFiles.h"
+#include "tests/support/PngOutput.h"
 #include "tests/support/WidgetTestProcessor.h"
 
 #include <gtest/gtest.h>
