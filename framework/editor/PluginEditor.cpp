@@ -1,5 +1,8 @@
 #include "framework/editor/PluginEditor.h"
 
+#include "framework/editor/PresetsFreezerComponent.h"
+#include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
+#include "framework/presetbrowser/SavePresetWindow.h"
 #include "framework/processor/PluginProcessor.h"
 
 namespace quorin
@@ -14,6 +17,24 @@ juce::int64 readTime(PluginSettings* settings, const char* key)
 bool readFlag(PluginSettings* settings, const char* key)
 {
     return settings == nullptr || settings->getValue(key, "1") == "1";
+}
+
+PluginWindowsHolder::ContentFactories toolWindowContents()
+{
+    PluginWindowsHolder::ContentFactories factories;
+    factories.savePresetWindow = [](PresetFileManager& manager, int folderIconStyle, const juce::String& title,
+                                    juce::Colour background, juce::Component* editor)
+    { return std::make_unique<SavePresetWindow>(manager, folderIconStyle, title, background, editor); };
+    factories.presetsBrowser = [](PresetFileManager& manager, int folderIconStyle, int tabsMask)
+    { return std::make_unique<PresetsBrowserTabbedComponent>(manager, folderIconStyle, tabsMask); };
+    // A product without frozen states gets the holder's empty stand-in.
+    factories.freezer = [](PluginProcessor& p) -> std::unique_ptr<juce::Component>
+    {
+        if (p.getFrozenStateManager() == nullptr)
+            return nullptr;
+        return std::make_unique<PresetsFreezerComponent>(p);
+    };
+    return factories;
 }
 } // namespace
 
@@ -54,6 +75,27 @@ PluginEditor::PluginEditor(PluginProcessor& processorToEdit)
     // allowHiResUI was read after the detector's first report.
     displayScaleChanged(moveDetector.get(), moveDetector->isHiResDisplay());
 
+    windowsHolder = std::make_unique<PluginWindowsHolder>(*this, *processor, toolWindowContents());
+    windowsHolder->setWindowsLookAndFeel(&windowsLookAndFeel);
+    windowsHolder->setAboutWindowLookAndFeel(&aboutAndPrefsLookAndFeel);
+
+    header = std::make_unique<PluginHeaderComponent>(this, *processor);
+    header->setWindowsHolder(windowsHolder.get());
+    addAndMakeVisible(*header);
+    header->setLookAndFeel(&headerLookAndFeel);
+    header->onLeftLogoClicked = [this] { windowsHolder->showAboutAndPreferences(0); };
+    header->onRightLogoClicked = [this] { windowsHolder->showAboutAndPreferences(0); };
+
+    footer = std::make_unique<PluginFooterComponent>(this, *processor);
+    addAndMakeVisible(*footer);
+    footer->getConfirmWindow().setLookAndFeel(&windowsLookAndFeel);
+    footer->setLookAndFeel(&headerLookAndFeel);
+    // The first page a product adds to the tool windows is its preferences page.
+    footer->onPreferencesClicked = [this] { windowsHolder->showAboutAndPreferences(0); };
+    footer->onFreezeClicked = [this] { windowsHolder->showFreezer(); };
+    footer->onMidiSaveAsChosen = [this] { windowsHolder->showMidiSavePresetWindow(); };
+    footer->onMidiBrowseChosen = [this] { windowsHolder->showMidiPresetsBrowser(); };
+
     setConstrainer(&constrainer);
     setResizable(true, true);
     addAndMakeVisible(dialogWorkaroundButton);
@@ -88,6 +130,14 @@ PluginEditor::~PluginEditor()
     widgets.clear(true);
     moveDetector.reset();
     changeLogComponent.setLookAndFeel(nullptr);
+    // The tool windows go before the bars that open them; each bar lets go of its look-and-feel.
+    header->setWindowsHolder(nullptr);
+    windowsHolder.reset();
+    footer->getConfirmWindow().setLookAndFeel(nullptr);
+    footer->setLookAndFeel(nullptr);
+    footer.reset();
+    header->setLookAndFeel(nullptr);
+    header.reset();
     setLookAndFeel(nullptr);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "framework/controls/PluginWidget.h"
+#include "framework/editor/PluginFooterComponent.h"
+#include "framework/editor/PluginHeaderComponent.h"
 #include "framework/editor/PluginMoveDetector.h"
+#include "framework/editor/PluginWindowsHolder.h"
 #include "framework/editor/UpdateChangeLogComponent.h"
 #include "framework/lookandfeel/AboutAndPrefsLookAndFeel.h"
 #include "framework/lookandfeel/PluginHeaderLookAndFeel.h"
@@ -128,7 +131,10 @@ public:
     AboutAndPrefsLookAndFeel aboutAndPrefsLookAndFeel;
     std::unique_ptr<PluginEditorListener> editorListener;
     PluginHeaderLookAndFeel headerLookAndFeel;
+    std::unique_ptr<PluginHeaderComponent> header;
+    std::unique_ptr<PluginFooterComponent> footer;
     PluginProcessor* const processor;
+    std::unique_ptr<PluginWindowsHolder> windowsHolder;
     UpdateChangeLogComponent changeLogComponent;
     std::unique_ptr<PluginMoveDetector> moveDetector;
     juce::ComponentBoundsConstrainer constrainer;

@@ -1,7 +1,7 @@
 #include "framework/editor/UpdateChangeLogComponent.h"
 
 #include "framework/lookandfeel/QuorinColourIds.h"
-#include "framework/services/SystemLauncher.h"
+#include "framework/services/Launcher.h"
 
 namespace quorin
 {
@@ -9,7 +9,7 @@ UpdateChangeLogComponent::UpdateChangeLogComponent()
     : titleLabel({}, TRANS("A new version is available") + ":"),
       downloadButton(TRANS("proceed to download page")), closeButton(TRANS("close"))
 {
-    openPage = [](const juce::URL& url) { SystemLauncher::open(url.toString(true)); };
+    openPage = [](const juce::URL& url) { Launcher::open(url.toString(true)); };
     setBufferedToImage(true);
     for (auto* button : {&closeButton, &downloadButton})
     {

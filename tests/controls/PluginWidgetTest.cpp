@@ -371,6 +371,7 @@ TEST_F(PluginWidgetTest, InsideAnEditorTheCallOutIsTheEditorsChildSizedFromItsWi
         void initialise() override {}
     };
     QuorinLookAndFeel lookAndFeel;
+    processor.setUpPresetManagers();
     Editor editor(processor);
     editor.setLookAndFeel(&lookAndFeel);
     editor.setSize(1200, 600);

@@ -22,11 +22,19 @@ public:
 /** A processor and an editor that holds the component under test. */
 struct EditorHost
 {
-    EditorHost(int width, int height) : editor(processor, width, height) {}
+    EditorHost(int width, int height) : editor(setUp(processor), width, height) {}
     ~EditorHost() { editor.removeAllChildren(); }
 
     StubProcessor processor;
     StandInEditor editor;
+
+private:
+    // The editor's frame needs the instance's preset managers, as every product sets them up.
+    static PluginProcessor& setUp(PluginProcessor& p)
+    {
+        p.setUpPresetManagers();
+        return p;
+    }
 };
 
 /** Installs a QuorinLookAndFeel as JUCE's default for the test's life, as the editor frame does. */

@@ -72,17 +72,26 @@ public:
         repaint();
     }
 
-    void paint(juce::Graphics& g) override
+    void paint(juce::Graphics& g) override { g.fillAll(findColour(juce::ResizableWindow::backgroundColourId)); }
+
+    /** The bars take the product's shares of the height; the widgets fill the panel between them. */
+    static juce::Rectangle<int> headerBounds(int w, int h) { return {0, 0, w, juce::roundToInt(0.13f * (float)h)}; }
+    static juce::Rectangle<int> footerBounds(int w, int h)
     {
-        g.fillAll(findColour(juce::ResizableWindow::backgroundColourId));
-        g.setColour(findColour(juce::Label::textColourId));
-        g.setFont(juce::Font((float)titleHeight() * 0.5f, juce::Font::bold));
-        g.drawText("Frame test", getLocalBounds().removeFromTop(titleHeight()), juce::Justification::centred);
+        const int footerHeight = juce::roundToInt(0.06f * (float)h);
+        return {0, h - footerHeight, w, footerHeight};
     }
 
     void resized() override
     {
-        auto area = getLocalBounds().reduced(getWidth() / 40).withTrimmedTop(titleHeight());
+        if (header != nullptr)
+            header->setBounds(headerBounds(getWidth(), getHeight()));
+        if (footer != nullptr)
+            footer->setBounds(footerBounds(getWidth(), getHeight()));
+        auto area = getLocalBounds()
+                        .withTrimmedTop(headerBounds(getWidth(), getHeight()).getHeight())
+                        .withTrimmedBottom(footerBounds(getWidth(), getHeight()).getHeight())
+                        .reduced(getWidth() / 40, getHeight() / 40);
         const int columns = 4;
         const int rows = juce::jmax(1, (widgets.size() + columns - 1) / columns);
         const int cellWidth = area.getWidth() / columns, cellHeight = area.getHeight() / rows;
@@ -113,15 +122,15 @@ public:
     std::optional<std::optional<juce::Rectangle<int>>> userArea;
 
     QuorinFlatLookAndFeel editorLookAndFeel;
-
-private:
-    int titleHeight() const { return juce::roundToInt(0.12f * (float)getHeight()); }
 };
 
 /** The widget test product with the frame test editor. */
 class FrameTestProcessor : public WidgetTestProcessor
 {
 public:
+    // The editor's frame works on a fully set-up instance, as every product makes one.
+    FrameTestProcessor() { setUpPresetManagers(); }
+
     bool hasEditor() const override { return true; }
     PluginEditor* createPluginEditor() override { return new FrameTestEditor(*this, widgetsPerEditor); }
 
