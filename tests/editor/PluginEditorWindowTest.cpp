@@ -150,6 +150,27 @@ TEST_F(PluginEditorWindowTest, TakesADroppedPresetRunsLearnAndClosesWhileParamet
     EXPECT_GT(automation.steps.load(), stepsAtClose);
 }
 
+TEST_F(PluginEditorWindowTest, OpensAndClosesTenTimesWithItsToolWindowsWhileParametersMove)
+{
+    Automation automation(processor);
+    for (int round = 0; round < 10; ++round)
+    {
+        SCOPED_TRACE(round);
+        auto editor = openOnScreen(636 + 96 * round, 318 + 48 * round);
+        ASSERT_NE(editor->getPeer(), nullptr);
+        // Every other round closes with a tool window open.
+        if (round % 2 == 1)
+            editor->windowsHolder->showPresetsBrowser();
+        test::pumpMessages(60);
+        editor.reset();
+        test::pumpMessages(20);
+    }
+    const int stepsAfterLastClose = automation.steps.load();
+    test::pumpMessages(50);
+    automation.finish();
+    EXPECT_GT(automation.steps.load(), stepsAfterLastClose);
+}
+
 //==================================================================================================
 juce::Colour pixelAt(const juce::Image& image, float fx, float fy)
 {

@@ -1,0 +1,186 @@
+// The editor's frame as the product gets it: header, footer and tool windows built and connected by
+// the editor base.
+#include "framework/editor/PluginEditor.h"
+#include "framework/editor/PresetsFreezerComponent.h"
+#include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
+#include "framework/presetbrowser/SavePresetWindow.h"
+#include "tests/support/FrameTestEditor.h"
+#include "tests/support/PngOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace quorin;
+using quorin::test::FrameTestEditor;
+using quorin::test::FrameTestProcessor;
+
+namespace
+{
+// The header's presets menu items that open tool windows.
+constexpr int headerSaveAsItem = 2, headerBrowseItem = 3;
+
+struct EditorFrameWiringTest : ::testing::Test
+{
+    FrameTestProcessor processor;
+    std::unique_ptr<FrameTestEditor> editor;
+
+    void SetUp() override
+    {
+        processor.getSettings()->setValue("checkVersionOnStartup", "0");
+        editor.reset(static_cast<FrameTestEditor*>(processor.createEditor()));
+    }
+
+    PluginWindowsHolder& holder() { return *editor->windowsHolder; }
+
+    /** The visible children of a bar, as their bounds, must not cover one another. */
+    static void expectNoOverlaps(juce::Component& bar)
+    {
+        for (int i = 0; i < bar.getNumChildComponents(); ++i)
+            for (int j = i + 1; j < bar.getNumChildComponents(); ++j)
+            {
+                auto *a = bar.getChildComponent(i), *b = bar.getChildComponent(j);
+                if (!a->isVisible() || !b->isVisible() || a->getBounds().isEmpty() || b->getBounds().isEmpty())
+                    continue;
+                EXPECT_FALSE(a->getBounds().intersects(b->getBounds()))
+                    << a->getName() << a->getBounds().toString() << " / " << b->getName()
+                    << b->getBounds().toString();
+            }
+    }
+};
+
+TEST_F(EditorFrameWiringTest, HeaderAndFooterFillTheirBandsAtTheSmallestAndLargestSize)
+{
+    for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(1600, 800)})
+    {
+        SCOPED_TRACE(size.toString());
+        editor->setSize(size.x, size.y);
+        ASSERT_NE(editor->header, nullptr);
+        ASSERT_NE(editor->footer, nullptr);
+        EXPECT_EQ(editor->header->getParentComponent(), editor.get());
+        EXPECT_EQ(editor->footer->getParentComponent(), editor.get());
+        EXPECT_TRUE(editor->header->isVisible() && editor->footer->isVisible());
+        EXPECT_EQ(editor->header->getBounds(), FrameTestEditor::headerBounds(size.x, size.y));
+        EXPECT_EQ(editor->footer->getBounds(), FrameTestEditor::footerBounds(size.x, size.y));
+        EXPECT_EQ(&editor->header->getLookAndFeel(), &editor->headerLookAndFeel);
+        EXPECT_EQ(&editor->footer->getLookAndFeel(), &editor->headerLookAndFeel);
+
+        // The look-and-feel placed the bars' controls: inside their bar and clear of each other.
+        for (auto* bar : {static_cast<juce::Component*>(editor->header.get()),
+                          static_cast<juce::Component*>(editor->footer.get())})
+        {
+            expectNoOverlaps(*bar);
+            for (auto* child : bar->getChildren())
+            {
+                if (!child->isVisible())
+                    continue;
+                EXPECT_TRUE(bar->getLocalBounds().contains(child->getBounds())) << child->getBounds().toString();
+            }
+        }
+        EXPECT_FALSE(editor->header->getPresetNameButton().getBounds().isEmpty());
+        EXPECT_FALSE(editor->footer->getFreezeButton().getBounds().isEmpty());
+        for (auto* widget : editor->widgets)
+        {
+            EXPECT_FALSE(widget->getBounds().intersects(editor->header->getBounds()));
+            EXPECT_FALSE(widget->getBounds().intersects(editor->footer->getBounds()));
+        }
+    }
+}
+
+TEST_F(EditorFrameWiringTest, TheBarsOpenTheirToolWindowsWithTheRealContents)
+{
+    PluginHeaderComponent::presetsMenuItemChosen(headerSaveAsItem, editor->header.get());
+    auto* saveWindow = dynamic_cast<SavePresetWindow*>(&holder().getSavePresetWindow());
+    ASSERT_NE(saveWindow, nullptr);
+    EXPECT_TRUE(saveWindow->isShown());
+    EXPECT_EQ(saveWindow->getContentComponent(), &saveWindow->getForm());
+
+    PluginHeaderComponent::presetsMenuItemChosen(headerBrowseItem, editor->header.get());
+    EXPECT_TRUE(holder().getPresetsBrowserWindow().isShown());
+    EXPECT_NE(dynamic_cast<PresetsBrowserTabbedComponent*>(&holder().getPresetsBrowser()), nullptr);
+
+    editor->footer->getFreezeButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_TRUE(holder().getFreezerWindow().isShown());
+    EXPECT_NE(dynamic_cast<PresetsFreezerComponent*>(&holder().getFreezer()), nullptr);
+
+    PluginFooterComponent::midiMenuItemChosen(PluginFooterComponent::saveAsItemId, editor->footer.get());
+    EXPECT_TRUE(holder().getMidiSavePresetWindow().isShown());
+    EXPECT_NE(dynamic_cast<SavePresetWindow*>(&holder().getMidiSavePresetWindow()), nullptr);
+    PluginFooterComponent::midiMenuItemChosen(PluginFooterComponent::browseItemId, editor->footer.get());
+    EXPECT_TRUE(holder().getMidiPresetsBrowserWindow().isShown());
+    EXPECT_NE(dynamic_cast<PresetsBrowserTabbedComponent*>(&holder().getMidiPresetsBrowser()), nullptr);
+
+    // Logos and the footer's preferences open the about and preferences window.
+    for (auto* open : {&editor->header->onLeftLogoClicked, &editor->header->onRightLogoClicked,
+                       &editor->footer->onPreferencesClicked})
+    {
+        holder().getAboutWindow().showWindow(false);
+        ASSERT_TRUE(*open);
+        (*open)();
+        EXPECT_TRUE(holder().getAboutWindow().isShown());
+    }
+}
+
+TEST_F(EditorFrameWiringTest, WritesPngsOfTheFrameWithEachToolWindowOpen)
+{
+    editor->userArea = juce::Rectangle<int>(0, 0, 1920, 1040);
+    const std::pair<const char*, std::function<void()>> windows[] = {
+        {"save", [this] { holder().showSavePresetWindow(); }},
+        {"browser", [this] { holder().showPresetsBrowser(); }},
+        {"freezer", [this] { holder().showFreezer(); }},
+    };
+    for (const bool dark : {true, false})
+        for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(1600, 800)})
+            for (const auto& [name, show] : windows)
+            {
+                const auto file = juce::String("frame-") + (dark ? "dark-" : "light-") + juce::String(size.x) + "-" + name;
+                SCOPED_TRACE(file);
+                editor->setColourSet(dark);
+                editor->setSize(size.x, size.y);
+                for (auto& window : holder().getWindows())
+                    window->showWindow(false);
+                show();
+                ASSERT_TRUE(test::writePng(editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f), file));
+            }
+}
+
+TEST_F(EditorFrameWiringTest, TheSaveFormStartsOnItsFirstPageAtEveryShowAndItsEndHidesTheWindow)
+{
+    auto& saveWindow = dynamic_cast<SavePresetWindow&>(holder().getSavePresetWindow());
+    holder().showSavePresetWindow();
+    auto& form = saveWindow.getForm();
+    form.getNameEditor().setText("no bank chosen");
+    // A save without a bank shows a message page; hiding and showing again returns to the form.
+    form.getSaveButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    ASSERT_EQ(form.getCurrentPage(), SavePresetComponent::noBankPage);
+    saveWindow.showWindow(false);
+    holder().showSavePresetWindow();
+    EXPECT_EQ(form.getCurrentPage(), SavePresetComponent::formPage);
+
+    form.getCancelButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    EXPECT_FALSE(saveWindow.isShown());
+    EXPECT_FALSE(saveWindow.isVisible());
+}
+
+TEST_F(EditorFrameWiringTest, ClosingTheEditorWithToolWindowsOpenIsClean)
+{
+    holder().showSavePresetWindow();
+    holder().showFreezer();
+    holder().showMidiPresetsBrowser();
+    editor->footer->getConfirmWindow().showWindow(true);
+    juce::Component::SafePointer<juce::Component> save(&holder().getSavePresetWindow());
+    juce::Component::SafePointer<juce::Component> confirm(&editor->footer->getConfirmWindow());
+    editor.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_EQ(save, nullptr);
+    EXPECT_EQ(confirm, nullptr);
+
+    // A second editor on the same instance builds its frame again.
+    editor.reset(static_cast<FrameTestEditor*>(processor.createEditor()));
+    EXPECT_NE(editor->header, nullptr);
+    EXPECT_NE(editor->windowsHolder, nullptr);
+}
+} // namespace
