@@ -1,5 +1,7 @@
 #include "product/processor/OrlamoAudioProcessor.h"
 
+#include "product/editor/OrlamoAudioProcessorEditor.h"
+
 #include "framework/processor/ParamBool.h"
 #include "framework/processor/ParamFloat.h"
 #include "framework/processor/ParamInt.h"
@@ -258,7 +260,7 @@ juce::String OrlamoAudioProcessor::getAboutText()
 
 quorin::PluginEditor* OrlamoAudioProcessor::createPluginEditor()
 {
-    return nullptr;
+    return new OrlamoAudioProcessorEditor(*this);
 }
 
 juce::String OrlamoAudioProcessor::getMidiPartnerId(const juce::String& parameterId)

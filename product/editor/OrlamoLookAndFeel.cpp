@@ -1,0 +1,11 @@
+#include "product/editor/OrlamoLookAndFeel.h"
+
+OrlamoLookAndFeel::OrlamoLookAndFeel()
+{
+    setThemeColours(true);
+}
+
+void OrlamoLookAndFeel::setThemeColours(bool light)
+{
+    juce::ignoreUnused(light);
+}

@@ -1,0 +1,6 @@
+#include "product/editor/OrlamoTogglesLookAndFeel.h"
+
+OrlamoTogglesLookAndFeel::OrlamoTogglesLookAndFeel(bool dark)
+{
+    setThemeColours(!dark);
+}

@@ -1,0 +1,1 @@
+#include "product/editor/OrlamoTransparentButtonLookAndFeel.h"
