@@ -342,7 +342,7 @@ TEST_F(SorvelAax, bothChunksRestoreWhatTheySaved)
 
 // The delay has no editor yet: the wrapper's editor object is still made, answers with an empty
 // view and goes before the effect.
-TEST_F(SorvelAax, theEditorObjectWithoutAnEditorHasAnEmptyView)
+TEST_F(SorvelAax, theEditorObjectTakesTheEditorsSize)
 {
     makeInstance();
     auto* gui = instance->createGui();
@@ -352,8 +352,8 @@ TEST_F(SorvelAax, theEditorObjectWithoutAnEditorHasAnEmptyView)
     EXPECT_EQ(gui->SetViewContainer(container.unknown()), AAX_SUCCESS);
     AAX_Point size{-1.0f, -1.0f};
     EXPECT_EQ(gui->GetViewSize(&size), AAX_SUCCESS);
-    EXPECT_EQ(size.horz, 0.0f);
-    EXPECT_EQ(size.vert, 0.0f);
+    EXPECT_EQ(size.horz, 900.0f);
+    EXPECT_EQ(size.vert, 450.0f);
     EXPECT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
     instance->releaseGui();
     pumpMessages();

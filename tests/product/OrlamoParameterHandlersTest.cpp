@@ -387,7 +387,5 @@ TEST_F(OrlamoHandlers, identityAnswers)
     EXPECT_EQ(p->getAboutText(), "v1.5.0 - Undefined");
     EXPECT_EQ(p->getTailLengthSeconds(), 120.0);
     EXPECT_EQ(p->getProductYear(), 2014);
-    EXPECT_EQ(p->createPluginEditor(), nullptr);
-    EXPECT_FALSE(p->hasEditor());
 }
 } // namespace
