@@ -82,6 +82,12 @@ OrlamoAudioProcessorEditor::Layout OrlamoAudioProcessorEditor::Layout::compute(i
 }
 
 //==================================================================================================
+// Defined beside the editor so that the processor's sources never include the editor.
+quorin::PluginEditor* OrlamoAudioProcessor::createPluginEditor()
+{
+    return new OrlamoAudioProcessorEditor(*this);
+}
+
 OrlamoAudioProcessorEditor::OrlamoAudioProcessorEditor(OrlamoAudioProcessor& processorToEdit)
     : quorin::PluginEditor(processorToEdit), productProcessor(&processorToEdit)
 {

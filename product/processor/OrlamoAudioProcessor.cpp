@@ -1,7 +1,5 @@
 #include "product/processor/OrlamoAudioProcessor.h"
 
-#include "product/editor/OrlamoAudioProcessorEditor.h"
-
 #include "framework/processor/ParamBool.h"
 #include "framework/processor/ParamFloat.h"
 #include "framework/processor/ParamInt.h"
@@ -256,11 +254,6 @@ quorin::LocalisedStringsManager& OrlamoAudioProcessor::getLocalisedStringsManage
 juce::String OrlamoAudioProcessor::getAboutText()
 {
     return "v" + getVersionString() + " - " + getWrapperTypeName(this);
-}
-
-quorin::PluginEditor* OrlamoAudioProcessor::createPluginEditor()
-{
-    return new OrlamoAudioProcessorEditor(*this);
 }
 
 juce::String OrlamoAudioProcessor::getMidiPartnerId(const juce::String& parameterId)
