@@ -7,8 +7,8 @@
 #include "framework/presetbrowser/PresetsBrowserComponent.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/services/PluginSettings.h"
-#include "tests/processor/StubProcessor.h"
 #include "tests/support/PresetFiles.h"
+#include "tests/support/StubProcessor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #include "framework/controls/FunctionComponent.h"
 
+#include "framework/core/Param.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
-#include "framework/processor/Param.h"
 
 namespace quorin
 {

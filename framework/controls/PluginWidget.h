@@ -2,9 +2,9 @@
 
 #include "framework/controls/FreezableParamWidget.h"
 #include "framework/controls/PopupBubbleComponent.h"
+#include "framework/core/Param.h"
 #include "framework/lookandfeel/ControlLookAndFeelMethods.h"
 #include "framework/lookandfeel/TooltipBubbleLookAndFeel.h"
-#include "framework/processor/Param.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

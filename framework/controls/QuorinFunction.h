@@ -1,7 +1,7 @@
 #pragma once
 
+#include "framework/core/PresetStateManager.h"
 #include "framework/lookandfeel/ControlLookAndFeelMethods.h"
-#include "framework/processor/PresetStateManager.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "framework/core/Param.h"
 #include "framework/lookandfeel/ComponentMouseAnimator.h"
-#include "framework/processor/Param.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,5 +1,6 @@
 #include "framework/editor/PluginHeaderComponent.h"
 
+#include "framework/core/SafeXml.h"
 #include "framework/editor/PluginEditor.h"
 #include "framework/editor/PluginWindowsHolder.h"
 #include "framework/lookandfeel/IconPaths.h"
@@ -8,7 +9,6 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/processor/PluginProcessor.h"
-#include "framework/processor/SafeXml.h"
 
 namespace quorin
 {

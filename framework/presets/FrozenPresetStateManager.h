@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/processor/PresetStateManager.h"
+#include "framework/core/PresetStateManager.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,10 +1,10 @@
 #include "framework/presets/MidiProgramList.h"
 
+#include "framework/core/SafeXml.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/presets/PresetFileOrder.h"
 #include "framework/presets/PresetFolders.h"
 #include "framework/processor/PluginProcessor.h"
-#include "framework/processor/SafeXml.h"
 
 namespace quorin
 {

@@ -1,10 +1,10 @@
 #include "framework/presets/PresetFileManager.h"
 
+#include "framework/core/SafeXml.h"
 #include "framework/presets/PresetFileOrder.h"
 #include "framework/presets/PresetFolders.h"
 #include "framework/presets/PresetLocation.h"
 #include "framework/processor/PluginProcessor.h"
-#include "framework/processor/SafeXml.h"
 #include "framework/services/PluginSettings.h"
 #include "framework/services/Trash.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "framework/core/PresetStateManager.h"
+#include "framework/core/RealtimeAsyncUpdater.h"
 #include "framework/presets/PresetFileManagerListener.h"
-#include "framework/processor/PresetStateManager.h"
-#include "framework/processor/RealtimeAsyncUpdater.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>

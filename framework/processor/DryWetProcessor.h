@@ -1,7 +1,7 @@
 #pragma once
 
+#include "framework/core/Param.h"
 #include "framework/dsp/DrySignalMixer.h"
-#include "framework/processor/Param.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/processor/Param.h"
+#include "framework/core/Param.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "framework/core/Param.h"
 #include "framework/dsp/DrySignalMixer.h"
 #include "framework/dsp/GainRamp.h"
-#include "framework/processor/Param.h"
 
 #include <atomic>
 

@@ -1,8 +1,8 @@
 #include "framework/processor/PluginProcessor.h"
 
+#include "framework/core/SafeXml.h"
 #include "framework/editor/PluginEditor.h"
 #include "framework/presets/PresetFolders.h"
-#include "framework/processor/SafeXml.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/processor/PresetStateManager.h"
-#include "framework/processor/RealtimeAsyncUpdater.h"
-#include "framework/processor/RealtimeListenerList.h"
+#include "framework/core/PresetStateManager.h"
+#include "framework/core/RealtimeAsyncUpdater.h"
+#include "framework/core/RealtimeListenerList.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,8 +1,8 @@
 #include "product/processor/OrlamoAudioProcessor.h"
 
-#include "framework/processor/ParamBool.h"
-#include "framework/processor/ParamFloat.h"
-#include "framework/processor/ParamInt.h"
+#include "framework/core/ParamBool.h"
+#include "framework/core/ParamFloat.h"
+#include "framework/core/ParamInt.h"
 #include "product/processor/OrlamoLocalisedStringsManager.h"
 
 #include <cmath>

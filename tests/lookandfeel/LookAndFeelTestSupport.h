@@ -2,7 +2,7 @@
 
 #include "framework/editor/PluginEditor.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
-#include "tests/processor/StubProcessor.h"
+#include "tests/support/StubProcessor.h"
 
 #include <gtest/gtest.h>
 

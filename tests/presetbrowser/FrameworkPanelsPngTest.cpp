@@ -6,8 +6,8 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/PresetsManagerComponent.h"
 #include "tests/presetbrowser/TestPresetsManager.h"
-#include "tests/presets/PresetTestSupport.h"
 #include "tests/support/PngOutput.h"
+#include "tests/support/PresetTestSupport.h"
 
 namespace quorin::test
 {

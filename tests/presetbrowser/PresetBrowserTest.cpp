@@ -2,7 +2,7 @@
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/services/Launcher.h"
 #include "framework/services/Trash.h"
-#include "tests/presets/PresetTestSupport.h"
+#include "tests/support/PresetTestSupport.h"
 
 namespace quorin::test
 {

@@ -1,6 +1,6 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "tests/presetbrowser/TestPresetsManager.h"
-#include "tests/presets/PresetTestSupport.h"
+#include "tests/support/PresetTestSupport.h"
 
 namespace quorin::test
 {

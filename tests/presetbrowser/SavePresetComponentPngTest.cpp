@@ -3,8 +3,8 @@
 
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/SavePresetComponent.h"
-#include "tests/presets/PresetTestSupport.h"
 #include "tests/support/PngOutput.h"
+#include "tests/support/PresetTestSupport.h"
 
 namespace quorin::test
 {

@@ -1,4 +1,4 @@
-#include "tests/presets/PresetTestSupport.h"
+#include "tests/support/PresetTestSupport.h"
 
 #include <cmath>
 

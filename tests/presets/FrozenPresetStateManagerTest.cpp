@@ -1,5 +1,5 @@
 #include "framework/presets/FrozenPresetStateManager.h"
-#include "tests/presets/PresetTestSupport.h"
+#include "tests/support/PresetTestSupport.h"
 
 using namespace quorin::test;
 

@@ -1,4 +1,4 @@
-#include "tests/processor/StateTestProcessor.h"
+#include "tests/support/StateTestProcessor.h"
 
 #include <gtest/gtest.h>
 

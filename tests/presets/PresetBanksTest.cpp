@@ -1,6 +1,6 @@
 #include "framework/presets/PresetFolders.h"
 #include "framework/presets/PresetLocation.h"
-#include "tests/presets/PresetTestSupport.h"
+#include "tests/support/PresetTestSupport.h"
 
 using namespace quorin::test;
 

@@ -1,5 +1,5 @@
 #include "framework/services/Trash.h"
-#include "tests/presets/PresetTestSupport.h"
+#include "tests/support/PresetTestSupport.h"
 
 #include <functional>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "tests/processor/HostFacingProcessor.h"
+#include "tests/support/HostFacingProcessor.h"
 
 #include <gtest/gtest.h>
 

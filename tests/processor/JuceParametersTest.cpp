@@ -1,7 +1,7 @@
-#include "framework/processor/ParamRandomiser.h"
-#include "tests/processor/StubProcessor.h"
+#include "framework/core/ParamRandomiser.h"
+#include "tests/support/StubProcessor.h"
 
-#include "tests/processor/StateCounter.h"
+#include "tests/support/StateCounter.h"
 
 #include <gtest/gtest.h>
 

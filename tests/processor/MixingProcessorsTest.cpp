@@ -1,7 +1,7 @@
+#include "framework/core/ParamBool.h"
+#include "framework/core/ParamFloat.h"
 #include "framework/processor/DryWetProcessor.h"
 #include "framework/processor/OutMixProcessor.h"
-#include "framework/processor/ParamBool.h"
-#include "framework/processor/ParamFloat.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>

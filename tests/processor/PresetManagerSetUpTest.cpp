@@ -1,5 +1,5 @@
-#include "tests/processor/StateTestProcessor.h"
-#include "tests/processor/StubProcessor.h"
+#include "tests/support/StateTestProcessor.h"
+#include "tests/support/StubProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "tests/processor/StateCounter.h"
-#include "tests/processor/StateTestProcessor.h"
+#include "tests/support/StateCounter.h"
+#include "tests/support/StateTestProcessor.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

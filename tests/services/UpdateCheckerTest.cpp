@@ -1,6 +1,6 @@
 #include "framework/services/UpdateChecker.h"
-#include "tests/processor/StubProcessor.h"
 #include "tests/services/LocalHttpServer.h"
+#include "tests/support/StubProcessor.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "framework/processor/ParamBool.h"
-#include "framework/processor/ParamFloat.h"
-#include "framework/processor/ParamInt.h"
+#include "framework/core/ParamBool.h"
+#include "framework/core/ParamFloat.h"
+#include "framework/core/ParamInt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "framework/processor/ParamBool.h"
+#include "framework/core/ParamBool.h"
 
-#include "framework/processor/ParamSet.h"
+#include "framework/core/ParamSet.h"
 
 namespace quorin
 {

@@ -1,4 +1,4 @@
-#include "framework/processor/SafeXml.h"
+#include "framework/core/SafeXml.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

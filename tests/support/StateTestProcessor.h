@@ -1,9 +1,9 @@
 #pragma once
 
+#include "framework/core/ParamBool.h"
+#include "framework/core/ParamFloat.h"
+#include "framework/core/ParamInt.h"
 #include "framework/presets/PresetFolders.h"
-#include "framework/processor/ParamBool.h"
-#include "framework/processor/ParamFloat.h"
-#include "framework/processor/ParamInt.h"
 #include "framework/processor/PluginProcessor.h"
 #include "framework/services/PlatformFolders.h"
 #include "tests/support/PresetFiles.h"

@@ -1,4 +1,4 @@
-#include "framework/processor/SafeXml.h"
+#include "framework/core/SafeXml.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "framework/processor/RealtimeAsyncUpdater.h"
+#include "framework/core/RealtimeAsyncUpdater.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TestEnvironment.h"
 

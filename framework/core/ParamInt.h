@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/processor/Param.h"
+#include "framework/core/Param.h"
 
 namespace quorin
 {

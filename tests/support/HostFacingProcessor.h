@@ -1,9 +1,9 @@
 #pragma once
 
-#include "framework/processor/ParamBool.h"
-#include "framework/processor/ParamFloat.h"
-#include "framework/processor/ParamInt.h"
-#include "tests/processor/StubProcessor.h"
+#include "framework/core/ParamBool.h"
+#include "framework/core/ParamFloat.h"
+#include "framework/core/ParamInt.h"
+#include "tests/support/StubProcessor.h"
 
 #include <functional>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/processor/Param.h"
-#include "framework/processor/PresetStateManager.h"
+#include "framework/core/Param.h"
+#include "framework/core/PresetStateManager.h"
 
 namespace quorin
 {

@@ -1,4 +1,4 @@
-#include "framework/processor/PresetStateManager.h"
+#include "framework/core/PresetStateManager.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/processor/RealtimeListenerList.h"
+#include "framework/core/RealtimeListenerList.h"
 
 #include <juce_core/juce_core.h>
 

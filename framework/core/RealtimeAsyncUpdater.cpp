@@ -1,4 +1,4 @@
-#include "framework/processor/RealtimeAsyncUpdater.h"
+#include "framework/core/RealtimeAsyncUpdater.h"
 
 #include <juce_events/juce_events.h>
 

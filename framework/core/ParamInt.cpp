@@ -1,6 +1,6 @@
-#include "framework/processor/ParamInt.h"
+#include "framework/core/ParamInt.h"
 
-#include "framework/processor/ParamSet.h"
+#include "framework/core/ParamSet.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "framework/processor/ParamFloat.h"
+#include "framework/core/ParamFloat.h"
 
 #include <gtest/gtest.h>
 

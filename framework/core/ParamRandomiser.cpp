@@ -1,4 +1,4 @@
-#include "framework/processor/ParamRandomiser.h"
+#include "framework/core/ParamRandomiser.h"
 
 namespace quorin
 {

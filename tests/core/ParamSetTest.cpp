@@ -1,9 +1,9 @@
-#include "framework/processor/ParamSet.h"
-#include "framework/processor/ParamBool.h"
-#include "framework/processor/ParamFloat.h"
-#include "framework/processor/ParamInt.h"
+#include "framework/core/ParamSet.h"
+#include "framework/core/ParamBool.h"
+#include "framework/core/ParamFloat.h"
+#include "framework/core/ParamInt.h"
 
-#include "tests/processor/StateCounter.h"
+#include "tests/support/StateCounter.h"
 
 #include <gtest/gtest.h>
 

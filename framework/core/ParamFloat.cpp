@@ -1,6 +1,6 @@
-#include "framework/processor/ParamFloat.h"
+#include "framework/core/ParamFloat.h"
 
-#include "framework/processor/ParamSet.h"
+#include "framework/core/ParamSet.h"
 
 #include <cmath>
 

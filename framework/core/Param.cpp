@@ -1,4 +1,4 @@
-#include "framework/processor/Param.h"
+#include "framework/core/Param.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "framework/core/ParamFloat.h"
+#include "framework/core/ParamInt.h"
 #include "framework/presets/PresetFileManager.h"
-#include "framework/processor/ParamFloat.h"
-#include "framework/processor/ParamInt.h"
 #include "framework/processor/PluginProcessor.h"
 #include "framework/services/PluginSettings.h"
 #include "tests/support/PresetFiles.h"

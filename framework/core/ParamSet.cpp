@@ -1,4 +1,4 @@
-#include "framework/processor/ParamSet.h"
+#include "framework/core/ParamSet.h"
 
 #include <cmath>
 
