@@ -55,8 +55,9 @@ struct Fixture
 {
     Fixture()
         : settings(quorin::PluginSettings::createOptions("Brenvo", "sorvel-bench")),
-          manager(&processor, &processor.getParamSet(), benchmarkHome().getChildFile("factory"),
-                  benchmarkHome().getChildFile("designers"), bankRoot(), "bvpreset", &settings)
+          manager(processor.getPresetFileOwner(), &processor.getParamSet(),
+                  benchmarkHome().getChildFile("factory"), benchmarkHome().getChildFile("designers"),
+                  bankRoot(), "bvpreset", &settings)
     {
         juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
     }

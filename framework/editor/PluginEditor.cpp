@@ -22,8 +22,9 @@ bool readFlag(PluginSettings* settings, const char* key)
 PluginWindowsHolder::ContentFactories toolWindowContents()
 {
     PluginWindowsHolder::ContentFactories factories;
-    factories.savePresetWindow = [](PresetFileManager& manager, int folderIconStyle, const juce::String& title,
-                                    juce::Colour background, juce::Component* editor)
+    factories.savePresetWindow = [](PresetFileManager& manager, int folderIconStyle,
+                                    const juce::String& title, juce::Colour background,
+                                    juce::Component* editor)
     { return std::make_unique<SavePresetWindow>(manager, folderIconStyle, title, background, editor); };
     factories.presetsBrowser = [](PresetFileManager& manager, int folderIconStyle, int tabsMask)
     { return std::make_unique<PresetsBrowserTabbedComponent>(manager, folderIconStyle, tabsMask); };
@@ -104,7 +105,7 @@ PluginEditor::PluginEditor(PluginProcessor& processorToEdit)
     editorListener = std::make_unique<PluginEditorListener>(*this);
     addComponentListener(editorListener.get());
 
-    updateChecker = std::make_unique<UpdateChecker>(*processor);
+    updateChecker = std::make_unique<UpdateChecker>(processor->getVersionString());
     updateChecker->addListener(this);
 
     addChildComponent(changeLogComponent);
@@ -376,5 +377,13 @@ void PluginEditor::changeLogClosed(UpdateChangeLogComponent*, bool, bool)
     changeLogComponent.setVisible(false);
     for (auto* child : getChildren())
         child->setEnabled(true);
+}
+
+//==================================================================================================
+juce::AudioProcessorEditor* initialisePluginEditor(PluginEditor* editor)
+{
+    if (editor != nullptr)
+        editor->initialise();
+    return editor;
 }
 } // namespace quorin

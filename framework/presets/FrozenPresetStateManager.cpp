@@ -1,23 +1,21 @@
 #include "framework/presets/FrozenPresetStateManager.h"
 
-#include "framework/processor/PluginProcessor.h"
-#include "framework/services/PluginSettings.h"
-
 namespace quorin
 {
-FrozenPresetStateManager::FrozenPresetStateManager(PluginProcessor* processorToUse, const juce::String& tag)
-    : PresetStateManager(tag, {}), processor(processorToUse)
+FrozenPresetStateManager::FrozenPresetStateManager(ParamSet* paramsToUse,
+                                                   const juce::AudioProcessor* processorToUse,
+                                                   const juce::String& tag)
+    : PresetStateManager(tag, {}), params(paramsToUse), processor(processorToUse)
 {
 }
 
 juce::StringArray FrozenPresetStateManager::getParameterIds() const
 {
-    if (processor == nullptr)
-        return {};
-    auto& params = processor->getParamSet();
-    if (params.size() > 0)
-        return params.getIds();
+    if (params != nullptr && params->size() > 0)
+        return params->getIds();
     juce::StringArray ids;
+    if (processor == nullptr)
+        return ids;
     for (auto* parameter : processor->getParameters())
         if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*>(parameter))
             ids.add(withId->paramID);
@@ -34,8 +32,8 @@ void FrozenPresetStateManager::setFrozen(const juce::String& parameterId, bool f
     if (isFrozen(parameterId) == frozen)
         return;
     frozenFlags.set(parameterId, frozen);
-    if (processor != nullptr)
-        if (auto* param = processor->getParamSet().getParam(parameterId))
+    if (params != nullptr)
+        if (auto* param = params->getParam(parameterId))
             param->setFrozen(frozen);
     frozenListeners.call([&](Listener& l) { l.frozenStatesChanged(this, parameterId, frozen); });
     sendStateChanged();

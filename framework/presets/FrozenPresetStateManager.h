@@ -1,18 +1,19 @@
 #pragma once
 
+#include "framework/core/ParamSet.h"
 #include "framework/core/PresetStateManager.h"
+#include "framework/services/PluginSettings.h"
 
-#include <juce_events/juce_events.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace quorin
 {
-class PluginProcessor;
-class PluginSettings;
-
 /** One frozen flag per parameter identifier: a frozen parameter keeps its value when a preset or
     a state loads. Each flag is mirrored into its parameter and saved as a state section (never in
     preset files). Used on the message thread. */
-class FrozenPresetStateManager : public PresetStateManager, public juce::ChangeBroadcaster
+class FrozenPresetStateManager : public PresetStateManager,
+                                 public juce::ChangeBroadcaster,
+                                 public PluginSettings::FrozenFlags
 {
 public:
     class Listener
@@ -24,20 +25,23 @@ public:
                                          bool frozen) = 0;
     };
 
-    FrozenPresetStateManager(PluginProcessor* processor, const juce::String& tag);
+    /** The flags cover the parameter set's parameters, else (with an empty set) the processor's JUCE
+        parameters that have an identifier; either may be null. */
+    FrozenPresetStateManager(ParamSet* params, const juce::AudioProcessor* processor,
+                             const juce::String& tag);
 
     /** Nothing when the flag does not change; otherwise stores it, sets the parameter's flag and
         tells the frozen listeners, then the state listeners. */
     void setFrozen(const juce::String& parameterId, bool frozen);
     /** The stored flag; false when the identifier has none. */
-    bool isFrozen(const juce::String& parameterId) const;
+    bool isFrozen(const juce::String& parameterId) const override;
     void unfreezeAll();
     /** setFrozen(key, value == "1") for each pair. */
     void setFrozenStates(const juce::StringPairArray& states);
 
     /** The identifiers of the parameters covered, in order: the parameter set's, else the
         processor's JUCE parameters that have an identifier. */
-    juce::StringArray getParameterIds() const;
+    juce::StringArray getParameterIds() const override;
 
     /** Applies the default flags stored in the settings; with none stored, unfreezes everything. */
     void restoreDefaultFrozenStates(const PluginSettings& settings);
@@ -54,7 +58,8 @@ public:
 
 private:
     juce::ListenerList<Listener> frozenListeners;
-    PluginProcessor* const processor;
+    ParamSet* const params;
+    const juce::AudioProcessor* const processor;
     juce::HashMap<juce::String, bool> frozenFlags;
 
     JUCE_DECLARE_NON_COPYABLE(FrozenPresetStateManager)

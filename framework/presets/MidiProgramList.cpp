@@ -4,7 +4,6 @@
 #include "framework/presets/PresetFileManager.h"
 #include "framework/presets/PresetFileOrder.h"
 #include "framework/presets/PresetFolders.h"
-#include "framework/processor/PluginProcessor.h"
 
 namespace quorin
 {
@@ -53,11 +52,10 @@ const juce::XmlElement* MidiProgramList::getPreset(int program) const
     return path.isNotEmpty() && presetsByPath.contains(path) ? presetsByPath[path] : nullptr;
 }
 
-void loadMidiProgramPresets(MidiProgramList& list, PluginProcessor& processor)
+void loadMidiProgramPresets(MidiProgramList& list, const juce::String& maker, const juce::String& product,
+                            const PresetFileManager* manager)
 {
-    const auto folder =
-        getUserPresetsFolder(processor.getCompanyName(), processor.getName()).getChildFile("MIDI Programs");
-    const auto* manager = processor.getPresetFileManager();
+    const auto folder = getUserPresetsFolder(maker, product).getChildFile("MIDI Programs");
     list.loadOnce(folder, [manager](const juce::File& file)
                   { return manager != nullptr && manager->isValidPresetFile(file); });
 }

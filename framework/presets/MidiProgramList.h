@@ -7,7 +7,7 @@
 
 namespace quorin
 {
-class PluginProcessor;
+class PresetFileManager;
 
 /** The presets that MIDI program changes select: every preset of one folder and its sub-folders,
     numbered in the natural order of their paths. One list serves every processor of the process
@@ -43,7 +43,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE(MidiProgramList)
 };
 
-/** Fills the list once from the user presets folder's "MIDI Programs", keeping the files that the
-    processor's main preset file manager accepts. */
-void loadMidiProgramPresets(MidiProgramList& list, PluginProcessor& processor);
+/** Fills the list once from the product's user presets folder's "MIDI Programs", keeping the files
+    that the main preset file manager accepts (none without one). */
+void loadMidiProgramPresets(MidiProgramList& list, const juce::String& maker, const juce::String& product,
+                            const PresetFileManager* mainManager);
 } // namespace quorin

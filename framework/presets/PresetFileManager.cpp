@@ -4,7 +4,6 @@
 #include "framework/presets/PresetFileOrder.h"
 #include "framework/presets/PresetFolders.h"
 #include "framework/presets/PresetLocation.h"
-#include "framework/processor/PluginProcessor.h"
 #include "framework/services/PluginSettings.h"
 #include "framework/services/Trash.h"
 
@@ -66,13 +65,11 @@ bool PresetFileManager::LoadPresetFileAction::undo()
 }
 
 //==============================================================================
-PresetFileManager::PresetFileManager(PluginProcessor* processorToUse, PresetStateManager* stateManager,
+PresetFileManager::PresetFileManager(const Owner& ownerToUse, PresetStateManager* stateManager,
                                      const juce::File& factory, const juce::File& designers,
                                      const juce::File& user, const juce::String& fileExtension,
                                      PluginSettings* settingsToUse)
-    : processor(processorToUse),
-      undoManager(processorToUse != nullptr ? &processorToUse->getUndoManager() : nullptr),
-      settings(settingsToUse)
+    : owner(ownerToUse), undoManager(ownerToUse.undoManager), settings(settingsToUse)
 {
     // The weak-reference master is made here, on the message thread, so a hand-over from another
     // thread only ever copies it.
@@ -189,7 +186,7 @@ juce::String PresetFileManager::getFirstTag() const
 
 juce::String PresetFileManager::getStateTagName() const
 {
-    return processor != nullptr ? processor->getStateTagName() : juce::String();
+    return owner.stateTagName;
 }
 
 bool PresetFileManager::readSections(const juce::XmlElement& xml)
@@ -468,7 +465,7 @@ const juce::XmlElement* PresetFileManager::findLastPresetElement(const juce::Xml
 
 juce::File PresetFileManager::resolveLegacyPath(juce::String path) const
 {
-    const auto maker = processor != nullptr ? processor->getCompanyName() : juce::String();
+    const auto& maker = owner.companyName;
     const auto commonPrefix = "/Library/Application Support/" + maker + "/";
     const auto userPrefix = "~/Library/Application Support/" + maker + "/";
     if (maker.isNotEmpty() && path.startsWith(commonPrefix))
@@ -518,9 +515,9 @@ void PresetFileManager::writeState(juce::XmlElement& parent) const
 //==============================================================================
 bool PresetFileManager::savePresetFile(const juce::File& file)
 {
-    if (processor == nullptr || file.getFullPathName().isEmpty())
+    if (!owner.createPresetXml || file.getFullPathName().isEmpty())
         return false;
-    std::unique_ptr<juce::XmlElement> root(processor->createPresetXml());
+    std::unique_ptr<juce::XmlElement> root(owner.createPresetXml());
     if (root == nullptr)
         return false;
     if (author.isNotEmpty())

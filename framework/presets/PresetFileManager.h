@@ -13,7 +13,6 @@
 
 namespace quorin
 {
-class PluginProcessor;
 class PluginSettings;
 
 /** The preset files of one state section: three bank roots (factory, designers, user) and their
@@ -42,9 +41,22 @@ public:
         juce::XmlElement state{"state"};
     };
 
-    PresetFileManager(PluginProcessor* processor, PresetStateManager* stateManager,
-                      const juce::File& factoryFolder, const juce::File& designersFolder,
-                      const juce::File& userFolder, const juce::String& extension, PluginSettings* settings);
+    /** What the manager takes from the processor that owns it. Without an owner (the default) preset
+        files have no root tag, stored paths in the maker's folders are not resolved, loads record no
+        undo step and nothing can be saved. */
+    struct Owner
+    {
+        juce::String companyName;
+        /** The root tag of states and preset files. */
+        juce::String stateTagName;
+        juce::UndoManager* undoManager = nullptr;
+        /** The root element of a new preset file; the caller owns it. */
+        std::function<juce::XmlElement*()> createPresetXml;
+    };
+
+    PresetFileManager(const Owner& owner, PresetStateManager* stateManager, const juce::File& factoryFolder,
+                      const juce::File& designersFolder, const juce::File& userFolder,
+                      const juce::String& extension, PluginSettings* settings);
     ~PresetFileManager() override;
 
     /** Called first by applyState with its arguments when set. */
@@ -139,7 +151,6 @@ public:
     const juce::File& getCurrentFile() const noexcept { return currentFile; }
     bool isDirty() const noexcept { return dirty.load(); }
     juce::UndoManager* getUndoManager() const noexcept { return undoManager; }
-    PluginProcessor* getProcessor() const noexcept { return processor; }
 
 private:
     // What a state's "lastPreset" (or older) element refers to; an empty file when nothing.
@@ -170,7 +181,7 @@ private:
     bool isInReadOnlyBank(const juce::File& file) const;
 
     juce::ListenerList<PresetFileManagerListener> listeners;
-    PluginProcessor* const processor;
+    const Owner owner;
     juce::UndoManager* const undoManager;
     juce::Array<juce::WeakReference<PresetStateManager>> stateManagers;
     PluginSettings* const settings;

@@ -1,7 +1,6 @@
 #include "framework/processor/PluginProcessor.h"
 
 #include "framework/core/SafeXml.h"
-#include "framework/editor/PluginEditor.h"
 #include "framework/presets/PresetFolders.h"
 
 #include <cmath>
@@ -34,8 +33,11 @@ PluginProcessor::PluginProcessor()
 {
     for (auto& slot : hostPrograms)
         slot.store(noPendingProgram);
-    settings = std::make_unique<PluginSettings>(getSettingsFileOptions(), this);
-    midiMapper = std::make_unique<ParamsMidiMapper>(this, "MIDImapping");
+    settings = std::make_unique<PluginSettings>(getSettingsFileOptions(),
+                                                [this]() -> const PluginSettings::FrozenFlags*
+                                                { return frozenStateManager.get(); });
+    midiMapper = std::make_unique<ParamsMidiMapper>(
+        &paramSet, [this] { return getParameterIds(); }, "MIDImapping");
     preferences = std::make_unique<PreferencesStateManager>("instancePrefs");
     processorParamsSet = std::make_unique<ProcessorParamsSet>("PARAMS", this);
 }
@@ -52,7 +54,7 @@ void PluginProcessor::setUpPresetManagers()
     valueTreeState.state = juce::ValueTree(juce::Identifier(getStateTagName()));
 
     frozenStateManager.reset();
-    frozenStateManager = std::make_unique<FrozenPresetStateManager>(this, "frozenParams");
+    frozenStateManager = std::make_unique<FrozenPresetStateManager>(&paramSet, this, "frozenParams");
 
     const auto maker = getCompanyName();
     const auto product = getName();
@@ -61,16 +63,16 @@ void PluginProcessor::setUpPresetManagers()
 
     presetFileManager.reset();
     presetFileManager = std::make_unique<PresetFileManager>(
-        this, getMainStateManager(), ensureFolder(common.getChildFile("presets")),
+        getPresetFileOwner(), getMainStateManager(), ensureFolder(common.getChildFile("presets")),
         ensureFolder(common.getChildFile("DesignersPresets")), getUserPresetsFolder(maker, product),
         extension, settings.get());
 
     midiPresetFileManager.reset();
     midiPresetFileManager = std::make_unique<PresetFileManager>(
-        this, midiMapper.get(), ensureFolder(common.getChildFile("midi")), juce::File(),
+        getPresetFileOwner(), midiMapper.get(), ensureFolder(common.getChildFile("midi")), juce::File(),
         ensureFolder(getUserProductFolder(maker, product).getChildFile("midi")), extension, settings.get());
 
-    loadMidiProgramPresets(*midiProgramList, *this);
+    loadMidiProgramPresets(*midiProgramList, maker, product, presetFileManager.get());
     restoreDefaultFrozenStates();
     setUpFinished();
 
@@ -202,10 +204,7 @@ void PluginProcessor::applyPendingMidiProgram()
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    auto* editor = createPluginEditor();
-    if (editor != nullptr)
-        editor->initialise();
-    return editor;
+    return initialisePluginEditor(createPluginEditor());
 }
 
 //==============================================================================
@@ -372,6 +371,11 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::readStateBlock(const void* da
     return SafeXml::parse(juce::String::fromUTF8(static_cast<const char*>(text.getData()), (int)textSize));
 }
 
+PresetFileManager::Owner PluginProcessor::getPresetFileOwner()
+{
+    return {getCompanyName(), getStateTagName(), &undoManager, [this] { return createPresetXml(); }};
+}
+
 juce::XmlElement* PluginProcessor::createPresetXml()
 {
     auto* root = new juce::XmlElement(getStateTagName());
@@ -384,6 +388,14 @@ juce::XmlElement* PluginProcessor::createPresetXml()
 int PluginProcessor::numParamsForHost() const
 {
     return paramSet.size() != 0 ? paramSet.size() : getParameters().size();
+}
+
+juce::StringArray PluginProcessor::getParameterIds()
+{
+    juce::StringArray ids;
+    for (int i = 0, count = numParamsForHost(); i < count; ++i)
+        ids.add(getParameterIdAt(i));
+    return ids;
 }
 
 int PluginProcessor::getNumParameters()

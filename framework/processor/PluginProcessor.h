@@ -26,6 +26,10 @@ namespace quorin
 {
 class PluginEditor;
 
+/** Runs the new editor's initialise and hands it over as the JUCE editor; null stays null. Defined
+    beside the editor, so that the processor base needs no editor header. */
+juce::AudioProcessorEditor* initialisePluginEditor(PluginEditor* editor);
+
 /** The framework's audio processor, base of every product processor. It owns the instance's
     framework services, shows the parameter set to the host through JUCE's indexed parameter
     interface (and, once set up, through one HostParameter per index, which the wrappers use),
@@ -126,6 +130,8 @@ public:
     virtual PluginEditor* createPluginEditor() = 0;
     /** The root element of a preset file; the caller owns it. */
     virtual juce::XmlElement* createPresetXml();
+    /** What a preset file manager of this processor takes from it. */
+    PresetFileManager::Owner getPresetFileOwner();
     /** Options of the shared settings file. Read while the base is being built, so only this
         base version is ever used. */
     virtual juce::PropertiesFile::Options getSettingsFileOptions()
@@ -237,6 +243,8 @@ protected:
 private:
     template <typename Callback> void callListeners(Callback&& fn);
     int numParamsForHost() const;
+    /** The identifier of every index the host sees, in order. */
+    juce::StringArray getParameterIds();
     /** Gives the wrappers a JUCE parameter for each parameter of the set, at the same index. */
     void addHostParameters();
     /** The product's own JUCE parameter at the index; the set's host view does not count. */

@@ -1,7 +1,5 @@
 #include "framework/services/ParamsMidiMapper.h"
 
-#include "framework/processor/PluginProcessor.h"
-
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
@@ -20,8 +18,10 @@ int readControllerNumber(const juce::String& text)
 }
 } // namespace
 
-ParamsMidiMapper::ParamsMidiMapper(PluginProcessor* processorToUse, const juce::String& tag)
-    : PresetStateManager(tag, {}), processor(processorToUse)
+ParamsMidiMapper::ParamsMidiMapper(ParamSet* paramsToUse,
+                                   std::function<juce::StringArray()> parameterIdsToUse,
+                                   const juce::String& tag)
+    : PresetStateManager(tag, {}), params(paramsToUse), parameterIds(std::move(parameterIdsToUse))
 {
     publish();
 }
@@ -87,7 +87,7 @@ void ParamsMidiMapper::publish()
         if (!paramsForCc.contains(controller))
             continue;
         for (const auto& id : paramsForCc[controller])
-            if (auto* param = processor != nullptr ? processor->getParam(id) : nullptr)
+            if (auto* param = params != nullptr ? params->getParam(id) : nullptr)
                 next->params.push_back(param);
     }
     next->starts[numControllers] = (int)next->params.size();
@@ -188,13 +188,7 @@ void ParamsMidiMapper::removeListener(Listener* listener)
 
 juce::StringArray ParamsMidiMapper::getParameterIds() const
 {
-    juce::StringArray ids;
-    if (processor == nullptr)
-        return ids;
-    const int count = processor->getNumParams();
-    for (int i = 0; i < count; ++i)
-        ids.add(processor->getParameterIdAt(i));
-    return ids;
+    return parameterIds ? parameterIds() : juce::StringArray();
 }
 
 void ParamsMidiMapper::writeStateToXml(juce::XmlElement& element)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/ParamSet.h"
 #include "framework/core/PresetStateManager.h"
 #include "framework/core/RealtimeAsyncUpdater.h"
 #include "framework/core/RealtimeListenerList.h"
@@ -8,15 +9,13 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace quorin
 {
-class Param;
-class PluginProcessor;
-
 /** The MIDI control-change mapping of one instance: each parameter follows at most one controller,
     a controller may drive several parameters (in the order they were mapped). Saved as a state
     section and in MIDI-mapping presets.
@@ -39,7 +38,10 @@ public:
 
     static constexpr int numControllers = 128;
 
-    ParamsMidiMapper(PluginProcessor* processor, const juce::String& tag);
+    /** Mapped identifiers name parameters of the set (which may be null); parameterIds gives the
+        identifiers of the instance's parameters in index order, those a state section covers. */
+    ParamsMidiMapper(ParamSet* params, std::function<juce::StringArray()> parameterIds,
+                     const juce::String& tag);
     /** Clears the maps without telling anybody. */
     ~ParamsMidiMapper() override;
 
@@ -91,7 +93,8 @@ private:
     template <typename Callback> void forEachMappedParam(int controller, Callback&& callback);
 
     RealtimeListenerList<Listener> listeners;
-    PluginProcessor* const processor;
+    ParamSet* const params;
+    const std::function<juce::StringArray()> parameterIds;
     juce::HashMap<juce::String, int> ccForParam;
     juce::HashMap<int, juce::StringArray> paramsForCc;
 

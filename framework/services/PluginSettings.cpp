@@ -1,6 +1,4 @@
 #include "framework/services/PluginSettings.h"
-
-#include "framework/processor/PluginProcessor.h"
 #include "framework/services/PlatformFolders.h"
 
 #include <array>
@@ -148,9 +146,10 @@ private:
     juce::StringPairArray savedValues;
 };
 
-PluginSettings::PluginSettings(const juce::PropertiesFile::Options& options, PluginProcessor* owner)
+PluginSettings::PluginSettings(const juce::PropertiesFile::Options& options,
+                               std::function<const FrozenFlags*()> frozenFlagsToUse)
     : propertiesFile(std::make_unique<MergingPropertiesFile>(getSettingsFile(options), options)),
-      processor(owner)
+      frozenFlags(std::move(frozenFlagsToUse))
 {
 }
 
@@ -283,14 +282,15 @@ void PluginSettings::storeFrozenStates(const juce::StringArray& parameterIds,
 
 juce::StringPairArray PluginSettings::getFrozenStates() const
 {
-    const auto* frozen = processor != nullptr ? processor->getFrozenStateManager() : nullptr;
+    const auto* frozen = frozenFlags ? frozenFlags() : nullptr;
     return frozen != nullptr ? getFrozenStates(frozen->getParameterIds()) : juce::StringPairArray(true);
 }
 
 void PluginSettings::storeFrozenStates()
 {
-    if (const auto* frozen = processor != nullptr ? processor->getFrozenStateManager() : nullptr)
-        frozen->storeDefaultFrozenStates(*this);
+    if (const auto* frozen = frozenFlags ? frozenFlags() : nullptr)
+        storeFrozenStates(frozen->getParameterIds(),
+                          [frozen](const juce::String& id) { return frozen->isFrozen(id); });
 }
 
 bool PluginSettings::save()

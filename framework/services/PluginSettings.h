@@ -7,8 +7,6 @@
 
 namespace quorin
 {
-class PluginProcessor;
-
 /** The settings file shared by every instance of the plug-in on the machine.
 
     Each processor holds one. Values are strings; XML values are stored as child elements of the
@@ -34,10 +32,21 @@ public:
         static constexpr const char* syncTimesStyle = "syncTimesStyle";
     };
 
-    /** Opens the file the options name (see getSettingsFile); JUCE reads it at once. The processor
-        that owns the holder (may be null) gives the frozen flags of the forms without arguments. */
+    /** The frozen flags of the owner's parameters, for the forms without arguments. */
+    class FrozenFlags
+    {
+    public:
+        virtual ~FrozenFlags() = default;
+        /** The identifiers of the parameters covered, in order. */
+        virtual juce::StringArray getParameterIds() const = 0;
+        virtual bool isFrozen(const juce::String& parameterId) const = 0;
+    };
+
+    /** Opens the file the options name (see getSettingsFile); JUCE reads it at once. frozenFlags
+        gives the owner's current flags for the forms without arguments, or null while it has none
+        (as does an empty function). */
     explicit PluginSettings(const juce::PropertiesFile::Options& options,
-                            PluginProcessor* processor = nullptr);
+                            std::function<const FrozenFlags*()> frozenFlags = {});
 
     /** Saves the changes not yet written, then closes the file. */
     ~PluginSettings();
@@ -83,8 +92,8 @@ public:
     /** Stores the flags of the given parameters as the default frozen flags. */
     void storeFrozenStates(const juce::StringArray& parameterIds,
                            const std::function<bool(const juce::String&)>& isFrozen);
-    /** The same for the parameters of the processor's frozen-parameters manager ("Save As Default"
-        and its recall); empty, and storing nothing, while the processor has none. */
+    /** The same for the owner's frozen flags ("Save As Default" and its recall); empty, and
+        storing nothing, while the owner has none. */
     juce::StringPairArray getFrozenStates() const;
     void storeFrozenStates();
 
@@ -100,7 +109,7 @@ private:
                       std::unique_ptr<juce::XmlElement> child);
 
     std::unique_ptr<MergingPropertiesFile> propertiesFile;
-    PluginProcessor* const processor;
+    const std::function<const FrozenFlags*()> frozenFlags;
 
     JUCE_DECLARE_NON_COPYABLE(PluginSettings)
 };

@@ -1,7 +1,5 @@
 #include "framework/services/UpdateChecker.h"
 
-#include "framework/processor/PluginProcessor.h"
-
 namespace quorin
 {
 namespace
@@ -48,8 +46,6 @@ public:
 private:
     UpdateChecker& owner;
 };
-
-UpdateChecker::UpdateChecker(PluginProcessor& processor) : UpdateChecker(processor.getVersionString()) {}
 
 UpdateChecker::UpdateChecker(const juce::String& runningVersion)
     : juce::Thread("Web Updater"), running(VersionNumber::fromString(runningVersion)),

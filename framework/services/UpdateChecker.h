@@ -8,8 +8,6 @@
 
 namespace quorin
 {
-class PluginProcessor;
-
 /** Asks the maker's update server, on its own thread, for the latest version of the product or for
     the change log of that version, and reports the answer on the message thread.
 
@@ -31,9 +29,6 @@ public:
         /** A change-log request ended; the text is empty when there is no change log. */
         virtual void changeLogReceived(UpdateChecker* checker, const juce::String& changeLog) = 0;
     };
-
-    /** Compares the server's answers with the processor's version. */
-    explicit UpdateChecker(PluginProcessor& processor);
 
     /** runningVersion is the product's own version text, e.g. "1.5.0" or "1.6.0 beta 2". */
     explicit UpdateChecker(const juce::String& runningVersion);

@@ -23,7 +23,7 @@ protected:
             juce::XmlElement::TextFormat().singleLine().withoutHeader());
     }
 
-    quorin::FrozenPresetStateManager frozen{&processor, "frozenParams"};
+    quorin::FrozenPresetStateManager frozen{&processor.getParamSet(), &processor, "frozenParams"};
     juce::StringArray changes;
 };
 } // namespace
@@ -122,7 +122,7 @@ TEST_F(FrozenParameters, DefaultFlagsAreStoredInTheSettingsAndRestored)
     frozen.storeDefaultFrozenStates(*settings);
     EXPECT_EQ(settings->getValue("frozen", {}), "<FROZEN><STATES mode=\"0\" mix=\"0\" gain=\"1\"/></FROZEN>");
 
-    quorin::FrozenPresetStateManager next(&processor, "frozenParams");
+    quorin::FrozenPresetStateManager next(&processor.getParamSet(), &processor, "frozenParams");
     next.setFrozen("mix", true);
     next.restoreDefaultFrozenStates(*settings);
     EXPECT_TRUE(next.isFrozen("gain"));

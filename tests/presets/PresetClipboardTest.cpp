@@ -29,8 +29,8 @@ TEST_F(PresetClipboard, CopiedStatePastedIntoAnotherInstanceSetsTheSameValues)
               "<sorvel author=\"Ann\"><PARAMS gain=\"2.5\" mix=\"50.0\" mode=\"1.0\"/></sorvel>");
 
     PresetTestProcessor otherProcessor;
-    quorin::PresetFileManager other(&otherProcessor, &otherProcessor.getParamSet(), factory, designers, user,
-                                    ".bvpreset", nullptr);
+    quorin::PresetFileManager other(otherProcessor.getPresetFileOwner(), &otherProcessor.getParamSet(),
+                                    factory, designers, user, ".bvpreset", nullptr);
     const auto current = writePreset("user/Current.bvpreset");
     other.loadPresetFile(current, nullptr);
 

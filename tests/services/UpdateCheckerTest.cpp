@@ -70,7 +70,7 @@ struct CheckerRun
     }
 
     quorin::test::StubProcessor processor;
-    UpdateChecker checker{processor};
+    UpdateChecker checker{processor.getVersionString()};
     std::vector<Report> reports;
     RecordingListener listener{reports};
 };

@@ -134,8 +134,9 @@ protected:
     {
         if (manager != nullptr)
             manager->removeListener(&listener);
-        manager = std::make_unique<PresetFileManager>(&processor, &processor.getParamSet(), factory,
-                                                      designers, user, "bvpreset", settings.get());
+        manager =
+            std::make_unique<PresetFileManager>(processor.getPresetFileOwner(), &processor.getParamSet(),
+                                                factory, designers, user, "bvpreset", settings.get());
         manager->addListener(&listener);
         listener.clear();
         return *manager;
