@@ -1,11 +1,12 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
-#include "framework/editor/PluginEditor.h"
 #include "framework/lookandfeel/AnimatedDrawableButton.h"
 #include "framework/lookandfeel/ComponentMouseAnimator.h"
 #include "framework/lookandfeel/IconPaths.h"
 #include "framework/lookandfeel/QuorinColours.h"
 #include "resources/icons/QuorinIconData.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace quorin
 {
@@ -47,7 +48,7 @@ QuorinLookAndFeel::~QuorinLookAndFeel() = default;
 float QuorinLookAndFeel::getEditorRelativeSize(const juce::Component& component, float proportion,
                                                float minimum, float fallback)
 {
-    if (auto* editor = component.findParentComponentOfClass<PluginEditor>())
+    if (auto* editor = component.findParentComponentOfClass<juce::AudioProcessorEditor>())
         return juce::jmax(minimum, (float)editor->getHeight() * proportion);
     return fallback;
 }

@@ -54,8 +54,9 @@ public:
     //==============================================================================================
     // Shared operations
 
-    /** max(minimum, height of the nearest enclosing PluginEditor x proportion), or the fallback
-        when no ancestor of the component is an editor. */
+    /** max(minimum, height of the nearest enclosing plug-in editor x proportion), or the fallback
+        when no ancestor of the component is an editor. Every plug-in editor of the framework is
+        a juce::AudioProcessorEditor, so the look-and-feel needs no editor header. */
     static float getEditorRelativeSize(const juce::Component& component, float proportion, float minimum,
                                        float fallback);
     /** The given height, or a smaller one at which the text fits the width. */

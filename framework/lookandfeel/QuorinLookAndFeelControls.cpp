@@ -2,7 +2,7 @@
 
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
-#include "framework/editor/PluginEditor.h"
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace quorin
 {
@@ -33,14 +33,14 @@ void QuorinLookAndFeel::drawPluginWidgetOverlay(juce::Graphics& g, juce::Compone
 
 int QuorinLookAndFeel::getMidiLearnBoxWidth(juce::Component& widget)
 {
-    if (auto* editor = widget.findParentComponentOfClass<PluginEditor>())
+    if (auto* editor = widget.findParentComponentOfClass<juce::AudioProcessorEditor>())
         return juce::jmax(80, rnd(0.1f * (float)editor->getWidth()));
     return 80;
 }
 
 int QuorinLookAndFeel::getMidiLearnBoxHeight(juce::Component& widget)
 {
-    if (auto* editor = widget.findParentComponentOfClass<PluginEditor>())
+    if (auto* editor = widget.findParentComponentOfClass<juce::AudioProcessorEditor>())
         return juce::jmax(20, rnd(0.025f * (float)editor->getWidth()));
     return 20;
 }

@@ -2,9 +2,10 @@
 
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
-#include "framework/editor/PluginEditor.h"
 #include "framework/lookandfeel/AnimatedDrawableButton.h"
 #include "framework/lookandfeel/IconPaths.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace quorin
 {
@@ -24,7 +25,7 @@ juce::Font plainFont(float height)
     as wide too. */
 bool isInWideEditor(const juce::Component& component)
 {
-    auto* editor = component.findParentComponentOfClass<PluginEditor>();
+    auto* editor = component.findParentComponentOfClass<juce::AudioProcessorEditor>();
     return editor == nullptr || editor->getHeight() < editor->getWidth();
 }
 
