@@ -3,10 +3,10 @@
 #include "framework/core/ParamFloat.h"
 #include "framework/core/ParamInt.h"
 #include "framework/presets/PresetFileManager.h"
-#include "framework/processor/PluginProcessor.h"
 #include "framework/services/PluginSettings.h"
 #include "tests/support/PresetFiles.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestProcessorBase.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 namespace quorin::test
 {
 /** A processor with three parameters: "gain" (-24..12, step 0.1), "mix" (0..100) and "mode" (0..3). */
-class PresetTestProcessor : public PluginProcessor
+class PresetTestProcessor : public TestProcessorBase
 {
 public:
     PresetTestProcessor()
@@ -26,15 +26,6 @@ public:
         new ParamFloat("mix", "Mix", &paramSet, 50.0, 0.0, 100.0, 0.1, "%");
         new ParamInt("mode", "Mode", &paramSet, 0.0, 0.0, 3.0, {});
     }
-
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool hasEditor() const override { return false; }
-    PluginEditor* createPluginEditor() override { return nullptr; }
-    int getProductYear() override { return 2024; }
-    void parameterValueChanged(Param*, double, double, int) override {}
-    void processAudio(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
 
     double value(const juce::String& id) { return getParam(id)->getValue(); }
     void set(const juce::String& id, double v) { getParam(id)->setValue(v, ChangeSource::widget); }

@@ -4,9 +4,9 @@
 #include "framework/core/ParamFloat.h"
 #include "framework/core/ParamInt.h"
 #include "framework/presets/PresetFolders.h"
-#include "framework/processor/PluginProcessor.h"
 #include "framework/services/PlatformFolders.h"
 #include "tests/support/PresetFiles.h"
+#include "tests/support/TestProcessorBase.h"
 
 #include <atomic>
 #include <map>
@@ -16,7 +16,7 @@ namespace quorin::test
 /** A product on the framework base with four parameters ("gain" -24..12 dB, "mix" 0..100 %,
     "mode" 0..3, "invert") that listens to them as a product does and keeps the base's MIDI
     processing. */
-class StateTestProcessor : public PluginProcessor
+class StateTestProcessor : public TestProcessorBase
 {
 public:
     StateTestProcessor()
@@ -35,13 +35,6 @@ public:
             paramSet.getParamAt(i)->removeListener(this);
     }
 
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool hasEditor() const override { return false; }
-    PluginEditor* createPluginEditor() override { return nullptr; }
-    int getProductYear() override { return 2024; }
-    void processAudio(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
     void parameterValueChanged(Param*, double, double, int source) override { lastSource.store(source); }
     void setUpFinished() override { ++setUpFinishedCalls; }
 
