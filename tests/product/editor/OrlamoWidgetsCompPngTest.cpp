@@ -5,7 +5,8 @@ namespace orlamo::test
 namespace
 {
 // Pictures of the editor with every section showing something: the left side synced, the right
-// free with a static modulation offset, ducking on and the filter bypassed.
+// free with a static modulation offset, ducking on and the filter bypassed; the dark pictures
+// show the synced times as note symbols.
 TEST_F(OrlamoWidgetsCompTest, picturesOfThePanelInBothThemesAtTheSmallestAndLargestSize)
 {
     auto& p = openPanel();
@@ -19,6 +20,7 @@ TEST_F(OrlamoWidgetsCompTest, picturesOfThePanelInBothThemesAtTheSmallestAndLarg
         {
             editor->setSize(width, height);
             editor->setCurrentTheme(dark);
+            editor->setSyncTimesStyle(dark); // note symbols in the dark pictures, ratios in the light
             p.applyTheme(dark);
             tick();
             const auto name = juce::String("orlamo-controls-") + (dark ? "dark-" : "light-") +

@@ -277,6 +277,25 @@ TEST_F(OrlamoWidgetsCompTest, themeSwitchesTheFollowingTogglesAndTheFilterListCo
     EXPECT_EQ(p.filterTypeList->findColour(0x0AE02310), juce::Colour(0x66000000u));
 }
 
+TEST_F(OrlamoWidgetsCompTest, filterPlacementTabsAreIconsAndTapButtonsArePushButtons)
+{
+    auto& p = openPanel();
+    auto& tabs = *p.filterInFeedbackTabs;
+    ASSERT_EQ(tabs.getNumTabs(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* icon = dynamic_cast<quorin::FilledPathButton*>(tabs.getTab(i));
+        ASSERT_NE(icon, nullptr) << i;
+        EXPECT_FALSE(icon->getNormalPath().isEmpty());
+    }
+    setParam("filterInFeedback", 1.0);
+    EXPECT_TRUE(tabs.getTab(1)->getToggleState());
+    EXPECT_EQ(tabs.getTabTooltips()[1], TRANS("set the filter inside the feedback loop"));
+
+    EXPECT_FALSE(p.tapLeftToggle->isClickToggle());
+    EXPECT_FALSE(p.tapRightToggle->isClickToggle());
+}
+
 TEST(OrlamoWidgetsCompTheme, darkIsTheLookAndFeelWithLightGreyTooltipText)
 {
     juce::LookAndFeel_V4 lookAndFeel;

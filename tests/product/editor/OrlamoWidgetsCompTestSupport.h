@@ -33,11 +33,17 @@ protected:
                 panel = found;
         EXPECT_NE(panel, nullptr);
         panel->stopTimer();
+        e.stopTimer();
         tick();
         return *panel;
     }
 
-    void tick() { panel->timerCallback(); }
+    /** One tick of the panel's timer and of the editor's widget refresh. */
+    void tick()
+    {
+        panel->timerCallback();
+        editor->timerCallback();
+    }
 
     quorin::Param& param(const char* id) { return *processor->getParam(juce::String(id)); }
 
