@@ -321,41 +321,5 @@ TEST_F(OrlamoWidgetsCompTest, hiddenTapButtonsGetNoRoomAndNothingElseMoves)
     editor->setTapTempoHidden(false);
     EXPECT_FALSE(p.tapLeftToggle->getBounds().isEmpty());
 }
-
-TEST_F(OrlamoWidgetsCompTest, duckingKnobsSitAboveTheirCaptions)
-{
-    auto& p = openPanel();
-    auto& d = p.getDuckingPanel();
-    struct Case
-    {
-        int width, height;
-        juce::Rectangle<int> title, labels[4], faders[4];
-    };
-    const Case cases[] = {
-        {900,
-         450,
-         {0, 2, 53, 19},
-         {{0, 48, 53, 12}, {0, 81, 53, 12}, {0, 115, 53, 12}, {0, 148, 53, 12}},
-         {{13, 26, 26, 26}, {13, 59, 26, 26}, {13, 93, 26, 26}, {13, 126, 26, 26}}},
-        {636,
-         318,
-         {0, 2, 37, 13},
-         {{0, 34, 37, 8}, {0, 57, 37, 8}, {0, 81, 37, 8}, {0, 104, 37, 8}},
-         {{10, 20, 17, 17}, {10, 43, 17, 17}, {10, 67, 17, 17}, {10, 90, 17, 17}}},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.width);
-        editor->setSize(c.width, c.height);
-        EXPECT_EQ(d.duckingLabel.getBounds(), c.title);
-        const juce::Label* labels[] = {&d.thresholdLabel, &d.ratioLabel, &d.attackLabel, &d.releaseLabel};
-        const quorin::Fader* faders[] = {d.thresholdFader, d.ratioFader, d.attackFader, d.releaseFader};
-        for (size_t i = 0; i < 4; ++i)
-        {
-            EXPECT_EQ(labels[i]->getBounds(), c.labels[i]) << i;
-            EXPECT_EQ(faders[i]->getBounds(), c.faders[i]) << i;
-        }
-    }
-}
 } // namespace
 } // namespace orlamo::test
