@@ -67,41 +67,64 @@ juce::Path filterInsideLoopPath()
     return p;
 }
 
-/** The ids of the theme table that the number fields and the filter-type button draw with. */
-constexpr int themedColourIds[] = {juce::Slider::textBoxTextColourId,
-                                   juce::Slider::textBoxHighlightColourId,
-                                   juce::Slider::rotarySliderFillColourId,
-                                   juce::Slider::thumbColourId,
-                                   juce::Label::textColourId,
-                                   juce::Label::backgroundColourId,
-                                   juce::TextButton::buttonColourId,
-                                   juce::TextButton::buttonOnColourId,
-                                   juce::TextButton::textColourOffId,
-                                   juce::TextButton::textColourOnId,
-                                   juce::PopupMenu::textColourId,
-                                   juce::PopupMenu::highlightedBackgroundColourId,
-                                   juce::PopupMenu::highlightedTextColourId,
-                                   juce::PopupMenu::headerTextColourId,
-                                   juce::TooltipWindow::textColourId,
-                                   juce::TooltipWindow::outlineColourId,
-                                   juce::TooltipWindow::backgroundColourId,
-                                   juce::BubbleComponent::backgroundColourId,
-                                   juce::BubbleComponent::outlineColourId,
-                                   0x0CDAA110,
-                                   0x0CDAA108,
-                                   0x0CDAA109,
-                                   0x01320103,
-                                   0x01320104,
-                                   0x01320105,
-                                   dropDownButtonColourId,
-                                   dropDownTextColourId};
+/** Every colour of the theme table, so that a look-and-feel of another family takes the whole
+    theme, as the product look-and-feel holds it. */
+constexpr int themeColourIds[] = {0x0CDAA211,
+                                  0x0C3298DA,
+                                  0x0C2673E7,
+                                  0x0C09AAA0,
+                                  juce::Slider::thumbColourId,
+                                  0x0C098126,
+                                  juce::Slider::textBoxHighlightColourId,
+                                  juce::Slider::rotarySliderFillColourId,
+                                  juce::Slider::textBoxTextColourId,
+                                  juce::TextButton::buttonColourId,
+                                  juce::TextButton::buttonOnColourId,
+                                  juce::TextButton::textColourOffId,
+                                  juce::TextButton::textColourOnId,
+                                  dropDownButtonColourId,
+                                  dropDownTextColourId,
+                                  0x0CDAAFFF,
+                                  0x0CDAA107,
+                                  0x0CDAA108,
+                                  0x0CDAA109,
+                                  0x0CDAA110,
+                                  0x0C25FE87,
+                                  0x0CDAA561,
+                                  0x0CDAA208,
+                                  0x0CDAA207,
+                                  0x0CDAA567,
+                                  juce::Label::textColourId,
+                                  juce::Label::backgroundColourId,
+                                  juce::Label::backgroundWhenEditingColourId,
+                                  juce::PopupMenu::backgroundColourId,
+                                  juce::PopupMenu::textColourId,
+                                  juce::PopupMenu::highlightedBackgroundColourId,
+                                  juce::PopupMenu::highlightedTextColourId,
+                                  juce::PopupMenu::headerTextColourId,
+                                  0x0CEF67E0,
+                                  0x0CE961C0,
+                                  juce::TooltipWindow::textColourId,
+                                  juce::TooltipWindow::outlineColourId,
+                                  juce::TooltipWindow::backgroundColourId,
+                                  juce::BubbleComponent::backgroundColourId,
+                                  juce::BubbleComponent::outlineColourId,
+                                  0x01320100,
+                                  0x01320101,
+                                  0x01320102,
+                                  0x01320103,
+                                  0x01320104,
+                                  0x01320105,
+                                  overlayAccentColourId,
+                                  overlayColourId,
+                                  0x0CD19812};
 
 /** Gives a look-and-feel the theme's colours, as the product look-and-feel holds them. */
 void applyThemeColours(juce::LookAndFeel& target, bool light)
 {
     OrlamoLookAndFeel theme;
     theme.setThemeColours(light);
-    for (int id : themedColourIds)
+    for (int id : themeColourIds)
         if (theme.isColourSpecified(id))
             target.setColour(id, theme.findColour(id));
 }

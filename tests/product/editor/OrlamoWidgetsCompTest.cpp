@@ -269,6 +269,16 @@ TEST_F(OrlamoWidgetsCompTest, themeSwitchesTheFollowingTogglesAndTheFilterListCo
     EXPECT_EQ(&p.filterActiveToggle->getLookAndFeel(), &editor->fixedTogglesLookAndFeel);
     EXPECT_EQ(p.filterTypeList->findColour(0x0AE0A910), juce::Colour(0xffa2a2a2));
     EXPECT_EQ(p.filterTypeList->findColour(0x0AE02310), juce::Colour(0x0DFFFFFFu));
+    // The number fields, the list items and the filter-type button take the theme's colours.
+    OrlamoLookAndFeel darkTheme;
+    darkTheme.setThemeColours(false);
+    for (int id : {(int)juce::Slider::textBoxTextColourId, (int)juce::TooltipWindow::textColourId,
+                   (int)juce::PopupMenu::backgroundColourId, (int)juce::TextButton::textColourOnId})
+    {
+        EXPECT_EQ(editor->numberSliderLookAndFeel.findColour(id), darkTheme.findColour(id)) << id;
+        EXPECT_EQ(editor->transparentButtonLookAndFeel.findColour(id), darkTheme.findColour(id)) << id;
+        EXPECT_EQ(editor->arrowTextButtonLookAndFeel.findColour(id), darkTheme.findColour(id)) << id;
+    }
 
     p.applyTheme(false);
     EXPECT_EQ(&p.syncLeftTabs->getLookAndFeel(), &editor->lightTogglesLookAndFeel);
