@@ -135,6 +135,8 @@ OrlamoWidgetsComp::OrlamoWidgetsComp(OrlamoAudioProcessorEditor& editorToUse,
                                      OrlamoAudioProcessor& processorToUse)
     : editor(&editorToUse), processor(&processorToUse), undoManager(&processorToUse.getUndoManager())
 {
+    // The panel draws nothing of its own to click on; its controls take the clicks.
+    setInterceptsMouseClicks(false, true);
     setLookAndFeel(&editor->lightTogglesLookAndFeel);
     const char* ids[numParamSlots] = {"syncLeft",    "syncRight",    "filterType",    "filterSync",
                                       "leftModRate", "rightModRate", "leftModAmp",    "rightModAmp",
