@@ -1,6 +1,7 @@
 #include "framework/controls/FilledPathButton.h"
 #include "tests/product/editor/OrlamoWidgetsCompTestSupport.h"
 #include "tests/support/SyntheticMouse.h"
+#include "tests/support/XErrorHandler.h"
 
 #include <thread>
 
@@ -317,8 +318,11 @@ TEST(OrlamoWidgetsCompTheme, darkIsTheLookAndFeelWithLightGreyTooltipText)
 }
 
 // The panel's listeners run on the automating thread; closing the editor waits for calls in flight.
+// On screen, with the message loop running the real timers and painting in between.
 TEST_F(OrlamoWidgetsCompTest, closingTheEditorWhileAnotherThreadAutomatesIsSafe)
 {
+    const bool onScreen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    quorin::test::ScopedXErrorHandler xErrors;
     std::atomic<bool> running{true};
     std::thread automation(
         [this, &running]
@@ -331,17 +335,18 @@ TEST_F(OrlamoWidgetsCompTest, closingTheEditorWhileAnotherThreadAutomatesIsSafe)
                         param->setNormalisedValue((round % 2 == 0) ? 0.25 : 0.75, quorin::ChangeSource::host);
                 }
         });
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 10; ++i)
     {
-        auto& p = openPanel();
-        for (int t = 0; t < 3; ++t)
-            p.timerCallback();
+        auto& e = openEditor();
+        if (onScreen)
+            e.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        e.setVisible(true);
+        pumpMessages(120);
         editor.reset();
-        panel = nullptr;
     }
     running = false;
     automation.join();
-    SUCCEED();
+    EXPECT_EQ(quorin::test::ScopedXErrorHandler::errors().load(), 0);
 }
 } // namespace
 } // namespace orlamo::test
