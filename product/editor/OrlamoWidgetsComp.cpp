@@ -457,6 +457,7 @@ void OrlamoWidgetsComp::createListsAndNumberFields()
         slider.setSliderStyle(juce::Slider::LinearVertical);
         slider.setVelocityBasedMode(true);
         slider.setLookAndFeel(&editor->numberSliderLookAndFeel);
+        slider.setTitle(param->name);
         addAndMakeVisible(slider);
     };
     setUpNumberSlider(timeNumberSliders[0], params[timeLeftParam]);
