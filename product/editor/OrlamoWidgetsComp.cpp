@@ -717,6 +717,11 @@ void OrlamoWidgetsComp::applyTheme(bool dark)
     filterTypeList->getDropDownList().colourChanged();
 
     setToggleLookAndFeel(dark ? &editor->darkTogglesLookAndFeel : &editor->lightTogglesLookAndFeel);
+
+    // The lists copy their colours into their buttons; a recoloured look-and-feel tells them nothing.
+    for (auto* lists : {&noteLists, &ratioLists})
+        for (auto& list : *lists)
+            list->colourChanged();
 }
 
 void OrlamoWidgetsComp::setToggleLookAndFeel(juce::LookAndFeel* lookAndFeel)

@@ -280,6 +280,10 @@ TEST_F(OrlamoWidgetsCompTest, themeSwitchesTheFollowingTogglesAndTheFilterListCo
         EXPECT_EQ(editor->transparentButtonLookAndFeel.findColour(id), darkTheme.findColour(id)) << id;
         EXPECT_EQ(editor->arrowTextButtonLookAndFeel.findColour(id), darkTheme.findColour(id)) << id;
     }
+    // The lists pass the new colours on to the buttons they show.
+    EXPECT_EQ(p.getNoteList(0).getDisplayButton().findColour(0x01320104), darkTheme.findColour(0x01320104));
+    EXPECT_EQ(p.getRatioList(2).getItems()[0]->findColour(juce::TextButton::textColourOnId),
+              darkTheme.findColour(juce::TextButton::textColourOnId));
 
     p.applyTheme(false);
     EXPECT_EQ(&p.syncLeftTabs->getLookAndFeel(), &editor->lightTogglesLookAndFeel);
