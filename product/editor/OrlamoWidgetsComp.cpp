@@ -119,11 +119,9 @@ constexpr int themeColourIds[] = {0x0CDAA211,
                                   overlayColourId,
                                   0x0CD19812};
 
-/** Gives a look-and-feel the theme's colours, as the product look-and-feel holds them. */
-void applyThemeColours(juce::LookAndFeel& target, bool light)
+/** Copies the theme table from a look-and-feel that has just been given its theme. */
+void copyThemeColours(const juce::LookAndFeel& theme, juce::LookAndFeel& target)
 {
-    OrlamoLookAndFeel theme;
-    theme.setThemeColours(light);
     for (int id : themeColourIds)
         if (theme.isColourSpecified(id))
             target.setColour(id, theme.findColour(id));
@@ -703,9 +701,12 @@ bool OrlamoWidgetsComp::isDarkLookAndFeel(const juce::LookAndFeel& lookAndFeel)
 //==================================================================================================
 void OrlamoWidgetsComp::applyTheme(bool dark)
 {
-    applyThemeColours(editor->numberSliderLookAndFeel, !dark);
-    editor->transparentButtonLookAndFeel.setThemeColours(!dark);
-    applyThemeColours(editor->arrowTextButtonLookAndFeel, !dark);
+    // The number fields and the arrow button are of the framework's family: they take the table from
+    // the list items' look-and-feel, which is the product's.
+    auto& theme = editor->transparentButtonLookAndFeel;
+    theme.setThemeColours(!dark);
+    copyThemeColours(theme, editor->numberSliderLookAndFeel);
+    copyThemeColours(theme, editor->arrowTextButtonLookAndFeel);
 
     const auto grey = juce::Colour(0xffd3d3d3);
     const float factor = dark ? 0.7692308f : 0.9090909f;
