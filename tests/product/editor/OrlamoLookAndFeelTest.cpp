@@ -1,5 +1,6 @@
 #include "product/editor/OrlamoLookAndFeel.h"
 #include "framework/controls/FreezableParamWidget.h"
+#include "framework/controls/TooltipDisplayComponent.h"
 #include "framework/lookandfeel/QuorinColours.h"
 #include "tests/product/editor/OrlamoLooksTestSupport.h"
 
@@ -163,6 +164,42 @@ TEST(OrlamoLookAndFeel, titleLabelsDrawInTheThemeTitleColour)
         EXPECT_GT(titlePixels, 100) << (light ? "light" : "dark");
         label.setLookAndFeel(nullptr);
     }
+}
+
+/** Height of the rows that hold any drawn pixel. */
+int inkHeight(const juce::Image& image)
+{
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt(x, y).getAlpha() > 128)
+            {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+TEST(OrlamoLookAndFeel, labelsInTheTooltipAreaUseSixTenthsOfTheirHeightElsewhereSevenTenths)
+{
+    OrlamoLookAndFeel lookAndFeel;
+    quorin::TooltipDisplayComponent tooltipArea;
+    juce::Label inside({}, "HH"), outside({}, "HH");
+    for (auto* label : {&inside, &outside})
+    {
+        label->setLookAndFeel(&lookAndFeel);
+        label->setBounds(0, 0, 200, 100);
+    }
+    tooltipArea.addAndMakeVisible(inside);
+
+    // Capitals of the regular face stand about 0.57 of the font height tall.
+    const int insideHeight = inkHeight(render(inside)), outsideHeight = inkHeight(render(outside));
+    EXPECT_NEAR(outsideHeight, 0.57 * 0.7 * 100, 3);
+    EXPECT_NEAR((double)insideHeight / outsideHeight, 6.0 / 7.0, 0.04);
+
+    tooltipArea.removeChildComponent(&inside);
+    for (auto* label : {&inside, &outside})
+        label->setLookAndFeel(nullptr);
 }
 
 TEST(OrlamoLookAndFeel, popupMenuFontFollowsTheEditorHeightFromElevenPixelsUp)

@@ -185,3 +185,49 @@ TEST_F(OrlamoLooksFixture, wholeEditorInBothThemesAtEverySize)
 }
 } // namespace
 } // namespace orlamo::test
+
+namespace orlamo::test
+{
+namespace
+{
+TEST_F(OrlamoLooksFixture, toolWindowsInBothThemes)
+{
+    auto& editor = openEditor();
+    auto& holder = *editor.windowsHolder;
+    struct Window
+    {
+        const char* name;
+        std::function<void()> show;
+        std::function<quorin::NonModalTopWindow&()> window;
+    };
+    const Window windows[] = {
+        {"browser",
+         [&] { holder.showPresetsBrowser(); }, [&]() -> auto& {return holder.getPresetsBrowserWindow();
+}
+} // namespace
+, {"save", [&] { holder.showSavePresetWindow(); }, [&]() -> auto& {return holder.getSavePresetWindow();
+} // namespace orlamo::test
+}
+, {"freezer", [&] { holder.showFreezer(); }, [&]() -> auto& {return holder.getFreezerWindow();
+}
+}
+, {"prefs", [&] { holder.showAboutAndPreferences(0); }, [&]() -> auto& {return holder.getAboutWindow();
+}
+}
+,
+}
+;
+for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(1600, 800)})
+    for (bool dark : {false, true})
+        for (const auto& w : windows)
+        {
+            editor.setSize(size.x, size.y);
+            applyTheme(editor, dark);
+            w.show();
+            snapshot(editor, juce::String("orlamo-window-") + w.name + (dark ? "-dark-" : "-light-") +
+                                 juce::String(size.x));
+            w.window().setVisible(false);
+        }
+}
+} // namespace
+} // namespace orlamo::test
