@@ -1,5 +1,6 @@
 // The delay's control panel on the message thread: one tick of its 50 ms timer (with the editor's
 // widget refresh) when nothing moves, and when all 52 parameters have moved since the last tick.
+#include "framework/services/PluginSettings.h"
 #include "product/editor/OrlamoAudioProcessorEditor.h"
 #include "product/editor/OrlamoWidgetsComp.h"
 #include "product/processor/OrlamoAudioProcessor.h"
@@ -19,6 +20,8 @@ struct OpenEditor
         processor.setPlayConfigDetails(2, 2, 48000.0, 512);
         processor.prepareToPlay(48000.0, 512);
         processor.setUpPresetManagers();
+        // No update check over the network while measuring.
+        processor.getSettings()->setValue(quorin::PluginSettings::Keys::checkVersionOnStartup, "0");
         editor.reset(static_cast<OrlamoAudioProcessorEditor*>(processor.createEditor()));
         for (auto* child : editor->getChildren())
             if (auto* found = dynamic_cast<OrlamoWidgetsComp*>(child))

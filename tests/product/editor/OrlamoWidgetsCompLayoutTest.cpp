@@ -315,7 +315,9 @@ TEST_F(OrlamoWidgetsCompTest, hiddenTapButtonsGetNoRoomAndNothingElseMoves)
     {
         auto* child = p.getChildComponent(i);
         if (child != p.tapLeftToggle && child != p.tapRightToggle)
+        {
             EXPECT_EQ(child->getBounds(), before[(size_t)i]) << child->getName();
+        }
     }
 
     editor->setTapTempoHidden(false);

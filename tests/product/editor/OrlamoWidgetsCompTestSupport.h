@@ -18,13 +18,6 @@ namespace orlamo::test
 class OrlamoWidgetsCompTest : public OrlamoEditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        OrlamoEditorFixture::SetUp();
-        // As the plug-in's factory does: the editor's header reads the preset managers.
-        processor->setUpPresetManagers();
-    }
-
     OrlamoWidgetsComp& openPanel()
     {
         auto& e = openEditor();
