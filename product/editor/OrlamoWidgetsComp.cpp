@@ -692,10 +692,7 @@ void OrlamoWidgetsComp::paintOverChildren(juce::Graphics& g)
 
 bool OrlamoWidgetsComp::isDarkLookAndFeel(const juce::LookAndFeel& lookAndFeel)
 {
-    const auto colour = lookAndFeel.isColourSpecified(juce::TooltipWindow::textColourId)
-                            ? lookAndFeel.findColour(juce::TooltipWindow::textColourId)
-                            : juce::Colour(0xff000000);
-    return colour == juce::Colour(0xffd3d3d3);
+    return OrlamoLookAndFeel::isDark(lookAndFeel);
 }
 
 //==================================================================================================
