@@ -307,6 +307,13 @@ TEST_F(OrlamoWidgetsCompTest, filterPlacementTabsAreIconsAndTapButtonsArePushBut
     EXPECT_TRUE(tabs.getTab(1)->getToggleState());
     EXPECT_EQ(tabs.getTabTooltips()[1], TRANS("set the filter inside the feedback loop"));
 
+    // The learn overlay of the two fixed switches: blue, and brown or the switch's own "on" text colour.
+    EXPECT_EQ(p.filterActiveToggle->findColour(0x0CE42EB0), juce::Colour(0xff5555ff));
+    EXPECT_EQ(p.filterActiveToggle->findColour(0x0C6B0101), juce::Colour(0xff9d6630));
+    EXPECT_EQ(p.duckingActiveToggle->findColour(0x0CE42EB0), juce::Colour(0xff5555ff));
+    EXPECT_EQ(p.duckingActiveToggle->findColour(0x0C6B0101),
+              editor->fixedTogglesLookAndFeel.findColour(juce::TextButton::textColourOnId));
+
     EXPECT_FALSE(p.tapLeftToggle->isClickToggle());
     EXPECT_FALSE(p.tapRightToggle->isClickToggle());
 }
