@@ -182,6 +182,12 @@ TEST_F(OrlamoLooksFixture, wholeEditorInBothThemesAtEverySize)
                               juce::String(size.x) + "x" + juce::String(size.y);
             snapshot(editor, name);
         }
+
+    // On a display at twice the density the cached panel is drawn at that density too.
+    editor.setSize(900, 450);
+    applyTheme(editor, true);
+    quorin::test::writePng(editor.createComponentSnapshot(editor.getLocalBounds(), true, 2.0f),
+                           "orlamo-editor-dark-900x450-2x");
 }
 } // namespace
 } // namespace orlamo::test
