@@ -37,7 +37,7 @@ OrlamoBackgroundComponent::OrlamoBackgroundComponent(OrlamoAudioProcessorEditor&
     for (int i = 0; i < numLabels; ++i)
     {
         auto& label = labels[i];
-        label.setText(labelTexts[i], juce::dontSendNotification);
+        label.setText(juce::translate(labelTexts[i]), juce::dontSendNotification);
         label.setJustificationType(juce::Justification::centred);
         if (i <= overdriveTitle)
             label.getProperties().set("title", true);

@@ -102,11 +102,11 @@ OrlamoLookAndFeel::OrlamoLookAndFeel()
     setThemeColours(true);
 }
 
-void OrlamoLookAndFeel::setThemeColours(bool light)
+void OrlamoLookAndFeel::applyThemeColours(juce::LookAndFeel& target, bool light)
 {
     for (const auto& entry : themeTable)
         if (light || entry.setInDark)
-            setColour(entry.id, juce::Colour(light ? entry.light : entry.dark));
+            target.setColour(entry.id, juce::Colour(light ? entry.light : entry.dark));
 }
 
 bool OrlamoLookAndFeel::isDark(const juce::LookAndFeel& lookAndFeel)

@@ -37,7 +37,9 @@ public:
     OrlamoLookAndFeel();
 
     /** Writes the whole theme colour table into this look-and-feel; repaints nothing. */
-    void setThemeColours(bool light);
+    void setThemeColours(bool light) { applyThemeColours(*this, light); }
+    /** The same table written into any look-and-feel, such as the framework styles the panel uses. */
+    static void applyThemeColours(juce::LookAndFeel& target, bool light);
 
     /** The dark theme is the one that draws tooltips in light grey. */
     static bool isDark(const juce::LookAndFeel& lookAndFeel);

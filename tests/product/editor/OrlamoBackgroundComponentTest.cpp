@@ -120,6 +120,28 @@ TEST_F(OrlamoLooksFixture, themeSwitchRecoloursTheCachedBackground)
     }
 }
 
+// The editor's theme switch repaints the editor but not the panel cached under it, so the panel keeps
+// the old theme on screen until it is repainted. Enable once the switch repaints the panel.
+TEST_F(OrlamoLooksFixture, DISABLED_themeSwitchThroughTheEditorRecoloursEveryPanel)
+{
+    auto& editor = openEditor();
+    const juce::Point<int> strip(330, 282), area(330, 320); // the Reverse section, clear of controls
+    for (bool dark : {false, true, false})
+    {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        editor.setCurrentTheme(dark);
+        const auto image = editor.createComponentSnapshot(editor.getLocalBounds(), true, 1.0f);
+        EXPECT_EQ(image.getPixelAt(area.x, area.y), juce::Colour(dark ? 0xff161616 : 0xffa2a2a2));
+        EXPECT_EQ(image.getPixelAt(strip.x, strip.y), juce::Colour(dark ? 0xff999999 : 0xff333333));
+
+        const auto accent = juce::Colour(dark ? 0xffa56b2a : 0xffb07200);
+        EXPECT_EQ(editor.productHeaderLookAndFeel.findColour(quorin::ColourIds::headerIconDownColourId),
+                  accent);
+        EXPECT_EQ(OrlamoLookAndFeel::isDark(editor.transparentButtonLookAndFeel), dark);
+        EXPECT_EQ(OrlamoLookAndFeel::isDark(editor.numberSliderLookAndFeel), dark);
+    }
+}
+
 TEST_F(OrlamoLooksFixture, panelLeavesDuckingSafelyWhileAnotherThreadChangesIt)
 {
     auto& editor = openEditor();

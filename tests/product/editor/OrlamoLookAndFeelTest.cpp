@@ -1,6 +1,7 @@
 #include "product/editor/OrlamoLookAndFeel.h"
 #include "framework/controls/FreezableParamWidget.h"
 #include "framework/controls/TooltipDisplayComponent.h"
+#include "framework/lookandfeel/NumberSliderLookAndFeel.h"
 #include "framework/lookandfeel/QuorinColours.h"
 #include "tests/product/editor/OrlamoLooksTestSupport.h"
 
@@ -51,12 +52,18 @@ TEST(OrlamoLookAndFeel, themeColoursOfKnobsLabelsAndMenus)
         {quorin::ColourIds::filledPathButtonOverColourId, 0xff555555, 0xffd3d3d3},
     };
     OrlamoLookAndFeel lookAndFeel;
+    // The table serves the framework styles of the panel as well.
+    quorin::NumberSliderLookAndFeel framework;
     for (bool light : {true, false})
     {
         lookAndFeel.setThemeColours(light);
+        OrlamoLookAndFeel::applyThemeColours(framework, light);
         for (const auto& c : cases)
+        {
             EXPECT_EQ(tableColour(lookAndFeel, c.id).getARGB(), light ? c.light : c.dark)
                 << std::hex << c.id << (light ? " light" : " dark");
+            EXPECT_EQ(tableColour(framework, c.id), tableColour(lookAndFeel, c.id));
+        }
     }
 }
 

@@ -4,18 +4,9 @@
 
 namespace orlamo::test
 {
-/** The editor fixture with the processor set up as the plug-in's factory makes it (its preset
-    managers in place), since the editor's header reads them. */
+/** The editor fixture, for the tests of the delay's looks. */
 class OrlamoLooksFixture : public OrlamoEditorFixture
 {
-protected:
-    void SetUp() override
-    {
-        processor = std::make_unique<OrlamoAudioProcessor>();
-        processor->setUpPresetManagers();
-        processor->setPlayConfigDetails(2, 2, 48000.0, 512);
-        processor->prepareToPlay(48000.0, 512);
-    }
 };
 
 /** Paints the component alone (children included, no cached images) into a transparent image. */

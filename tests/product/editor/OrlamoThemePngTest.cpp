@@ -11,10 +11,10 @@ namespace orlamo::test
 namespace
 {
 /** A sheet of the delay's controls in each of their styles, on the panel's area colour. */
-class ControlsSheet : public juce::Component
+class StylesSheet : public juce::Component
 {
 public:
-    ControlsSheet(bool dark, OrlamoAudioProcessorEditor& looks) : editor(looks)
+    StylesSheet(bool dark, OrlamoAudioProcessorEditor& looks) : editor(looks)
     {
         auto& product = editor.productLookAndFeel;
         auto& toggles = dark ? editor.darkTogglesLookAndFeel : editor.lightTogglesLookAndFeel;
@@ -114,7 +114,7 @@ public:
         }
     }
 
-    ~ControlsSheet() override
+    ~StylesSheet() override
     {
         for (auto* child : getChildren())
             child->setLookAndFeel(nullptr);
@@ -157,15 +157,15 @@ void applyTheme(OrlamoAudioProcessorEditor& editor, bool dark)
         background->repaint();
 }
 
-TEST_F(OrlamoLooksFixture, controlsSheetInBothThemes)
+TEST_F(OrlamoLooksFixture, stylesSheetInBothThemes)
 {
     auto& editor = openEditor();
     for (bool dark : {false, true})
     {
         applyTheme(editor, dark);
-        ControlsSheet sheet(dark, editor);
+        StylesSheet sheet(dark, editor);
         sheet.setSize(1040, 220);
-        snapshot(sheet, juce::String("orlamo-controls-") + (dark ? "dark" : "light"));
+        snapshot(sheet, juce::String("orlamo-styles-") + (dark ? "dark" : "light"));
     }
 }
 
@@ -182,6 +182,12 @@ TEST_F(OrlamoLooksFixture, wholeEditorInBothThemesAtEverySize)
                               juce::String(size.x) + "x" + juce::String(size.y);
             snapshot(editor, name);
         }
+
+    // On a display at twice the density the cached panel is drawn at that density too.
+    editor.setSize(900, 450);
+    applyTheme(editor, true);
+    quorin::test::writePng(editor.createComponentSnapshot(editor.getLocalBounds(), true, 2.0f),
+                           "orlamo-editor-dark-900x450-2x");
 }
 } // namespace
 } // namespace orlamo::test
