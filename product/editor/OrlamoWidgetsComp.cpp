@@ -67,65 +67,6 @@ juce::Path filterInsideLoopPath()
     return p;
 }
 
-/** Every colour of the theme table, so that a look-and-feel of another family takes the whole
-    theme, as the product look-and-feel holds it. */
-constexpr int themeColourIds[] = {0x0CDAA211,
-                                  0x0C3298DA,
-                                  0x0C2673E7,
-                                  0x0C09AAA0,
-                                  juce::Slider::thumbColourId,
-                                  0x0C098126,
-                                  juce::Slider::textBoxHighlightColourId,
-                                  juce::Slider::rotarySliderFillColourId,
-                                  juce::Slider::textBoxTextColourId,
-                                  juce::TextButton::buttonColourId,
-                                  juce::TextButton::buttonOnColourId,
-                                  juce::TextButton::textColourOffId,
-                                  juce::TextButton::textColourOnId,
-                                  dropDownButtonColourId,
-                                  dropDownTextColourId,
-                                  0x0CDAAFFF,
-                                  0x0CDAA107,
-                                  0x0CDAA108,
-                                  0x0CDAA109,
-                                  0x0CDAA110,
-                                  0x0C25FE87,
-                                  0x0CDAA561,
-                                  0x0CDAA208,
-                                  0x0CDAA207,
-                                  0x0CDAA567,
-                                  juce::Label::textColourId,
-                                  juce::Label::backgroundColourId,
-                                  juce::Label::backgroundWhenEditingColourId,
-                                  juce::PopupMenu::backgroundColourId,
-                                  juce::PopupMenu::textColourId,
-                                  juce::PopupMenu::highlightedBackgroundColourId,
-                                  juce::PopupMenu::highlightedTextColourId,
-                                  juce::PopupMenu::headerTextColourId,
-                                  0x0CEF67E0,
-                                  0x0CE961C0,
-                                  juce::TooltipWindow::textColourId,
-                                  juce::TooltipWindow::outlineColourId,
-                                  juce::TooltipWindow::backgroundColourId,
-                                  juce::BubbleComponent::backgroundColourId,
-                                  juce::BubbleComponent::outlineColourId,
-                                  0x01320100,
-                                  0x01320101,
-                                  0x01320102,
-                                  0x01320103,
-                                  0x01320104,
-                                  0x01320105,
-                                  overlayAccentColourId,
-                                  overlayColourId,
-                                  0x0CD19812};
-
-/** Copies the theme table from a look-and-feel that has just been given its theme. */
-void copyThemeColours(const juce::LookAndFeel& theme, juce::LookAndFeel& target)
-{
-    for (int id : themeColourIds)
-        if (theme.isColourSpecified(id))
-            target.setColour(id, theme.findColour(id));
-}
 } // namespace
 
 //==================================================================================================
@@ -698,12 +639,10 @@ bool OrlamoWidgetsComp::isDarkLookAndFeel(const juce::LookAndFeel& lookAndFeel)
 //==================================================================================================
 void OrlamoWidgetsComp::applyTheme(bool dark)
 {
-    // The number fields and the arrow button are of the framework's family: they take the table from
-    // the list items' look-and-feel, which is the product's.
-    auto& theme = editor->transparentButtonLookAndFeel;
-    theme.setThemeColours(!dark);
-    copyThemeColours(theme, editor->numberSliderLookAndFeel);
-    copyThemeColours(theme, editor->arrowTextButtonLookAndFeel);
+    // The number fields and the arrow button are of the framework's family but take the same table.
+    editor->transparentButtonLookAndFeel.setThemeColours(!dark);
+    OrlamoLookAndFeel::applyThemeColours(editor->numberSliderLookAndFeel, !dark);
+    OrlamoLookAndFeel::applyThemeColours(editor->arrowTextButtonLookAndFeel, !dark);
 
     const auto grey = juce::Colour(0xffd3d3d3);
     const float factor = dark ? 0.7692308f : 0.9090909f;
