@@ -22,7 +22,8 @@ HostEditorWindow::HostEditorWindow(juce::AudioPluginInstance& plugin, juce::Poin
         return;
 
     setBounds(editor->getBounds().withPosition(position));
-    addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
+    // Unmanaged, so that a window manager on the display cannot resize or maximise it.
+    addToDesktop(juce::ComponentPeer::windowIsTemporary);
     addAndMakeVisible(*editor);
     editor->setTopLeftPosition(0, 0);
     editor->addComponentListener(this);
