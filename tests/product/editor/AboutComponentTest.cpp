@@ -51,9 +51,11 @@ TEST_F(AboutComponentTest, versionLineNamesTheRunningFormat)
 
 TEST_F(AboutComponentTest, coversTheEditorAtItsDefaultSize)
 {
+    processor = makeProcessor(juce::AudioProcessor::wrapperType_VST3);
     auto& e = openEditor();
     auto& about = e.getAboutBox();
     ASSERT_EQ(about.getBounds(), Rect(0, 0, 900, 450));
+    EXPECT_EQ(about.getVersionLabel().getText(), "v1.5.0 - VST3");
     EXPECT_EQ(about.getNameLabel().getBounds(), Rect(13, 84, 874, 126));
     EXPECT_EQ(about.getVersionLabel().getBounds(), Rect(13, 196, 874, 33));
     EXPECT_EQ(about.getLinkLabel().getY(), 257);

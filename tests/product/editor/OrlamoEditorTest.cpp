@@ -14,6 +14,12 @@ using Rect = juce::Rectangle<int>;
 
 class OrlamoEditorTest : public OrlamoEditorFixture
 {
+protected:
+    /** The product look-and-feel's colours are the dark theme's. */
+    static bool looksDark(const OrlamoAudioProcessorEditor& e)
+    {
+        return e.productLookAndFeel.findColour(juce::TooltipWindow::textColourId) == juce::Colour(0xffd3d3d3);
+    }
 };
 
 TEST_F(OrlamoEditorTest, placesBarsPanelsAndBlackMarginsAtDefaultSmallestAndLargestSize)
@@ -85,6 +91,7 @@ TEST_F(OrlamoEditorTest, withoutSettingsOpensLightAtTheDefaultSizeWithRatiosAndT
     EXPECT_EQ(e.getWidth(), 900);
     EXPECT_EQ(e.getHeight(), 450);
     EXPECT_FALSE(e.isCurrentThemeDark());
+    EXPECT_FALSE(looksDark(e));
     EXPECT_FALSE(e.isDefaultThemeDark());
     EXPECT_FALSE(e.getSyncTimesStyle());
     EXPECT_FALSE(e.isTapTempoHidden());
@@ -159,6 +166,7 @@ TEST_F(OrlamoEditorTest, themeComesFromTheInstancePreferenceElseTheDefaultTheme)
         }
         auto& e = openEditor();
         EXPECT_EQ(e.isCurrentThemeDark(), c.dark);
+        EXPECT_EQ(looksDark(e), c.dark);
         EXPECT_EQ(e.isDefaultThemeDark(), juce::String(c.defaultTheme) == "0");
         EXPECT_EQ(processor->getPreferences()->getValue("theme"), c.dark ? "0" : "1");
         editor.reset();
@@ -172,6 +180,7 @@ TEST_F(OrlamoEditorTest, aThemeChosenForTheInstanceSurvivesTheProjectAndRecolour
     ASSERT_TRUE(e.isCurrentThemeDark());
     e.setCurrentTheme(false);
     EXPECT_FALSE(e.isCurrentThemeDark());
+    EXPECT_FALSE(looksDark(e));
     EXPECT_EQ(settings().getValue(Keys::defaultTheme, {}), "0") << "the default theme stays";
     const auto accent = e.productLookAndFeel.findColour(quorin::ColourIds::headerIconDownColourId);
     EXPECT_EQ(e.productHeaderLookAndFeel.findColour(quorin::ColourIds::accentColourId), accent);
@@ -262,6 +271,37 @@ TEST_F(OrlamoEditorTest, toolWindowHasThePreferencesThenTheTipsPageWithTheProduc
     EXPECT_EQ(e.windowsHolder->confirmWindowSize, Size(0.5f, 0.3f));
     e.windowsHolder->showAboutAndPreferences(0);
     EXPECT_EQ(e.windowsHolder->getAboutWindow().getWidth(), 360);
+}
+
+TEST_F(OrlamoEditorTest, midiLearnDisablesEveryWidgetAndTheNumberFieldsWithTheirListsAndLabels)
+{
+    auto& e = openEditor();
+    auto& panel = *e.getControls();
+    ASSERT_GT(e.widgets.size(), 0);
+    const auto numberFieldParts = [&panel](int side) -> std::vector<juce::Component*>
+    {
+        return {&panel.getTimeNumberSlider(side),
+                &panel.getNoteList(side),
+                &panel.getRatioList(side),
+                &panel.getSecondsLabel(side),
+                &panel.getModAmountNumberSlider(side),
+                &panel.getPlusLabel(side),
+                &panel.getMsLabel(side)};
+    };
+    for (const bool learning : {true, false})
+    {
+        SCOPED_TRACE(learning);
+        e.setMidiLearnMode(learning);
+        for (auto* widget : e.widgets)
+        {
+            EXPECT_EQ(widget->isEnabled(), !learning);
+            if (auto* param = widget->getParam(); param != nullptr && param->midiLearnable)
+                EXPECT_EQ(widget->isMidiLearnMode(), learning);
+        }
+        for (int side = 0; side < 2; ++side)
+            for (auto* part : numberFieldParts(side))
+                EXPECT_EQ(part->isEnabled(), !learning);
+    }
 }
 
 TEST_F(OrlamoEditorTest, hiResDrawingReachesEveryProductLook)
