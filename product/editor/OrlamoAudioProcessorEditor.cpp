@@ -271,6 +271,8 @@ void OrlamoAudioProcessorEditor::setCurrentTheme(bool dark)
     headerLookAndFeel.setAccentColour(accent);
     productHeaderLookAndFeel.setAccentColour(accent);
     controls->applyTheme(dark);
+    // The background keeps a cached image that repainting the editor alone does not refresh.
+    background->repaint();
     repaint();
 }
 

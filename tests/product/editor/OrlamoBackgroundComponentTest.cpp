@@ -120,9 +120,8 @@ TEST_F(OrlamoLooksFixture, themeSwitchRecoloursTheCachedBackground)
     }
 }
 
-// The editor's theme switch repaints the editor but not the panel cached under it, so the panel keeps
-// the old theme on screen until it is repainted. Enable once the switch repaints the panel.
-TEST_F(OrlamoLooksFixture, DISABLED_themeSwitchThroughTheEditorRecoloursEveryPanel)
+// The panel is cached as an image: the editor's theme switch must refresh it too.
+TEST_F(OrlamoLooksFixture, themeSwitchThroughTheEditorRecoloursEveryPanel)
 {
     auto& editor = openEditor();
     const juce::Point<int> strip(330, 282), area(330, 320); // the Reverse section, clear of controls

@@ -296,7 +296,9 @@ TEST_F(OrlamoEditorTest, midiLearnDisablesEveryWidgetAndTheNumberFieldsWithTheir
         {
             EXPECT_EQ(widget->isEnabled(), !learning);
             if (auto* param = widget->getParam(); param != nullptr && param->midiLearnable)
+            {
                 EXPECT_EQ(widget->isMidiLearnMode(), learning);
+            }
         }
         for (int side = 0; side < 2; ++side)
             for (auto* part : numberFieldParts(side))
