@@ -79,27 +79,3 @@ void BM_PanelTickAll52ParametersMoved(benchmark::State& state)
 }
 BENCHMARK(BM_PanelTickAll52ParametersMoved)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // Never the user's own settings: the processor opens its settings file under these folders.
-    const auto home = std::filesystem::temp_directory_path() / ("orlamo-bench-" + std::to_string(getpid()));
-    for (auto sub : {".config", ".local/share", "usr-local-share"})
-        std::filesystem::create_directories(home / sub);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-    setenv("XDG_DATA_DIRS", (home / "usr-local-share").c_str(), 1);
-
-    {
-        juce::ScopedJuceInitialiser_GUI gui;
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            return 1;
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    return 0;
-}
