@@ -3,7 +3,7 @@
 #include "framework/core/ParamBool.h"
 #include "framework/core/ParamFloat.h"
 #include "framework/core/ParamInt.h"
-#include "framework/processor/PluginProcessor.h"
+#include "tests/support/TestProcessorBase.h"
 
 #include <atomic>
 #include <vector>
@@ -12,7 +12,7 @@ namespace quorin::test
 {
 /** A small product for widget tests: a few parameters of each kind, and records of the host
     gestures, the MIDI learn notifications and the undo transactions the widgets cause. */
-class WidgetTestProcessor : public PluginProcessor,
+class WidgetTestProcessor : public TestProcessorBase,
                             private juce::AudioProcessorListener,
                             private PluginProcessor::Listener
 {
@@ -44,15 +44,6 @@ public:
         for (int i = 0; i < paramSet.size(); ++i)
             paramSet.getParamAt(i)->removeListener(this);
     }
-
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool hasEditor() const override { return false; }
-    PluginEditor* createPluginEditor() override { return nullptr; }
-    int getProductYear() override { return 2024; }
-    void processAudio(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    void parameterValueChanged(Param*, double, double, int) override {}
 
     /** The number of undo steps recorded, counted by undoing them all and redoing them again. */
     int countUndoSteps()
