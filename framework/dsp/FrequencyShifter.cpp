@@ -1,5 +1,7 @@
 #include "framework/dsp/FrequencyShifter.h"
 
+#include "framework/dsp/SampleChecks.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -33,23 +35,6 @@ void FrequencyShifter::prepare(double newSampleRate, int maxBlockSize)
     reset();
 }
 
-namespace
-{
-bool isFinite(const float* x, int n) noexcept
-{
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    const __m128 largest = _mm_set1_ps(std::numeric_limits<float>::max());
-    __m128 finite = _mm_castsi128_ps(_mm_set1_epi32(-1));
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-        finite = _mm_and_ps(finite, _mm_cmple_ps(_mm_and_ps(_mm_loadu_ps(x + i), magnitude), largest));
-    bool result = _mm_movemask_ps(finite) == 0xf;
-    for (; i < n; ++i)
-        result &= std::abs(x[i]) <= std::numeric_limits<float>::max();
-    return result;
-}
-} // namespace
-
 void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& right, float* l, float* r,
                                      int count) noexcept
 {
@@ -61,7 +46,8 @@ void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& r
         float* pr = r + start;
         // A sample that is not finite resets the shifter where it occurs: run such a piece sample
         // by sample. (Finite samples keep the stable allpass chains finite.)
-        const bool finite = piece > 0 && isFinite(pl, n) && isFinite(pr, n);
+        const bool finite = piece > 0 && allWithin(pl, n, std::numeric_limits<float>::max()) &&
+                            allWithin(pr, n, std::numeric_limits<float>::max());
         if (!finite)
         {
             for (int i = 0; i < n; ++i)

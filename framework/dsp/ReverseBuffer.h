@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dsp/Fifo.h"
+#include "framework/dsp/SampleChecks.h"
 
 #include <array>
 #include <cmath>
@@ -141,15 +142,9 @@ private:
     {
         if (count <= 0 || readIndex < count || silentCount + count >= fullLength)
             return false;
-        int lastLoud = -1;
-        for (int i = 0; i < count; ++i)
-        {
-            const float a = std::abs(in[i]);
-            if (!(a <= 3.4e38f))
-                return false;
-            if (a > 1.0e-4f)
-                lastLoud = i;
-        }
+        const int lastLoud = lastAbove(in, count, 1.0e-4f, 3.4e38f);
+        if (lastLoud == -2)
+            return false;
         if (silent && lastLoud >= 0)
             return false;
         if (!silent)

@@ -2,12 +2,11 @@
 
 #include "framework/dsp/ClearIfSilent.h"
 #include "framework/dsp/NoteValues.h"
+#include "framework/dsp/SampleChecks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
-
-#include <emmintrin.h>
 
 namespace
 {
@@ -404,11 +403,7 @@ void OrlamoDelayEngine::sanitiseInput(juce::AudioBuffer<float>& buffer, int coun
 {
     for (int ch = 0; ch < numInputChannels; ++ch)
     {
-        const float* in = buffer.getReadPointer(ch);
-        bool finite = true;
-        for (int i = 0; i < count; ++i)
-            finite &= std::abs(in[i]) <= 3.4e38f;
-        if (finite)
+        if (quorin::allWithin(buffer.getReadPointer(ch), count, 3.4e38f))
             continue;
         float* out = buffer.getWritePointer(ch);
         for (int i = 0; i < count; ++i)
@@ -1050,23 +1045,9 @@ void OrlamoDelayEngine::mixOutput(juce::AudioBuffer<float>& buffer, int count, i
 // work then. A sample that is not a number fails the test and reaches the limiter.
 void OrlamoDelayEngine::limit(quorin::PeakLimiter& limiter, float* samples, int count)
 {
-    if (limiter.getCurrentGain() == 1.0f && limiter.getTargetGain() == 1.0f)
-    {
-        // At rest and with every sample below the threshold (a NaN is not), it would pass them as
-        // they are: look four at a time.
-        const float threshold = limiter.getThreshold();
-        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-        const __m128 limit = _mm_set1_ps(threshold);
-        __m128 lanes = _mm_castsi128_ps(_mm_set1_epi32(-1));
-        int i = 0;
-        for (; i + 4 <= count; i += 4)
-            lanes = _mm_and_ps(lanes, _mm_cmplt_ps(_mm_and_ps(_mm_loadu_ps(samples + i), magnitude), limit));
-        bool below = _mm_movemask_ps(lanes) == 0xf;
-        for (; i < count; ++i)
-            below &= std::abs(samples[i]) < threshold;
-        if (below)
-            return;
-    }
+    if (limiter.getCurrentGain() == 1.0f && limiter.getTargetGain() == 1.0f &&
+        quorin::allBelow(samples, count, limiter.getThreshold()))
+        return;
     limiter.process(samples, count);
 }
 
