@@ -40,6 +40,42 @@ public:
 private:
     friend class SorvelLadderFilter<SorvelHiPassFilter>;
 
+    /** processSample of this filter on l and of other on r, in lanes, up to the first sample whose
+        output is not finite; returns that sample's index (count when there is none). */
+    int processLanes(SorvelHiPassFilter& other, float* l, float* r, int count) noexcept
+    {
+        const auto both = [&](float SorvelHiPassFilter::*member)
+        { return Lanes::of(this->*member, other.*member); };
+        const Lanes b = both(&SorvelHiPassFilter::coefB), rr = both(&SorvelHiPassFilter::r);
+        const Lanes gain = both(&SorvelHiPassFilter::inputGain), oX = both(&SorvelHiPassFilter::outX);
+        const Lanes o1 = both(&SorvelHiPassFilter::out1), o2 = both(&SorvelHiPassFilter::out2),
+                    o3 = both(&SorvelHiPassFilter::out3), o4 = both(&SorvelHiPassFilter::out4);
+        const Lanes g = both(&SorvelHiPassFilter::stageGain);
+        const Lanes b1 = both(&SorvelHiPassFilter::beta1), b2 = both(&SorvelHiPassFilter::beta2),
+                    b3 = both(&SorvelHiPassFilter::beta3), b4 = both(&SorvelHiPassFilter::beta4);
+        Lanes t1 = both(&SorvelHiPassFilter::s1), t2 = both(&SorvelHiPassFilter::s2),
+              t3 = both(&SorvelHiPassFilter::s3), t4 = both(&SorvelHiPassFilter::s4);
+        int i = 0;
+        for (; i < count; ++i)
+        {
+            const Lanes xg = Lanes::load(l + i, r + i) * gain;
+            const Lanes y = oX * xg - ((o1 * t1 + o2 * t2) + (o3 * t3 + o4 * t4));
+            if (!y.finite())
+                break;
+            const Lanes u2 = rr * xg - t1;
+            const Lanes u3 = rr * u2 - t2;
+            const Lanes u4 = rr * u3 - t3;
+            t1 = (g * xg - b * t1) - b1 * y;
+            t2 = (g * u2 - b * t2) - b2 * y;
+            t3 = (g * u3 - b * t3) - b3 * y;
+            t4 = (g * u4 - b * t4) - b4 * y;
+            y.store(l + i, r + i);
+        }
+        s1 = t1.first(), s2 = t2.first(), s3 = t3.first(), s4 = t4.first();
+        other.s1 = t1.second(), other.s2 = t2.second(), other.s3 = t3.second(), other.s4 = t4.second();
+        return i;
+    }
+
     void updateDerived() noexcept
     {
         r = 1.0f - coefA;

@@ -45,6 +45,42 @@ public:
 private:
     friend class SorvelLadderFilter<SorvelLowPassFilter>;
 
+    /** processSample of this filter on l and of other on r, in lanes, up to the first sample whose
+        output is not finite; returns that sample's index (count when there is none). */
+    int processLanes(SorvelLowPassFilter& other, float* l, float* r, int count) noexcept
+    {
+        const auto both = [&](float SorvelLowPassFilter::*member)
+        { return Lanes::of(this->*member, other.*member); };
+        const Lanes a = both(&SorvelLowPassFilter::coefA), b = both(&SorvelLowPassFilter::coefB);
+        const Lanes gain = both(&SorvelLowPassFilter::inputGain), oX = both(&SorvelLowPassFilter::outX);
+        const Lanes o1 = both(&SorvelLowPassFilter::out1), o2 = both(&SorvelLowPassFilter::out2),
+                    o3 = both(&SorvelLowPassFilter::out3), o4 = both(&SorvelLowPassFilter::out4);
+        const Lanes b1 = both(&SorvelLowPassFilter::beta1), b2 = both(&SorvelLowPassFilter::beta2),
+                    b3 = both(&SorvelLowPassFilter::beta3), b4 = both(&SorvelLowPassFilter::beta4);
+        Lanes t1 = both(&SorvelLowPassFilter::s1), t2 = both(&SorvelLowPassFilter::s2),
+              t3 = both(&SorvelLowPassFilter::s3), t4 = both(&SorvelLowPassFilter::s4);
+        int i = 0;
+        for (; i < count; ++i)
+        {
+            const Lanes xg = Lanes::load(l + i, r + i) * gain;
+            const Lanes y = oX * xg + ((o1 * t1 + o2 * t2) + (o3 * t3 + o4 * t4));
+            if (!y.finite())
+                break;
+            const Lanes ax = a * xg;
+            const Lanes p1 = t1 + ax;
+            const Lanes p2 = t2 + a * p1;
+            const Lanes p3 = t3 + a * p2;
+            t1 = (ax - b * p1) - b1 * y;
+            t2 = (a * p1 - b * p2) - b2 * y;
+            t3 = (a * p2 - b * p3) - b3 * y;
+            t4 = a * p3 - b4 * y;
+            y.store(l + i, r + i);
+        }
+        s1 = t1.first(), s2 = t2.first(), s3 = t3.first(), s4 = t4.first();
+        other.s1 = t1.second(), other.s2 = t2.second(), other.s3 = t3.second(), other.s4 = t4.second();
+        return i;
+    }
+
     void updateDerived() noexcept
     {
         const float a = coefA, b = coefB, k = feedback;
