@@ -2,6 +2,8 @@
 
 #include "framework/dsp/SorvelLadderFilter.h"
 
+#include <array>
+
 namespace quorin
 {
 /** Resonant 4-pole high-pass: each stage passes its input minus its one-pole low-pass,
@@ -39,6 +41,12 @@ public:
 
 private:
     friend class SorvelLadderFilter<SorvelHiPassFilter>;
+
+    std::array<float, 4> signalState() const noexcept { return {s1, s2, s3, s4}; }
+    void setSignalState(const std::array<float, 4>& s) noexcept
+    {
+        s1 = s[0], s2 = s[1], s3 = s[2], s4 = s[3];
+    }
 
     /** processSample of this filter on l and of other on r, in lanes, up to the first sample whose
         output is not finite; returns that sample's index (count when there is none). */

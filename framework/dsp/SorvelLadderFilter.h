@@ -63,28 +63,42 @@ public:
         *partner = second;
     }
 
-    /** Cutoffs outside 0 to half the sample rate are clamped; requestedCutoff keeps the value asked. */
-    void setCutoff(float hz) noexcept
+    /** Cutoffs outside 0 to half the sample rate are clamped; requestedCutoff keeps the value asked.
+        Returns false when the call changed nothing. */
+    bool setCutoff(float hz) noexcept
     {
         if (hz == effectiveCutoff || hz == requestedCutoff)
-            return;
+            return false;
         if (!(hz >= 0.0f))
             hz = 0.0f;
         requestedCutoff = hz;
         effectiveCutoff = std::min(halfSampleRate, hz);
         updateCutoffCoefficients();
+        return true;
     }
 
-    /** Resonance 0 to 1: feedback k = 3.8 r and input gain 1 / (k + 1). */
-    void setResonance(float r) noexcept
+    /** Resonance 0 to 1: feedback k = 3.8 r and input gain 1 / (k + 1). Returns false when the
+        call changed nothing. */
+    bool setResonance(float r) noexcept
     {
         if (r == resonance)
-            return;
+            return false;
         r = std::isfinite(r) ? std::clamp(r, 0.0f, 1.0f) : 0.0f;
         resonance = r;
         feedback = r * 4.0f * 0.95f;
         inputGain = 1.0f / (feedback + 1.0f);
         derived().updateDerived();
+        return true;
+    }
+
+    /** Takes other's settings with the coefficients they gave it, keeping this filter's signal
+        state: for a filter that went through the same settings calls as other, the same result
+        without working the coefficients out again. */
+    void takeSettingsOf(const Derived& other) noexcept
+    {
+        const auto state = derived().signalState();
+        derived() = other;
+        derived().setSignalState(state);
     }
 
     float getRequestedCutoff() const noexcept { return requestedCutoff; }

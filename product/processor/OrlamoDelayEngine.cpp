@@ -26,14 +26,13 @@ float clampCutoff(float f, float maximum)
     return f < 20.0f ? 20.0f : std::min(f, maximum);
 }
 
-/** One side's and the other side's ladder filter of a placement take the same settings. */
+/** One side's and the other side's ladder filter of a placement take the same settings, so the
+    right one takes the left one's coefficients when they changed. */
 template <typename Ladder> void setLadderPair(Ladder& left, Ladder& right, float cutoff, float resonance)
 {
-    for (auto* filter : {&left, &right})
-    {
-        filter->setCutoff(cutoff);
-        filter->setResonance(resonance);
-    }
+    const bool cutoffChanged = left.setCutoff(cutoff);
+    if (left.setResonance(resonance) || cutoffChanged)
+        right.takeSettingsOf(left);
 }
 } // namespace
 
@@ -829,11 +828,9 @@ void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, int 
             const float low = clampCutoff(lfo + hplpLpSmoothedFreq, maximum);
             hplpHpSmoothedFreq += (s.hplpHpTarget - hplpHpSmoothedFreq) * w;
             hplpLpSmoothedFreq += (s.hplpLpTarget - hplpLpSmoothedFreq) * w;
-            for (auto* filter : {hpLpFilters[a], hpLpFilters[b]})
-            {
-                filter->setHighPassCutoff(high);
-                filter->setLowPassCutoff(low);
-            }
+            const bool highChanged = hpLpFilters[a]->setHighPassCutoff(high);
+            if (hpLpFilters[a]->setLowPassCutoff(low) || highChanged)
+                hpLpFilters[b]->takeSettingsOf(*hpLpFilters[a]);
             break;
         }
     }

@@ -252,3 +252,40 @@ TEST(Filters, recoverFromNonFiniteInput)
         }
     }
 }
+
+namespace
+{
+// A ladder that takes another's settings plays on from its own state as if it had computed them.
+template <typename Ladder> void expectTakenSettingsActAsComputed()
+{
+    Ladder source, taking, computing;
+    for (auto* f : {&source, &taking, &computing})
+        f->prepare(rate, 64);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    for (int i = 0; i < 64; ++i)
+    {
+        const float x = noise(random);
+        EXPECT_EQ(taking.processSample(x), computing.processSample(x));
+    }
+    EXPECT_TRUE(source.setCutoff(2500.0f));
+    EXPECT_TRUE(source.setResonance(0.7f));
+    EXPECT_FALSE(source.setResonance(0.7f));
+    computing.setCutoff(2500.0f);
+    computing.setResonance(0.7f);
+    taking.takeSettingsOf(source);
+    for (int i = 0; i < 256; ++i)
+    {
+        const float x = noise(random);
+        ASSERT_EQ(taking.processSample(x), computing.processSample(x)) << i;
+    }
+}
+} // namespace
+
+TEST(Filters, ladderTakingAnothersSettingsKeepsItsOwnState)
+{
+    expectTakenSettingsActAsComputed<SorvelLowPassFilter>();
+    expectTakenSettingsActAsComputed<SorvelHiPassFilter>();
+    expectTakenSettingsActAsComputed<SorvelLowPassFilter12dB>();
+    expectTakenSettingsActAsComputed<SorvelHiPassFilter12dB>();
+}
