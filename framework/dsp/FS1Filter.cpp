@@ -45,7 +45,7 @@ void FS1Filter::processBlock(float* samples, int count)
 
 void FS1Filter::processBlockPair(QuorinFilter& other, float* samples, float* otherSamples, int count)
 {
-    auto* partner = dynamic_cast<FS1Filter*>(&other);
+    auto* partner = asKind<FS1Filter>(other);
     if (partner == nullptr || !prepared || !partner->prepared)
     {
         QuorinFilter::processBlockPair(other, samples, otherSamples, count);

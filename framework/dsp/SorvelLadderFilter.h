@@ -44,7 +44,7 @@ public:
 
     void processBlockPair(QuorinFilter& other, float* samples, float* otherSamples, int count) override
     {
-        auto* partner = dynamic_cast<Derived*>(&other);
+        auto* partner = QuorinFilter::asKind<Derived>(other);
         if (partner == nullptr)
         {
             QuorinFilter::processBlockPair(other, samples, otherSamples, count);
