@@ -727,8 +727,10 @@ void OrlamoDelayEngine::runLoopFilter(const BlockSettings& s, float* left, float
         loopFilterLeft.processBlockPair(loopFilterRight, left, right, n);
         return;
     }
-    const bool fadeIn = (s.activeChanged && s.active) || (s.placementChanged && s.inFeedback);
     const float* lfo = lfoBuffer.getReadPointer(0);
+    if (!fades && runsSteady(loopFilterLeft, s.type) && runsSteady(loopFilterRight, s.type))
+        return runMovingFilters(s, lfo, left, right, n, 2);
+    const bool fadeIn = (s.activeChanged && s.active) || (s.placementChanged && s.inFeedback);
     for (int i = 0; i < n; ++i)
     {
         setFilterCutoffs(s, lfo[i], 2);
@@ -796,44 +798,103 @@ void OrlamoDelayEngine::modulate(const BlockSettings& s, LoopRun& run, float* le
 
 void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, int first)
 {
-    const size_t a = (size_t)first, b = (size_t)first + 1, smoother = (size_t)(first / 2);
-    const float maximum = s.maxCutoff, w = s.w;
     switch (s.type)
     {
         case 0:
-            setLadderPair(*lowPassFilters[a], *lowPassFilters[b], clampCutoff(lfo + lpSmoothedFreq, maximum),
-                          lpResSmoothers[smoother].getNextValue());
-            lpSmoothedFreq += (s.lpTarget - lpSmoothedFreq) * w;
-            break;
+            return setFilterCutoffsOf<0>(s, lfo, first);
         case 1:
-        {
-            const float f = clampCutoff(lfo + bpSmoothedFreq, maximum);
-            bpSmoothedFreq += (s.bpTarget - bpSmoothedFreq) * w;
-            bandPassFilters[a]->setCentreFrequency(f);
-            bandPassFilters[b]->setCentreFrequency(f);
-            const float bandwidth = bpBandwidthSmoothers[smoother].getNextValue() * pi;
-            bandPassFilters[a]->setBandwidth(bandwidth, false);
-            bandPassFilters[b]->setBandwidth(bandwidth, false);
-            break;
-        }
+            return setFilterCutoffsOf<1>(s, lfo, first);
         case 2:
-            setLadderPair(*highPassFilters[a], *highPassFilters[b],
-                          clampCutoff(lfo + hpSmoothedFreq, maximum),
-                          hpResSmoothers[smoother].getNextValue());
-            hpSmoothedFreq += (s.hpTarget - hpSmoothedFreq) * w;
-            break;
+            return setFilterCutoffsOf<2>(s, lfo, first);
         default:
-        {
-            const float high = clampCutoff(lfo + hplpHpSmoothedFreq, maximum);
-            const float low = clampCutoff(lfo + hplpLpSmoothedFreq, maximum);
-            hplpHpSmoothedFreq += (s.hplpHpTarget - hplpHpSmoothedFreq) * w;
-            hplpLpSmoothedFreq += (s.hplpLpTarget - hplpLpSmoothedFreq) * w;
-            const bool highChanged = hpLpFilters[a]->setHighPassCutoff(high);
-            if (hpLpFilters[a]->setLowPassCutoff(low) || highChanged)
-                hpLpFilters[b]->takeSettingsOf(*hpLpFilters[a]);
-            break;
-        }
+            return setFilterCutoffsOf<3>(s, lfo, first);
     }
+}
+
+template <int type> void OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, int first)
+{
+    const size_t a = (size_t)first, b = (size_t)first + 1, smoother = (size_t)(first / 2);
+    const float maximum = s.maxCutoff, w = s.w;
+    if constexpr (type == 0)
+    {
+        setLadderPair(*lowPassFilters[a], *lowPassFilters[b], clampCutoff(lfo + lpSmoothedFreq, maximum),
+                      lpResSmoothers[smoother].getNextValue());
+        lpSmoothedFreq += (s.lpTarget - lpSmoothedFreq) * w;
+    }
+    else if constexpr (type == 1)
+    {
+        const float f = clampCutoff(lfo + bpSmoothedFreq, maximum);
+        bpSmoothedFreq += (s.bpTarget - bpSmoothedFreq) * w;
+        bandPassFilters[a]->setCentreFrequency(f);
+        bandPassFilters[b]->setCentreFrequency(f);
+        const float bandwidth = bpBandwidthSmoothers[smoother].getNextValue() * pi;
+        bandPassFilters[a]->setBandwidth(bandwidth, false);
+        bandPassFilters[b]->setBandwidth(bandwidth, false);
+    }
+    else if constexpr (type == 2)
+    {
+        setLadderPair(*highPassFilters[a], *highPassFilters[b], clampCutoff(lfo + hpSmoothedFreq, maximum),
+                      hpResSmoothers[smoother].getNextValue());
+        hpSmoothedFreq += (s.hpTarget - hpSmoothedFreq) * w;
+    }
+    else
+    {
+        const float high = clampCutoff(lfo + hplpHpSmoothedFreq, maximum);
+        const float low = clampCutoff(lfo + hplpLpSmoothedFreq, maximum);
+        hplpHpSmoothedFreq += (s.hplpHpTarget - hplpHpSmoothedFreq) * w;
+        hplpLpSmoothedFreq += (s.hplpLpTarget - hplpLpSmoothedFreq) * w;
+        const bool highChanged = hpLpFilters[a]->setHighPassCutoff(high);
+        if (hpLpFilters[a]->setLowPassCutoff(low) || highChanged)
+            hpLpFilters[b]->takeSettingsOf(*hpLpFilters[a]);
+    }
+}
+
+// The filters of a placement that run steady (no crossfade, no ramp, the type applied) while their
+// cutoffs move: the chosen kind's own filters, called directly.
+template <int type>
+void OrlamoDelayEngine::runMovingFilters(const BlockSettings& s, const float* lfo, float* left, float* right,
+                                         int n, int first)
+{
+    const size_t a = (size_t)first, b = (size_t)first + 1;
+    const auto run = [&](auto& l, auto& r)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            setFilterCutoffsOf<type>(s, lfo[i], first);
+            left[i] = l.processSample(left[i]);
+            right[i] = r.processSample(right[i]);
+        }
+    };
+    if constexpr (type == 0)
+        run(*lowPassFilters[a], *lowPassFilters[b]);
+    else if constexpr (type == 1)
+        run(*bandPassFilters[a], *bandPassFilters[b]);
+    else if constexpr (type == 2)
+        run(*highPassFilters[a], *highPassFilters[b]);
+    else
+        run(*hpLpFilters[a], *hpLpFilters[b]);
+}
+
+void OrlamoDelayEngine::runMovingFilters(const BlockSettings& s, const float* lfo, float* left, float* right,
+                                         int n, int first)
+{
+    switch (s.type)
+    {
+        case 0:
+            return runMovingFilters<0>(s, lfo, left, right, n, first);
+        case 1:
+            return runMovingFilters<1>(s, lfo, left, right, n, first);
+        case 2:
+            return runMovingFilters<2>(s, lfo, left, right, n, first);
+        default:
+            return runMovingFilters<3>(s, lfo, left, right, n, first);
+    }
+}
+
+bool OrlamoDelayEngine::runsSteady(const quorin::SwitchableFilter& filter, int type)
+{
+    return !filter.isIdle() && !filter.isSwitching() && !filter.isActivityChanging() &&
+           filter.getFilterType() == type;
 }
 
 // Whether the filters of a placement (first 0: outside the loop, 2: in it) run unchanged through a
@@ -935,6 +996,10 @@ void OrlamoDelayEngine::runOutsideFilter(BlockSettings& s, int count)
             // Nothing moves: set the filters once and let them run on the whole block.
             setFilterCutoffs(s, 0.0f, 0);
             outsideFilterLeft.processBlockPair(outsideFilterRight, left, right, count);
+        }
+        else if (!fades && runsSteady(outsideFilterLeft, s.type) && runsSteady(outsideFilterRight, s.type))
+        {
+            runMovingFilters(s, lfo, left, right, count, 0);
         }
         else
         {
