@@ -14,30 +14,32 @@ __m128 magnitude(const float* x) noexcept
 }
 } // namespace
 
-bool allWithin(const float* x, int count, float limit) noexcept
+namespace
 {
-    const __m128 bound = _mm_set1_ps(limit);
+// Every |x| < bound (strict) or <= bound.
+template <bool strict> bool allUnder(const float* x, int count, float bound) noexcept
+{
+    const __m128 b = _mm_set1_ps(bound);
     __m128 lanes = _mm_castsi128_ps(_mm_set1_epi32(-1));
     int i = 0;
     for (; i + 4 <= count; i += 4)
-        lanes = _mm_and_ps(lanes, _mm_cmple_ps(magnitude(x + i), bound));
+        lanes =
+            _mm_and_ps(lanes, strict ? _mm_cmplt_ps(magnitude(x + i), b) : _mm_cmple_ps(magnitude(x + i), b));
     bool result = _mm_movemask_ps(lanes) == 0xf;
     for (; i < count; ++i)
-        result &= std::abs(x[i]) <= limit;
+        result &= strict ? std::abs(x[i]) < bound : std::abs(x[i]) <= bound;
     return result;
+}
+} // namespace
+
+bool allWithin(const float* x, int count, float limit) noexcept
+{
+    return allUnder<false>(x, count, limit);
 }
 
 bool allBelow(const float* x, int count, float threshold) noexcept
 {
-    const __m128 bound = _mm_set1_ps(threshold);
-    __m128 lanes = _mm_castsi128_ps(_mm_set1_epi32(-1));
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-        lanes = _mm_and_ps(lanes, _mm_cmplt_ps(magnitude(x + i), bound));
-    bool result = _mm_movemask_ps(lanes) == 0xf;
-    for (; i < count; ++i)
-        result &= std::abs(x[i]) < threshold;
-    return result;
+    return allUnder<true>(x, count, threshold);
 }
 
 int lastAbove(const float* x, int count, float threshold, float limit) noexcept

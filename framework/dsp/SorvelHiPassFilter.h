@@ -18,26 +18,7 @@ class SorvelHiPassFilter final : public SorvelLadderFilter<SorvelHiPassFilter>
 public:
     void reset() override { s1 = s2 = s3 = s4 = 0.0f; }
 
-    float processSample(float x) override
-    {
-        const float b = coefB;
-        const float xg = x * inputGain;
-        // Summed as a tree: the states arrive last, so their terms take the shortest path to y.
-        const float y = outX * xg - ((out1 * s1 + out2 * s2) + (out3 * s3 + out4 * s4));
-        if (!isFinite(y))
-        {
-            reset();
-            return 0.0f;
-        }
-        const float u2 = r * xg - s1;
-        const float u3 = r * u2 - s2;
-        const float u4 = r * u3 - s3;
-        s1 = (stageGain * xg - b * s1) - beta1 * y;
-        s2 = (stageGain * u2 - b * s2) - beta2 * y;
-        s3 = (stageGain * u3 - b * s3) - beta3 * y;
-        s4 = (stageGain * u4 - b * s4) - beta4 * y;
-        return y;
-    }
+    float processSample(float x) override { return processOne(x); }
 
 private:
     friend class SorvelLadderFilter<SorvelHiPassFilter>;
@@ -48,40 +29,42 @@ private:
         s1 = s[0], s2 = s[1], s3 = s[2], s4 = s[3];
     }
 
-    /** processSample of this filter on l and of other on r, in lanes, up to the first sample whose
-        output is not finite; returns that sample's index (count when there is none). */
-    int processLanes(SorvelHiPassFilter& other, float* l, float* r, int count) noexcept
+    /** The coefficients of one sample's arithmetic, as floats or in lanes. */
+    template <typename V> struct Terms
     {
-        const auto both = [&](float SorvelHiPassFilter::*member)
-        { return Lanes::of(this->*member, other.*member); };
-        const Lanes b = both(&SorvelHiPassFilter::coefB), rr = both(&SorvelHiPassFilter::r);
-        const Lanes gain = both(&SorvelHiPassFilter::inputGain), oX = both(&SorvelHiPassFilter::outX);
-        const Lanes o1 = both(&SorvelHiPassFilter::out1), o2 = both(&SorvelHiPassFilter::out2),
-                    o3 = both(&SorvelHiPassFilter::out3), o4 = both(&SorvelHiPassFilter::out4);
-        const Lanes g = both(&SorvelHiPassFilter::stageGain);
-        const Lanes b1 = both(&SorvelHiPassFilter::beta1), b2 = both(&SorvelHiPassFilter::beta2),
-                    b3 = both(&SorvelHiPassFilter::beta3), b4 = both(&SorvelHiPassFilter::beta4);
-        Lanes t1 = both(&SorvelHiPassFilter::s1), t2 = both(&SorvelHiPassFilter::s2),
-              t3 = both(&SorvelHiPassFilter::s3), t4 = both(&SorvelHiPassFilter::s4);
-        int i = 0;
-        for (; i < count; ++i)
-        {
-            const Lanes xg = Lanes::load(l + i, r + i) * gain;
-            const Lanes y = oX * xg - ((o1 * t1 + o2 * t2) + (o3 * t3 + o4 * t4));
-            if (!y.finite())
-                break;
-            const Lanes u2 = rr * xg - t1;
-            const Lanes u3 = rr * u2 - t2;
-            const Lanes u4 = rr * u3 - t3;
-            t1 = (g * xg - b * t1) - b1 * y;
-            t2 = (g * u2 - b * t2) - b2 * y;
-            t3 = (g * u3 - b * t3) - b3 * y;
-            t4 = (g * u4 - b * t4) - b4 * y;
-            y.store(l + i, r + i);
-        }
-        s1 = t1.first(), s2 = t2.first(), s3 = t3.first(), s4 = t4.first();
-        other.s1 = t1.second(), other.s2 = t2.second(), other.s3 = t3.second(), other.s4 = t4.second();
-        return i;
+        V b, r, gain, outX, out1, out2, out3, out4, stageGain, beta1, beta2, beta3, beta4;
+    };
+
+    Terms<float> terms() const noexcept
+    {
+        return {coefB, r, inputGain, outX, out1, out2, out3, out4, stageGain, beta1, beta2, beta3, beta4};
+    }
+
+    static Terms<StereoLanes> pair(const Terms<float>& l, const Terms<float>& r) noexcept
+    {
+        const auto both = [&](float Terms<float>::*t) { return StereoLanes::of(l.*t, r.*t); };
+        using T = Terms<float>;
+        return {both(&T::b),     both(&T::r),     both(&T::gain), both(&T::outX),      both(&T::out1),
+                both(&T::out2),  both(&T::out3),  both(&T::out4), both(&T::stageGain), both(&T::beta1),
+                both(&T::beta2), both(&T::beta3), both(&T::beta4)};
+    }
+
+    /** The output, from the gained input and the states: summed as a tree, since the states arrive
+        last and their terms take the shortest path to y. */
+    template <typename V> static V output(const Terms<V>& t, V xg, const std::array<V, 4>& s) noexcept
+    {
+        return t.outX * xg - ((t.out1 * s[0] + t.out2 * s[1]) + (t.out3 * s[2] + t.out4 * s[3]));
+    }
+
+    template <typename V> static void advance(const Terms<V>& t, V xg, V y, std::array<V, 4>& s) noexcept
+    {
+        const V u2 = t.r * xg - s[0];
+        const V u3 = t.r * u2 - s[1];
+        const V u4 = t.r * u3 - s[2];
+        s[0] = (t.stageGain * xg - t.b * s[0]) - t.beta1 * y;
+        s[1] = (t.stageGain * u2 - t.b * s[1]) - t.beta2 * y;
+        s[2] = (t.stageGain * u3 - t.b * s[2]) - t.beta3 * y;
+        s[3] = (t.stageGain * u4 - t.b * s[3]) - t.beta4 * y;
     }
 
     void updateDerived() noexcept

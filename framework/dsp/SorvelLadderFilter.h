@@ -6,6 +6,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quorin
@@ -111,11 +112,55 @@ public:
     float getSampleRate() const noexcept { return sampleRate; }
 
 protected:
-    using Lanes = StereoLanes;
+    /** For a filter that states its arithmetic as Terms, output and advance over its signal state:
+        one sample, with the reset on an output that is not finite. */
+    float processOne(float x) noexcept
+    {
+        const auto t = derived().terms();
+        auto s = derived().signalState();
+        const float xg = x * t.gain;
+        const float y = Derived::output(t, xg, s);
+        if (!isFinite(y))
+        {
+            derived().reset();
+            return 0.0f;
+        }
+        Derived::advance(t, xg, y, s);
+        derived().setSignalState(s);
+        return y;
+    }
 
-    /** A filter with its own lane version hides this one, which leaves every sample to
-        processSample. */
-    int processLanes(Derived&, float*, float*, int) noexcept { return 0; }
+    /** processSample of this filter on l and of other on r, in lanes, up to the first sample whose
+        output is not finite; returns that sample's index (count when there is none). A filter that
+        does not state its arithmetic as Terms leaves every sample to processSample. */
+    int processLanes(Derived& other, float* l, float* r, int count) noexcept
+    {
+        if constexpr (requires { Derived::pair(derived().terms(), other.terms()); })
+        {
+            const auto t = Derived::pair(derived().terms(), other.terms());
+            const auto first = derived().signalState(), second = other.signalState();
+            std::array<StereoLanes, std::tuple_size_v<decltype(first)>> s;
+            for (size_t k = 0; k < s.size(); ++k)
+                s[k] = StereoLanes::of(first[k], second[k]);
+            int i = 0;
+            for (; i < count; ++i)
+            {
+                const auto xg = StereoLanes::load(l + i, r + i) * t.gain;
+                const auto y = Derived::output(t, xg, s);
+                if (!y.finite())
+                    break;
+                Derived::advance(t, xg, y, s);
+                y.store(l + i, r + i);
+            }
+            auto left = first, right = second;
+            for (size_t k = 0; k < s.size(); ++k)
+                left[k] = s[k].first(), right[k] = s[k].second();
+            derived().setSignalState(left);
+            other.setSignalState(right);
+            return i;
+        }
+        return 0;
+    }
 
     Derived& derived() noexcept { return static_cast<Derived&>(*this); }
 

@@ -19,28 +19,7 @@ class SorvelLowPassFilter final : public SorvelLadderFilter<SorvelLowPassFilter>
 public:
     void reset() override { s1 = s2 = s3 = s4 = 0.0f; }
 
-    float processSample(float x) override
-    {
-        const float a = coefA, b = coefB;
-        const float xg = x * inputGain;
-        // Summed as a tree: the states arrive last, so their terms take the shortest path to y.
-        const float y = outX * xg + ((out1 * s1 + out2 * s2) + (out3 * s3 + out4 * s4));
-        if (!isFinite(y))
-        {
-            reset();
-            return 0.0f;
-        }
-        // Each yi = pi - (a^i k) y.
-        const float ax = a * xg;
-        const float p1 = s1 + ax;
-        const float p2 = s2 + a * p1;
-        const float p3 = s3 + a * p2;
-        s1 = (ax - b * p1) - beta1 * y;
-        s2 = (a * p1 - b * p2) - beta2 * y;
-        s3 = (a * p2 - b * p3) - beta3 * y;
-        s4 = a * p3 - beta4 * y;
-        return y;
-    }
+    float processSample(float x) override { return processOne(x); }
 
     float getNormaliser() const noexcept { return normaliser; }
 
@@ -53,40 +32,44 @@ private:
         s1 = s[0], s2 = s[1], s3 = s[2], s4 = s[3];
     }
 
-    /** processSample of this filter on l and of other on r, in lanes, up to the first sample whose
-        output is not finite; returns that sample's index (count when there is none). */
-    int processLanes(SorvelLowPassFilter& other, float* l, float* r, int count) noexcept
+    /** The coefficients of one sample's arithmetic, as floats or in lanes. */
+    template <typename V> struct Terms
     {
-        const auto both = [&](float SorvelLowPassFilter::*member)
-        { return Lanes::of(this->*member, other.*member); };
-        const Lanes a = both(&SorvelLowPassFilter::coefA), b = both(&SorvelLowPassFilter::coefB);
-        const Lanes gain = both(&SorvelLowPassFilter::inputGain), oX = both(&SorvelLowPassFilter::outX);
-        const Lanes o1 = both(&SorvelLowPassFilter::out1), o2 = both(&SorvelLowPassFilter::out2),
-                    o3 = both(&SorvelLowPassFilter::out3), o4 = both(&SorvelLowPassFilter::out4);
-        const Lanes b1 = both(&SorvelLowPassFilter::beta1), b2 = both(&SorvelLowPassFilter::beta2),
-                    b3 = both(&SorvelLowPassFilter::beta3), b4 = both(&SorvelLowPassFilter::beta4);
-        Lanes t1 = both(&SorvelLowPassFilter::s1), t2 = both(&SorvelLowPassFilter::s2),
-              t3 = both(&SorvelLowPassFilter::s3), t4 = both(&SorvelLowPassFilter::s4);
-        int i = 0;
-        for (; i < count; ++i)
-        {
-            const Lanes xg = Lanes::load(l + i, r + i) * gain;
-            const Lanes y = oX * xg + ((o1 * t1 + o2 * t2) + (o3 * t3 + o4 * t4));
-            if (!y.finite())
-                break;
-            const Lanes ax = a * xg;
-            const Lanes p1 = t1 + ax;
-            const Lanes p2 = t2 + a * p1;
-            const Lanes p3 = t3 + a * p2;
-            t1 = (ax - b * p1) - b1 * y;
-            t2 = (a * p1 - b * p2) - b2 * y;
-            t3 = (a * p2 - b * p3) - b3 * y;
-            t4 = a * p3 - b4 * y;
-            y.store(l + i, r + i);
-        }
-        s1 = t1.first(), s2 = t2.first(), s3 = t3.first(), s4 = t4.first();
-        other.s1 = t1.second(), other.s2 = t2.second(), other.s3 = t3.second(), other.s4 = t4.second();
-        return i;
+        V a, b, gain, outX, out1, out2, out3, out4, beta1, beta2, beta3, beta4;
+    };
+
+    Terms<float> terms() const noexcept
+    {
+        return {coefA, coefB, inputGain, outX, out1, out2, out3, out4, beta1, beta2, beta3, beta4};
+    }
+
+    static Terms<StereoLanes> pair(const Terms<float>& l, const Terms<float>& r) noexcept
+    {
+        const auto both = [&](float Terms<float>::*t) { return StereoLanes::of(l.*t, r.*t); };
+        using T = Terms<float>;
+        return {both(&T::a),     both(&T::b),     both(&T::gain),  both(&T::outX),
+                both(&T::out1),  both(&T::out2),  both(&T::out3),  both(&T::out4),
+                both(&T::beta1), both(&T::beta2), both(&T::beta3), both(&T::beta4)};
+    }
+
+    /** The output, from the gained input and the states: summed as a tree, since the states arrive
+        last and their terms take the shortest path to y. */
+    template <typename V> static V output(const Terms<V>& t, V xg, const std::array<V, 4>& s) noexcept
+    {
+        return t.outX * xg + ((t.out1 * s[0] + t.out2 * s[1]) + (t.out3 * s[2] + t.out4 * s[3]));
+    }
+
+    /** The new states; each stage output is yi = pi - (a^i k) y. */
+    template <typename V> static void advance(const Terms<V>& t, V xg, V y, std::array<V, 4>& s) noexcept
+    {
+        const V ax = t.a * xg;
+        const V p1 = s[0] + ax;
+        const V p2 = s[1] + t.a * p1;
+        const V p3 = s[2] + t.a * p2;
+        s[0] = (ax - t.b * p1) - t.beta1 * y;
+        s[1] = (t.a * p1 - t.b * p2) - t.beta2 * y;
+        s[2] = (t.a * p2 - t.b * p3) - t.beta3 * y;
+        s[3] = t.a * p3 - t.beta4 * y;
     }
 
     void updateDerived() noexcept
