@@ -102,6 +102,66 @@ public:
         derived().setSignalState(state);
     }
 
+    /** For each sample i: set (i) may change this filter's settings, then this filter runs on
+        l[i] and other, which takes the same settings, on r[i]. In lanes for a filter that states its
+        arithmetic as Terms, other taking the settings once at the end. */
+    template <typename SetSettings>
+    void processPairWhileSetting(Derived& other, float* l, float* r, int count, SetSettings&& set) noexcept
+    {
+        Derived& self = derived();
+        if constexpr (requires { self.terms(); })
+        {
+            std::array<StereoLanes, std::tuple_size_v<decltype(self.signalState())>> s;
+            const auto takeStates = [&]
+            {
+                const auto first = self.signalState(), second = other.signalState();
+                for (size_t k = 0; k < s.size(); ++k)
+                    s[k] = StereoLanes::of(first[k], second[k]);
+            };
+            const auto giveStates = [&]
+            {
+                auto first = self.signalState(), second = other.signalState();
+                for (size_t k = 0; k < s.size(); ++k)
+                    first[k] = s[k].first(), second[k] = s[k].second();
+                self.setSignalState(first);
+                other.setSignalState(second);
+            };
+            takeStates();
+            for (int i = 0; i < count; ++i)
+            {
+                set(i);
+                const auto own = self.terms();
+                const auto t = Derived::pair(own, own);
+                const auto xg = StereoLanes::load(l + i, r + i) * t.gain;
+                const auto y = Derived::output(t, xg, s);
+                if (!y.finite())
+                {
+                    // One by one, which resets the filter whose output is not finite.
+                    giveStates();
+                    other.takeSettingsOf(self);
+                    l[i] = self.processOne(l[i]);
+                    r[i] = other.processOne(r[i]);
+                    takeStates();
+                    continue;
+                }
+                Derived::advance(t, xg, y, s);
+                y.store(l + i, r + i);
+            }
+            giveStates();
+            other.takeSettingsOf(self);
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                set(i);
+                other.takeSettingsOf(self);
+                l[i] = self.Derived::processSample(l[i]);
+                r[i] = other.Derived::processSample(r[i]);
+            }
+        }
+    }
+
     float getRequestedCutoff() const noexcept { return requestedCutoff; }
     float getEffectiveCutoff() const noexcept { return effectiveCutoff; }
     float getResonance() const noexcept { return resonance; }

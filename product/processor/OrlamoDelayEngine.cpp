@@ -27,12 +27,12 @@ float clampCutoff(float f, float maximum)
 }
 
 /** One side's and the other side's ladder filter of a placement take the same settings, so the
-    right one takes the left one's coefficients when they changed. */
-template <typename Ladder> void setLadderPair(Ladder& left, Ladder& right, float cutoff, float resonance)
+    right one takes the left one's coefficients when they changed (or later, when it is nullptr). */
+template <typename Ladder> void setLadderPair(Ladder& left, Ladder* right, float cutoff, float resonance)
 {
     const bool cutoffChanged = left.setCutoff(cutoff);
-    if (left.setResonance(resonance) || cutoffChanged)
-        right.takeSettingsOf(left);
+    if ((left.setResonance(resonance) || cutoffChanged) && right != nullptr)
+        right->takeSettingsOf(left);
 }
 } // namespace
 
@@ -811,14 +811,15 @@ void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, int 
     }
 }
 
-template <int type> void OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, int first)
+template <int type>
+void OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, int first, bool leftOnly)
 {
     const size_t a = (size_t)first, b = (size_t)first + 1, smoother = (size_t)(first / 2);
     const float maximum = s.maxCutoff, w = s.w;
     if constexpr (type == 0)
     {
-        setLadderPair(*lowPassFilters[a], *lowPassFilters[b], clampCutoff(lfo + lpSmoothedFreq, maximum),
-                      lpResSmoothers[smoother].getNextValue());
+        setLadderPair(*lowPassFilters[a], leftOnly ? nullptr : lowPassFilters[b],
+                      clampCutoff(lfo + lpSmoothedFreq, maximum), lpResSmoothers[smoother].getNextValue());
         lpSmoothedFreq += (s.lpTarget - lpSmoothedFreq) * w;
     }
     else if constexpr (type == 1)
@@ -833,8 +834,8 @@ template <int type> void OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettin
     }
     else if constexpr (type == 2)
     {
-        setLadderPair(*highPassFilters[a], *highPassFilters[b], clampCutoff(lfo + hpSmoothedFreq, maximum),
-                      hpResSmoothers[smoother].getNextValue());
+        setLadderPair(*highPassFilters[a], leftOnly ? nullptr : highPassFilters[b],
+                      clampCutoff(lfo + hpSmoothedFreq, maximum), hpResSmoothers[smoother].getNextValue());
         hpSmoothedFreq += (s.hpTarget - hpSmoothedFreq) * w;
     }
     else
@@ -865,12 +866,14 @@ void OrlamoDelayEngine::runMovingFilters(const BlockSettings& s, const float* lf
             right[i] = r.processSample(right[i]);
         }
     };
+    // The ladders' right filters take the settings from the left ones once, at the end.
+    const auto setLeft = [&](int i) { setFilterCutoffsOf<type>(s, lfo[i], first, true); };
     if constexpr (type == 0)
-        run(*lowPassFilters[a], *lowPassFilters[b]);
+        lowPassFilters[a]->processPairWhileSetting(*lowPassFilters[b], left, right, n, setLeft);
     else if constexpr (type == 1)
         run(*bandPassFilters[a], *bandPassFilters[b]);
     else if constexpr (type == 2)
-        run(*highPassFilters[a], *highPassFilters[b]);
+        highPassFilters[a]->processPairWhileSetting(*highPassFilters[b], left, right, n, setLeft);
     else
         run(*hpLpFilters[a], *hpLpFilters[b]);
 }
