@@ -327,18 +327,19 @@ void OrlamoDelayEngine::processChunk(juce::AudioBuffer<float>& buffer, int count
     startFeedbackGlides(s.w);
 
     // Taken once, so that a change made while this block runs waits for the next one.
-    s.activeChanged = targets.filterActiveChanged.exchange(false);
-    s.placementChanged = targets.placementChanged.exchange(false);
+    s.activeChanged = OrlamoDelayTargets::take(targets.filterActiveChanged);
+    s.placementChanged = OrlamoDelayTargets::take(targets.placementChanged);
     applyFilterSettings(s.activeChanged);
-    if (targets.freqShiftLeftDirty.exchange(false))
+    if (OrlamoDelayTargets::take(targets.freqShiftLeftDirty))
         frequencyShifterLeft.setShiftFrequency(targets.freqShiftLeftHz.load());
-    if (targets.freqShiftRightDirty.exchange(false))
+    if (OrlamoDelayTargets::take(targets.freqShiftRightDirty))
         frequencyShifterRight.setShiftFrequency(targets.freqShiftRightHz.load());
     overdrive.setDrive(targets.driveAmount.load());
     applyDuckingSettings();
 
     s.depthTarget = targets.filterLfoDepthTarget.load();
-    s.depthStep = targets.filterLfoDepthDirty.exchange(false) ? (s.depthTarget - filterLfoDepth) * s.w : 0.0f;
+    s.depthStep =
+        OrlamoDelayTargets::take(targets.filterLfoDepthDirty) ? (s.depthTarget - filterLfoDepth) * s.w : 0.0f;
 
     readInput(buffer, count, numInputChannels);
     s.inFeedback = targets.filterIsInFeedback.load();
@@ -429,8 +430,8 @@ void OrlamoDelayEngine::updateDelayTimes()
     {
         if (targets.syncLeftOn.load())
         {
-            const bool left = targets.recomputeLeft.exchange(false);
-            const bool right = targets.recomputeRight.exchange(false);
+            const bool left = OrlamoDelayTargets::take(targets.recomputeLeft);
+            const bool right = OrlamoDelayTargets::take(targets.recomputeRight);
             if (left || right)
             {
                 syncedTimeLeft = syncedTimeRight = noteLength(targets.noteIndexLeft.load(), targets);
@@ -456,7 +457,7 @@ void OrlamoDelayEngine::updateDelayTimes()
                 take(side, freeTime.load());
                 return;
             }
-            if (recompute.exchange(false))
+            if (OrlamoDelayTargets::take(recompute))
                 syncedTime = noteLength(noteIndex.load(), targets);
             take(side, syncedTime);
         };
@@ -518,7 +519,7 @@ void OrlamoDelayEngine::startFeedbackGlides(float w)
     for (size_t side = 0; side < 2; ++side)
     {
         auto& glide = feedback[side];
-        if (!sides[side]->dirty.exchange(false))
+        if (!OrlamoDelayTargets::take(sides[side]->dirty))
             continue;
         const float target = sides[side]->target.load();
         glide.gliding = target != glide.current;
@@ -532,20 +533,20 @@ void OrlamoDelayEngine::applyFilterSettings(bool activeChanged)
     const bool active = targets.filterIsActive.load();
     if (active)
     {
-        if (targets.lpResDirty.exchange(false))
+        if (OrlamoDelayTargets::take(targets.lpResDirty))
             for (auto& smoother : lpResSmoothers)
                 smoother.setTarget(targets.lpResTarget.load());
-        if (targets.bpBandwidthDirty.exchange(false))
+        if (OrlamoDelayTargets::take(targets.bpBandwidthDirty))
             for (auto& smoother : bpBandwidthSmoothers)
                 smoother.setTarget(targets.bpBandwidthTarget.load());
-        if (targets.hpResDirty.exchange(false))
+        if (OrlamoDelayTargets::take(targets.hpResDirty))
             for (auto& smoother : hpResSmoothers)
                 smoother.setTarget(targets.hpResTarget.load());
     }
     if (activeChanged)
         for (auto* filter : {&outsideFilterLeft, &outsideFilterRight, &loopFilterLeft, &loopFilterRight})
             filter->setActive(active);
-    if (targets.filterTypeDirty.exchange(false))
+    if (OrlamoDelayTargets::take(targets.filterTypeDirty))
     {
         appliedFilterType = juce::jlimit(0, 3, targets.currentFilterType.load());
         for (auto* filter : {&outsideFilterLeft, &loopFilterLeft, &outsideFilterRight, &loopFilterRight})
