@@ -486,18 +486,21 @@ protected:
     }
 
     /** The library's windows in the host window, once it has handled its messages. */
-    std::vector<HostWindow::Child> editorWindows(const HostWindow& window)
+    std::vector<HostWindow::Child> editorWindows()
     {
         pumpMessages();
         return window.children();
     }
+
+    // Outlives the instance, which the fixture's tear-down shuts down: a host takes the editor out
+    // of its window before it closes the window.
+    HostWindow window{1000, 600};
 };
 
 // Opened, closed, opened again in the same container (a host hiding and showing its window), then
 // torn down before the effect.
 TEST_F(SorvelAaxEditor, theEditorOpensInItsContainerAtItsSizeAndGoesBeforeTheEffect)
 {
-    HostWindow window(1000, 600);
     for (const bool inWindow : {true, false})
     {
         SCOPED_TRACE(inWindow ? "in a host window" : "without a native window");
@@ -518,7 +521,7 @@ TEST_F(SorvelAaxEditor, theEditorOpensInItsContainerAtItsSizeAndGoesBeforeTheEff
                     << asked.horz << " x " << asked.vert;
             if (inWindow)
             {
-                const auto children = editorWindows(window);
+                const auto children = editorWindows();
                 ASSERT_EQ(children.size(), 1u);
                 EXPECT_EQ(children[0].width, 900);
                 EXPECT_EQ(children[0].height, 450);
@@ -526,7 +529,7 @@ TEST_F(SorvelAaxEditor, theEditorOpensInItsContainerAtItsSizeAndGoesBeforeTheEff
             }
 
             ASSERT_EQ(instance->detachEditor(), AAX_SUCCESS);
-            EXPECT_TRUE(editorWindows(window).empty());
+            EXPECT_TRUE(editorWindows().empty());
         }
         instance->closeEditor();
         pumpMessages();
@@ -542,7 +545,6 @@ TEST_F(SorvelAaxEditor, theEditorOpensInItsContainerAtItsSizeAndGoesBeforeTheEff
 // its controls on the message thread.
 TEST_F(SorvelAaxEditor, automationFromAnotherThreadWhileTheEditorIsOpen)
 {
-    HostWindow window(1000, 600);
     makeInstance();
     auto& container = makeContainer(window.available() ? &window : nullptr);
     ASSERT_EQ(instance->openEditor(container.unknown()), AAX_SUCCESS);
@@ -585,10 +587,9 @@ TEST_F(SorvelAaxEditor, automationFromAnotherThreadWhileTheEditorIsOpen)
     expectEditorSize();
     if (window.available())
     {
-        EXPECT_EQ(editorWindows(window).size(), 1u);
+        EXPECT_EQ(editorWindows().size(), 1u);
     }
-    instance->closeEditor();
-    pumpMessages();
+    // The editor stays open: the instance's shutdown closes it before the effect goes.
 }
 } // namespace
 
