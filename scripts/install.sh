@@ -20,3 +20,11 @@ demo="$PWD/build/demo.wav"
 # A short noise burst followed by silence, so the echoes can be heard dying away.
 build/hosts/quorin-host "$HOME/.vst3/$bundle_name" --signal noise --seconds 0.1 --tail 3.9 --tempo 120 \
     --playing --render "$demo"
+
+# A picture of the editor as a host shows it, beside the demo render. Windows need a display.
+snapshot="$PWD/build/demo-editor.png"
+display_runner=()
+if [ -z "${DISPLAY:-}" ]; then
+    display_runner=(xvfb-run -a -s "-screen 0 1920x1080x24")
+fi
+"${display_runner[@]}" build/hosts/quorin-host "$HOME/.vst3/$bundle_name" --snapshot "$snapshot"

@@ -101,28 +101,3 @@ void BM_IdleEditorCpu(benchmark::State& state)
 }
 BENCHMARK(BM_IdleEditorCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // Never the user's own settings: the processor opens its settings file under these folders.
-    const auto home = std::filesystem::temp_directory_path() / ("quorin-bench-" + std::to_string(getpid()));
-    for (auto sub : {".config", ".local/share", "usr-local-share"})
-        std::filesystem::create_directories(home / sub);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-    setenv("XDG_DATA_DIRS", (home / "usr-local-share").c_str(), 1);
-
-    int result = 0;
-    {
-        juce::ScopedJuceInitialiser_GUI gui;
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            return 1;
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    return result;
-}

@@ -87,12 +87,3 @@ void paintTableHeader(benchmark::State& state)
 }
 BENCHMARK(paintTableHeader);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI gui;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -175,22 +175,3 @@ void openBanksTree(benchmark::State& state)
 }
 BENCHMARK(openBanksTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // Settings and trash stay inside the benchmark's own folder, never the user's home.
-    const auto home = benchmarkHome().getChildFile("home");
-    home.createDirectory();
-    setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
-    setenv("XDG_CONFIG_HOME", home.getChildFile(".config").getFullPathName().toRawUTF8(), 1);
-    setenv("XDG_DATA_HOME", home.getChildFile(".local/share").getFullPathName().toRawUTF8(), 1);
-    setenv("XDG_DATA_DIRS", home.getChildFile("usr-local-share").getFullPathName().toRawUTF8(), 1);
-
-    juce::ScopedJuceInitialiser_GUI gui;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

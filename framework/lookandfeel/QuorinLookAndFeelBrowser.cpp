@@ -74,7 +74,8 @@ void QuorinLookAndFeel::drawTableHeaderBackground(juce::Graphics& g, juce::Table
     g.setColour(header.findColour(juce::TableHeaderComponent::backgroundColourId));
     g.fillRect(0, 0, width, height);
 
-    g.setColour(getTableColour(juce::TextEditor::outlineColourId));
+    // The lines follow the header's own colours, as its background and text do.
+    g.setColour(header.findColour(juce::TableHeaderComponent::outlineColourId));
     for (int i = 1; i < header.getNumColumns(true); ++i)
     {
         const auto column = header.getColumnPosition(i);

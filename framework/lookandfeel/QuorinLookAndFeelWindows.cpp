@@ -17,10 +17,12 @@ void QuorinLookAndFeel::drawFileBrowserRow(juce::Graphics& g, int width, int hei
     auto listColour = [&](int id)
     { return listComponent != nullptr ? listComponent->findColour(id) : getTableColour(id); };
 
+    // The whole row: a tree fills it with its own selection colour first, which would otherwise show
+    // as a second band whenever a theme gives the two colours apart.
     if (isItemSelected)
     {
         g.setColour(listColour(juce::DirectoryContentsDisplayComponent::highlightColourId));
-        g.fillRect(0, 2, width, height - 20);
+        g.fillRect(0, 0, width, height);
     }
 
     const int x = juce::roundToInt(1.5f * (float)height);

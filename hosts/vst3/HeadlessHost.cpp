@@ -379,6 +379,28 @@ juce::String HeadlessHost::loadState(const juce::File& file)
     return {};
 }
 
+bool HeadlessHost::setInstancePreference(const juce::String& key, const juce::String& value)
+{
+    const auto state = withoutWrapperData(getState());
+    auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), (int)state.getSize());
+    if (xml == nullptr)
+        return false;
+    juce::XmlElement* preferences = nullptr;
+    for (auto* child : xml->getChildIterator())
+        if (child->getTagName().equalsIgnoreCase("instancePrefs"))
+            preferences = child;
+    if (preferences == nullptr)
+        preferences = xml->createNewChildElement("instancePrefs");
+    // Keys are read ignoring case: replace any spelling of this one.
+    for (int i = preferences->getNumAttributes(); --i >= 0;)
+        if (const auto name = preferences->getAttributeName(i); name.equalsIgnoreCase(key))
+            preferences->removeAttribute(name);
+    preferences->setAttribute(key, value);
+    juce::MemoryBlock edited;
+    juce::AudioProcessor::copyXmlToBinary(*xml, edited);
+    return setState(edited);
+}
+
 juce::MemoryBlock HeadlessHost::withoutWrapperData(const juce::MemoryBlock& state)
 {
     // Layout the wrapper appends: int64 0, its data, int64 size of that data, the tag.

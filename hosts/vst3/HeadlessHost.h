@@ -128,6 +128,11 @@ public:
     juce::String saveState(const juce::File& file) const;
     juce::String loadState(const juce::File& file);
 
+    /** Sets a key of the plug-in's per-instance preferences (the "instancePrefs" element of the
+        processor's XML state) by editing its state block and restoring it; false when the block
+        holds no such XML. */
+    bool setInstancePreference(const juce::String& key, const juce::String& value);
+
     /** The processor's part of a state block: JUCE's wrapper appends its own data after it. */
     static juce::MemoryBlock withoutWrapperData(const juce::MemoryBlock& state);
 

@@ -1,5 +1,6 @@
 #include "hosts/vst3/HostCommand.h"
 
+#include "hosts/vst3/HostEditorWindow.h"
 #include "hosts/vst3/TestSignal.h"
 #include "hosts/vst3/WavFile.h"
 
@@ -117,6 +118,15 @@ juce::String parseSignal(const juce::String& text, HostCommand::Options& options
     return {};
 }
 
+juce::String parseSize(const juce::String& text, juce::Point<int>& size)
+{
+    const auto x = text.indexOfAnyOf("xX");
+    if (x < 0 || !parseInteger(text.substring(0, x), size.x, 1, 16384) ||
+        !parseInteger(text.substring(x + 1), size.y, 1, 16384))
+        return "--size wants <width>x<height>, got \"" + text + "\"";
+    return {};
+}
+
 /** Handles one option that takes a value; returns an error, or nothing when the option is unknown. */
 std::optional<juce::String> parseValued(const juce::String& option, const juce::String& v,
                                         HostCommand::Options& o)
@@ -178,6 +188,17 @@ std::optional<juce::String> parseValued(const juce::String& option, const juce::
         return file(o.loadState);
     if (option == "--save-state")
         return file(o.saveState);
+    if (option == "--snapshot")
+        return file(o.snapshot);
+    if (option == "--size")
+        return parseSize(v, o.editorSize);
+    if (option == "--theme")
+    {
+        if (v != "light" && v != "dark")
+            return "--theme wants light or dark, got \"" + v + "\"";
+        o.theme = v;
+        return juce::String();
+    }
     return std::nullopt;
 }
 
@@ -288,6 +309,30 @@ juce::String renderToFile(HeadlessHost& host, const HostCommand::Options& option
     return {};
 }
 
+juce::String writeSnapshot(HeadlessHost& host, const HostCommand::Options& options, std::ostream& out)
+{
+    if (!host.plugin()->hasEditor())
+        return "The plug-in has no editor";
+    if (!HostEditorWindow::hasDisplay())
+        return "No display to open the editor on (run under xvfb-run)";
+    HostEditorWindow window(*host.plugin());
+    if (!window.isOpen())
+        return "The plug-in's editor did not open";
+    if (options.editorSize.x > 0)
+        window.resizeEditor(options.editorSize.x, options.editorSize.y);
+    const auto image = window.snapshot();
+    if (!image.isValid())
+        return "Could not read the editor's window";
+
+    options.snapshot.deleteFile();
+    juce::FileOutputStream stream(options.snapshot);
+    if (!stream.openedOk() || !juce::PNGImageFormat().writeImageToStream(image, stream))
+        return "Could not write " + options.snapshot.getFullPathName();
+    out << "Wrote a " << image.getWidth() << " x " << image.getHeight() << " picture of the editor to "
+        << options.snapshot.getFullPathName() << "\n";
+    return {};
+}
+
 juce::String carryOut(HeadlessHost& host, const HostCommand::Options& options, std::ostream& out)
 {
     const auto sampleRate = options.sampleRate > 0.0 ? options.sampleRate : 48000.0;
@@ -299,15 +344,24 @@ juce::String carryOut(HeadlessHost& host, const HostCommand::Options& options, s
     if (options.loadState != juce::File())
         if (auto error = host.loadState(options.loadState); error.isNotEmpty())
             return error;
+    // The theme lives in the instance's preferences, which travel in its state.
+    if (options.theme.isNotEmpty() &&
+        !host.setInstancePreference("theme", options.theme == "dark" ? "0" : "1"))
+        return "The plug-in's state holds no preferences to set the theme in";
     if (auto error = applySettings(host, options); error.isNotEmpty())
         return error;
 
-    const auto nothingElse = options.render == juce::File() && options.saveState == juce::File();
+    const auto nothingElse = options.render == juce::File() && options.saveState == juce::File() &&
+                             options.snapshot == juce::File();
     if (options.list || options.listAll || nothingElse)
         printParameters(host, options.listAll, out);
 
     if (options.render != juce::File())
         if (auto error = renderToFile(host, options, out); error.isNotEmpty())
+            return error;
+
+    if (options.snapshot != juce::File())
+        if (auto error = writeSnapshot(host, options, out); error.isNotEmpty())
             return error;
 
     if (options.saveState != juce::File())
@@ -360,7 +414,8 @@ juce::String HostCommand::parse(const juce::StringArray& args, Options& options)
 juce::String HostCommand::usage()
 {
     return R"(Usage: quorin-host <bundle.vst3> [options]
-Loads a VST3 bundle without any window. With nothing to render or save it lists the parameters.
+Loads a VST3 bundle; only --snapshot opens a window. With nothing to render, save or picture it lists
+the parameters.
   --list | --list-all              list the parameters (all: with the wrapper's MIDI CC stand-ins)
   --set <param>=<value>            set a normalised value 0..1 (param: index, name or ID)
   --set-text <param>=<text>        set a value from the plug-in's own text
@@ -381,6 +436,9 @@ Loads a VST3 bundle without any window. With nothing to render or save it lists 
   --playing | --stopped            transport state (default stopped)
   --position <s>                   timeline position at the first sample (default 0)
   --automate <param>:<s>:<value>   change a parameter at a time in the render (repeatable)
+  --snapshot <out.png>             open the plug-in's editor and write a picture of it (needs a display)
+  --size <w>x<h>                   resize the editor as a host window would before the picture
+  --theme light|dark               the editor's theme, set in the instance's preferences
   --cc <s>:<channel>:<controller>:<value>   MIDI controller at a time (repeatable)
   --program <s>:<channel>:<program>         MIDI program change at a time (repeatable)
 )";

@@ -46,6 +46,9 @@ public:
         int blockSize = 512;
         int bits = 32;
         Transport transport;
+        juce::File snapshot;               // PNG of the plug-in's editor
+        juce::Point<int> editorSize{0, 0}; // 0 x 0: the size the editor opens with
+        juce::String theme;                // "light", "dark" or empty: the plug-in's own choice
     };
 
     /** Fills the options from the arguments (without the program name); returns an error text. */

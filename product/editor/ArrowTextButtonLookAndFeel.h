@@ -7,4 +7,12 @@ class ArrowTextButtonLookAndFeel : public quorin::QuorinLookAndFeel
 {
 public:
     ArrowTextButtonLookAndFeel() = default;
+
+    void drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& colour,
+                              bool isOver, bool isDown) override;
+    void drawButtonText(juce::Graphics& g, juce::TextButton& button, bool isOver, bool isDown) override;
+
+    /** A triangle pointing down, its top edge at y. */
+    virtual void drawArrow(juce::Graphics& g, float x, float y, float width, float height,
+                           juce::Colour colour);
 };

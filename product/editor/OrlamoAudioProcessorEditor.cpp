@@ -1,6 +1,11 @@
 #include "product/editor/OrlamoAudioProcessorEditor.h"
 
+#include "framework/lookandfeel/IconPaths.h"
+#include "framework/services/PluginSettings.h"
+#include "framework/services/PreferencesStateManager.h"
 #include "product/editor/OrlamoBackgroundComponent.h"
+#include "product/editor/OrlamoLogoPath.h"
+#include "product/editor/OrlamoPrefsComp.h"
 #include "product/editor/OrlamoWidgetsComp.h"
 #include "product/processor/OrlamoAudioProcessor.h"
 
@@ -16,6 +21,9 @@ int trunc(float x)
 {
     return static_cast<int>(x);
 }
+
+// The product look-and-feel keeps its theme's accent under this id.
+constexpr int themeAccentColourId = quorin::ColourIds::headerIconDownColourId;
 } // namespace
 
 OrlamoAudioProcessorEditor::Layout OrlamoAudioProcessorEditor::Layout::compute(int width, int height)
@@ -75,7 +83,8 @@ OrlamoAudioProcessorEditor::Layout OrlamoAudioProcessorEditor::Layout::compute(i
     l.smallKnobSize = trunc(1.05f * static_cast<float>(trunc(0.0467f * pwf)));
     l.knobSize = trunc(1.05f * static_cast<float>(trunc(0.0633f * pwf)));
     l.largeKnobSize = static_cast<int>(1.1 * l.knobSize);
-    l.halfKnobSize = trunc(1.05f * static_cast<float>(trunc(0.5f * static_cast<float>(trunc(0.0633f * pwf)))));
+    l.halfKnobSize =
+        trunc(1.05f * static_cast<float>(trunc(0.5f * static_cast<float>(trunc(0.0633f * pwf)))));
     l.bigKnobSize = trunc(1.05f * static_cast<float>(trunc(0.085f * pwf)));
     l.bottomRowY = ph - trunc(0.25f * static_cast<float>(l.lowerHeight));
     return l;
@@ -89,10 +98,14 @@ quorin::PluginEditor* OrlamoAudioProcessor::createPluginEditor()
 }
 
 OrlamoAudioProcessorEditor::OrlamoAudioProcessorEditor(OrlamoAudioProcessor& processorToEdit)
-    : quorin::PluginEditor(processorToEdit), productProcessor(&processorToEdit)
+    : quorin::PluginEditor(processorToEdit), productProcessor(&processorToEdit), aboutBox(processorToEdit)
 {
+    using Keys = quorin::PluginSettings::Keys;
+
+    productHeaderLookAndFeel.setColour(quorin::ColourIds::headerSeparatorColourId, juce::Colour(0x00ffffff));
     setOpaque(true);
     setLookAndFeel(&productLookAndFeel);
+    numberSliderLookAndFeel.regularFont = productLookAndFeel.regularFont.withHeight(12.0f);
 
     background = std::make_unique<OrlamoBackgroundComponent>(*this, processorToEdit);
     addAndMakeVisible(*background);
@@ -100,16 +113,84 @@ OrlamoAudioProcessorEditor::OrlamoAudioProcessorEditor(OrlamoAudioProcessor& pro
     addAndMakeVisible(*controls);
     controls->setLookAndFeel(&productLookAndFeel);
 
-    setSize(900, 450);
+    header->setRightLogoPath(quorin::IconPaths::iconPath01());
+    header->setLeftLogoPath(OrlamoLogoPath::load());
+    header->setLookAndFeel(&productHeaderLookAndFeel);
+    footer->setLookAndFeel(&productHeaderLookAndFeel);
+
+    windowsHolder->tabBarDepthProportion = 0.06f;
+    windowsHolder->titleBarHeightProportion = 0.04f;
+    windowsHolder->aboutWindowSize = {0.4f, 0.55f};
+    windowsHolder->freezerWindowSize = {0.3f, 0.55f};
+    windowsHolder->savePresetWindowSize = {0.5f, 0.7f};
+    windowsHolder->browserWindowSize = {0.65f, 0.7f};
+    windowsHolder->confirmWindowSize = {0.5f, 0.3f};
+
+    addChildComponent(aboutBox);
+    aboutBox.setAlwaysOnTop(true);
+    header->onLeftLogoClicked = [this] { aboutBox.setVisible(true); };
+    header->onRightLogoClicked = header->onLeftLogoClicked;
+
+    tapTempoHidden = readSetting(Keys::hideTapTempo, "0") == "1";
+    instancePreferences = processorToEdit.getPreferences();
+    defaultThemeIsDark = readSetting(Keys::defaultTheme, "1") == "0";
+    const juce::String themeByDefault = defaultThemeIsDark ? "0" : "1";
+    themeIsDark =
+        (instancePreferences != nullptr
+             ? instancePreferences->getValue(quorin::PreferencesStateManager::Keys::theme, themeByDefault)
+             : themeByDefault) == "0";
+    controls->notesStyle = readSetting(Keys::syncTimesStyle, {}) == "1";
+    controls->syncChanged = true;
+    controls->filterSyncChanged = true;
+
+    prefsPage = new OrlamoPrefsComp(*this);
+    tipsPage = new quorin::TipsComponent();
+    tipsPage->fontProportion = 0.06f;
+    for (const char* tip :
+         {"When the delay modulation rate is 0, then the modulation 'depth' value is added to "
+          "the delay time.",
+          "When switching from 'sync' to 'free' mode the delay times are conserved.",
+          "Delay times can also be set by dragging the displayed values (in free mode) or "
+          "through menus by clicking the ratio/notes (in sync mode)"})
+        tipsPage->addTip(TRANS(tip), true, true);
+    windowsHolder->addTab(TRANS("Preferences"), juce::Colour(0xffd3d3d3), prefsPage);
+    windowsHolder->addTab(TRANS("Tips"), juce::Colour(0xffd3d3d3), tipsPage);
+
+    const auto savedOrDefault = [this](int saved, const char* key, int fallback)
+    {
+        if (saved >= 1)
+            return saved;
+        const int stored = readSetting(key, "-1").getIntValue();
+        return stored >= 1 ? stored : fallback;
+    };
+    setSize(savedOrDefault(processorToEdit.editorWidth, Keys::defaultWidth, 900),
+            savedOrDefault(processorToEdit.editorHeight, Keys::defaultHeight, 450));
+
+    setCurrentTheme(themeIsDark);
 }
 
 OrlamoAudioProcessorEditor::~OrlamoAudioProcessorEditor()
 {
+    // The widgets outlive the panel (the base owns them) but not the look-and-feels below.
     controls.reset();
     setLookAndFeel(nullptr);
     for (auto* widget : widgets)
         widget->setLookAndFeel(nullptr);
-    background.reset();
+    header->setLookAndFeel(&headerLookAndFeel);
+    footer->setLookAndFeel(&headerLookAndFeel);
+    // The about box and then the background panel follow as members.
+}
+
+juce::String OrlamoAudioProcessorEditor::readSetting(const char* key, const juce::String& defaultValue) const
+{
+    auto* settings = productProcessor->getSettings();
+    return settings != nullptr ? settings->getValue(key, defaultValue) : defaultValue;
+}
+
+void OrlamoAudioProcessorEditor::writeSetting(const char* key, const juce::String& value)
+{
+    if (auto* settings = productProcessor->getSettings())
+        settings->setValue(key, value);
 }
 
 //==================================================================================================
@@ -129,6 +210,7 @@ void OrlamoAudioProcessorEditor::resized()
 
     const int headerHeight = juce::roundToInt(0.13f * static_cast<float>(height));
     const int footerHeight = juce::roundToInt(0.06f * static_cast<float>(height));
+    aboutBox.setBounds(0, 0, width, height);
     layout = Layout::compute(width, height);
 
     const int h1 = juce::jmin(height, headerHeight);
@@ -165,26 +247,45 @@ void OrlamoAudioProcessorEditor::setMidiLearnMode(bool learning)
 
 void OrlamoAudioProcessorEditor::setHiResDrawing(bool hiRes)
 {
-    juce::ignoreUnused(hiRes);
+    for (quorin::QuorinLookAndFeel* lookAndFeel :
+         {static_cast<quorin::QuorinLookAndFeel*>(&darkTogglesLookAndFeel),
+          static_cast<quorin::QuorinLookAndFeel*>(&lightTogglesLookAndFeel),
+          static_cast<quorin::QuorinLookAndFeel*>(&transparentButtonLookAndFeel),
+          static_cast<quorin::QuorinLookAndFeel*>(&arrowTextButtonLookAndFeel),
+          static_cast<quorin::QuorinLookAndFeel*>(&numberSliderLookAndFeel),
+          static_cast<quorin::QuorinLookAndFeel*>(&fixedTogglesLookAndFeel),
+          static_cast<quorin::QuorinLookAndFeel*>(&productLookAndFeel),
+          static_cast<quorin::QuorinLookAndFeel*>(&productHeaderLookAndFeel)})
+        lookAndFeel->hiResDrawing = hiRes;
     repaint();
 }
 
 void OrlamoAudioProcessorEditor::setCurrentTheme(bool dark)
 {
     themeIsDark = dark;
+    if (instancePreferences != nullptr)
+        instancePreferences->setValue(quorin::PreferencesStateManager::Keys::theme, dark ? "0" : "1");
     productLookAndFeel.setThemeColours(!dark);
+    // The header and footer take the theme's accent.
+    const auto accent = productLookAndFeel.findColour(themeAccentColourId);
+    headerLookAndFeel.setAccentColour(accent);
+    productHeaderLookAndFeel.setAccentColour(accent);
     controls->applyTheme(dark);
+    // The background keeps a cached image that repainting the editor alone does not refresh.
+    background->repaint();
     repaint();
 }
 
 void OrlamoAudioProcessorEditor::setDefaultTheme(bool dark)
 {
     defaultThemeIsDark = dark;
+    writeSetting(quorin::PluginSettings::Keys::defaultTheme, dark ? "0" : "1");
 }
 
 void OrlamoAudioProcessorEditor::setTapTempoHidden(bool hidden)
 {
     tapTempoHidden = hidden;
+    writeSetting(quorin::PluginSettings::Keys::hideTapTempo, hidden ? "1" : "0");
     controls->resized();
     background->repaint();
 }
@@ -199,4 +300,5 @@ void OrlamoAudioProcessorEditor::setSyncTimesStyle(bool notes)
     controls->notesStyle = notes;
     controls->syncChanged = true;
     controls->filterSyncChanged = true;
+    writeSetting(quorin::PluginSettings::Keys::syncTimesStyle, notes ? "1" : "0");
 }

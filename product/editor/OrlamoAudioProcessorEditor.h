@@ -1,7 +1,9 @@
 #pragma once
 
 #include "framework/editor/PluginEditor.h"
+#include "framework/editor/TipsComponent.h"
 #include "framework/lookandfeel/NumberSliderLookAndFeel.h"
+#include "product/editor/AboutComponent.h"
 #include "product/editor/ArrowTextButtonLookAndFeel.h"
 #include "product/editor/OrlamoLookAndFeel.h"
 #include "product/editor/OrlamoPluginHeaderLookAndFeel.h"
@@ -12,6 +14,7 @@
 
 class OrlamoAudioProcessor;
 class OrlamoBackgroundComponent;
+class OrlamoPrefsComp;
 class OrlamoWidgetsComp;
 
 namespace quorin
@@ -80,6 +83,15 @@ public:
     void setSyncTimesStyle(bool notes);
 
     const Layout& getLayout() const noexcept { return layout; }
+    OrlamoAudioProcessor& getProductProcessor() const noexcept { return *productProcessor; }
+
+    /** The parts tests and the host look at. The pages belong to the tool window. */
+    bv::Sorvel::AboutComponent& getAboutBox() noexcept { return aboutBox; }
+    OrlamoPrefsComp* getPrefsPage() const noexcept { return prefsPage; }
+    quorin::TipsComponent* getTipsPage() const noexcept { return tipsPage; }
+    OrlamoBackgroundComponent* getBackground() const noexcept { return background.get(); }
+    OrlamoWidgetsComp* getControls() const noexcept { return controls.get(); }
+    const juce::RectangleList<int>& getBlackRegion() const noexcept { return blackRegion; }
 
     // Read by the panels.
     OrlamoTogglesLookAndFeel darkTogglesLookAndFeel{true};
@@ -105,6 +117,12 @@ private:
     juce::RectangleList<int> blackRegion;
     Layout layout;
     bool tapTempoHidden = false;
+    bv::Sorvel::AboutComponent aboutBox;
+    OrlamoPrefsComp* prefsPage = nullptr;
+    quorin::TipsComponent* tipsPage = nullptr;
+
+    juce::String readSetting(const char* key, const juce::String& defaultValue) const;
+    void writeSetting(const char* key, const juce::String& value);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OrlamoAudioProcessorEditor)
 };

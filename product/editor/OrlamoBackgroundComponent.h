@@ -1,19 +1,66 @@
 #pragma once
 
+#include "framework/processor/Param.h"
+#include "framework/processor/RealtimeAsyncUpdater.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class OrlamoAudioProcessor;
 class OrlamoAudioProcessorEditor;
 
-/** Everything of the delay's face that is not a control: section areas, titles, captions, wires. */
-class OrlamoBackgroundComponent : public juce::Component
+/** Everything of the delay's face that is not a control: the section areas and separators, the
+    section titles, the captions, the signal wires of the upper row and the filter's LFO marks.
+    Cached as an image; it follows only duckingActive, which moves the Output section's wire. */
+class OrlamoBackgroundComponent : public juce::Component,
+                                  public quorin::Param::Listener,
+                                  private quorin::RealtimeAsyncUpdater
 {
 public:
+    enum LabelIndex
+    {
+        inputsTitle,
+        delayTitle,
+        modTitle,
+        feedbackTitle,
+        outputTitle,
+        filterTitle,
+        reverseTitle,
+        freqShiftTitle,
+        crossTitle,
+        overdriveTitle,
+        leftSideCaption,
+        pingCaption,
+        freqShiftRightCaption,
+        freqShiftLeftCaption,
+        pongCaption,
+        directCaption,
+        lfoCaption,
+        rightSideCaption,
+        numLabels
+    };
+
     OrlamoBackgroundComponent(OrlamoAudioProcessorEditor& editor, OrlamoAudioProcessor& processor);
+    ~OrlamoBackgroundComponent() override;
+
+    const juce::Label& getLabel(int index) const { return labels[index]; }
 
     void paint(juce::Graphics& g) override;
+    void resized() override;
+    void enablementChanged() override;
+
+    /** Any thread: only schedules the relayout and repaint on the message thread. */
+    void paramValueChanged(quorin::Param* param, double value, double normalisedValue, int source) override;
+
+    /** Applies a pending ducking change at once (the message thread does this by itself). */
+    void handleUpdateNowIfNeeded() { quorin::RealtimeAsyncUpdater::handleUpdateNowIfNeeded(); }
 
 private:
+    void handleAsyncUpdate() override;
+
     OrlamoAudioProcessorEditor* const editor;
     OrlamoAudioProcessor* const processor;
+    juce::Label labels[numLabels];
+    quorin::Param* const duckingActiveParam;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OrlamoBackgroundComponent)
 };

@@ -101,8 +101,7 @@ public:
     juce::int32 getAAXPluginIDForMainBusConfig(const juce::AudioChannelSet& mainInputLayout,
                                                const juce::AudioChannelSet& mainOutputLayout,
                                                bool idForAudioSuite) const override;
-    /** The delay's editor is not part of this build yet. */
-    bool hasEditor() const override { return false; }
+    bool hasEditor() const override { return true; }
     /** The delay's own Bypass, so the host's bypass switch drives it and hosts list one Bypass.
         AAX keeps the master bypass its hosts expect beside the parameters. */
     juce::AudioProcessorParameter* getBypassParameter() const override;

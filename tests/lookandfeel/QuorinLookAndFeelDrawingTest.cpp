@@ -37,6 +37,40 @@ juce::Colour pixelOfItem(QuorinLookAndFeel& lf, bool highlighted, bool ticked, b
 }
 } // namespace
 
+TEST(QuorinLookAndFeelDrawing, SelectedFileRowIsOneBandOfTheHighlightColour)
+{
+    QuorinLookAndFeel lf;
+    FileList list;
+    list.setColour(juce::DirectoryContentsDisplayComponent::highlightColourId, juce::Colour(0xff3d5a80));
+    auto image = blankImage(300, 30);
+    {
+        juce::Graphics g(image);
+        g.fillAll(juce::Colour(0xff1e1e50)); // a tree's own, different selection colour
+        lf.drawFileBrowserRow(g, 300, 30, {}, "Leads", nullptr, {}, {}, true, true, 0, list);
+    }
+    for (const int y : {0, 15, 29})
+        EXPECT_EQ(image.getPixelAt(290, y), juce::Colour(0xff3d5a80)) << y;
+}
+
+TEST(QuorinLookAndFeelDrawing, TableHeaderLinesUseTheHeadersOutlineColour)
+{
+    QuorinLookAndFeel lf;
+    juce::TableHeaderComponent header;
+    header.addColumn("Bank", 1, 100);
+    header.addColumn("Preset Name", 2, 100);
+    header.setSize(200, 22);
+    header.setColour(juce::TableHeaderComponent::backgroundColourId, juce::Colour(0xff2a2b2f));
+    header.setColour(juce::TableHeaderComponent::outlineColourId, juce::Colour(0xff444444));
+    auto image = blankImage(200, 22);
+    {
+        juce::Graphics g(image);
+        lf.drawTableHeaderBackground(g, header);
+    }
+    EXPECT_EQ(image.getPixelAt(100, 10), juce::Colour(0xff444444)) << "the line between the columns";
+    EXPECT_EQ(image.getPixelAt(50, 21), juce::Colour(0xff444444)) << "the line under the header";
+    EXPECT_EQ(image.getPixelAt(50, 10), juce::Colour(0xff2a2b2f));
+}
+
 TEST(QuorinLookAndFeelDrawing, HairlinesAreHalfAPixelOnHighDensityDisplays)
 {
     QuorinLookAndFeel lf;

@@ -1,0 +1,93 @@
+#include "hosts/vst3/HostEditorWindow.h"
+
+#include "hosts/vst3/HeadlessHost.h"
+#include "hosts/vst3/WindowCapture.h"
+#include "hosts/vst3/XErrorGuard.h"
+
+namespace quorin::host
+{
+bool HostEditorWindow::hasDisplay()
+{
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
+HostEditorWindow::HostEditorWindow(juce::AudioPluginInstance& plugin, juce::Point<int> position)
+{
+    setOpaque(true);
+    if (!plugin.hasEditor() || !hasDisplay())
+        return;
+    XErrorGuard::install();
+    editor.reset(plugin.createEditorIfNeeded());
+    if (editor == nullptr)
+        return;
+
+    setBounds(editor->getBounds().withPosition(position));
+    // Unmanaged, so that a window manager on the display cannot resize or maximise it.
+    addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    addAndMakeVisible(*editor);
+    editor->setTopLeftPosition(0, 0);
+    editor->addComponentListener(this);
+    setVisible(true);
+    // The view attaches to the window once it is shown, and then tells its size.
+    HeadlessHost::pump(50);
+    setSize(editor->getWidth(), editor->getHeight());
+}
+
+HostEditorWindow::~HostEditorWindow()
+{
+    if (editor != nullptr)
+    {
+        // JUCE's embedding of the plug-in's window answers the window's configure events with
+        // calls posted to the message queue that hold no guard: let them run while it still exists.
+        setVisible(false);
+        HeadlessHost::pump(40);
+        editor->removeComponentListener(this);
+        removeChildComponent(editor.get());
+        editor.reset();
+    }
+    removeFromDesktop();
+}
+
+juce::Rectangle<int> HostEditorWindow::getEditorBounds() const
+{
+    return editor != nullptr ? editor->getLocalBounds() : juce::Rectangle<int>();
+}
+
+juce::Rectangle<int> HostEditorWindow::resizeEditor(int width, int height)
+{
+    if (editor == nullptr)
+        return {};
+    editor->setSize(width, height);
+    HeadlessHost::pump(50);
+    return getEditorBounds();
+}
+
+juce::Image HostEditorWindow::snapshot()
+{
+    if (editor == nullptr || getPeer() == nullptr)
+        return {};
+    HeadlessHost::pump(300);
+    const auto pixels =
+        WindowCapture::capture((unsigned long)(juce::pointer_sized_uint)getPeer()->getNativeHandle());
+    if (pixels.width <= 0 || pixels.height <= 0)
+        return {};
+    juce::Image image(juce::Image::ARGB, pixels.width, pixels.height, false);
+    const juce::Image::BitmapData bitmap(image, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            bitmap.setPixelColour(x, y,
+                                  juce::Colour(pixels.argb[(size_t)y * (size_t)pixels.width + (size_t)x]));
+    return image;
+}
+
+void HostEditorWindow::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colours::black);
+}
+
+void HostEditorWindow::componentMovedOrResized(juce::Component& component, bool, bool wasResized)
+{
+    if (wasResized)
+        setSize(component.getWidth(), component.getHeight());
+}
+} // namespace quorin::host

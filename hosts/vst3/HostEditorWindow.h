@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace quorin::host
+{
+/** A host's window around a plug-in's editor: a desktop window that the plug-in's view is attached
+    to and that follows the view's size. Message thread only; needs a display. */
+class HostEditorWindow : public juce::Component, private juce::ComponentListener
+{
+public:
+    /** Opens the plug-in's editor in a new window at the given screen position; check isOpen. */
+    explicit HostEditorWindow(juce::AudioPluginInstance& plugin, juce::Point<int> position = {40, 40});
+    ~HostEditorWindow() override;
+
+    /** False when the plug-in has no editor or there is no display to show it on. */
+    bool isOpen() const noexcept { return editor != nullptr; }
+    juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
+    /** The size of the plug-in's view as the host sees it. */
+    juce::Rectangle<int> getEditorBounds() const;
+
+    /** Resizes the view as a host does when its window is dragged: the plug-in may keep the size
+        within its own limits. Returns the size the view took. */
+    juce::Rectangle<int> resizeEditor(int width, int height);
+
+    /** What the window shows on screen, the plug-in's drawing included; a null image when it shows
+        nothing. Lets the plug-in paint first. */
+    juce::Image snapshot();
+
+    /** Whether windows can be opened in this process. */
+    static bool hasDisplay();
+
+    void paint(juce::Graphics& g) override;
+
+private:
+    void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+} // namespace quorin::host

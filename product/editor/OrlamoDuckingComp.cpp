@@ -1,0 +1,67 @@
+#include "product/editor/OrlamoDuckingComp.h"
+
+#include "framework/controls/Fader.h"
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "product/editor/OrlamoAudioProcessorEditor.h"
+#include "product/processor/OrlamoAudioProcessor.h"
+
+OrlamoDuckingComp::OrlamoDuckingComp(OrlamoAudioProcessorEditor& editorToUse,
+                                     OrlamoAudioProcessor& processorToUse)
+    : duckingLabel("duckingLabel", TRANS("ducking")), thresholdLabel("thresholdLabel", TRANS("threshold")),
+      ratioLabel("ratioLabel", TRANS("ratio")), attackLabel("attackLabel", TRANS("attack")),
+      releaseLabel("releaseLabel", TRANS("release")), editor(&editorToUse), processor(&processorToUse)
+{
+    for (auto* label : {&duckingLabel, &thresholdLabel, &ratioLabel, &attackLabel, &releaseLabel})
+    {
+        addAndMakeVisible(*label);
+        label->setJustificationType(juce::Justification::centred);
+    }
+
+    quorin::Fader** faders[] = {&thresholdFader, &ratioFader, &attackFader, &releaseFader};
+    const char* ids[] = {"duckingThreshold", "duckingRatio", "duckingAttack", "duckingRelease"};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        auto* fader = new quorin::Fader(*processor, ids[i]);
+        editor->widgets.add(fader);
+        fader->setVisible(true);
+        addAndMakeVisible(fader);
+        *faders[i] = fader;
+    }
+    for (auto* fader : {thresholdFader, ratioFader, attackFader, releaseFader})
+        fader->setPopupDisplayEnabled(true, true, editor);
+}
+
+// The faders stay with the editor's widget list; the labels go with this panel.
+OrlamoDuckingComp::~OrlamoDuckingComp() = default;
+
+void OrlamoDuckingComp::paint(juce::Graphics& g)
+{
+    if (auto* lookAndFeel = dynamic_cast<quorin::QuorinLookAndFeel*>(&getLookAndFeel()))
+    {
+        g.setColour(juce::Colour(0xff555555));
+        lookAndFeel->drawRoundedOutline(g, getLocalBounds().toFloat(), 3.0f);
+    }
+}
+
+void OrlamoDuckingComp::resized()
+{
+    const int width = getWidth();
+    const int height = getHeight();
+    const int c = editor->getLayout().labelHeight;
+    const int t = juce::roundToInt(0.6f * (float)c);
+    const auto free = (float)(height - t - c - 4);
+
+    duckingLabel.setBounds(0, 2, width, juce::roundToInt(0.95f * (float)c));
+    thresholdLabel.setBounds(0, c + juce::roundToInt(0.22f * free), width, t);
+    ratioLabel.setBounds(0, c + juce::roundToInt(0.48f * free), width, t);
+    attackLabel.setBounds(0, c + juce::roundToInt(0.74f * free), width, t);
+    releaseLabel.setBounds(0, height - t - 4, width, t);
+
+    const int k = juce::roundToInt(0.6f * (float)editor->getLayout().smallKnobSize);
+    const int lift = (int)(0.86f * (float)k);
+    const int x = (width - k) / 2;
+    thresholdFader->setBounds(x, thresholdLabel.getY() - lift, k, k);
+    ratioFader->setBounds(x, ratioLabel.getY() - lift, k, k);
+    attackFader->setBounds(x, attackLabel.getY() - lift, k, k);
+    releaseFader->setBounds(x, releaseLabel.getY() - lift, k, k);
+}

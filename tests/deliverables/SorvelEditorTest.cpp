@@ -1,0 +1,189 @@
+// Opens the editor of the built Sorvel64.vst3 the way a host does: a window of the host with the
+// plug-in's view attached, on the test display (run under xvfb-run).
+#include "hosts/vst3/HeadlessHost.h"
+#include "hosts/vst3/HostCommand.h"
+#include "hosts/vst3/HostEditorWindow.h"
+#include "hosts/vst3/XErrorGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#ifdef SORVEL_VST3_BUNDLE
+
+using namespace quorin::host;
+
+namespace
+{
+using Rect = juce::Rectangle<int>;
+
+class SorvelEditorTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!HostEditorWindow::hasDisplay())
+            GTEST_SKIP() << "no display";
+        ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE)), "");
+    }
+
+    void TearDown() override { EXPECT_EQ(XErrorGuard::count(), 0); }
+
+    /** The editor size the processor's part of the state block holds. */
+    static juce::Point<int> savedEditorSize(const HeadlessHost& from)
+    {
+        const auto state = HeadlessHost::withoutWrapperData(from.getState());
+        const auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), (int)state.getSize());
+        if (xml == nullptr)
+            return {};
+        return {xml->getIntAttribute("pluginEditorWidth"), xml->getIntAttribute("pluginEditorHeight")};
+    }
+
+    HeadlessHost host;
+};
+
+/** Processes blocks and moves every parameter from its own thread, as a host's audio thread does
+    while it plays automation. */
+class AudioThread
+{
+public:
+    explicit AudioThread(juce::AudioPluginInstance& p) : plugin(p)
+    {
+        for (auto* parameter : plugin.getParameters())
+            if (parameter->isAutomatable() && parameter != plugin.getBypassParameter())
+                parameters.push_back(parameter);
+        thread = std::thread([this] { run(); });
+    }
+
+    ~AudioThread() { finish(); }
+
+    void finish()
+    {
+        stop = true;
+        if (thread.joinable())
+            thread.join();
+    }
+
+    std::atomic<int> blocks{0};
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer(2, 256);
+        juce::MidiBuffer midi;
+        for (int i = 0; !stop.load(); ++i)
+        {
+            for (size_t k = 0; k < parameters.size(); k += 3)
+                parameters[(k + (size_t)i) % parameters.size()]->setValue(
+                    0.5f + 0.5f * std::sin((float)i * 0.05f + (float)k));
+            buffer.clear();
+            buffer.setSample(0, 0, 1.0f);
+            plugin.processBlock(buffer, midi);
+            ++blocks;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    juce::AudioPluginInstance& plugin;
+    std::vector<juce::AudioProcessorParameter*> parameters;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+TEST_F(SorvelEditorTest, opensAtItsDefaultSizeAndTheHostResizesItWithinItsLimitsAtItsRatio)
+{
+    HostEditorWindow window(*host.plugin());
+    ASSERT_TRUE(window.isOpen());
+    EXPECT_EQ(window.getEditorBounds(), Rect(0, 0, 900, 450));
+    EXPECT_EQ(window.getWidth(), 900);
+
+    EXPECT_EQ(window.resizeEditor(1000, 500), Rect(0, 0, 1000, 500));
+    EXPECT_EQ(window.getBounds().getWidth(), 1000) << "the host window follows the view";
+    EXPECT_EQ(window.resizeEditor(200, 100), Rect(0, 0, 636, 318));
+    const auto large = window.resizeEditor(1800, 700);
+    EXPECT_EQ(large.getWidth(), 2 * large.getHeight());
+    EXPECT_LE(large.getWidth(), 1920);
+    EXPECT_GE(large.getWidth(), 636);
+
+    const auto image = window.snapshot();
+    ASSERT_TRUE(image.isValid());
+    EXPECT_EQ(image.getBounds(), large);
+}
+
+TEST_F(SorvelEditorTest, reopensAtTheSizeItWasLeftAtAndTheStateCarriesThatSize)
+{
+    {
+        HostEditorWindow window(*host.plugin());
+        ASSERT_TRUE(window.isOpen());
+        ASSERT_EQ(window.resizeEditor(1100, 550), Rect(0, 0, 1100, 550));
+    }
+    EXPECT_EQ(savedEditorSize(host), juce::Point<int>(1100, 550));
+    {
+        HostEditorWindow window(*host.plugin());
+        ASSERT_TRUE(window.isOpen());
+        EXPECT_EQ(window.getEditorBounds(), Rect(0, 0, 1100, 550));
+    }
+
+    // A session reopened in a new instance.
+    HeadlessHost other;
+    ASSERT_EQ(other.load(juce::File(SORVEL_VST3_BUNDLE)), "");
+    ASSERT_TRUE(other.setState(host.getState()));
+    HostEditorWindow window(*other.plugin());
+    ASSERT_TRUE(window.isOpen());
+    EXPECT_EQ(window.getEditorBounds(), Rect(0, 0, 1100, 550));
+}
+
+TEST_F(SorvelEditorTest, opensAndClosesTwentyTimesWhileTheAudioThreadAutomatesParameters)
+{
+    AudioThread audio(*host.plugin());
+    for (int round = 0; round < 20; ++round)
+    {
+        SCOPED_TRACE(round);
+        HostEditorWindow window(*host.plugin(), {40 + 10 * round, 40});
+        ASSERT_TRUE(window.isOpen());
+        if (round % 4 == 1)
+            window.resizeEditor(700 + 20 * round, 350 + 10 * round);
+        HeadlessHost::pump(40);
+    }
+    const int blocksAfterLastClose = audio.blocks.load();
+    HeadlessHost::pump(50);
+    audio.finish();
+    EXPECT_GT(audio.blocks.load(), blocksAfterLastClose) << "the audio thread kept going";
+}
+
+TEST_F(SorvelEditorTest, hostToolWritesAPictureOfTheEditorInTheChosenThemeAndSize)
+{
+    const auto folder = juce::File::createTempFile("sorvel-snapshot");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto png = folder.getChildFile("editor.png");
+    const auto state = folder.getChildFile("editor.state");
+
+    std::ostringstream out, err;
+    ASSERT_EQ(HostCommand::run({SORVEL_VST3_BUNDLE, "--theme", "dark", "--size", "800x400", "--snapshot",
+                                png.getFullPathName(), "--save-state", state.getFullPathName()},
+                               out, err),
+              0)
+        << err.str();
+    const auto image = juce::ImageFileFormat::loadFrom(png);
+    ASSERT_TRUE(image.isValid());
+    EXPECT_EQ(image.getWidth(), 800);
+    EXPECT_EQ(image.getHeight(), 400);
+    EXPECT_EQ(image.getPixelAt(3, 200), juce::Colour(0xff000000)) << "the black margin beside the panels";
+
+    juce::MemoryBlock block;
+    ASSERT_TRUE(state.loadFileAsData(block));
+    const auto xml = juce::AudioProcessor::getXmlFromBinary(block.getData(), (int)block.getSize());
+    ASSERT_NE(xml, nullptr);
+    auto* preferences = xml->getChildByName("instancePrefs");
+    ASSERT_NE(preferences, nullptr);
+    EXPECT_EQ(preferences->getStringAttribute("theme"), "0");
+
+    HostCommand::Options options;
+    for (const auto& [option, value] : {std::pair{"--size", "800"}, {"--size", "0x400"}, {"--theme", "blue"}})
+        EXPECT_NE(HostCommand::parse({"x.vst3", option, value}, options), "") << option << " " << value;
+    folder.deleteRecursively();
+}
+} // namespace
+
+#endif

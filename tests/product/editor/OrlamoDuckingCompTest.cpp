@@ -1,0 +1,66 @@
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "tests/product/editor/OrlamoWidgetsCompTestSupport.h"
+
+namespace orlamo::test
+{
+namespace
+{
+TEST_F(OrlamoWidgetsCompTest, duckingKnobsSitAboveTheirCaptionsSpreadOverTheHeight)
+{
+    auto& p = openPanel();
+    auto& d = p.getDuckingPanel();
+    struct Case
+    {
+        int width, height;
+        juce::Rectangle<int> title, labels[4], faders[4];
+    };
+    const Case cases[] = {
+        {900,
+         450,
+         {0, 2, 53, 19},
+         {{0, 48, 53, 12}, {0, 81, 53, 12}, {0, 115, 53, 12}, {0, 148, 53, 12}},
+         {{13, 26, 26, 26}, {13, 59, 26, 26}, {13, 93, 26, 26}, {13, 126, 26, 26}}},
+        {636,
+         318,
+         {0, 2, 37, 13},
+         {{0, 34, 37, 8}, {0, 57, 37, 8}, {0, 81, 37, 8}, {0, 104, 37, 8}},
+         {{10, 20, 17, 17}, {10, 43, 17, 17}, {10, 67, 17, 17}, {10, 90, 17, 17}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.width);
+        editor->setSize(c.width, c.height);
+        EXPECT_EQ(d.duckingLabel.getBounds(), c.title);
+        const juce::Label* labels[] = {&d.thresholdLabel, &d.ratioLabel, &d.attackLabel, &d.releaseLabel};
+        const quorin::Fader* faders[] = {d.thresholdFader, d.ratioFader, d.attackFader, d.releaseFader};
+        for (size_t i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(labels[i]->getBounds(), c.labels[i]) << i;
+            EXPECT_EQ(faders[i]->getBounds(), c.faders[i]) << i;
+        }
+    }
+}
+TEST_F(OrlamoWidgetsCompTest, duckingPanelIsOutlinedOnlyByTheFrameworksLookAndFeels)
+{
+    auto& d = openPanel().getDuckingPanel();
+    d.setSize(50, 160);
+    auto outlinePixels = [&d]
+    {
+        juce::Image image(juce::Image::ARGB, d.getWidth(), d.getHeight(), true);
+        juce::Graphics g(image);
+        d.paint(g);
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += image.getPixelAt(x, y).getAlpha() > 0 ? 1 : 0;
+        return count;
+    };
+    juce::LookAndFeel_V4 plain;
+    d.setLookAndFeel(&plain);
+    EXPECT_EQ(outlinePixels(), 0);
+    d.setLookAndFeel(&editor->productLookAndFeel);
+    EXPECT_GT(outlinePixels(), 2 * 160);
+    d.setLookAndFeel(nullptr);
+}
+} // namespace
+} // namespace orlamo::test

@@ -1,0 +1,137 @@
+#include "product/editor/OrlamoPrefsComp.h"
+#include "framework/services/LocalisedStringsManager.h"
+#include "tests/product/editor/OrlamoEditorTestSupport.h"
+
+namespace orlamo::test
+{
+namespace
+{
+using Keys = quorin::PluginSettings::Keys;
+using Rect = juce::Rectangle<int>;
+
+class OrlamoPrefsCompTest : public OrlamoEditorFixture
+{
+protected:
+    juce::StringPairArray allSettings() { return settings().getPropertiesFile().getAllProperties(); }
+};
+
+TEST_F(OrlamoPrefsCompTest, rowsAndTogglesAtFiveHundredByThreeHundred)
+{
+    auto& e = openEditor();
+    OrlamoPrefsComp page(e);
+    page.setSize(500, 300);
+    EXPECT_EQ(page.getLanguageRow().getBounds(), Rect(7, 22, 486, 30));
+    EXPECT_EQ(page.getRestartNotice().getBounds(), Rect(7, 52, 486, 21));
+    EXPECT_EQ(page.getDefaultThemeRow().getBounds(), Rect(7, 80, 486, 30));
+    EXPECT_EQ(page.getCurrentThemeBox().getParentComponent()->getY(), 117);
+    EXPECT_EQ(page.getHideTapTempoToggle().getX(), 194);
+    EXPECT_EQ(page.getHideTapTempoToggle().getRight(), 493);
+    EXPECT_EQ(page.getCheckVersionToggle().getX(), 7 + 48);
+    EXPECT_FALSE(page.getRestartNotice().isVisible());
+}
+
+TEST_F(OrlamoPrefsCompTest, aRowGivesItsCaptionTheLeftAndItsControlAShareOfTheRest)
+{
+    juce::Component control;
+    OrlamoPrefsComp::SettingComp row("Language :", &control, 0.6f);
+    row.setSize(400, 30);
+    EXPECT_EQ(row.caption.getBounds(), Rect(0, 0, 160, 30));
+    EXPECT_EQ(control.getBounds(), Rect(175, 0, 135, 30));
+    EXPECT_EQ(row.caption.getJustificationType(), juce::Justification::centredRight);
+
+    row.setSize(0, 30); // never a negative size
+    EXPECT_GE(control.getWidth(), 0);
+    EXPECT_GE(row.caption.getWidth(), 0);
+}
+
+TEST_F(OrlamoPrefsCompTest, showsTheEditorsChoicesWritesNothingWhileBuiltAndTheStyleOnceSoonAfter)
+{
+    settings().setValue(Keys::defaultTheme, "0");
+    settings().setValue(Keys::hideTapTempo, "1");
+    auto& e = openEditor();
+    e.setCurrentTheme(false);
+    pumpMessages(30); // the editor's own page stores the style
+
+    settings().getPropertiesFile().removeValue(Keys::syncTimesStyle);
+    const auto before = allSettings();
+    OrlamoPrefsComp page(e);
+    EXPECT_EQ(page.getDefaultThemeBox().getSelectedId(), 1);
+    EXPECT_EQ(page.getCurrentThemeBox().getSelectedId(), 2);
+    EXPECT_EQ(page.getSyncedTimesBox().getSelectedId(), 1);
+    EXPECT_TRUE(page.getHideTapTempoToggle().getToggleState());
+    EXPECT_FALSE(page.getCheckVersionToggle().getToggleState()) << "the fixture turned the check off";
+    EXPECT_EQ(allSettings(), before);
+
+    pumpMessages(30);
+    EXPECT_EQ(settings().getValue(Keys::syncTimesStyle, {}), "0");
+}
+
+TEST_F(OrlamoPrefsCompTest, choosingALanguageStoresItsCodeAndShowsTheNoticeInIt)
+{
+    struct Case
+    {
+        int id;
+        const char* code;
+        const char* noticeStart;
+    };
+    const Case cases[] = {
+        {4, "pt", "O idioma ser\xc3\xa1 alterado quando Sorvel for reciniciado"},
+        {2, "es", "El idioma cambiar"},
+        {3, "fr", "La langue sera mise"},
+        {1, "en", "The language will change when Sorvel will be restarted"},
+    };
+    auto& e = openEditor();
+    OrlamoPrefsComp page(e);
+    page.setSize(500, 300);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        page.getLanguageBox().setSelectedId(c.id, juce::sendNotificationSync);
+        EXPECT_EQ(settings().getValue(Keys::language, {}), c.code);
+        EXPECT_EQ(processor->getLocalisedStringsManager().getLanguage(), c.code);
+        EXPECT_TRUE(page.getRestartNotice().isVisible());
+        EXPECT_TRUE(page.getRestartNotice().getText().startsWith(juce::CharPointer_UTF8(c.noticeStart)));
+    }
+    EXPECT_EQ(OrlamoPrefsComp::getRestartNoticeText("de"), "");
+    processor->getLocalisedStringsManager().setLanguage("en");
+}
+
+TEST_F(OrlamoPrefsCompTest, themeRowsSetTheDefaultForNewInstancesAndRecolourThisOneAtOnce)
+{
+    auto& e = openEditor();
+    OrlamoPrefsComp page(e);
+    ASSERT_FALSE(e.isCurrentThemeDark());
+
+    page.getDefaultThemeBox().setSelectedId(1, juce::sendNotificationSync);
+    EXPECT_EQ(settings().getValue(Keys::defaultTheme, {}), "0");
+    EXPECT_FALSE(e.isCurrentThemeDark()) << "the open editor keeps its theme";
+    page.getDefaultThemeBox().setSelectedId(2, juce::sendNotificationSync);
+    EXPECT_EQ(settings().getValue(Keys::defaultTheme, {}), "1");
+
+    const auto before = allSettings();
+    page.getCurrentThemeBox().setSelectedId(1, juce::sendNotificationSync);
+    EXPECT_TRUE(e.isCurrentThemeDark());
+    EXPECT_EQ(processor->getPreferences()->getValue("theme"), "0");
+    EXPECT_EQ(allSettings(), before) << "the current theme belongs to the instance";
+
+    page.getSyncedTimesBox().setSelectedId(2, juce::sendNotificationSync);
+    EXPECT_TRUE(e.getSyncTimesStyle());
+    EXPECT_EQ(settings().getValue(Keys::syncTimesStyle, {}), "1");
+}
+
+TEST_F(OrlamoPrefsCompTest, togglesHideTheTapButtonsAndTurnTheUpdateCheck)
+{
+    auto& e = openEditor();
+    OrlamoPrefsComp page(e);
+    page.getHideTapTempoToggle().triggerClick();
+    pumpMessages(20);
+    EXPECT_TRUE(e.isTapTempoHidden());
+    EXPECT_EQ(settings().getValue(Keys::hideTapTempo, {}), "1");
+
+    page.getCheckVersionToggle().triggerClick();
+    pumpMessages(20);
+    EXPECT_TRUE(e.getCheckVersionOnStartup());
+    EXPECT_EQ(settings().getValue(Keys::checkVersionOnStartup, {}), "1");
+}
+} // namespace
+} // namespace orlamo::test

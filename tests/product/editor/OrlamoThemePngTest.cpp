@@ -1,0 +1,239 @@
+#include "framework/controls/FilledPathButton.h"
+#include "framework/controls/FreezableParamWidget.h"
+#include "framework/lookandfeel/IconPaths.h"
+#include "product/editor/OrlamoBackgroundComponent.h"
+#include "tests/product/editor/OrlamoLooksTestSupport.h"
+
+#include <deque>
+
+namespace orlamo::test
+{
+namespace
+{
+/** A sheet of the delay's controls in each of their styles, on the panel's area colour. */
+class StylesSheet : public juce::Component
+{
+public:
+    StylesSheet(bool dark, OrlamoAudioProcessorEditor& looks) : editor(looks)
+    {
+        auto& product = editor.productLookAndFeel;
+        auto& toggles = dark ? editor.darkTogglesLookAndFeel : editor.lightTogglesLookAndFeel;
+        setLookAndFeel(&product);
+
+        int x = 10;
+        for (const int size : {30, 43, 57, 62, 77, 104})
+        {
+            auto& knob =
+                add<juce::Slider>(juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+            knob.setRange(0.0, 1.0);
+            knob.setValue(0.3 + 0.1 * (double)(size % 4));
+            knob.setDoubleClickReturnValue(true, 0.5);
+            knob.setBounds(x, 10, size, size);
+            x += size + 14;
+        }
+        struct Variant
+        {
+            const char* property;
+            bool enabled, frozen;
+        };
+        for (const auto& v : {Variant{"centered", true, false}, Variant{"reverse", true, false},
+                              Variant{"", false, false}, Variant{"", true, true}})
+        {
+            auto& widget = add<quorin::FreezableParamWidget>();
+            widget.frozenFlags.add(v.frozen);
+            widget.setBounds(x, 10, 57, 57);
+            auto& knob =
+                add<juce::Slider>(juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+            widget.addAndMakeVisible(knob);
+            knob.setRange(0.0, 1.0);
+            knob.setDoubleClickReturnValue(true, 0.5);
+            knob.setValue(0.25);
+            if (*v.property != 0)
+                knob.getProperties().set(v.property, true);
+            knob.setBounds(0, 0, 57, 57);
+            widget.setEnabled(v.enabled);
+            x += 71;
+        }
+
+        x = 10;
+        for (const char* text : {"Sync", "Tap", "Ping-Pong"})
+        {
+            auto& toggle = add<juce::TextButton>(text);
+            toggle.setClickingTogglesState(true);
+            toggle.setToggleState(juce::String(text) == "Sync", juce::dontSendNotification);
+            toggle.setLookAndFeel(&toggles);
+            toggle.setBounds(x, 130, 70, 22);
+            x += 80;
+        }
+        int tab = 0;
+        for (const char* text : {"1/4", "1/8", "1/16", "1/4T"})
+        {
+            auto& button = add<juce::TextButton>(text);
+            button.setLookAndFeel(&toggles);
+            button.setConnectedEdges((tab > 0 ? juce::Button::ConnectedOnLeft : 0) |
+                                     (tab < 3 ? juce::Button::ConnectedOnRight : 0));
+            button.setToggleState(tab == 1, juce::dontSendNotification);
+            button.setBounds(x + 44 * tab++, 130, 44, 22);
+        }
+        x += 44 * 4 + 14;
+        for (bool on : {false, true})
+            for (const auto& path : {quorin::IconPaths::iconPath11(), quorin::IconPaths::iconPath13()})
+            {
+                auto& icon = add<quorin::FilledPathButton>("icon", path);
+                icon.setLookAndFeel(&toggles);
+                icon.setToggleState(on, juce::dontSendNotification);
+                icon.setBounds(x, 126, 30, 30);
+                x += 38;
+            }
+
+        x = 10;
+        auto& transparent = editor.transparentButtonLookAndFeel;
+        for (const char* text : {"1/4", "1/8T", "3/16", "1/2d"})
+        {
+            auto& item = add<juce::TextButton>(text);
+            item.setLookAndFeel(&transparent);
+            item.setToggleState(juce::String(text) == "1/8T", juce::dontSendNotification);
+            item.setBounds(x, 180, 56, 20);
+            x += 60;
+        }
+        auto& arrow = add<juce::TextButton>("Low Pass");
+        arrow.setLookAndFeel(&editor.arrowTextButtonLookAndFeel);
+        arrow.setBounds(x + 10, 178, 120, 24);
+        x += 150;
+
+        for (const char* text : {"Feedback", "Left", "L F O"})
+        {
+            auto& label = add<juce::Label>(juce::String(), text);
+            label.setJustificationType(juce::Justification::centred);
+            if (juce::String(text) == "Feedback")
+                label.getProperties().set("title", true);
+            label.setBounds(x, 176, 90, 28);
+            if (label.getProperties().contains("title"))
+                titleArea = label.getBounds();
+            x += 96;
+        }
+    }
+
+    ~StylesSheet() override
+    {
+        for (auto* child : getChildren())
+            child->setLookAndFeel(nullptr);
+        setLookAndFeel(nullptr);
+    }
+
+    void paint(juce::Graphics& g) override
+    {
+        g.fillAll(findColour(OrlamoLookAndFeel::backgroundAreaColourId));
+        g.setColour(findColour(OrlamoLookAndFeel::backgroundStripColourId));
+        g.fillRect(titleArea.expanded(4));
+    }
+
+private:
+    template <typename Type, typename... Args> Type& add(Args&&... args)
+    {
+        auto& component = *owned.emplace_back(std::make_unique<Type>(std::forward<Args>(args)...));
+        addAndMakeVisible(component);
+        return static_cast<Type&>(component);
+    }
+
+    OrlamoAudioProcessorEditor& editor;
+    juce::Rectangle<int> titleArea; // titles sit on the strip colour, as on the panel
+    std::deque<std::unique_ptr<juce::Component>> owned;
+};
+
+OrlamoBackgroundComponent* findBackground(juce::Component& editor)
+{
+    for (auto* child : editor.getChildren())
+        if (auto* background = dynamic_cast<OrlamoBackgroundComponent*>(child))
+            return background;
+    return nullptr;
+}
+
+void applyTheme(OrlamoAudioProcessorEditor& editor, bool dark)
+{
+    editor.setCurrentTheme(dark);
+    // The panel is cached as an image: a theme change must reach it.
+    if (auto* background = findBackground(editor))
+        background->repaint();
+}
+
+TEST_F(OrlamoLooksFixture, stylesSheetInBothThemes)
+{
+    auto& editor = openEditor();
+    for (bool dark : {false, true})
+    {
+        applyTheme(editor, dark);
+        StylesSheet sheet(dark, editor);
+        sheet.setSize(1040, 220);
+        snapshot(sheet, juce::String("orlamo-styles-") + (dark ? "dark" : "light"));
+    }
+}
+
+TEST_F(OrlamoLooksFixture, wholeEditorInBothThemesAtEverySize)
+{
+    auto& editor = openEditor();
+    for (bool dark : {false, true})
+        for (const auto size :
+             {juce::Point<int>(636, 318), juce::Point<int>(900, 450), juce::Point<int>(1600, 800)})
+        {
+            editor.setSize(size.x, size.y);
+            applyTheme(editor, dark);
+            const auto name = juce::String("orlamo-editor-") + (dark ? "dark-" : "light-") +
+                              juce::String(size.x) + "x" + juce::String(size.y);
+            snapshot(editor, name);
+        }
+
+    // On a display at twice the density the cached panel is drawn at that density too.
+    editor.setSize(900, 450);
+    applyTheme(editor, true);
+    quorin::test::writePng(editor.createComponentSnapshot(editor.getLocalBounds(), true, 2.0f),
+                           "orlamo-editor-dark-900x450-2x");
+}
+} // namespace
+} // namespace orlamo::test
+
+namespace orlamo::test
+{
+namespace
+{
+TEST_F(OrlamoLooksFixture, toolWindowsInBothThemes)
+{
+    auto& editor = openEditor();
+    auto& holder = *editor.windowsHolder;
+    struct Window
+    {
+        const char* name;
+        std::function<void()> show;
+        std::function<quorin::NonModalTopWindow&()> window;
+    };
+    const Window windows[] = {
+        {"browser",
+         [&] { holder.showPresetsBrowser(); }, [&]() -> auto& {return holder.getPresetsBrowserWindow();
+}
+} // namespace
+, {"save", [&] { holder.showSavePresetWindow(); }, [&]() -> auto& {return holder.getSavePresetWindow();
+} // namespace orlamo::test
+}
+, {"freezer", [&] { holder.showFreezer(); }, [&]() -> auto& {return holder.getFreezerWindow();
+}
+}
+, {"prefs", [&] { holder.showAboutAndPreferences(0); }, [&]() -> auto& {return holder.getAboutWindow();
+}
+}
+,
+}
+;
+for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(1600, 800)})
+    for (bool dark : {false, true})
+        for (const auto& w : windows)
+        {
+            editor.setSize(size.x, size.y);
+            applyTheme(editor, dark);
+            w.show();
+            snapshot(editor, juce::String("orlamo-window-") + w.name + (dark ? "-dark-" : "-light-") +
+                                 juce::String(size.x));
+            w.window().setVisible(false);
+        }
+}
+} // namespace
+} // namespace orlamo::test
