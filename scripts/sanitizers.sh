@@ -77,6 +77,8 @@ for sanitizer in "${sanitizers[@]}"; do
     reports=$(grep -l -E 'ERROR: (Address|Leak)Sanitizer|WARNING: ThreadSanitizer|Leaked objects detected' \
         "$logs"/*.log 2> /dev/null || true)
     echo "== $sanitizer: $count tests"
+    # JUCE's assertions do not fail a test; their places are listed for a look.
+    grep -h 'JUCE Assertion failure' "$logs"/*.log 2> /dev/null | sort | uniq -c | sed 's/^/  /' || true
     if [ -f "$logs/failed" ]; then
         echo "failed:" && sed 's/^/  /' "$logs/failed"
         status=1
