@@ -12,6 +12,9 @@ namespace
 // of 64 so that the test vectorises and still stops early on sound.
 bool isAllZero(const float* samples, int count)
 {
+    // Sound shows in its first sample nearly always.
+    if (count > 0 && samples[0] != 0.0f)
+        return false;
     constexpr int run = 64;
     for (int start = 0; start < count; start += run)
     {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include <xmmintrin.h>
+
 namespace quorin
 {
 /** A multichannel delay line whose delay changes crossfade linearly over 256 reads from the old
@@ -106,12 +108,30 @@ public:
         {
             // The reads fall where the block's writes came first or do not reach at all: write the
             // block, then copy out the reads.
-            const int behind = c.writeIndex >= c.readIndex ? c.writeIndex - c.readIndex
-                                                           : c.writeIndex - c.readIndex + size;
+            const int behind =
+                c.writeIndex >= c.readIndex ? c.writeIndex - c.readIndex : c.writeIndex - c.readIndex + size;
             if (c.fractionalRemainder == 0.0f && n <= size - behind)
             {
                 writeBlock(channel, io, n);
                 readBlock(channel, io, n);
+                return;
+            }
+            // The reads run ahead of the writes (a delay of 0 reads the oldest sample, which the
+            // next write replaces): each read comes before any write that reaches it, so the
+            // block and the line's samples can be exchanged run by run.
+            const int ahead = size - behind;
+            if (c.fractionalRemainder == 0.0f && ahead >= 1 && ahead <= size - n)
+            {
+                for (int done = 0; done < n;)
+                {
+                    const int w = c.writeIndex + 1 >= size ? 0 : c.writeIndex + 1;
+                    const int r = c.readIndex + 1 >= size ? 0 : c.readIndex + 1;
+                    const int run = std::min({n - done, size - w, size - r});
+                    exchangeRun(c.data + w, c.data + r, io + done, run);
+                    c.writeIndex = w + run - 1;
+                    c.readIndex = r + run - 1;
+                    done += run;
+                }
                 return;
             }
             for (int k = 0; k < n; ++k)
@@ -129,6 +149,19 @@ public:
         if ((float)i > o)
             --i;
         const float f = o - (float)i;
+        if (readsCanFollowWrites(c, i, n))
+        {
+            // The block's reads, with the samples before them, lie in one run, and none of them
+            // reaches a sample that the block writes later: write the block, then interpolate
+            // along the run.
+            const int earliest = wrapped(c.readIndex + 1 - i) - 1;
+            writeBlock(channel, io, n);
+            const float* run = c.data + earliest;
+            for (int k = 0; k < n; ++k)
+                io[k] = run[k + 1] + (run[k] - run[k + 1]) * f;
+            c.readIndex = wrapped(c.readIndex + n);
+            return;
+        }
         for (int k = 0; k < n; ++k)
         {
             advance(c.writeIndex);
@@ -216,6 +249,46 @@ private:
     {
         if (++index >= size)
             index = 0;
+    }
+
+    /** For each k in order: io[k] takes read[k], and write[k] takes what io[k] held. The reads lie
+        at or ahead of the writes, so four reads may come before their four writes. */
+    static void exchangeRun(float* write, const float* read, float* io, int n) noexcept
+    {
+        int k = 0;
+        for (; k + 4 <= n; k += 4)
+        {
+            const __m128 old = _mm_loadu_ps(read + k);
+            _mm_storeu_ps(write + k, _mm_loadu_ps(io + k));
+            _mm_storeu_ps(io + k, old);
+        }
+        for (; k < n; ++k)
+        {
+            const float old = read[k];
+            write[k] = io[k];
+            io[k] = old;
+        }
+    }
+
+    /** index brought into 0 .. size - 1 by one turn at most. */
+    int wrapped(int index) const noexcept
+    {
+        return index < 0 ? index + size : (index >= size ? index - size : index);
+    }
+
+    /** Whether the next n interpolated reads at whole offset i, and the samples before them, lie in
+        one run of the storage (not across its end) that the next n writes either do not reach or
+        fill just before each read (each read lands on the sample its own write put there). */
+    bool readsCanFollowWrites(const Channel& c, int i, int n) const noexcept
+    {
+        const int firstRead = wrapped(c.readIndex + 1 - i);
+        if (firstRead == 0 || firstRead + n > size)
+            return false;
+        const int firstWrite = wrapped(c.writeIndex + 1);
+        if (firstRead == firstWrite)
+            return true;
+        const int ahead = wrapped(firstRead - 1 - firstWrite);
+        return ahead >= n && ahead + n + 1 <= size;
     }
 
     float interpolate(const float* data, int readIndex, int i, float f) const noexcept

@@ -1,5 +1,7 @@
 #include "framework/dsp/FS1Filter.h"
 
+#include "framework/dsp/StereoLanes.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 namespace quorin
@@ -43,7 +45,7 @@ void FS1Filter::processBlock(float* samples, int count)
 
 void FS1Filter::processBlockPair(QuorinFilter& other, float* samples, float* otherSamples, int count)
 {
-    auto* partner = dynamic_cast<FS1Filter*>(&other);
+    auto* partner = asKind<FS1Filter>(other);
     if (partner == nullptr || !prepared || !partner->prepared)
     {
         QuorinFilter::processBlockPair(other, samples, otherSamples, count);
@@ -51,13 +53,41 @@ void FS1Filter::processBlockPair(QuorinFilter& other, float* samples, float* oth
     }
     const juce::ScopedNoDenormals noDenormals;
     FS1Filter first = *this, second = *partner;
-    for (int i = 0; i < count; ++i)
+    // Both in the two lanes of one register as long as every state stays finite; from a sample
+    // where one does not, one by one, which resets the filter there.
+    for (int i = first.processLanes(second, samples, otherSamples, count); i < count; ++i)
     {
         samples[i] = first.FS1Filter::processSample(samples[i]);
         otherSamples[i] = second.FS1Filter::processSample(otherSamples[i]);
     }
     *this = first;
     *partner = second;
+}
+
+int FS1Filter::processLanes(FS1Filter& other, float* l, float* r, int count) noexcept
+{
+    using Lanes = StereoLanes;
+    const Lanes rotationRe = Lanes::of(rotationReal, other.rotationReal);
+    const Lanes rotationIm = Lanes::of(rotationImag, other.rotationImag);
+    const Lanes inputGain = Lanes::of(gain, other.gain), outGain = Lanes::of(outputGain, other.outputGain);
+    Lanes re = Lanes::of(stateReal, other.stateReal), im = Lanes::of(stateImag, other.stateImag);
+    Lanes previous = Lanes::of(previousInput, other.previousInput);
+    int i = 0;
+    for (; i < count; ++i)
+    {
+        const Lanes newImag = rotationIm * re + rotationRe * im;
+        const Lanes newReal = rotationRe * re - rotationIm * im + previous;
+        if (!(newImag + newReal).finite())
+            break;
+        previous = Lanes::load(l + i, r + i) * inputGain;
+        re = newReal;
+        im = newImag;
+        (newImag * outGain).store(l + i, r + i);
+    }
+    stateReal = re.first(), other.stateReal = re.second();
+    stateImag = im.first(), other.stateImag = im.second();
+    previousInput = previous.first(), other.previousInput = previous.second();
+    return i;
 }
 
 void FS1Filter::setBandwidth(float value, bool force) noexcept

@@ -58,6 +58,10 @@ public:
     float getGain() const noexcept { return gain; }
 
 private:
+    /** processSample of this filter on l and of other on r, in lanes, up to the first sample whose
+        new state is not finite; returns that sample's index (count when there is none). */
+    int processLanes(FS1Filter& other, float* l, float* r, int count) noexcept;
+
     float halfSampleRate() const noexcept { return sampleRate * 0.5f; }
 
     void updateRotation() noexcept

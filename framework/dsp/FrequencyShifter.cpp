@@ -1,5 +1,7 @@
 #include "framework/dsp/FrequencyShifter.h"
 
+#include "framework/dsp/SampleChecks.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -33,23 +35,6 @@ void FrequencyShifter::prepare(double newSampleRate, int maxBlockSize)
     reset();
 }
 
-namespace
-{
-bool isFinite(const float* x, int n) noexcept
-{
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    const __m128 largest = _mm_set1_ps(std::numeric_limits<float>::max());
-    __m128 finite = _mm_castsi128_ps(_mm_set1_epi32(-1));
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-        finite = _mm_and_ps(finite, _mm_cmple_ps(_mm_and_ps(_mm_loadu_ps(x + i), magnitude), largest));
-    bool result = _mm_movemask_ps(finite) == 0xf;
-    for (; i < n; ++i)
-        result &= std::abs(x[i]) <= std::numeric_limits<float>::max();
-    return result;
-}
-} // namespace
-
 void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& right, float* l, float* r,
                                      int count) noexcept
 {
@@ -61,7 +46,8 @@ void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& r
         float* pr = r + start;
         // A sample that is not finite resets the shifter where it occurs: run such a piece sample
         // by sample. (Finite samples keep the stable allpass chains finite.)
-        const bool finite = piece > 0 && isFinite(pl, n) && isFinite(pr, n);
+        const bool finite = piece > 0 && allWithin(pl, n, std::numeric_limits<float>::max()) &&
+                            allWithin(pr, n, std::numeric_limits<float>::max());
         if (!finite)
         {
             for (int i = 0; i < n; ++i)
@@ -81,72 +67,89 @@ void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& r
     }
 }
 
-// The two sides' output filters run in two lanes of one register, with the arithmetic of Biquad
-// lane by lane (its snap to zero included), their states in locals.
+// The two sides' output filters run in the four lanes of one register, skewed by a sample: lanes 0
+// and 1 hold the high-passes of left and right on sample i, lanes 2 and 3 their low-passes on the
+// high-passes' outputs of sample i - 1. The arithmetic of Biquad lane by lane, its snap to zero
+// included, with the states in locals.
 void FrequencyShifter::finishStereo(FrequencyShifter& left, FrequencyShifter& right, const double* abl,
                                     const double* abr, float* l, float* r, int count) noexcept
 {
-    struct Pair
-    {
-        __m128 c[5], v1, v2;
-    };
-    const auto load = [](const Biquad& a, const Biquad& b)
-    {
-        Pair p;
-        for (size_t k = 0; k < 5; ++k)
-            p.c[k] = _mm_setr_ps(a.c[k], b.c[k], 0.0f, 0.0f);
-        p.v1 = _mm_setr_ps(a.v1, b.v1, 0.0f, 0.0f);
-        p.v2 = _mm_setr_ps(a.v2, b.v2, 0.0f, 0.0f);
-        return p;
-    };
-    const auto store = [](const Pair& p, Biquad& a, Biquad& b)
-    {
-        alignas(16) float v1[4], v2[4];
-        _mm_store_ps(v1, p.v1);
-        _mm_store_ps(v2, p.v2);
-        a.v1 = v1[0];
-        b.v1 = v1[1];
-        a.v2 = v2[0];
-        b.v2 = v2[1];
-    };
+    if (count <= 0)
+        return;
+    __m128 c[5];
+    for (size_t k = 0; k < 5; ++k)
+        c[k] = _mm_setr_ps(left.highPass.c[k], right.highPass.c[k], left.lowPass.c[k], right.lowPass.c[k]);
+    __m128 v1 = _mm_setr_ps(left.highPass.v1, right.highPass.v1, left.lowPass.v1, right.lowPass.v1);
+    __m128 v2 = _mm_setr_ps(left.highPass.v2, right.highPass.v2, left.lowPass.v2, right.lowPass.v2);
     const __m128 below = _mm_set1_ps(-1.0e-8f), above = _mm_set1_ps(1.0e-8f);
-    const auto process = [&](Pair& p, __m128 in)
+    __m128 out = _mm_setzero_ps();
+    const auto process = [&](__m128 in)
     {
-        __m128 out = _mm_add_ps(_mm_mul_ps(p.c[0], in), p.v1);
+        out = _mm_add_ps(_mm_mul_ps(c[0], in), v1);
         out = _mm_and_ps(out, _mm_or_ps(_mm_cmplt_ps(out, below), _mm_cmpgt_ps(out, above)));
-        p.v1 = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(p.c[1], in), _mm_mul_ps(p.c[3], out)), p.v2);
-        p.v2 = _mm_sub_ps(_mm_mul_ps(p.c[2], in), _mm_mul_ps(p.c[4], out));
-        return out;
+        v1 = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(c[1], in), _mm_mul_ps(c[3], out)), v2);
+        v2 = _mm_sub_ps(_mm_mul_ps(c[2], in), _mm_mul_ps(c[4], out));
     };
-    const auto output = [&](int i, __m128 out)
+    // The low-passes' outputs, in lanes 2 and 3, belong to sample i.
+    const auto output = [&](int i)
     {
-        _mm_store_ss(l + i, out);
-        _mm_store_ss(r + i, _mm_shuffle_ps(out, out, _MM_SHUFFLE(1, 1, 1, 1)));
+        const __m128 low = _mm_movehl_ps(out, out);
+        _mm_store_ss(l + i, low);
+        _mm_store_ss(r + i, _mm_shuffle_ps(low, low, _MM_SHUFFLE(1, 1, 1, 1)));
+    };
+    // Pass i: the mixes of sample i in lanes 0 and 1, the high-passes' last outputs in 2 and 3.
+    const auto pass = [&](int i, __m128 mixes)
+    {
+        process(_mm_movelh_ps(mixes, out));
+        if (i > 0)
+            output(i - 1);
+    };
+    // The first pass must not move the low-passes, the one after the last not the high-passes.
+    const __m128 highLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
+    const auto keep = [](__m128 lanes, __m128 moved, __m128 kept)
+    { return _mm_or_ps(_mm_and_ps(lanes, moved), _mm_andnot_ps(lanes, kept)); };
+    const auto first = [&](__m128 mixes)
+    {
+        const __m128 lowV1 = v1, lowV2 = v2;
+        pass(0, mixes);
+        v1 = keep(highLanes, v1, lowV1);
+        v2 = keep(highLanes, v2, lowV2);
     };
 
     // Only finite input reaches here, and the stable chains keep it finite in double precision.
-    Pair high = load(left.highPass, right.highPass), low = load(left.lowPass, right.lowPass);
     const bool plainLeft = left.isPlain(), plainRight = right.isPlain();
     if (plainLeft && plainRight)
     {
         // Switched off and faded out, each side's mix is its b for the whole block.
-        for (int i = 0; i < count; ++i)
-        {
-            const __m128d b = _mm_unpackhi_pd(_mm_loadu_pd(abl + 2 * i), _mm_loadu_pd(abr + 2 * i));
-            output(i, process(low, process(high, _mm_cvtpd_ps(b))));
-        }
+        const auto mixes = [&](int i)
+        { return _mm_cvtpd_ps(_mm_unpackhi_pd(_mm_loadu_pd(abl + 2 * i), _mm_loadu_pd(abr + 2 * i))); };
+        first(mixes(0));
+        for (int i = 1; i < count; ++i)
+            pass(i, mixes(i));
     }
     else
     {
-        for (int i = 0; i < count; ++i)
+        const auto mixes = [&](int i)
         {
             const float ml = plainLeft ? (float)abl[2 * i + 1] : left.mix(abl[2 * i], abl[2 * i + 1]);
             const float mr = plainRight ? (float)abr[2 * i + 1] : right.mix(abr[2 * i], abr[2 * i + 1]);
-            output(i, process(low, process(high, _mm_setr_ps(ml, mr, 0.0f, 0.0f))));
-        }
+            return _mm_setr_ps(ml, mr, 0.0f, 0.0f);
+        };
+        first(mixes(0));
+        for (int i = 1; i < count; ++i)
+            pass(i, mixes(i));
     }
-    store(high, left.highPass, right.highPass);
-    store(low, left.lowPass, right.lowPass);
+    const __m128 highV1 = v1, highV2 = v2;
+    process(_mm_movelh_ps(_mm_setzero_ps(), out));
+    output(count - 1);
+    v1 = keep(highLanes, highV1, v1);
+    v2 = keep(highLanes, highV2, v2);
+
+    alignas(16) float s1[4], s2[4];
+    _mm_store_ps(s1, v1);
+    _mm_store_ps(s2, v2);
+    left.highPass.v1 = s1[0], right.highPass.v1 = s1[1], left.lowPass.v1 = s1[2], right.lowPass.v1 = s1[3];
+    left.highPass.v2 = s2[0], right.highPass.v2 = s2[1], left.lowPass.v2 = s2[2], right.lowPass.v2 = s2[3];
 }
 
 void FrequencyShifter::reset()

@@ -79,6 +79,14 @@ bool GainRamp::applyToBuffer(juce::AudioBuffer<float>& buffer, int count, float 
 bool GainRamp::applyToBuffer(juce::AudioBuffer<float>& buffer, int startSample, int count, float newGain)
 {
     count = std::min(count, buffer.getNumSamples() - startSample);
+    if (newGain == currentGain)
+    {
+        // At rest: what the plan would come to, without working it out.
+        if (!buffer.hasBeenCleared())
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                applyConstant(buffer.getWritePointer(ch, startSample), count, newGain);
+        return true;
+    }
     bool reached = false;
     const auto p = plan(count, newGain, reached);
     if (!buffer.hasBeenCleared())
@@ -90,6 +98,12 @@ bool GainRamp::applyToBuffer(juce::AudioBuffer<float>& buffer, int startSample, 
 bool GainRamp::applyToChannel(juce::AudioBuffer<float>& buffer, int channel, int count, float newGain)
 {
     count = std::min(count, buffer.getNumSamples());
+    if (newGain == currentGain)
+    {
+        if (!buffer.hasBeenCleared() && channel >= 0 && channel < buffer.getNumChannels())
+            applyConstant(buffer.getWritePointer(channel), count, newGain);
+        return true;
+    }
     bool reached = false;
     const auto p = plan(count, newGain, reached);
     if (!buffer.hasBeenCleared() && channel >= 0 && channel < buffer.getNumChannels())
@@ -99,6 +113,8 @@ bool GainRamp::applyToChannel(juce::AudioBuffer<float>& buffer, int channel, int
 
 bool GainRamp::advance(int count, float newGain)
 {
+    if (newGain == currentGain)
+        return true;
     bool reached = false;
     plan(count, newGain, reached);
     return reached;

@@ -47,6 +47,8 @@ public:
 
 private:
     void processBlockSkewed(const float* x, double* ab, int count) noexcept;
+    static void processStereoSkewedAvx(HilbertTransformer& left, HilbertTransformer& right, const float* l,
+                                       const float* r, double* abLeft, double* abRight, int count) noexcept;
 
     /** One stage of each chain: coefficients next to each other, states next to each other. */
     struct alignas(16) Stage

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <type_traits>
+#include <typeinfo>
+
 namespace quorin
 {
 /** A mono filter. processBlock gives the same result as processSample on each sample in order.
@@ -23,6 +26,15 @@ public:
     {
         processBlock(samples, count);
         other.processBlock(otherSamples, count);
+    }
+
+protected:
+    /** other as a Kind when it is one, else nullptr; for a final Kind, as dynamic_cast gives it
+        but without searching the class tree on every block. */
+    template <typename Kind> static Kind* asKind(QuorinFilter& other) noexcept
+    {
+        static_assert(std::is_final_v<Kind>);
+        return typeid(other) == typeid(Kind) ? static_cast<Kind*>(&other) : nullptr;
     }
 };
 } // namespace quorin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dsp/Fifo.h"
+#include "framework/dsp/SampleChecks.h"
 
 #include <array>
 #include <cmath>
@@ -20,6 +21,7 @@ class ReverseBuffer
 {
 public:
     static constexpr int minimumHalfLength = 221;
+    static constexpr float silenceThreshold = 1.0e-4f;
     static constexpr int maxFadeLength = 256;
     static constexpr int defaultMaximumHalfLength = 382000;
 
@@ -38,14 +40,25 @@ public:
         return out;
     }
 
+    /** What lastLoudSample gives for a block. */
+    static constexpr int notScanned = -3;
+
+    /** The index of the last sample above the silence threshold, -1 when there is none, -2 when
+        a sample is not finite. */
+    static int lastLoudSample(const float* in, int count) noexcept
+    {
+        return lastAbove(in, count, silenceThreshold, 3.4e38f);
+    }
+
     /** processSample over count samples; in and out may be the same. With out nullptr only the
-        recording runs: the buffer, the history and the cycle move on exactly as with output. */
-    void processBlock(const float* in, float* out, int count) noexcept
+        recording runs: the buffer, the history and the cycle move on exactly as with output.
+        lastLoud may hand over what lastLoudSample gave for in already. */
+    void processBlock(const float* in, float* out, int count, int lastLoud = notScanned) noexcept
     {
         if (out != nullptr)
             run<true>(in, out, count);
         else
-            run<false>(in, nullptr, count);
+            run<false>(in, nullptr, count, lastLoud);
     }
 
     /** Clears the samples and the history and restarts the cycle. */
@@ -70,10 +83,11 @@ private:
         bool silent, fadingIn;
     };
 
-    template <bool withOutput> void run(const float* in, float* out, int count) noexcept
+    template <bool withOutput>
+    void run(const float* in, float* out, int count, int lastLoud = notScanned) noexcept
     {
         if constexpr (!withOutput)
-            if (recordBlock(in, count))
+            if (recordBlock(in, count, lastLoud))
                 return;
         Cursor c{writeIndex, readIndex, silentCount, silent, fadingIn};
         for (int i = 0; i < count; ++i)
@@ -137,19 +151,14 @@ private:
     /** The recording of run<false> as block copies, when nothing in the block restarts the cycle:
         no wrap of the read index, no wake, no fall into silence, no sample to sanitise. Returns
         false, having done nothing, otherwise. */
-    bool recordBlock(const float* in, int count) noexcept
+    bool recordBlock(const float* in, int count, int lastLoud) noexcept
     {
         if (count <= 0 || readIndex < count || silentCount + count >= fullLength)
             return false;
-        int lastLoud = -1;
-        for (int i = 0; i < count; ++i)
-        {
-            const float a = std::abs(in[i]);
-            if (!(a <= 3.4e38f))
-                return false;
-            if (a > 1.0e-4f)
-                lastLoud = i;
-        }
+        if (lastLoud == notScanned)
+            lastLoud = lastLoudSample(in, count);
+        if (lastLoud == -2)
+            return false;
         if (silent && lastLoud >= 0)
             return false;
         if (!silent)
@@ -180,7 +189,7 @@ private:
 
     void detectSilenceOrWake(Cursor& c, float x) const noexcept
     {
-        if (std::abs(x) <= 1.0e-4f)
+        if (std::abs(x) <= silenceThreshold)
         {
             if (!c.silent && detectSilence && ++c.silentCount >= fullLength)
                 c.silent = true;

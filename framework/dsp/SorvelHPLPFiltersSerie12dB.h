@@ -29,8 +29,16 @@ public:
 
     float processSample(float x) override { return lowPass.processSample(highPass.processSample(x)); }
 
-    void setHighPassCutoff(float hz) noexcept { highPass.setCutoff(hz); }
-    void setLowPassCutoff(float hz) noexcept { lowPass.setCutoff(hz); }
+    /** Return false when the call changed nothing. */
+    bool setHighPassCutoff(float hz) noexcept { return highPass.setCutoff(hz); }
+    bool setLowPassCutoff(float hz) noexcept { return lowPass.setCutoff(hz); }
+
+    /** Takes other's settings and coefficients, keeping this filter's signal state. */
+    void takeSettingsOf(const SorvelHPLPFiltersSerie12dB& other) noexcept
+    {
+        highPass.takeSettingsOf(other.highPass);
+        lowPass.takeSettingsOf(other.lowPass);
+    }
 
     const SorvelHiPassFilter12dB& getHighPass() const noexcept { return highPass; }
     const SorvelLowPassFilter12dB& getLowPass() const noexcept { return lowPass; }

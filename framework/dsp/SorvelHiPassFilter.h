@@ -2,6 +2,8 @@
 
 #include "framework/dsp/SorvelLadderFilter.h"
 
+#include <array>
+
 namespace quorin
 {
 /** Resonant 4-pole high-pass: each stage passes its input minus its one-pole low-pass,
@@ -16,29 +18,54 @@ class SorvelHiPassFilter final : public SorvelLadderFilter<SorvelHiPassFilter>
 public:
     void reset() override { s1 = s2 = s3 = s4 = 0.0f; }
 
-    float processSample(float x) override
-    {
-        const float b = coefB;
-        const float xg = x * inputGain;
-        // Summed as a tree: the states arrive last, so their terms take the shortest path to y.
-        const float y = outX * xg - ((out1 * s1 + out2 * s2) + (out3 * s3 + out4 * s4));
-        if (!isFinite(y))
-        {
-            reset();
-            return 0.0f;
-        }
-        const float u2 = r * xg - s1;
-        const float u3 = r * u2 - s2;
-        const float u4 = r * u3 - s3;
-        s1 = (stageGain * xg - b * s1) - beta1 * y;
-        s2 = (stageGain * u2 - b * s2) - beta2 * y;
-        s3 = (stageGain * u3 - b * s3) - beta3 * y;
-        s4 = (stageGain * u4 - b * s4) - beta4 * y;
-        return y;
-    }
+    float processSample(float x) override { return processOne(x); }
 
 private:
     friend class SorvelLadderFilter<SorvelHiPassFilter>;
+
+    std::array<float, 4> signalState() const noexcept { return {s1, s2, s3, s4}; }
+    void setSignalState(const std::array<float, 4>& s) noexcept
+    {
+        s1 = s[0], s2 = s[1], s3 = s[2], s4 = s[3];
+    }
+
+    /** The coefficients of one sample's arithmetic, as floats or in lanes. */
+    template <typename V> struct Terms
+    {
+        V b, r, gain, outX, out1, out2, out3, out4, stageGain, beta1, beta2, beta3, beta4;
+    };
+
+    Terms<float> terms() const noexcept
+    {
+        return {coefB, r, inputGain, outX, out1, out2, out3, out4, stageGain, beta1, beta2, beta3, beta4};
+    }
+
+    static Terms<StereoLanes> pair(const Terms<float>& l, const Terms<float>& r) noexcept
+    {
+        const auto both = [&](float Terms<float>::*t) { return StereoLanes::of(l.*t, r.*t); };
+        using T = Terms<float>;
+        return {both(&T::b),     both(&T::r),     both(&T::gain), both(&T::outX),      both(&T::out1),
+                both(&T::out2),  both(&T::out3),  both(&T::out4), both(&T::stageGain), both(&T::beta1),
+                both(&T::beta2), both(&T::beta3), both(&T::beta4)};
+    }
+
+    /** The output, from the gained input and the states: summed as a tree, since the states arrive
+        last and their terms take the shortest path to y. */
+    template <typename V> static V output(const Terms<V>& t, V xg, const std::array<V, 4>& s) noexcept
+    {
+        return t.outX * xg - ((t.out1 * s[0] + t.out2 * s[1]) + (t.out3 * s[2] + t.out4 * s[3]));
+    }
+
+    template <typename V> static void advance(const Terms<V>& t, V xg, V y, std::array<V, 4>& s) noexcept
+    {
+        const V u2 = t.r * xg - s[0];
+        const V u3 = t.r * u2 - s[1];
+        const V u4 = t.r * u3 - s[2];
+        s[0] = (t.stageGain * xg - t.b * s[0]) - t.beta1 * y;
+        s[1] = (t.stageGain * u2 - t.b * s[1]) - t.beta2 * y;
+        s[2] = (t.stageGain * u3 - t.b * s[2]) - t.beta3 * y;
+        s[3] = (t.stageGain * u4 - t.b * s[3]) - t.beta4 * y;
+    }
 
     void updateDerived() noexcept
     {

@@ -2,6 +2,8 @@
 
 #include "framework/dsp/SorvelLadderFilter.h"
 
+#include <array>
+
 namespace quorin
 {
 /** 2-pole high-pass of two one-pole high-pass stages, H = inputGain x (1 - G)^2 / (1 + k (1 - G)^2):
@@ -29,6 +31,9 @@ public:
 
 private:
     friend class SorvelLadderFilter<SorvelHiPassFilter12dB>;
+
+    std::array<float, 2> signalState() const noexcept { return {s1, s2}; }
+    void setSignalState(const std::array<float, 2>& s) noexcept { s1 = s[0], s2 = s[1]; }
 
     void updateDerived() noexcept
     {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "framework/dsp/QuorinFilter.h"
+#include "framework/dsp/StereoLanes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quorin
@@ -43,7 +45,7 @@ public:
 
     void processBlockPair(QuorinFilter& other, float* samples, float* otherSamples, int count) override
     {
-        auto* partner = dynamic_cast<Derived*>(&other);
+        auto* partner = QuorinFilter::asKind<Derived>(other);
         if (partner == nullptr)
         {
             QuorinFilter::processBlockPair(other, samples, otherSamples, count);
@@ -51,7 +53,9 @@ public:
         }
         const juce::ScopedNoDenormals noDenormals;
         Derived first = derived(), second = *partner;
-        for (int i = 0; i < count; ++i)
+        // Both in the two lanes of one register as long as every output is finite; from a sample
+        // that is not, one by one, which resets the filter there.
+        for (int i = first.processLanes(second, samples, otherSamples, count); i < count; ++i)
         {
             samples[i] = first.Derived::processSample(samples[i]);
             otherSamples[i] = second.Derived::processSample(otherSamples[i]);
@@ -60,28 +64,102 @@ public:
         *partner = second;
     }
 
-    /** Cutoffs outside 0 to half the sample rate are clamped; requestedCutoff keeps the value asked. */
-    void setCutoff(float hz) noexcept
+    /** Cutoffs outside 0 to half the sample rate are clamped; requestedCutoff keeps the value asked.
+        Returns false when the call changed nothing. */
+    bool setCutoff(float hz) noexcept
     {
         if (hz == effectiveCutoff || hz == requestedCutoff)
-            return;
+            return false;
         if (!(hz >= 0.0f))
             hz = 0.0f;
         requestedCutoff = hz;
         effectiveCutoff = std::min(halfSampleRate, hz);
         updateCutoffCoefficients();
+        return true;
     }
 
-    /** Resonance 0 to 1: feedback k = 3.8 r and input gain 1 / (k + 1). */
-    void setResonance(float r) noexcept
+    /** Resonance 0 to 1: feedback k = 3.8 r and input gain 1 / (k + 1). Returns false when the
+        call changed nothing. */
+    bool setResonance(float r) noexcept
     {
         if (r == resonance)
-            return;
+            return false;
         r = std::isfinite(r) ? std::clamp(r, 0.0f, 1.0f) : 0.0f;
         resonance = r;
         feedback = r * 4.0f * 0.95f;
         inputGain = 1.0f / (feedback + 1.0f);
         derived().updateDerived();
+        return true;
+    }
+
+    /** Takes other's settings with the coefficients they gave it, keeping this filter's signal
+        state: for a filter that went through the same settings calls as other, the same result
+        without working the coefficients out again. */
+    void takeSettingsOf(const Derived& other) noexcept
+    {
+        const auto state = derived().signalState();
+        derived() = other;
+        derived().setSignalState(state);
+    }
+
+    /** For each sample i: set (i) may change this filter's settings, then this filter runs on
+        l[i] and other, which takes the same settings, on r[i]. In lanes for a filter that states its
+        arithmetic as Terms, other taking the settings once at the end. */
+    template <typename SetSettings>
+    void processPairWhileSetting(Derived& other, float* l, float* r, int count, SetSettings&& set) noexcept
+    {
+        Derived& self = derived();
+        if constexpr (requires { self.terms(); })
+        {
+            std::array<StereoLanes, std::tuple_size_v<decltype(self.signalState())>> s;
+            const auto takeStates = [&]
+            {
+                const auto first = self.signalState(), second = other.signalState();
+                for (size_t k = 0; k < s.size(); ++k)
+                    s[k] = StereoLanes::of(first[k], second[k]);
+            };
+            const auto giveStates = [&]
+            {
+                auto first = self.signalState(), second = other.signalState();
+                for (size_t k = 0; k < s.size(); ++k)
+                    first[k] = s[k].first(), second[k] = s[k].second();
+                self.setSignalState(first);
+                other.setSignalState(second);
+            };
+            takeStates();
+            for (int i = 0; i < count; ++i)
+            {
+                set(i);
+                const auto own = self.terms();
+                const auto t = Derived::pair(own, own);
+                const auto xg = StereoLanes::load(l + i, r + i) * t.gain;
+                const auto y = Derived::output(t, xg, s);
+                if (!y.finite())
+                {
+                    // One by one, which resets the filter whose output is not finite.
+                    giveStates();
+                    other.takeSettingsOf(self);
+                    l[i] = self.processOne(l[i]);
+                    r[i] = other.processOne(r[i]);
+                    takeStates();
+                    continue;
+                }
+                Derived::advance(t, xg, y, s);
+                y.store(l + i, r + i);
+            }
+            giveStates();
+            other.takeSettingsOf(self);
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                set(i);
+                other.takeSettingsOf(self);
+                l[i] = self.Derived::processSample(l[i]);
+                r[i] = other.Derived::processSample(r[i]);
+            }
+        }
     }
 
     float getRequestedCutoff() const noexcept { return requestedCutoff; }
@@ -94,6 +172,56 @@ public:
     float getSampleRate() const noexcept { return sampleRate; }
 
 protected:
+    /** For a filter that states its arithmetic as Terms, output and advance over its signal state:
+        one sample, with the reset on an output that is not finite. */
+    float processOne(float x) noexcept
+    {
+        const auto t = derived().terms();
+        auto s = derived().signalState();
+        const float xg = x * t.gain;
+        const float y = Derived::output(t, xg, s);
+        if (!isFinite(y))
+        {
+            derived().reset();
+            return 0.0f;
+        }
+        Derived::advance(t, xg, y, s);
+        derived().setSignalState(s);
+        return y;
+    }
+
+    /** processSample of this filter on l and of other on r, in lanes, up to the first sample whose
+        output is not finite; returns that sample's index (count when there is none). A filter that
+        does not state its arithmetic as Terms leaves every sample to processSample. */
+    int processLanes(Derived& other, float* l, float* r, int count) noexcept
+    {
+        if constexpr (requires { Derived::pair(derived().terms(), other.terms()); })
+        {
+            const auto t = Derived::pair(derived().terms(), other.terms());
+            const auto first = derived().signalState(), second = other.signalState();
+            std::array<StereoLanes, std::tuple_size_v<decltype(first)>> s;
+            for (size_t k = 0; k < s.size(); ++k)
+                s[k] = StereoLanes::of(first[k], second[k]);
+            int i = 0;
+            for (; i < count; ++i)
+            {
+                const auto xg = StereoLanes::load(l + i, r + i) * t.gain;
+                const auto y = Derived::output(t, xg, s);
+                if (!y.finite())
+                    break;
+                Derived::advance(t, xg, y, s);
+                y.store(l + i, r + i);
+            }
+            auto left = first, right = second;
+            for (size_t k = 0; k < s.size(); ++k)
+                left[k] = s[k].first(), right[k] = s[k].second();
+            derived().setSignalState(left);
+            other.setSignalState(right);
+            return i;
+        }
+        return 0;
+    }
+
     Derived& derived() noexcept { return static_cast<Derived&>(*this); }
 
     void updateCutoffCoefficients() noexcept

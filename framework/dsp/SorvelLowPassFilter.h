@@ -2,6 +2,8 @@
 
 #include "framework/dsp/SorvelLadderFilter.h"
 
+#include <array>
+
 namespace quorin
 {
 /** Resonant 4-pole low-pass: four one-pole stages in a loop, solved without a unit delay,
@@ -17,33 +19,58 @@ class SorvelLowPassFilter final : public SorvelLadderFilter<SorvelLowPassFilter>
 public:
     void reset() override { s1 = s2 = s3 = s4 = 0.0f; }
 
-    float processSample(float x) override
-    {
-        const float a = coefA, b = coefB;
-        const float xg = x * inputGain;
-        // Summed as a tree: the states arrive last, so their terms take the shortest path to y.
-        const float y = outX * xg + ((out1 * s1 + out2 * s2) + (out3 * s3 + out4 * s4));
-        if (!isFinite(y))
-        {
-            reset();
-            return 0.0f;
-        }
-        // Each yi = pi - (a^i k) y.
-        const float ax = a * xg;
-        const float p1 = s1 + ax;
-        const float p2 = s2 + a * p1;
-        const float p3 = s3 + a * p2;
-        s1 = (ax - b * p1) - beta1 * y;
-        s2 = (a * p1 - b * p2) - beta2 * y;
-        s3 = (a * p2 - b * p3) - beta3 * y;
-        s4 = a * p3 - beta4 * y;
-        return y;
-    }
+    float processSample(float x) override { return processOne(x); }
 
     float getNormaliser() const noexcept { return normaliser; }
 
 private:
     friend class SorvelLadderFilter<SorvelLowPassFilter>;
+
+    std::array<float, 4> signalState() const noexcept { return {s1, s2, s3, s4}; }
+    void setSignalState(const std::array<float, 4>& s) noexcept
+    {
+        s1 = s[0], s2 = s[1], s3 = s[2], s4 = s[3];
+    }
+
+    /** The coefficients of one sample's arithmetic, as floats or in lanes. */
+    template <typename V> struct Terms
+    {
+        V a, b, gain, outX, out1, out2, out3, out4, beta1, beta2, beta3, beta4;
+    };
+
+    Terms<float> terms() const noexcept
+    {
+        return {coefA, coefB, inputGain, outX, out1, out2, out3, out4, beta1, beta2, beta3, beta4};
+    }
+
+    static Terms<StereoLanes> pair(const Terms<float>& l, const Terms<float>& r) noexcept
+    {
+        const auto both = [&](float Terms<float>::*t) { return StereoLanes::of(l.*t, r.*t); };
+        using T = Terms<float>;
+        return {both(&T::a),     both(&T::b),     both(&T::gain),  both(&T::outX),
+                both(&T::out1),  both(&T::out2),  both(&T::out3),  both(&T::out4),
+                both(&T::beta1), both(&T::beta2), both(&T::beta3), both(&T::beta4)};
+    }
+
+    /** The output, from the gained input and the states: summed as a tree, since the states arrive
+        last and their terms take the shortest path to y. */
+    template <typename V> static V output(const Terms<V>& t, V xg, const std::array<V, 4>& s) noexcept
+    {
+        return t.outX * xg + ((t.out1 * s[0] + t.out2 * s[1]) + (t.out3 * s[2] + t.out4 * s[3]));
+    }
+
+    /** The new states; each stage output is yi = pi - (a^i k) y. */
+    template <typename V> static void advance(const Terms<V>& t, V xg, V y, std::array<V, 4>& s) noexcept
+    {
+        const V ax = t.a * xg;
+        const V p1 = s[0] + ax;
+        const V p2 = s[1] + t.a * p1;
+        const V p3 = s[2] + t.a * p2;
+        s[0] = (ax - t.b * p1) - t.beta1 * y;
+        s[1] = (t.a * p1 - t.b * p2) - t.beta2 * y;
+        s[2] = (t.a * p2 - t.b * p3) - t.beta3 * y;
+        s[3] = t.a * p3 - t.beta4 * y;
+    }
 
     void updateDerived() noexcept
     {

@@ -2,6 +2,8 @@
 
 #include "framework/dsp/SorvelLadderFilter.h"
 
+#include <array>
+
 namespace quorin
 {
 /** 2-pole low-pass of two one-pole stages, H = inputGain x G^2 / (1 + k G^2): the 4-pole
@@ -31,6 +33,9 @@ public:
 
 private:
     friend class SorvelLadderFilter<SorvelLowPassFilter12dB>;
+
+    std::array<float, 2> signalState() const noexcept { return {s1, s2}; }
+    void setSignalState(const std::array<float, 2>& s) noexcept { s1 = s[0], s2 = s[1]; }
 
     void updateDerived() noexcept
     {

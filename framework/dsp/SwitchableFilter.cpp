@@ -41,7 +41,7 @@ void SwitchableFilter::processBlock(float* samples, int count)
 
 void SwitchableFilter::processBlockPair(QuorinFilter& other, float* samples, float* otherSamples, int count)
 {
-    auto* partner = dynamic_cast<SwitchableFilter*>(&other);
+    auto* partner = asKind<SwitchableFilter>(other);
     const auto steady = [](const SwitchableFilter& f)
     { return !f.idle && !f.switching && !f.activityChanging && f.currentFilter != nullptr; };
     if (partner == nullptr || !steady(*this) || !steady(*partner) || currentIndex != partner->currentIndex)

@@ -150,7 +150,7 @@ AAX_Result AaxEffectInstance::initialize()
 
 void AaxEffectInstance::shutdown()
 {
-    releaseGui();
+    closeEditor();
     if (parameters == nullptr)
         return;
     if (initialised)
@@ -200,20 +200,34 @@ void AaxEffectInstance::process(const std::vector<const float*>& inputs, const s
     reinterpret_cast<ProcessProc>(layout.processProc)(instances, instances + 1);
 }
 
-HostEffectGUI* AaxEffectInstance::createGui()
+AAX_Result AaxEffectInstance::openEditor(IACFUnknown* viewContainer)
 {
-    if (gui != nullptr || createGuiProc == nullptr)
-        return gui;
-    gui = static_cast<HostEffectGUI*>(createGuiProc());
-    if (gui != nullptr)
+    if (gui == nullptr)
+    {
+        if (createGuiProc == nullptr || (gui = static_cast<HostEffectGUI*>(createGuiProc())) == nullptr)
+            return AAX_ERROR_NULL_OBJECT;
+        // The factory hands over a new object with no reference; the host takes the first one.
         gui->AddRef();
-    return gui;
+        if (const auto result = gui->Initialize(fakeController.unknown()); result != AAX_SUCCESS)
+            return result;
+    }
+    guiAttached = true;
+    return gui->SetViewContainer(viewContainer);
 }
 
-void AaxEffectInstance::releaseGui()
+AAX_Result AaxEffectInstance::detachEditor()
+{
+    if (gui == nullptr || !guiAttached)
+        return AAX_SUCCESS;
+    guiAttached = false;
+    return gui->SetViewContainer(nullptr);
+}
+
+void AaxEffectInstance::closeEditor()
 {
     if (gui == nullptr)
         return;
+    detachEditor();
     gui->Uninitialize();
     gui->Release();
     gui = nullptr;

@@ -80,9 +80,18 @@ public:
     void process(const std::vector<const float*>& inputs, const std::vector<float*>& outputs, int samples,
                  std::vector<AAX_CMidiPacket> midi = {});
 
-    // The effect's editor object, made through the effect's GUI factory procedure (null when none).
-    HostEffectGUI* createGui();
-    void releaseGui();
+    // Opens the editor as a host does: the object made through the effect's GUI factory procedure
+    // and initialised with the instance's controller (once), then its view put into the container
+    // (a view container's unknown; null puts it into none). The first failing result, or
+    // AAX_ERROR_NULL_OBJECT when the effect makes no editor object.
+    AAX_Result openEditor(IACFUnknown* viewContainer);
+    // Takes the view out of its container; the editor object stays for the next openEditor.
+    AAX_Result detachEditor();
+    // Detaches the view, uninitialises the editor object and gives back the host's reference.
+    // Shutdown does this before the effect goes.
+    void closeEditor();
+    // The open editor object, null when none.
+    HostEffectGUI* editor() const { return gui; }
 
     // Queries by parameter identifier; chunks as the data after the record's header.
     std::string parameterName(const char* id) const;
@@ -100,6 +109,7 @@ private:
     CreateProc createGuiProc = nullptr;
     HostEffectParametersV4* parameters = nullptr;
     HostEffectGUI* gui = nullptr;
+    bool guiAttached = false;
     bool initialised = false;
 
     std::vector<void*> context;

@@ -2,12 +2,11 @@
 
 #include "framework/dsp/ClearIfSilent.h"
 #include "framework/dsp/NoteValues.h"
+#include "framework/dsp/SampleChecks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
-
-#include <emmintrin.h>
 
 namespace
 {
@@ -27,14 +26,13 @@ float clampCutoff(float f, float maximum)
     return f < 20.0f ? 20.0f : std::min(f, maximum);
 }
 
-/** One side's and the other side's ladder filter of a placement take the same settings. */
-template <typename Ladder> void setLadderPair(Ladder& left, Ladder& right, float cutoff, float resonance)
+/** One side's and the other side's ladder filter of a placement take the same settings, so the
+    right one takes the left one's coefficients when they changed (or later, when it is nullptr). */
+template <typename Ladder> void setLadderPair(Ladder& left, Ladder* right, float cutoff, float resonance)
 {
-    for (auto* filter : {&left, &right})
-    {
-        filter->setCutoff(cutoff);
-        filter->setResonance(resonance);
-    }
+    const bool cutoffChanged = left.setCutoff(cutoff);
+    if ((left.setResonance(resonance) || cutoffChanged) && right != nullptr)
+        right->takeSettingsOf(left);
 }
 } // namespace
 
@@ -329,18 +327,19 @@ void OrlamoDelayEngine::processChunk(juce::AudioBuffer<float>& buffer, int count
     startFeedbackGlides(s.w);
 
     // Taken once, so that a change made while this block runs waits for the next one.
-    s.activeChanged = targets.filterActiveChanged.exchange(false);
-    s.placementChanged = targets.placementChanged.exchange(false);
+    s.activeChanged = OrlamoDelayTargets::take(targets.filterActiveChanged);
+    s.placementChanged = OrlamoDelayTargets::take(targets.placementChanged);
     applyFilterSettings(s.activeChanged);
-    if (targets.freqShiftLeftDirty.exchange(false))
+    if (OrlamoDelayTargets::take(targets.freqShiftLeftDirty))
         frequencyShifterLeft.setShiftFrequency(targets.freqShiftLeftHz.load());
-    if (targets.freqShiftRightDirty.exchange(false))
+    if (OrlamoDelayTargets::take(targets.freqShiftRightDirty))
         frequencyShifterRight.setShiftFrequency(targets.freqShiftRightHz.load());
     overdrive.setDrive(targets.driveAmount.load());
     applyDuckingSettings();
 
     s.depthTarget = targets.filterLfoDepthTarget.load();
-    s.depthStep = targets.filterLfoDepthDirty.exchange(false) ? (s.depthTarget - filterLfoDepth) * s.w : 0.0f;
+    s.depthStep =
+        OrlamoDelayTargets::take(targets.filterLfoDepthDirty) ? (s.depthTarget - filterLfoDepth) * s.w : 0.0f;
 
     readInput(buffer, count, numInputChannels);
     s.inFeedback = targets.filterIsInFeedback.load();
@@ -404,11 +403,7 @@ void OrlamoDelayEngine::sanitiseInput(juce::AudioBuffer<float>& buffer, int coun
 {
     for (int ch = 0; ch < numInputChannels; ++ch)
     {
-        const float* in = buffer.getReadPointer(ch);
-        bool finite = true;
-        for (int i = 0; i < count; ++i)
-            finite &= std::abs(in[i]) <= 3.4e38f;
-        if (finite)
+        if (quorin::allWithin(buffer.getReadPointer(ch), count, 3.4e38f))
             continue;
         float* out = buffer.getWritePointer(ch);
         for (int i = 0; i < count; ++i)
@@ -435,8 +430,8 @@ void OrlamoDelayEngine::updateDelayTimes()
     {
         if (targets.syncLeftOn.load())
         {
-            const bool left = targets.recomputeLeft.exchange(false);
-            const bool right = targets.recomputeRight.exchange(false);
+            const bool left = OrlamoDelayTargets::take(targets.recomputeLeft);
+            const bool right = OrlamoDelayTargets::take(targets.recomputeRight);
             if (left || right)
             {
                 syncedTimeLeft = syncedTimeRight = noteLength(targets.noteIndexLeft.load(), targets);
@@ -462,7 +457,7 @@ void OrlamoDelayEngine::updateDelayTimes()
                 take(side, freeTime.load());
                 return;
             }
-            if (recompute.exchange(false))
+            if (OrlamoDelayTargets::take(recompute))
                 syncedTime = noteLength(noteIndex.load(), targets);
             take(side, syncedTime);
         };
@@ -524,7 +519,7 @@ void OrlamoDelayEngine::startFeedbackGlides(float w)
     for (size_t side = 0; side < 2; ++side)
     {
         auto& glide = feedback[side];
-        if (!sides[side]->dirty.exchange(false))
+        if (!OrlamoDelayTargets::take(sides[side]->dirty))
             continue;
         const float target = sides[side]->target.load();
         glide.gliding = target != glide.current;
@@ -538,20 +533,20 @@ void OrlamoDelayEngine::applyFilterSettings(bool activeChanged)
     const bool active = targets.filterIsActive.load();
     if (active)
     {
-        if (targets.lpResDirty.exchange(false))
+        if (OrlamoDelayTargets::take(targets.lpResDirty))
             for (auto& smoother : lpResSmoothers)
                 smoother.setTarget(targets.lpResTarget.load());
-        if (targets.bpBandwidthDirty.exchange(false))
+        if (OrlamoDelayTargets::take(targets.bpBandwidthDirty))
             for (auto& smoother : bpBandwidthSmoothers)
                 smoother.setTarget(targets.bpBandwidthTarget.load());
-        if (targets.hpResDirty.exchange(false))
+        if (OrlamoDelayTargets::take(targets.hpResDirty))
             for (auto& smoother : hpResSmoothers)
                 smoother.setTarget(targets.hpResTarget.load());
     }
     if (activeChanged)
         for (auto* filter : {&outsideFilterLeft, &outsideFilterRight, &loopFilterLeft, &loopFilterRight})
             filter->setActive(active);
-    if (targets.filterTypeDirty.exchange(false))
+    if (OrlamoDelayTargets::take(targets.filterTypeDirty))
     {
         appliedFilterType = juce::jlimit(0, 3, targets.currentFilterType.load());
         for (auto* filter : {&outsideFilterLeft, &loopFilterLeft, &outsideFilterRight, &loopFilterRight})
@@ -733,8 +728,10 @@ void OrlamoDelayEngine::runLoopFilter(const BlockSettings& s, float* left, float
         loopFilterLeft.processBlockPair(loopFilterRight, left, right, n);
         return;
     }
-    const bool fadeIn = (s.activeChanged && s.active) || (s.placementChanged && s.inFeedback);
     const float* lfo = lfoBuffer.getReadPointer(0);
+    if (!fades && runsSteady(loopFilterLeft, s.type) && runsSteady(loopFilterRight, s.type))
+        return runMovingFilters(s, lfo, left, right, n, 2);
+    const bool fadeIn = (s.activeChanged && s.active) || (s.placementChanged && s.inFeedback);
     for (int i = 0; i < n; ++i)
     {
         setFilterCutoffs(s, lfo[i], 2);
@@ -802,46 +799,106 @@ void OrlamoDelayEngine::modulate(const BlockSettings& s, LoopRun& run, float* le
 
 void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, int first)
 {
-    const size_t a = (size_t)first, b = (size_t)first + 1, smoother = (size_t)(first / 2);
-    const float maximum = s.maxCutoff, w = s.w;
     switch (s.type)
     {
         case 0:
-            setLadderPair(*lowPassFilters[a], *lowPassFilters[b], clampCutoff(lfo + lpSmoothedFreq, maximum),
-                          lpResSmoothers[smoother].getNextValue());
-            lpSmoothedFreq += (s.lpTarget - lpSmoothedFreq) * w;
-            break;
+            return setFilterCutoffsOf<0>(s, lfo, first);
         case 1:
-        {
-            const float f = clampCutoff(lfo + bpSmoothedFreq, maximum);
-            bpSmoothedFreq += (s.bpTarget - bpSmoothedFreq) * w;
-            bandPassFilters[a]->setCentreFrequency(f);
-            bandPassFilters[b]->setCentreFrequency(f);
-            const float bandwidth = bpBandwidthSmoothers[smoother].getNextValue() * pi;
-            bandPassFilters[a]->setBandwidth(bandwidth, false);
-            bandPassFilters[b]->setBandwidth(bandwidth, false);
-            break;
-        }
+            return setFilterCutoffsOf<1>(s, lfo, first);
         case 2:
-            setLadderPair(*highPassFilters[a], *highPassFilters[b],
-                          clampCutoff(lfo + hpSmoothedFreq, maximum),
-                          hpResSmoothers[smoother].getNextValue());
-            hpSmoothedFreq += (s.hpTarget - hpSmoothedFreq) * w;
-            break;
+            return setFilterCutoffsOf<2>(s, lfo, first);
         default:
-        {
-            const float high = clampCutoff(lfo + hplpHpSmoothedFreq, maximum);
-            const float low = clampCutoff(lfo + hplpLpSmoothedFreq, maximum);
-            hplpHpSmoothedFreq += (s.hplpHpTarget - hplpHpSmoothedFreq) * w;
-            hplpLpSmoothedFreq += (s.hplpLpTarget - hplpLpSmoothedFreq) * w;
-            for (auto* filter : {hpLpFilters[a], hpLpFilters[b]})
-            {
-                filter->setHighPassCutoff(high);
-                filter->setLowPassCutoff(low);
-            }
-            break;
-        }
+            return setFilterCutoffsOf<3>(s, lfo, first);
     }
+}
+
+template <int type>
+void OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, int first, bool leftOnly)
+{
+    const size_t a = (size_t)first, b = (size_t)first + 1, smoother = (size_t)(first / 2);
+    const float maximum = s.maxCutoff, w = s.w;
+    if constexpr (type == 0)
+    {
+        setLadderPair(*lowPassFilters[a], leftOnly ? nullptr : lowPassFilters[b],
+                      clampCutoff(lfo + lpSmoothedFreq, maximum), lpResSmoothers[smoother].getNextValue());
+        lpSmoothedFreq += (s.lpTarget - lpSmoothedFreq) * w;
+    }
+    else if constexpr (type == 1)
+    {
+        const float f = clampCutoff(lfo + bpSmoothedFreq, maximum);
+        bpSmoothedFreq += (s.bpTarget - bpSmoothedFreq) * w;
+        bandPassFilters[a]->setCentreFrequency(f);
+        bandPassFilters[b]->setCentreFrequency(f);
+        const float bandwidth = bpBandwidthSmoothers[smoother].getNextValue() * pi;
+        bandPassFilters[a]->setBandwidth(bandwidth, false);
+        bandPassFilters[b]->setBandwidth(bandwidth, false);
+    }
+    else if constexpr (type == 2)
+    {
+        setLadderPair(*highPassFilters[a], leftOnly ? nullptr : highPassFilters[b],
+                      clampCutoff(lfo + hpSmoothedFreq, maximum), hpResSmoothers[smoother].getNextValue());
+        hpSmoothedFreq += (s.hpTarget - hpSmoothedFreq) * w;
+    }
+    else
+    {
+        const float high = clampCutoff(lfo + hplpHpSmoothedFreq, maximum);
+        const float low = clampCutoff(lfo + hplpLpSmoothedFreq, maximum);
+        hplpHpSmoothedFreq += (s.hplpHpTarget - hplpHpSmoothedFreq) * w;
+        hplpLpSmoothedFreq += (s.hplpLpTarget - hplpLpSmoothedFreq) * w;
+        const bool highChanged = hpLpFilters[a]->setHighPassCutoff(high);
+        if (hpLpFilters[a]->setLowPassCutoff(low) || highChanged)
+            hpLpFilters[b]->takeSettingsOf(*hpLpFilters[a]);
+    }
+}
+
+// The filters of a placement that run steady (no crossfade, no ramp, the type applied) while their
+// cutoffs move: the chosen kind's own filters, called directly.
+template <int type>
+void OrlamoDelayEngine::runMovingFilters(const BlockSettings& s, const float* lfo, float* left, float* right,
+                                         int n, int first)
+{
+    const size_t a = (size_t)first, b = (size_t)first + 1;
+    const auto run = [&](auto& l, auto& r)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            setFilterCutoffsOf<type>(s, lfo[i], first);
+            left[i] = l.processSample(left[i]);
+            right[i] = r.processSample(right[i]);
+        }
+    };
+    // The ladders' right filters take the settings from the left ones once, at the end.
+    const auto setLeft = [&](int i) { setFilterCutoffsOf<type>(s, lfo[i], first, true); };
+    if constexpr (type == 0)
+        lowPassFilters[a]->processPairWhileSetting(*lowPassFilters[b], left, right, n, setLeft);
+    else if constexpr (type == 1)
+        run(*bandPassFilters[a], *bandPassFilters[b]);
+    else if constexpr (type == 2)
+        highPassFilters[a]->processPairWhileSetting(*highPassFilters[b], left, right, n, setLeft);
+    else
+        run(*hpLpFilters[a], *hpLpFilters[b]);
+}
+
+void OrlamoDelayEngine::runMovingFilters(const BlockSettings& s, const float* lfo, float* left, float* right,
+                                         int n, int first)
+{
+    switch (s.type)
+    {
+        case 0:
+            return runMovingFilters<0>(s, lfo, left, right, n, first);
+        case 1:
+            return runMovingFilters<1>(s, lfo, left, right, n, first);
+        case 2:
+            return runMovingFilters<2>(s, lfo, left, right, n, first);
+        default:
+            return runMovingFilters<3>(s, lfo, left, right, n, first);
+    }
+}
+
+bool OrlamoDelayEngine::runsSteady(const quorin::SwitchableFilter& filter, int type)
+{
+    return !filter.isIdle() && !filter.isSwitching() && !filter.isActivityChanging() &&
+           filter.getFilterType() == type;
 }
 
 // Whether the filters of a placement (first 0: outside the loop, 2: in it) run unchanged through a
@@ -943,6 +1000,10 @@ void OrlamoDelayEngine::runOutsideFilter(BlockSettings& s, int count)
             // Nothing moves: set the filters once and let them run on the whole block.
             setFilterCutoffs(s, 0.0f, 0);
             outsideFilterLeft.processBlockPair(outsideFilterRight, left, right, count);
+        }
+        else if (!fades && runsSteady(outsideFilterLeft, s.type) && runsSteady(outsideFilterRight, s.type))
+        {
+            runMovingFilters(s, lfo, left, right, count, 0);
         }
         else
         {
@@ -1050,23 +1111,9 @@ void OrlamoDelayEngine::mixOutput(juce::AudioBuffer<float>& buffer, int count, i
 // work then. A sample that is not a number fails the test and reaches the limiter.
 void OrlamoDelayEngine::limit(quorin::PeakLimiter& limiter, float* samples, int count)
 {
-    if (limiter.getCurrentGain() == 1.0f && limiter.getTargetGain() == 1.0f)
-    {
-        // At rest and with every sample below the threshold (a NaN is not), it would pass them as
-        // they are: look four at a time.
-        const float threshold = limiter.getThreshold();
-        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-        const __m128 limit = _mm_set1_ps(threshold);
-        __m128 lanes = _mm_castsi128_ps(_mm_set1_epi32(-1));
-        int i = 0;
-        for (; i + 4 <= count; i += 4)
-            lanes = _mm_and_ps(lanes, _mm_cmplt_ps(_mm_and_ps(_mm_loadu_ps(samples + i), magnitude), limit));
-        bool below = _mm_movemask_ps(lanes) == 0xf;
-        for (; i < count; ++i)
-            below &= std::abs(samples[i]) < threshold;
-        if (below)
-            return;
-    }
+    if (limiter.getCurrentGain() == 1.0f && limiter.getTargetGain() == 1.0f &&
+        quorin::allBelow(samples, count, limiter.getThreshold()))
+        return;
     limiter.process(samples, count);
 }
 

@@ -169,6 +169,14 @@ private:
     void runLoopFilter(const BlockSettings& s, float* left, float* right, int start, int n, bool lfoSilent);
     void modulate(const BlockSettings& s, LoopRun& run, float* left, float* right, int n);
     void setFilterCutoffs(const BlockSettings& s, float lfo, int first);
+    template <int type>
+    void setFilterCutoffsOf(const BlockSettings& s, float lfo, int first, bool leftOnly = false);
+    void runMovingFilters(const BlockSettings& s, const float* lfo, float* left, float* right, int n,
+                          int first);
+    template <int type>
+    void runMovingFilters(const BlockSettings& s, const float* lfo, float* left, float* right, int n,
+                          int first);
+    static bool runsSteady(const quorin::SwitchableFilter& filter, int type);
     void snapSmoothedFrequencies(int type);
     void runReverse(int count, bool heard);
     void runOutsideFilter(BlockSettings& s, int count);

@@ -8,6 +8,10 @@
     flag; the block applies the target and clears the flag with an exchange. */
 struct OrlamoDelayTargets
 {
+    /** Clears a raised flag and says whether it was raised. A lowered flag is only read: far cheaper
+        than a locked exchange on every block, and a flag raised meanwhile waits for the next one. */
+    static bool take(std::atomic<bool>& flag) noexcept { return flag.load() && flag.exchange(false); }
+
     struct FeedbackTarget
     {
         std::atomic<float> target{0.5f};

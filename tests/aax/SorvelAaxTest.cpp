@@ -1,6 +1,6 @@
 // The built Sorvel64.aaxdll, driven end to end by the test AAX host: registration, an instance with
-// its parameters, automation, audio through the process procedure, MIDI, chunks, the editor object
-// and shutdown.
+// its parameters, automation, audio through the process procedure, MIDI, chunks, the editor in a
+// host window and shutdown with nothing left alive.
 
 #include "AAX_CEffectParameters.h"
 #include "AAX_UIDs.h"
@@ -13,15 +13,24 @@
 #include "hosts/aax/FakeHost.h"
 #include "hosts/aax/FakeString.h"
 #include "hosts/aax/FakeViewContainer.h"
+#include "hosts/aax/HostWindow.h"
+#include "tests/support/WindowManager.h"
+#include "tests/support/XErrorHandler.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <dlfcn.h>
 #include <map>
 #include <memory>
 #include <random>
+#include <thread>
+#include <unistd.h>
 
 #ifdef SORVEL_AAX_LIBRARY
 
@@ -32,6 +41,53 @@ namespace
 constexpr int blockSize = 512;
 constexpr double rate = 48000.0;
 constexpr AAX_CTypeID stereo = 0x00010002, mono = 0x00000001;
+
+/** Collects what the process writes to its standard error while it lives. */
+class CapturedStandardError
+{
+public:
+    CapturedStandardError() : file(std::tmpfile()), saved(dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        if (file != nullptr && saved >= 0)
+            dup2(fileno(file), STDERR_FILENO);
+    }
+
+    ~CapturedStandardError()
+    {
+        restore();
+        if (file != nullptr)
+            std::fclose(file);
+    }
+
+    /** Everything written so far; standard error goes back to where it went before. */
+    std::string text()
+    {
+        restore();
+        std::string written;
+        if (file == nullptr)
+            return written;
+        std::rewind(file);
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+            written.append(buffer, n);
+        return written;
+    }
+
+private:
+    void restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        saved = -1;
+    }
+
+    std::FILE* file;
+    int saved;
+};
 
 /** The normalised value of a linear range. */
 double normalised(double value, double minimum, double maximum)
@@ -67,6 +123,16 @@ protected:
         EXPECT_EQ(library.canUnloadNow(host.unknown()), 0);
         EXPECT_EQ(library.shutdown(host.unknown()), 0);
         EXPECT_TRUE(host.unbalanced().empty());
+
+        // Unloading runs the library's static destructors. Where JUCE's leak detector is compiled
+        // in (debug builds, as the sanitizer runs use), it names every JUCE object still alive.
+        CapturedStandardError errors;
+        library.close();
+        const auto report = errors.text();
+        std::fputs(report.c_str(), stderr);
+        EXPECT_EQ(dlopen(SORVEL_AAX_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library stays loaded";
+        EXPECT_EQ(report.find("Leaked objects"), std::string::npos) << report;
+        EXPECT_EQ(xErrors.errors().load(), 0);
     }
 
     void pumpMessages() { dispatch(5); }
@@ -144,6 +210,7 @@ protected:
     std::vector<ComponentLayout> components;
     std::unique_ptr<AaxEffectInstance> instance;
     std::map<std::string, std::string> ids;
+    quorin::test::ScopedXErrorHandler xErrors;
 };
 
 TEST_F(SorvelAax, registersTheDelayOfItsMakerWithAComponentPerInputLayout)
@@ -281,14 +348,15 @@ TEST_F(SorvelAax, theMasterBypassPassesTheInputThrough)
 TEST_F(SorvelAax, aMappedMidiControllerMovesItsParameter)
 {
     makeInstance();
-    // A learnt mapping as the state keeps it: controller 7 drives the dry/wet mix, MIDI on.
+    // A learnt mapping as the state keeps it (section tags in upper case): controller 7 drives the
+    // dry/wet mix, MIDI on.
     auto state = instance->chunk(AAX_FourCharCode("juce"));
     auto xml = juce::AudioProcessor::getXmlFromBinary(state.data(), static_cast<int>(state.size()));
     ASSERT_NE(xml, nullptr);
     xml->setAttribute("isMidiEnabled", "1");
-    auto* mapping = xml->getChildByName("MIDImapping");
+    auto* mapping = xml->getChildByName("MIDIMAPPING");
     if (mapping == nullptr)
-        mapping = xml->createNewChildElement("MIDImapping");
+        mapping = xml->createNewChildElement("MIDIMAPPING");
     mapping->setAttribute("dryWet", 7);
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary(*xml, block);
@@ -340,25 +408,6 @@ TEST_F(SorvelAax, bothChunksRestoreWhatTheySaved)
     }
 }
 
-// The delay has no editor yet: the wrapper's editor object is still made, answers with an empty
-// view and goes before the effect.
-TEST_F(SorvelAax, theEditorObjectTakesTheEditorsSize)
-{
-    makeInstance();
-    auto* gui = instance->createGui();
-    ASSERT_NE(gui, nullptr);
-    ASSERT_EQ(gui->Initialize(instance->controller().unknown()), AAX_SUCCESS);
-    auto& container = host.make<FakeViewContainer>();
-    EXPECT_EQ(gui->SetViewContainer(container.unknown()), AAX_SUCCESS);
-    AAX_Point size{-1.0f, -1.0f};
-    EXPECT_EQ(gui->GetViewSize(&size), AAX_SUCCESS);
-    EXPECT_EQ(size.horz, 900.0f);
-    EXPECT_EQ(size.vert, 450.0f);
-    EXPECT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
-    instance->releaseGui();
-    pumpMessages();
-}
-
 TEST_F(SorvelAax, theDefaultPresetGivesTheParameterDefaults)
 {
     const auto presets =
@@ -380,6 +429,167 @@ TEST_F(SorvelAax, theDefaultPresetGivesTheParameterDefaults)
     EXPECT_NEAR(instance->defaultValue(id("Time Left")), normalised(0.5, 0.001, 2.0), 1e-6);
     EXPECT_NEAR(instance->defaultValue(id("Dry/Wet")), 0.4, 1e-6);
     EXPECT_NEAR(instance->defaultValue(id("Feedback Left")), 0.5, 1e-6) << "absent from the preset";
+}
+// Hosts show and type values as the parameter's own texts.
+TEST_F(SorvelAax, theHostReadsAndTypesTheParametersTexts)
+{
+    makeInstance();
+    const struct
+    {
+        const char* name;
+        double value;
+        const char* text;
+    } cases[] = {{"Sync Left", 0.0, "free"},
+                 {"Filter Type", 1.0 / 3.0, "BP"},
+                 {"Dry/Wet", 0.25, "25.00"},
+                 {"Feedback Link", 1.0, "linked"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FakeString text;
+        ASSERT_EQ(instance->effect().GetParameterStringFromValue(id(c.name), c.value, &text, 32),
+                  AAX_SUCCESS);
+        EXPECT_EQ(text.str(), c.text);
+        double value = -1.0;
+        ASSERT_EQ(instance->effect().GetParameterValueFromString(id(c.name), &value, FakeString(c.text)),
+                  AAX_SUCCESS);
+        EXPECT_NEAR(value, c.value, 1e-6);
+    }
+}
+
+/** The editor steps: the editor put into a host window on the test display, as on a desktop. */
+class SorvelAaxEditor : public SorvelAax
+{
+protected:
+    static void SetUpTestSuite() { windowManager = std::make_unique<quorin::test::ScopedWindowManager>(); }
+    static void TearDownTestSuite() { windowManager.reset(); }
+    static inline std::unique_ptr<quorin::test::ScopedWindowManager> windowManager;
+
+    /** A view container on the host window, or one that offers no native window. */
+    FakeViewContainer& makeContainer(const HostWindow* window)
+    {
+        auto& container = host.make<FakeViewContainer>();
+        if (window != nullptr)
+        {
+            container.type = AAX_eViewContainer_Type_HWND;
+            container.pointer = window->nativePointer();
+        }
+        return container;
+    }
+
+    void expectEditorSize()
+    {
+        AAX_Point size{-1.0f, -1.0f};
+        ASSERT_EQ(instance->editor()->GetViewSize(&size), AAX_SUCCESS);
+        EXPECT_EQ(size.horz, 900.0f);
+        EXPECT_EQ(size.vert, 450.0f);
+    }
+
+    /** The library's windows in the host window, once it has handled its messages. */
+    std::vector<HostWindow::Child> editorWindows()
+    {
+        pumpMessages();
+        return window.children();
+    }
+
+    // Outlives the instance, which the fixture's tear-down shuts down: a host takes the editor out
+    // of its window before it closes the window.
+    HostWindow window{1000, 600};
+};
+
+// Opened, closed, opened again in the same container (a host hiding and showing its window), then
+// torn down before the effect.
+TEST_F(SorvelAaxEditor, theEditorOpensInItsContainerAtItsSizeAndGoesBeforeTheEffect)
+{
+    for (const bool inWindow : {true, false})
+    {
+        SCOPED_TRACE(inWindow ? "in a host window" : "without a native window");
+        if (inWindow && !window.available())
+        {
+            std::fputs("no display: the editor is not put into a host window\n", stderr);
+            continue;
+        }
+        makeInstance();
+        auto& container = makeContainer(inWindow ? &window : nullptr);
+        for (int opening = 0; opening < 2; ++opening)
+        {
+            ASSERT_EQ(instance->openEditor(container.unknown()), AAX_SUCCESS);
+            expectEditorSize();
+            // What the editor asks of the host window, if anything, is its own size.
+            for (const auto& asked : container.sizes)
+                EXPECT_TRUE(asked.horz == 900.0f && asked.vert == 450.0f)
+                    << asked.horz << " x " << asked.vert;
+            if (inWindow)
+            {
+                const auto children = editorWindows();
+                ASSERT_EQ(children.size(), 1u);
+                EXPECT_EQ(children[0].width, 900);
+                EXPECT_EQ(children[0].height, 450);
+                EXPECT_TRUE(children[0].mapped);
+            }
+
+            ASSERT_EQ(instance->detachEditor(), AAX_SUCCESS);
+            EXPECT_TRUE(editorWindows().empty());
+        }
+        instance->closeEditor();
+        pumpMessages();
+
+        // The effect outlives its editor and still runs.
+        const std::vector<std::vector<float>> silence(2, std::vector<float>(blockSize));
+        EXPECT_EQ(render(silence), silence);
+        instance.reset();
+    }
+}
+
+// A host's automation runs on its own thread, between audio blocks, while the editor refreshes
+// its controls on the message thread.
+TEST_F(SorvelAaxEditor, automationFromAnotherThreadWhileTheEditorIsOpen)
+{
+    makeInstance();
+    auto& container = makeContainer(window.available() ? &window : nullptr);
+    ASSERT_EQ(instance->openEditor(container.unknown()), AAX_SUCCESS);
+    pumpMessages();
+
+    // Times, mix, and parameters that show or hide controls (sync, filter, ducking, links).
+    std::vector<std::string> automated;
+    for (const auto* name : {"Time Left", "Dry/Wet", "Sync Left", "Filter Active", "Filter Type",
+                             "Ducking Active", "Times Link", "Feedback Left"})
+        automated.push_back(id(name));
+
+    std::atomic<bool> done{false};
+    std::thread automation(
+        [&]
+        {
+            const std::vector<std::vector<float>> input(2, std::vector<float>(blockSize, 0.25f));
+            std::vector<std::vector<float>> output(2, std::vector<float>(blockSize));
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+            for (int block = 0; block < 40 || std::chrono::steady_clock::now() < until; ++block)
+            {
+                for (std::size_t i = 0; i < automated.size(); ++i)
+                    instance->effect().UpdateParameterNormalizedValue(
+                        automated[i].c_str(), ((block + static_cast<int>(i)) % 11) / 10.0,
+                        AAX_eUpdateSource_Unspecified);
+                instance->effect().GenerateCoefficients();
+                instance->process({input[0].data(), input[1].data()}, {output[0].data(), output[1].data()},
+                                  blockSize);
+            }
+            // Where automation leaves the mix.
+            instance->effect().UpdateParameterNormalizedValue(id("Dry/Wet"), 0.3,
+                                                              AAX_eUpdateSource_Unspecified);
+            done = true;
+        });
+    while (!done)
+        pumpMessages();
+    automation.join();
+    pumpMessages();
+
+    EXPECT_NEAR(instance->normalizedValue(id("Dry/Wet")), 0.3, 1e-6);
+    expectEditorSize();
+    if (window.available())
+    {
+        EXPECT_EQ(editorWindows().size(), 1u);
+    }
+    // The editor stays open: the instance's shutdown closes it before the effect goes.
 }
 } // namespace
 

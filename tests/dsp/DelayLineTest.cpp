@@ -176,9 +176,23 @@ TEST(CrossfadingDelayLine, writeReadBlockGivesTheSamplesOfAlternatingWritesAndRe
     {
         float delay, offset;
         int settleSteps, length;
-    } cases[] = {{40.0f, 0.0f, 900, 70}, {40.0f, 0.0f, 900, 20}, {3.0f, 0.0f, 900, 61},
-                 {0.0f, 0.0f, 900, 50},  {40.0f, 2.25f, 900, 70}, {40.0f, -3.5f, 900, 70},
-                 {40.5f, 0.0f, 900, 70}, {40.0f, 1.0e9f, 900, 70}, {40.0f, 0.75f, 20, 300}};
+    } cases[] = {{40.0f, 0.0f, 900, 70},
+                 {40.0f, 0.0f, 900, 20},
+                 {3.0f, 0.0f, 900, 61},
+                 {0.0f, 0.0f, 900, 50},
+                 {40.0f, 2.25f, 900, 70},
+                 {40.0f, -3.5f, 900, 70},
+                 {40.5f, 0.0f, 900, 70},
+                 {40.0f, 1.0e9f, 900, 70},
+                 {40.0f, 0.75f, 20, 300},
+                 // short blocks whose reads lie in one run apart from the writes, or meet them
+                 {40.0f, 2.25f, 900, 10},
+                 {40.0f, -3.5f, 930, 12},
+                 {3.0f, 0.5f, 900, 10},
+                 {0.0f, 0.0f, 930, 40},
+                 {0.0f, 0.3f, 900, 40},
+                 {0.0f, 0.3f, 920, 30},
+                 {40.5f, 0.25f, 910, 20}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.delay << " delay, offset " << c.offset << ", " << c.length);

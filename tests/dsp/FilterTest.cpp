@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <limits>
 #include <memory>
 #include <random>
+#include <vector>
 
 using namespace quorin;
 using namespace quorin::test;
@@ -251,4 +253,86 @@ TEST(Filters, recoverFromNonFiniteInput)
             EXPECT_LT(lastDifference, 1.0e-4f);
         }
     }
+}
+
+namespace
+{
+// A ladder that takes another's settings plays on from its own state as if it had computed them.
+template <typename Ladder> void expectTakenSettingsActAsComputed()
+{
+    Ladder source, taking, computing;
+    for (auto* f : {&source, &taking, &computing})
+        f->prepare(rate, 64);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    for (int i = 0; i < 64; ++i)
+    {
+        const float x = noise(random);
+        EXPECT_EQ(taking.processSample(x), computing.processSample(x));
+    }
+    EXPECT_TRUE(source.setCutoff(2500.0f));
+    EXPECT_TRUE(source.setResonance(0.7f));
+    EXPECT_FALSE(source.setResonance(0.7f));
+    computing.setCutoff(2500.0f);
+    computing.setResonance(0.7f);
+    taking.takeSettingsOf(source);
+    for (int i = 0; i < 256; ++i)
+    {
+        const float x = noise(random);
+        ASSERT_EQ(taking.processSample(x), computing.processSample(x)) << i;
+    }
+}
+} // namespace
+
+TEST(Filters, ladderTakingAnothersSettingsKeepsItsOwnState)
+{
+    expectTakenSettingsActAsComputed<SorvelLowPassFilter>();
+    expectTakenSettingsActAsComputed<SorvelHiPassFilter>();
+    expectTakenSettingsActAsComputed<SorvelLowPassFilter12dB>();
+    expectTakenSettingsActAsComputed<SorvelHiPassFilter12dB>();
+}
+
+namespace
+{
+// Moving the cutoff every sample, a pair run together gives what each filter gives alone, also
+// where one side meets a sample that is not finite.
+template <typename Ladder> void expectMovingPairActsAsEachAlone()
+{
+    Ladder left, right, aloneLeft, aloneRight;
+    for (auto* f : {&left, &right, &aloneLeft, &aloneRight})
+    {
+        f->prepare(rate, 64);
+        f->setResonance(0.6f);
+    }
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    std::vector<float> l(512), r(512);
+    for (size_t i = 0; i < l.size(); ++i)
+        l[i] = noise(random), r[i] = noise(random);
+    r[100] = std::numeric_limits<float>::quiet_NaN();
+    const auto cutoff = [](int i) { return 1000.0f + 5.0f * (float)i; };
+    auto expectedLeft = l, expectedRight = r;
+    for (int i = 0; i < 512; ++i)
+    {
+        for (auto* f : {&aloneLeft, &aloneRight})
+            f->setCutoff(cutoff(i));
+        expectedLeft[(size_t)i] = aloneLeft.processSample(expectedLeft[(size_t)i]);
+        expectedRight[(size_t)i] = aloneRight.processSample(expectedRight[(size_t)i]);
+    }
+    left.processPairWhileSetting(right, l.data(), r.data(), 512, [&](int i) { left.setCutoff(cutoff(i)); });
+    for (size_t i = 0; i < l.size(); ++i)
+    {
+        ASSERT_EQ(l[i], expectedLeft[i]) << i;
+        ASSERT_EQ(r[i], expectedRight[i]) << i;
+    }
+    EXPECT_EQ(right.getEffectiveCutoff(), aloneRight.getEffectiveCutoff());
+    EXPECT_EQ(right.processSample(0.25f), aloneRight.processSample(0.25f));
+}
+} // namespace
+
+TEST(Filters, pairWithMovingCutoffActsAsEachAlone)
+{
+    expectMovingPairActsAsEachAlone<SorvelLowPassFilter>();
+    expectMovingPairActsAsEachAlone<SorvelHiPassFilter>();
+    expectMovingPairActsAsEachAlone<SorvelLowPassFilter12dB>();
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 using namespace quorin;
@@ -175,6 +176,10 @@ TEST(SwitchableFilter, twoRunAsAPairExactlyAsEachAlone)
     // step at times and falls back to one after the other at others; every type runs steady.
     Bank pairLeft, pairRight, aloneLeft, aloneRight;
     auto left = noise(8192, 6), right = noise(8192, 7);
+    // A sample that is not finite resets one side's low-pass, band-pass, the other's high-pass.
+    left[500] = std::numeric_limits<float>::quiet_NaN();
+    left[1500] = -std::numeric_limits<float>::infinity();
+    right[2500] = std::numeric_limits<float>::infinity();
     auto expectedLeft = left, expectedRight = right;
     const auto changes = [](SwitchableFilter& f, int at, int shift)
     {
