@@ -256,8 +256,9 @@ struct UpdateCheckTest : PluginEditorTest
     void SetUp() override
     {
         PluginEditorTest::SetUp();
-        server.setResponse(updatePath + "/lastVersion.php", {200, "winVersion:2.0.0;winReleaseDate:" +
-                                                                      juce::String(now() - 3 * day)});
+        server.setResponse(
+            updatePath + "/lastVersion.php",
+            {200, "winVersion:2.0.0;winReleaseDate:" + juce::String(now() - 3 * day), {}, false});
         FrameTestEditor::releaseNotesUrl = server.getUrl(updatePath).toString(false);
     }
     void TearDown() override { FrameTestEditor::releaseNotesUrl = "http://127.0.0.1:9/none"; }
@@ -291,7 +292,7 @@ TEST_F(UpdateCheckTest, StartsADailyCheckOnlyWhenItIsOnAndDue)
         SCOPED_TRACE(c.name);
         test::LocalHttpServer freshServer;
         FrameTestEditor::releaseNotesUrl = freshServer.getUrl(updatePath).toString(false);
-        freshServer.setResponse(updatePath + "/lastVersion.php", {200, "winVersion:1.5.0"});
+        freshServer.setResponse(updatePath + "/lastVersion.php", {200, "winVersion:1.5.0", {}, false});
         settings.setValue("checkVersionOnStartup", c.checkOnStartup);
         settings.setValue("lastVersionCheck", c.lastCheck);
         settings.setValue("lastChangeLogTime", {});
@@ -300,7 +301,8 @@ TEST_F(UpdateCheckTest, StartsADailyCheckOnlyWhenItIsOnAndDue)
         auto editor = openEditor();
         if (c.checks)
         {
-            ASSERT_TRUE(test::pumpUntil([&] { return settings.getValue("lastVersionCheck", {}) != c.lastCheck; }));
+            ASSERT_TRUE(
+                test::pumpUntil([&] { return settings.getValue("lastVersionCheck", {}) != c.lastCheck; }));
             EXPECT_EQ(freshServer.getRequests(), juce::StringArray(versionRequest));
             EXPECT_GE(settings.getValue("lastVersionCheck", {}).getLargeIntValue(), before);
         }
@@ -340,7 +342,7 @@ TEST_F(UpdateCheckTest, AWeekOldChangeLogIsFetchedAndItsTimeWrittenWhenItArrives
         SCOPED_TRACE(c.name);
         test::LocalHttpServer freshServer;
         if (c.served)
-            freshServer.setResponse(updatePath + "/changeLogWin.php", {200, "New delay modes"});
+            freshServer.setResponse(updatePath + "/changeLogWin.php", {200, "New delay modes", {}, false});
         const auto shown = juce::String(now() - 8 * day);
         settings.setValue("lastChangeLogTime", shown);
         auto editor = openEditor();

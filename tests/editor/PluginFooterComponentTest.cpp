@@ -30,7 +30,8 @@ void applyFooterColours(juce::LookAndFeel& lf, bool dark)
         {juce::Label::textColourId, dark ? juce::Colour(0xffe4e6ea) : juce::Colour(0xff202328)},
         {juce::TextButton::textColourOffId, dark ? juce::Colour(0xffe4e6ea) : juce::Colour(0xff202328)},
         {juce::TextButton::buttonColourId, dark ? juce::Colour(0xff33363d) : juce::Colour(0xffd5d9df)},
-        {ColourIds::buttonsListBoxBackgroundColourId, dark ? juce::Colour(0xff2c3038) : juce::Colour(0xfff7f8fa)},
+        {ColourIds::buttonsListBoxBackgroundColourId,
+         dark ? juce::Colour(0xff2c3038) : juce::Colour(0xfff7f8fa)},
         {juce::ListBox::backgroundColourId, dark ? juce::Colour(0xff2c3038) : juce::Colour(0xfff7f8fa)},
         {juce::ToggleButton::textColourId, dark ? juce::Colour(0xffe4e6ea) : juce::Colour(0xff202328)},
         {juce::ToggleButton::tickColourId, dark ? juce::Colour(0xff4fb3bf) : juce::Colour(0xff1f6f8b)},
@@ -51,8 +52,8 @@ struct FooterTest : ::testing::Test
 
     juce::File userPreset(const juce::String& name, const juce::String& cc = "7")
     {
-        return test::writePreset(midiManager().getUserFolder().getChildFile(name + ".bvpreset"), std::map<juce::String, juce::String>{{"gain", cc}},
-                                 "MIDIMAPPING");
+        return test::writePreset(midiManager().getUserFolder().getChildFile(name + ".bvpreset"),
+                                 std::map<juce::String, juce::String>{{"gain", cc}}, "MIDIMAPPING");
     }
 
     /** A footer whose MIDI menu lists the user presets Keys and Other, Keys loaded through it. */
@@ -123,13 +124,15 @@ TEST_F(FooterTest, LearnModeBlinksOnTheDrivenTimerAndMidiOffEndsIt)
     EXPECT_EQ(footer->getTimerInterval(), 400);
     EXPECT_TRUE(footer->getStopMidiLearnButton().isVisible());
     EXPECT_FALSE(footer->getMidiMenuButton().isVisible());
-    for (auto* b : {&footer->getEnableMidiButton(), &footer->getFreezeButton(), &footer->getPreferencesButton(),
-                    static_cast<juce::Button*>(&footer->getMidiMenuButton())})
+    for (auto* b :
+         {&footer->getEnableMidiButton(), &footer->getFreezeButton(), &footer->getPreferencesButton(),
+          static_cast<juce::Button*>(&footer->getMidiMenuButton())})
         EXPECT_FALSE(b->isEnabled());
 
     const auto offColour = lookAndFeel.findColour(ColourIds::headerTextButtonOffColourId);
     const auto blinkColour = lookAndFeel.findColour(ColourIds::footerMidiLearnTextColourId);
-    auto textColour = [&] { return footer->getStopMidiLearnButton().findColour(juce::TextButton::textColourOffId); };
+    auto textColour = [&]
+    { return footer->getStopMidiLearnButton().findColour(juce::TextButton::textColourOffId); };
     for (const auto expected : {blinkColour, offColour, blinkColour, offColour})
     {
         footer->timerCallback();
@@ -143,7 +146,8 @@ TEST_F(FooterTest, LearnModeBlinksOnTheDrivenTimerAndMidiOffEndsIt)
     EXPECT_FALSE(footer->isTimerRunning());
     EXPECT_FALSE(footer->getStopMidiLearnButton().isVisible());
     EXPECT_EQ(textColour(), offColour);
-    for (auto* b : {&footer->getEnableMidiButton(), &footer->getFreezeButton(), &footer->getPreferencesButton()})
+    for (auto* b :
+         {&footer->getEnableMidiButton(), &footer->getFreezeButton(), &footer->getPreferencesButton()})
         EXPECT_TRUE(b->isEnabled());
     footer->setLookAndFeel(nullptr);
 }
@@ -163,8 +167,12 @@ TEST_F(FooterTest, ChannelItemSetsTheChannelAndTheReportMovesTheTick)
     EXPECT_EQ(footer->getMidiChannel(), 5);
 
     for (juce::PopupMenu::MenuItemIterator it(footer->getMidiMenu(), true); it.next();)
+    {
         if (it.getItem().itemID >= 1000)
+        {
             EXPECT_EQ(it.getItem().isTicked, it.getItem().itemID == 1005) << it.getItem().text;
+        }
+    }
     footer->setLookAndFeel(nullptr);
 
     // A footer built later ticks the processor's channel at once.
@@ -197,7 +205,7 @@ TEST_F(FooterTest, PresetItemsAreNumberedFromFiveAndItemSevenLoadsTheThirdFile)
     EXPECT_TRUE(footer->isCurrentMidiPresetUser());
     EXPECT_GT(findItem(footer->getMidiMenu(), "Save"), 0);
 
-    footer->handleMidiMenuResult(8); // the broken file
+    footer->handleMidiMenuResult(8);  // the broken file
     footer->handleMidiMenuResult(99); // beyond the list
     EXPECT_EQ(midiManager().getCurrentFile().getFullPathName(), files[2]);
     footer->setLookAndFeel(nullptr);
@@ -243,11 +251,14 @@ TEST_F(FooterTest, CallbacksFromAnotherThreadWaitForTheMessageThread)
     auto footer = makeFooterWithKeysLoaded();
     ASSERT_EQ(footer->getMidiMenuButton().getButtonText(), "MIDI : Keys");
 
-    std::thread([&] {
-        footer->presetDirtyChanged(&midiManager(), keys, true);
-        footer->midiEnabledChanged(&processor, true);
-        footer->midiChannelChanged(&processor, 9);
-    }).join();
+    std::thread(
+        [&]
+        {
+            footer->presetDirtyChanged(&midiManager(), keys, true);
+            footer->midiEnabledChanged(&processor, true);
+            footer->midiChannelChanged(&processor, 9);
+        })
+        .join();
     EXPECT_EQ(footer->getMidiMenuButton().getButtonText(), "MIDI : Keys");
     EXPECT_FALSE(footer->getEnableMidiButton().getToggleState());
     EXPECT_EQ(footer->getMidiChannel(), 0);
