@@ -230,6 +230,40 @@ TEST(Filters, stagePolesStayInsideTheUnitCircleUpToHalfTheRate)
     }
 }
 
+// A moving cutoff's coefficients come from a rational tangent: they match the exact bilinear ones
+// across the whole range, on both sides of its switch at a quarter of the rate and near half the
+// rate; the same cutoff set at rest gives the library tangent's coefficients again.
+TEST(Filters, movingCutoffCoefficientsMatchTheExactTangent)
+{
+    for (double sampleRate : {44100.0, 48000.0, 96000.0})
+    {
+        SorvelLowPassFilter moving, resting;
+        moving.prepare(sampleRate, 512);
+        resting.prepare(sampleRate, 512);
+        for (double cutoff = 1.0; cutoff < sampleRate * 0.5; cutoff *= 1.01)
+        {
+            for (double hz : {cutoff, sampleRate * 0.25 * (1.0 + 1.0e-6), sampleRate * 0.25 * (1.0 - 1.0e-6)})
+            {
+                SCOPED_TRACE(std::to_string(sampleRate) + " Hz, cutoff " + std::to_string(hz));
+                moving.setMovingCutoff((float)hz);
+                const double angle = 0.5 * twoPi * (double)moving.getEffectiveCutoff() / sampleRate;
+                const double g = std::tan(std::min(angle, 1.5707));
+                // Beyond the fit's error: the angle's own rounding, which the library tangent shares.
+                EXPECT_NEAR(moving.getCoefA(), g / (1.0 + g), 1.0e-6);
+                EXPECT_NEAR(moving.getCoefB(), (g - 1.0) / (g + 1.0), 1.0e-6);
+            }
+        }
+        for (float hz : {440.0f, 12000.0f})
+        {
+            moving.setMovingCutoff(hz);
+            moving.setCutoff(hz);
+            resting.setCutoff(hz);
+            EXPECT_EQ(moving.getCoefA(), resting.getCoefA());
+            EXPECT_EQ(moving.getCoefB(), resting.getCoefB());
+        }
+    }
+}
+
 TEST(Filters, recoverFromNonFiniteInput)
 {
     const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
