@@ -70,7 +70,8 @@ public:
 
     /** setCutoff for a cutoff that moves every sample: the tangent comes from a rational fit
         instead of the library's, for a fraction of the cost; the coefficients differ from
-        setCutoff's by a rounding step or two. A later setCutoff of the same cutoff works them out
+        setCutoff's by a rounding step or two, and they stay while the cutoff stays within a small
+        step (0.1 % at no resonance) of theirs. A later setCutoff of the same cutoff works them out
         again the library's way, so that a cutoff at rest keeps its exact response. */
     bool setMovingCutoff(float hz) noexcept { return applyCutoff(hz, true); }
 
@@ -82,6 +83,7 @@ public:
             return false;
         r = std::isfinite(r) ? std::clamp(r, 0.0f, 1.0f) : 0.0f;
         resonance = r;
+        movingTolerance = 1.0e-3f * (1.0f - 0.95f * r);
         feedback = r * 4.0f * 0.95f;
         inputGain = 1.0f / (feedback + 1.0f);
         derived().updateDerived();
@@ -224,6 +226,11 @@ protected:
     {
         if ((hz == effectiveCutoff || hz == requestedCutoff) && (rationalTangent || !rationalCoefficients))
             return false;
+        // A moving cutoff keeps its coefficients while it stays this close to the one they were
+        // worked out for: the response moves by well under 0.1 dB, less the more it resonates.
+        if (rationalTangent &&
+            std::abs(std::min(halfSampleRate, hz) - effectiveCutoff) < effectiveCutoff * movingTolerance)
+            return false;
         if (!(hz >= 0.0f))
             hz = 0.0f;
         requestedCutoff = hz;
@@ -275,5 +282,6 @@ protected:
     float halfSampleRate = 22050.0f;
     float inverseSampleRate = 1.0f / 44100.0f;
     bool rationalCoefficients = false;
+    float movingTolerance = 1.0e-3f;
 };
 } // namespace quorin
