@@ -63,7 +63,7 @@ void SimpleCompRms::processChunk(juce::AudioBuffer<float>& target, int start, in
         if (rmsState <= skipBelow)
             levelDb = thresholdDb;
         else if (rmsState > 0.0)
-            levelDb = std::max(-100.0, 10.0 * std::log10(rmsState)); // 20 log10 of the RMS
+            levelDb = std::max(-100.0, powerToDecibels(rmsState)); // 20 log10 of the RMS
         level[i] = gainForLevel(levelDb);
     }
 

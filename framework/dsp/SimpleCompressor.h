@@ -31,7 +31,15 @@ protected:
             return 1.0f;
         if (reductionDb <= -100.0)
             return 0.0f;
-        return (float)std::exp(reductionDb * decibelsToNepers);
+        // In single precision, as the gain is applied: the double's exp costs twice as much here.
+        return std::exp((float)(reductionDb * decibelsToNepers));
+    }
+
+    /** 10 log10 of a power, in single precision (within 1e-4 dB up to 300 dB), whose logarithm
+        costs much less than the double's; powers beyond 1e30 count as 1e30 (300 dB). */
+    static double powerToDecibels(double power) noexcept
+    {
+        return (double)(4.3429448f * std::log((float)std::min(power, 1.0e30)));
     }
 
     static constexpr double decibelsToNepers = 0.11512925464970229; // ln(10) / 20

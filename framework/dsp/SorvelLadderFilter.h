@@ -66,17 +66,14 @@ public:
 
     /** Cutoffs outside 0 to half the sample rate are clamped; requestedCutoff keeps the value asked.
         Returns false when the call changed nothing. */
-    bool setCutoff(float hz) noexcept
-    {
-        if (hz == effectiveCutoff || hz == requestedCutoff)
-            return false;
-        if (!(hz >= 0.0f))
-            hz = 0.0f;
-        requestedCutoff = hz;
-        effectiveCutoff = std::min(halfSampleRate, hz);
-        updateCutoffCoefficients();
-        return true;
-    }
+    bool setCutoff(float hz) noexcept { return applyCutoff(hz, false); }
+
+    /** setCutoff for a cutoff that moves every sample: the tangent comes from a rational fit
+        instead of the library's, for a fraction of the cost; the coefficients differ from
+        setCutoff's by a rounding step or two, and they stay while the cutoff stays within a small
+        step (0.1 % at no resonance) of theirs. A later setCutoff of the same cutoff works them out
+        again the library's way, so that a cutoff at rest keeps its exact response. */
+    bool setMovingCutoff(float hz) noexcept { return applyCutoff(hz, true); }
 
     /** Resonance 0 to 1: feedback k = 3.8 r and input gain 1 / (k + 1). Returns false when the
         call changed nothing. */
@@ -86,6 +83,7 @@ public:
             return false;
         r = std::isfinite(r) ? std::clamp(r, 0.0f, 1.0f) : 0.0f;
         resonance = r;
+        movingTolerance = 1.0e-3f * (1.0f - 0.95f * r);
         feedback = r * 4.0f * 0.95f;
         inputGain = 1.0f / (feedback + 1.0f);
         derived().updateDerived();
@@ -224,15 +222,50 @@ protected:
 
     Derived& derived() noexcept { return static_cast<Derived&>(*this); }
 
-    void updateCutoffCoefficients() noexcept
+    bool applyCutoff(float hz, bool rationalTangent) noexcept
+    {
+        if ((hz == effectiveCutoff || hz == requestedCutoff) && (rationalTangent || !rationalCoefficients))
+            return false;
+        // A moving cutoff keeps its coefficients while it stays this close to the one they were
+        // worked out for: the response moves by well under 0.1 dB, less the more it resonates.
+        if (rationalTangent &&
+            std::abs(std::min(halfSampleRate, hz) - effectiveCutoff) < effectiveCutoff * movingTolerance)
+            return false;
+        if (!(hz >= 0.0f))
+            hz = 0.0f;
+        requestedCutoff = hz;
+        effectiveCutoff = std::min(halfSampleRate, hz);
+        updateCutoffCoefficients(rationalTangent);
+        return true;
+    }
+
+    void updateCutoffCoefficients(bool rationalTangent = false) noexcept
     {
         // Just below a quarter turn: at exactly half the rate tan would overflow to a negative g
         // in single precision and put the pole outside the unit circle.
         constexpr float maximumAngle = 1.5707f;
-        const float g = std::tan(std::min(3.1415927f * effectiveCutoff * inverseSampleRate, maximumAngle));
-        const float h = 2.0f * g;
-        coefA = h / (h + 2.0f);
-        coefB = (h - 2.0f) / (h + 2.0f);
+        const float angle = std::min(3.1415927f * effectiveCutoff * inverseSampleRate, maximumAngle);
+        if (rationalTangent)
+        {
+            // g = n / d: a rational fit within 1.4e-8 (relative) of tan from 0 to pi/4, and
+            // tan x = 1 / tan (pi/2 - x) above. Then a = n / (n + d), b = (n - d) / (n + d).
+            const bool upper = angle > 0.78539816f;
+            const float x = upper ? 1.5707963f - angle : angle;
+            const float x2 = x * x;
+            const float p = x * ((x2 - 105.0f) * x2 + 945.0f);
+            const float q = (15.0f * x2 - 420.0f) * x2 + 945.0f;
+            const float n = upper ? q : p, d = upper ? p : q;
+            const float r = 1.0f / (n + d);
+            coefA = n * r;
+            coefB = (n - d) * r;
+        }
+        else
+        {
+            const float h = 2.0f * std::tan(angle);
+            coefA = h / (h + 2.0f);
+            coefB = (h - 2.0f) / (h + 2.0f);
+        }
+        rationalCoefficients = rationalTangent;
         derived().updateDerived();
     }
 
@@ -248,5 +281,7 @@ protected:
     float sampleRate = 44100.0f;
     float halfSampleRate = 22050.0f;
     float inverseSampleRate = 1.0f / 44100.0f;
+    bool rationalCoefficients = false;
+    float movingTolerance = 1.0e-3f;
 };
 } // namespace quorin

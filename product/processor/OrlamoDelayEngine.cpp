@@ -27,10 +27,11 @@ float clampCutoff(float f, float maximum)
 }
 
 /** One side's and the other side's ladder filter of a placement take the same settings, so the
-    right one takes the left one's coefficients when they changed (or later, when it is nullptr). */
+    right one takes the left one's coefficients when they changed (or later, when it is nullptr,
+    which is also where the cutoff moves every sample and takes the cheaper tangent). */
 template <typename Ladder> void setLadderPair(Ladder& left, Ladder* right, float cutoff, float resonance)
 {
-    const bool cutoffChanged = left.setCutoff(cutoff);
+    const bool cutoffChanged = right == nullptr ? left.setMovingCutoff(cutoff) : left.setCutoff(cutoff);
     if ((left.setResonance(resonance) || cutoffChanged) && right != nullptr)
         right->takeSettingsOf(left);
 }

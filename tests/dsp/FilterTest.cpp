@@ -230,6 +230,85 @@ TEST(Filters, stagePolesStayInsideTheUnitCircleUpToHalfTheRate)
     }
 }
 
+// A moving cutoff's coefficients come from a rational tangent: they match the exact bilinear ones
+// across the whole range, on both sides of its switch at a quarter of the rate and near half the
+// rate; the same cutoff set at rest gives the library tangent's coefficients again.
+TEST(Filters, movingCutoffCoefficientsMatchTheExactTangent)
+{
+    for (double sampleRate : {44100.0, 48000.0, 96000.0})
+    {
+        SorvelLowPassFilter moving, resting;
+        moving.prepare(sampleRate, 512);
+        resting.prepare(sampleRate, 512);
+        for (double cutoff = 1.0; cutoff < sampleRate * 0.5; cutoff *= 1.01)
+        {
+            for (double hz : {cutoff, sampleRate * 0.25 * (1.0 + 1.0e-6), sampleRate * 0.25 * (1.0 - 1.0e-6)})
+            {
+                SCOPED_TRACE(std::to_string(sampleRate) + " Hz, cutoff " + std::to_string(hz));
+                moving.prepare(sampleRate, 512); // from rest, so that no step is too small to count
+                moving.setMovingCutoff((float)hz);
+                const double angle = 0.5 * twoPi * (double)moving.getEffectiveCutoff() / sampleRate;
+                const double g = std::tan(std::min(angle, 1.5707));
+                // Beyond the fit's error: the angle's own rounding, which the library tangent shares.
+                EXPECT_NEAR(moving.getCoefA(), g / (1.0 + g), 1.0e-6);
+                EXPECT_NEAR(moving.getCoefB(), (g - 1.0) / (g + 1.0), 1.0e-6);
+            }
+        }
+        for (float hz : {440.0f, 12000.0f})
+        {
+            moving.setMovingCutoff(hz);
+            moving.setCutoff(hz);
+            resting.setCutoff(hz);
+            EXPECT_EQ(moving.getCoefA(), resting.getCoefA());
+            EXPECT_EQ(moving.getCoefB(), resting.getCoefB());
+        }
+    }
+}
+
+// A moving cutoff keeps its coefficients while it stays close to theirs: over a sweep of more than
+// five octaves, slow and fast, short-time output levels stay within 0.1 dB of a filter that works
+// them out at every sample, at every resonance.
+TEST(Filters, movingCutoffKeepsThePerSampleResponse)
+{
+    const auto levels = [](auto filter, float resonance, double lfoHz, bool moving)
+    {
+        filter.prepare(rate, 512);
+        filter.setResonance(resonance);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
+        std::vector<double> windows;
+        double sum = 0.0;
+        for (int i = 1; i <= (int)rate * 2; ++i)
+        {
+            const auto hz = (float)(1000.0 * std::exp2(2.6 * std::sin(twoPi * lfoHz * i / rate)));
+            moving ? filter.setMovingCutoff(hz) : filter.setCutoff(hz);
+            const double y = filter.processSample(noise(random));
+            sum += y * y;
+            if (i % 480 == 0)
+                windows.push_back(10.0 * std::log10(sum / 480.0 + 1.0e-30)), sum = 0.0;
+        }
+        return windows;
+    };
+    for (const bool highPass : {false, true})
+        for (const float resonance : {0.0f, 0.5f, 1.0f})
+            for (const double lfoHz : {0.5, 8.0})
+            {
+                SCOPED_TRACE(std::string(highPass ? "high" : "low") + "-pass, resonance " +
+                             std::to_string(resonance) + ", LFO " + std::to_string(lfoHz) + " Hz");
+                const auto run = [&](bool moving)
+                {
+                    return highPass ? levels(SorvelHiPassFilter{}, resonance, lfoHz, moving)
+                                    : levels(SorvelLowPassFilter{}, resonance, lfoHz, moving);
+                };
+                const auto exact = run(false), moved = run(true);
+                double worst = 0.0;
+                for (size_t w = 0; w < exact.size(); ++w)
+                    worst = std::max(worst, std::abs(moved[w] - exact[w]));
+                EXPECT_LT(worst, 0.1);
+                EXPECT_GT(worst, 0.0); // the coefficients did stay put somewhere
+            }
+}
+
 TEST(Filters, recoverFromNonFiniteInput)
 {
     const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};

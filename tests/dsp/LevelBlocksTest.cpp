@@ -123,6 +123,21 @@ TEST(SimpleCompRms, steadyToneIsReducedByTheRatioAboveTheThreshold)
     }
 }
 
+// The key's level in single precision stays within a ten-thousandth of a dB of the double's
+// over every power the follower can hold, so the gain it drives moves no more than that.
+TEST(SimpleCompRms, levelInDecibelsMatchesTheDoublePrecisionOne)
+{
+    struct Probe : SimpleCompRms
+    {
+        using SimpleCompRms::powerToDecibels;
+    };
+    double worst = 0.0;
+    for (double power = 1.0e-25; power < 1.0e30; power *= 1.0137)
+        worst = std::max(worst, std::abs(Probe::powerToDecibels(power) - 10.0 * std::log10(power)));
+    EXPECT_LT(worst, 1.0e-4);
+    EXPECT_NEAR(Probe::powerToDecibels(1.0e300), 300.0, 1.0e-4);
+}
+
 TEST(SimpleCompRms, recoversFromANonFiniteKey)
 {
     SimpleCompRms comp;
