@@ -24,5 +24,24 @@ void processThroughBundle(benchmark::State& state, Settings values, int blockSiz
     runProcessorBlocks(state, *host.plugin(), blockSize);
 }
 
+// Bypassed, the bundle processes nothing: what is left is the hosting of this bundle (JUCE's host
+// and wrapper, the play head, the parameter lists they walk every block), to set beside the
+// settings above and beside a pass-through plug-in in the peer runs.
+const std::pair<const char*, float> bypassed[] = {{"Bypass", 1.0f}};
+
+void hostingOnly(benchmark::State& state)
+{
+    processThroughBundle(state, bypassed, (int)state.range(0));
+}
+
 const bool registered = (registerAll("Bundle", processThroughBundle), true);
+const bool hostingRegistered = []
+{
+    for (const int blockSize : blockSizes)
+        benchmark::RegisterBenchmark("BundleHostingOnly", hostingOnly)
+            ->Arg(blockSize)
+            ->Unit(benchmark::kMicrosecond)
+            ->ComputeStatistics("min", fastest);
+    return true;
+}();
 } // namespace
