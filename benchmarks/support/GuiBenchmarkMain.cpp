@@ -1,6 +1,6 @@
 // The main of every benchmark that needs JUCE's GUI support, with HOME in a temporary folder so that
 // processors and editors never open the user's own settings.
-#include "tests/support/TemporaryHome.h"
+#include "hosts/TemporaryHome.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,6 +9,8 @@
 int main(int argc, char** argv)
 {
     quorin::test::TemporaryHome home("quorin-bench");
+    if (!home.ready())
+        return 1;
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI gui;

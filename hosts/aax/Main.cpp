@@ -5,6 +5,7 @@
 
 #include "AaxLibrary.h"
 #include "FakeHost.h"
+#include "hosts/TemporaryHome.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,42 +15,6 @@
 
 using namespace quorin::aaxhost;
 
-namespace
-{
-class TemporaryHome
-{
-public:
-    TemporaryHome()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorin-aax-host-XXXXXX").string();
-
-        if (mkdtemp(pattern.data()) == nullptr)
-            return;
-
-        home = pattern;
-        for (auto sub : {".config", ".local/share", "share"})
-            std::filesystem::create_directories(home / sub);
-
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-        setenv("XDG_DATA_DIRS", (home / "share").c_str(), 1);
-    }
-
-    ~TemporaryHome()
-    {
-        std::error_code ignored;
-        if (!home.empty())
-            std::filesystem::remove_all(home, ignored);
-    }
-
-    bool ready() const { return !home.empty(); }
-
-private:
-    std::filesystem::path home;
-};
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -58,7 +23,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    TemporaryHome home;
+    quorin::test::TemporaryHome home("quorin-aax-host");
 
     if (!home.ready())
     {

@@ -1,4 +1,4 @@
-#include "tests/support/TemporaryHome.h"
+#include "hosts/TemporaryHome.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     // Every test process gets its own home, so no test reads or writes the real user's files.
     quorin::test::TemporaryHome home("quorin-test");
+    if (!home.ready())
+        return 1;
     home.keep = std::getenv("QUORIN_KEEP_TEST_HOME") != nullptr;
     testing::InitGoogleTest(&argc, argv);
     int result = 0;
