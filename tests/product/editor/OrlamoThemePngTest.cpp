@@ -172,6 +172,8 @@ TEST_F(OrlamoLooksFixture, stylesSheetInBothThemes)
 TEST_F(OrlamoLooksFixture, wholeEditorInBothThemesAtEverySize)
 {
     auto& editor = openEditor();
+    // Let the widget refresh and the panel's timer show the parameters' values, as on screen.
+    pumpMessages(150);
     for (bool dark : {false, true})
         for (const auto size :
              {juce::Point<int>(636, 318), juce::Point<int>(900, 450), juce::Point<int>(1600, 800)})
