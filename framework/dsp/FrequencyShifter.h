@@ -73,8 +73,12 @@ private:
         }
     };
 
-    static void finishStereo(FrequencyShifter& left, FrequencyShifter& right, const double* abl,
-                             const double* abr, float* l, float* r, int count) noexcept;
+    void mixBlock(const double* ab, float* out, int count) noexcept;
+    /** The output filters of both sides over count samples, in place, their inputs given by
+        mixes (i) as a register whose lanes 0 and 1 hold left's and right's mix of sample i. */
+    template <typename Mixes>
+    static void filterStereo(FrequencyShifter& left, FrequencyShifter& right, Mixes&& mixes, float* l,
+                             float* r, int count) noexcept;
 
     bool isPlain() const noexcept { return enableTarget == 0.0f && enableRamp.getCurrentGain() == 0.0f; }
 
