@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 namespace quorin
 {
@@ -102,7 +103,8 @@ public:
 
     /** For each sample i: set (i) may change this filter's settings, then this filter runs on
         l[i] and other, which takes the same settings, on r[i]. In lanes for a filter that states its
-        arithmetic as Terms, other taking the settings once at the end. */
+        arithmetic as Terms, other taking the settings once at the end. A set that returns bool
+        tells whether it changed anything, so that unchanged settings are not paired again. */
     template <typename SetSettings>
     void processPairWhileSetting(Derived& other, float* l, float* r, int count, SetSettings&& set) noexcept
     {
@@ -125,11 +127,20 @@ public:
                 other.setSignalState(second);
             };
             takeStates();
+            constexpr bool tellsChanges = std::is_same_v<decltype(set(0)), bool>;
+            auto t = Derived::pair(self.terms(), self.terms());
             for (int i = 0; i < count; ++i)
             {
-                set(i);
-                const auto own = self.terms();
-                const auto t = Derived::pair(own, own);
+                if constexpr (tellsChanges)
+                {
+                    if (set(i))
+                        t = Derived::pair(self.terms(), self.terms());
+                }
+                else
+                {
+                    set(i);
+                    t = Derived::pair(self.terms(), self.terms());
+                }
                 const auto xg = StereoLanes::load(l + i, r + i) * t.gain;
                 const auto y = Derived::output(t, xg, s);
                 if (!y.finite())

@@ -29,11 +29,13 @@ float clampCutoff(float f, float maximum)
 /** One side's and the other side's ladder filter of a placement take the same settings, so the
     right one takes the left one's coefficients when they changed (or later, when it is nullptr,
     which is also where the cutoff moves every sample and takes the cheaper tangent). */
-template <typename Ladder> void setLadderPair(Ladder& left, Ladder* right, float cutoff, float resonance)
+template <typename Ladder> bool setLadderPair(Ladder& left, Ladder* right, float cutoff, float resonance)
 {
     const bool cutoffChanged = right == nullptr ? left.setMovingCutoff(cutoff) : left.setCutoff(cutoff);
-    if ((left.setResonance(resonance) || cutoffChanged) && right != nullptr)
+    const bool changed = left.setResonance(resonance) || cutoffChanged;
+    if (changed && right != nullptr)
         right->takeSettingsOf(left);
+    return changed;
 }
 } // namespace
 
@@ -803,26 +805,33 @@ void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, int 
     switch (s.type)
     {
         case 0:
-            return setFilterCutoffsOf<0>(s, lfo, first);
+            setFilterCutoffsOf<0>(s, lfo, first);
+            break;
         case 1:
-            return setFilterCutoffsOf<1>(s, lfo, first);
+            setFilterCutoffsOf<1>(s, lfo, first);
+            break;
         case 2:
-            return setFilterCutoffsOf<2>(s, lfo, first);
+            setFilterCutoffsOf<2>(s, lfo, first);
+            break;
         default:
-            return setFilterCutoffsOf<3>(s, lfo, first);
+            setFilterCutoffsOf<3>(s, lfo, first);
+            break;
     }
 }
 
+// True when the settings of the left filter may have changed.
 template <int type>
-void OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, int first, bool leftOnly)
+bool OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, int first, bool leftOnly)
 {
     const size_t a = (size_t)first, b = (size_t)first + 1, smoother = (size_t)(first / 2);
     const float maximum = s.maxCutoff, w = s.w;
     if constexpr (type == 0)
     {
-        setLadderPair(*lowPassFilters[a], leftOnly ? nullptr : lowPassFilters[b],
-                      clampCutoff(lfo + lpSmoothedFreq, maximum), lpResSmoothers[smoother].getNextValue());
+        const bool changed =
+            setLadderPair(*lowPassFilters[a], leftOnly ? nullptr : lowPassFilters[b],
+                          clampCutoff(lfo + lpSmoothedFreq, maximum), lpResSmoothers[smoother].getNextValue());
         lpSmoothedFreq += (s.lpTarget - lpSmoothedFreq) * w;
+        return changed;
     }
     else if constexpr (type == 1)
     {
@@ -833,12 +842,15 @@ void OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, in
         const float bandwidth = bpBandwidthSmoothers[smoother].getNextValue() * pi;
         bandPassFilters[a]->setBandwidth(bandwidth, false);
         bandPassFilters[b]->setBandwidth(bandwidth, false);
+        return true;
     }
     else if constexpr (type == 2)
     {
-        setLadderPair(*highPassFilters[a], leftOnly ? nullptr : highPassFilters[b],
-                      clampCutoff(lfo + hpSmoothedFreq, maximum), hpResSmoothers[smoother].getNextValue());
+        const bool changed =
+            setLadderPair(*highPassFilters[a], leftOnly ? nullptr : highPassFilters[b],
+                          clampCutoff(lfo + hpSmoothedFreq, maximum), hpResSmoothers[smoother].getNextValue());
         hpSmoothedFreq += (s.hpTarget - hpSmoothedFreq) * w;
+        return changed;
     }
     else
     {
@@ -847,8 +859,10 @@ void OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, in
         hplpHpSmoothedFreq += (s.hplpHpTarget - hplpHpSmoothedFreq) * w;
         hplpLpSmoothedFreq += (s.hplpLpTarget - hplpLpSmoothedFreq) * w;
         const bool highChanged = hpLpFilters[a]->setHighPassCutoff(high);
-        if (hpLpFilters[a]->setLowPassCutoff(low) || highChanged)
+        const bool changed = hpLpFilters[a]->setLowPassCutoff(low) || highChanged;
+        if (changed)
             hpLpFilters[b]->takeSettingsOf(*hpLpFilters[a]);
+        return changed;
     }
 }
 
@@ -869,7 +883,7 @@ void OrlamoDelayEngine::runMovingFilters(const BlockSettings& s, const float* lf
         }
     };
     // The ladders' right filters take the settings from the left ones once, at the end.
-    const auto setLeft = [&](int i) { setFilterCutoffsOf<type>(s, lfo[i], first, true); };
+    const auto setLeft = [&](int i) { return setFilterCutoffsOf<type>(s, lfo[i], first, true); };
     if constexpr (type == 0)
         lowPassFilters[a]->processPairWhileSetting(*lowPassFilters[b], left, right, n, setLeft);
     else if constexpr (type == 1)
@@ -1073,21 +1087,27 @@ bool OrlamoDelayEngine::fillFilterLfo(const BlockSettings& s, int count)
 bool OrlamoDelayEngine::tickFilterLfo(float* lfo, int n, float& depth, float& v, float target,
                                       bool snapAlways)
 {
+    // Locals, and an output that nothing else reaches: the LFO's state and the depth can stay in
+    // registers instead of being stored and loaded again around every value written.
+    float* __restrict out = lfo;
+    float d = depth, step = v;
     bool silent = true;
     for (int i = 0; i < n; ++i)
     {
-        const float l = filterLfo.tick(depth);
-        const bool gliding = v != 0.0f;
+        const float l = filterLfo.tick(d);
+        const bool gliding = step != 0.0f;
         if (gliding)
-            depth += v;
-        if ((snapAlways || gliding) && std::abs(depth - target) <= 1.0f)
+            d += step;
+        if ((snapAlways || gliding) && std::abs(d - target) <= 1.0f)
         {
-            depth = target;
-            v = 0.0f;
+            d = target;
+            step = 0.0f;
         }
-        lfo[i] = l;
+        out[i] = l;
         silent &= l == 0.0f;
     }
+    depth = d;
+    v = step;
     return silent;
 }
 

@@ -170,7 +170,7 @@ private:
     void modulate(const BlockSettings& s, LoopRun& run, float* left, float* right, int n);
     void setFilterCutoffs(const BlockSettings& s, float lfo, int first);
     template <int type>
-    void setFilterCutoffsOf(const BlockSettings& s, float lfo, int first, bool leftOnly = false);
+    bool setFilterCutoffsOf(const BlockSettings& s, float lfo, int first, bool leftOnly = false);
     void runMovingFilters(const BlockSettings& s, const float* lfo, float* left, float* right, int n,
                           int first);
     template <int type>
