@@ -776,28 +776,29 @@ void OrlamoDelayEngine::modulate(const BlockSettings& s, LoopRun& run, float* le
         modulationLine.writeReadBlock(1, right, n, offsetRight);
         return;
     }
+    if (n <= 0)
+        return;
+    // The LFOs' values first, then the right side's mix of them, then the offsets of both sides.
     float* offsets = offsetBuffer.getWritePointer(0);
     float* offsetsRight = offsetBuffer.getWritePointer(1);
-    float mL = run.mL, mR = run.mR;
-    for (int i = 0; i < n; ++i)
+    quorin::WavetableLfo::tickBlocks(modLfoLeft, s.modAmpLeft, offsets, modLfoRight, s.modAmpRight, offsetsRight,
+                                     n);
+    run.mL = offsets[n - 1];
+    run.mR = offsetsRight[n - 1];
+    if (const float k = s.modDifference; modDifferenceRamp.getCurrentGain() == k)
     {
-        mL = modLfoLeft.tick(s.modAmpLeft);
-        mR = modLfoRight.tick(s.modAmpRight);
-        offsets[i] = mL + fractionL;
-        offsetsRight[i] = modDifferenceRamp.mixSample(mL, mR, s.modDifference) + fractionR;
+        for (int i = 0; i < n; ++i)
+            offsetsRight[i] = offsets[i] + (offsetsRight[i] - offsets[i]) * k + fractionR;
     }
-    run.mL = mL;
-    run.mR = mR;
-    for (int i = 0; i < n; ++i)
+    else
     {
-        modulationLine.write(0, left[i]);
-        left[i] = modulationLine.read(0, offsets[i]);
+        for (int i = 0; i < n; ++i)
+            offsetsRight[i] = modDifferenceRamp.mixSample(offsets[i], offsetsRight[i], k) + fractionR;
     }
     for (int i = 0; i < n; ++i)
-    {
-        modulationLine.write(1, right[i]);
-        right[i] = modulationLine.read(1, offsetsRight[i]);
-    }
+        offsets[i] += fractionL;
+    modulationLine.writeReadBlock(0, left, n, offsets);
+    modulationLine.writeReadBlock(1, right, n, offsetsRight);
 }
 
 void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, int first)
