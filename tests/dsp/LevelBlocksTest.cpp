@@ -138,6 +138,24 @@ TEST(SimpleCompRms, levelInDecibelsMatchesTheDoublePrecisionOne)
     EXPECT_NEAR(Probe::powerToDecibels(1.0e300), 300.0, 1.0e-4);
 }
 
+// The gain that a reduction in dB turns into stays within a ten-thousandth of a dB of the exact one,
+// is exactly 1 without a reduction and 0 from -100 dB down.
+TEST(SimpleCompRms, gainMatchesTheExactOneForEveryReduction)
+{
+    struct Probe : SimpleCompRms
+    {
+        using SimpleCompRms::decibelsToGain;
+    };
+    double worst = 0.0;
+    for (double dB = -99.999; dB <= 0.0; dB += 0.0137)
+        worst = std::max(worst, std::abs(20.0 * std::log10((double)Probe::decibelsToGain(dB)) - dB));
+    EXPECT_LT(worst, 1.0e-4);
+    EXPECT_EQ(Probe::decibelsToGain(0.0), 1.0f);
+    EXPECT_EQ(Probe::decibelsToGain(-1.0e-12), 1.0f);
+    EXPECT_EQ(Probe::decibelsToGain(-100.0), 0.0f);
+    EXPECT_EQ(Probe::decibelsToGain(-1.0e6), 0.0f);
+}
+
 TEST(SimpleCompRms, recoversFromANonFiniteKey)
 {
     SimpleCompRms comp;
