@@ -65,8 +65,8 @@ namespace
 {
 /** The read of interpolate at each offset (the remainder added), for reads that follow the first
     read index without crossing a write; four at a time. */
-void interpolateRun(const float* data, int size, int firstRead, const float* offsets, float remainder, float* out,
-                    int n) noexcept
+void interpolateRun(const float* data, int size, int firstRead, const float* offsets, float remainder,
+                    float* out, int n) noexcept
 {
     const auto wrap = [size](int j) { return j < 0 ? j + size : (j >= size ? j - size : j); };
     const auto one = [&](int k)
@@ -174,7 +174,8 @@ int CrossfadingDelayLine::readsBehindWrites(const Channel& c, const float* offse
     // A read at whole offset i and the sample before it reach d + i + 1 samples behind the write
     // of their turn (d how far the reads trail the writes); a write that many samples or more
     // later would replace them before the read in turn. Short runs are not worth it.
-    const int behind = c.writeIndex >= c.readIndex ? c.writeIndex - c.readIndex : c.writeIndex - c.readIndex + size;
+    const int behind =
+        c.writeIndex >= c.readIndex ? c.writeIndex - c.readIndex : c.writeIndex - c.readIndex + size;
     const int run = std::min(n, size - behind - (int)highest - 1);
     return run >= 8 ? run : 0;
 }

@@ -167,8 +167,8 @@ void WavetableLfo::tickBlock(float amplitude, float* out, int n) noexcept
     lastOutput = out[n - 1];
 }
 
-void WavetableLfo::tickBlocks(WavetableLfo& a, float amplitudeA, float* outA, WavetableLfo& b, float amplitudeB,
-                              float* outB, int n) noexcept
+void WavetableLfo::tickBlocks(WavetableLfo& a, float amplitudeA, float* outA, WavetableLfo& b,
+                              float amplitudeB, float* outB, int n) noexcept
 {
     if (!std::isfinite(amplitudeA))
         amplitudeA = 0.0f;

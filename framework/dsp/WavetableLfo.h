@@ -158,7 +158,6 @@ private:
         return i;
     }
 
-
     static double wrap(double p) noexcept
     {
         if (p >= (double)tableSize)

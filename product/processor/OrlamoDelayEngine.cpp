@@ -781,8 +781,8 @@ void OrlamoDelayEngine::modulate(const BlockSettings& s, LoopRun& run, float* le
     // The LFOs' values first, then the right side's mix of them, then the offsets of both sides.
     float* offsets = offsetBuffer.getWritePointer(0);
     float* offsetsRight = offsetBuffer.getWritePointer(1);
-    quorin::WavetableLfo::tickBlocks(modLfoLeft, s.modAmpLeft, offsets, modLfoRight, s.modAmpRight, offsetsRight,
-                                     n);
+    quorin::WavetableLfo::tickBlocks(modLfoLeft, s.modAmpLeft, offsets, modLfoRight, s.modAmpRight,
+                                     offsetsRight, n);
     run.mL = offsets[n - 1];
     run.mR = offsetsRight[n - 1];
     if (const float k = s.modDifference; modDifferenceRamp.getCurrentGain() == k)

@@ -234,15 +234,15 @@ TEST(CrossfadingDelayLine, writeReadBlockWithMovingOffsetsGivesTheSamplesOfAlter
     {
         float delay, centre, swing;
         int settleSteps, length;
-    } cases[] = {{0.0f, 5.0f, 4.5f, 900, 70},    {0.0f, 40.0f, 15.0f, 900, 37},  {0.0f, 3.0f, 0.0f, 900, 61},
-                 {0.0f, 0.0f, 0.0f, 900, 50},    {0.0f, 0.5f, 1.0f, 900, 50},    {0.0f, 58.0f, 3.0f, 905, 40},
-                 {0.0f, 10.0f, 5.0f, 900, 300},  {10.0f, 6.0f, 5.5f, 900, 45},   {10.5f, 6.0f, 5.5f, 900, 45},
-                 {63.0f, 0.5f, 0.4f, 900, 20},   {0.0f, 2.0f, 1.5f, 20, 300},    {0.0f, nan, 0.0f, 900, 20},
-                 {0.0f, 1.0e9f, 0.0f, 900, 20},  {0.0f, -2.0f, 0.0f, 900, 20}};
+    } cases[] = {{0.0f, 5.0f, 4.5f, 900, 70},   {0.0f, 40.0f, 15.0f, 900, 37}, {0.0f, 3.0f, 0.0f, 900, 61},
+                 {0.0f, 0.0f, 0.0f, 900, 50},   {0.0f, 0.5f, 1.0f, 900, 50},   {0.0f, 58.0f, 3.0f, 905, 40},
+                 {0.0f, 10.0f, 5.0f, 900, 300}, {10.0f, 6.0f, 5.5f, 900, 45},  {10.5f, 6.0f, 5.5f, 900, 45},
+                 {63.0f, 0.5f, 0.4f, 900, 20},  {0.0f, 2.0f, 1.5f, 20, 300},   {0.0f, nan, 0.0f, 900, 20},
+                 {0.0f, 1.0e9f, 0.0f, 900, 20}, {0.0f, -2.0f, 0.0f, 900, 20}};
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.delay << " delay, offsets " << c.centre << " +- " << c.swing << ", "
-                                        << c.length << " after " << c.settleSteps);
+        SCOPED_TRACE(testing::Message() << c.delay << " delay, offsets " << c.centre << " +- " << c.swing
+                                        << ", " << c.length << " after " << c.settleSteps);
         CrossfadingDelayLine block, single;
         for (auto* line : {&block, &single})
         {

@@ -208,10 +208,7 @@ TEST(WavetableLfo, blocksOfTicksGiveTheTicksOneByOne)
         {"phase offset", 3.0f, 20.0f, 700.5, none},
         {"amplitude glide", 3.0f, 20.0f, 0.0, [](WavetableLfo& l) { l.tick(5.0f); }},
         {"rate 0", 3.0f, 20.0f, 0.0, [](WavetableLfo& l) { l.setRate(0.0f); }},
-        {"back from rate 0",
-         3.0f,
-         20.0f,
-         0.0,
+        {"back from rate 0", 3.0f, 20.0f, 0.0,
          [](WavetableLfo& l)
          {
              l.setRate(0.0f);
@@ -236,8 +233,8 @@ TEST(WavetableLfo, blocksOfTicksGiveTheTicksOneByOne)
         for (const auto& b : cases)
         {
             SCOPED_TRACE(std::string(a.name) + " and " + b.name);
-            WavetableLfo singleA = prepared(a), singleB = prepared(b), blockA = prepared(a), blockB = prepared(b),
-                         alone = prepared(a);
+            WavetableLfo singleA = prepared(a), singleB = prepared(b), blockA = prepared(a),
+                         blockB = prepared(b), alone = prepared(a);
             std::vector<float> expectedA(n), expectedB(n), outA(n), outB(n), outAlone(n);
             for (int i = 0; i < n; ++i)
             {
