@@ -244,5 +244,9 @@ private:
     StaleGuard mainLineGuard, reverseGuard;
     quorin::GainRamp reverseGuardRamp;
 
+    // Per-block work (block helper)
+    bool mixSteadyOutput(juce::AudioBuffer<float>& buffer, int count, float wetGain, float dryGain,
+                         float outputGain);
+
     JUCE_DECLARE_NON_COPYABLE(OrlamoDelayEngine)
 };
