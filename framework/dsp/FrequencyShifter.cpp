@@ -100,7 +100,8 @@ struct FrequencyShifter::StereoFilters
         : left(leftShifter), right(rightShifter), outLeft(l), outRight(r)
     {
         for (size_t k = 0; k < 5; ++k)
-            c[k] = _mm_setr_ps(left.highPass.c[k], right.highPass.c[k], left.lowPass.c[k], right.lowPass.c[k]);
+            c[k] =
+                _mm_setr_ps(left.highPass.c[k], right.highPass.c[k], left.lowPass.c[k], right.lowPass.c[k]);
         v1 = _mm_setr_ps(left.highPass.v1, right.highPass.v1, left.lowPass.v1, right.lowPass.v1);
         v2 = _mm_setr_ps(left.highPass.v2, right.highPass.v2, left.lowPass.v2, right.lowPass.v2);
     }
@@ -134,8 +135,10 @@ struct FrequencyShifter::StereoFilters
         alignas(16) float s1[4], s2[4];
         _mm_store_ps(s1, v1);
         _mm_store_ps(s2, v2);
-        left.highPass.v1 = s1[0], right.highPass.v1 = s1[1], left.lowPass.v1 = s1[2], right.lowPass.v1 = s1[3];
-        left.highPass.v2 = s2[0], right.highPass.v2 = s2[1], left.lowPass.v2 = s2[2], right.lowPass.v2 = s2[3];
+        left.highPass.v1 = s1[0], right.highPass.v1 = s1[1];
+        left.lowPass.v1 = s1[2], right.lowPass.v1 = s1[3];
+        left.highPass.v2 = s2[0], right.highPass.v2 = s2[1];
+        left.lowPass.v2 = s2[2], right.lowPass.v2 = s2[3];
     }
 
 private:
@@ -188,19 +191,21 @@ const bool hasAvx512 = []
 // filters' recurrence, the longest wait of a sample, then overlaps the chains' work. Their states
 // need more than 16 registers, hence the larger register file. (That instruction set also brings
 // fused multiply-adds, which would round differently: contraction stays off.)
-__attribute__((target("avx512f,avx512vl"), optimize("fp-contract=off"), flatten)) void FrequencyShifter::runWide(FrequencyShifter& left, FrequencyShifter& right,
-                                                              bool plain, float* l, float* r, int count) noexcept
+__attribute__((target("avx512f,avx512vl"), optimize("fp-contract=off"), flatten)) void
+FrequencyShifter::runWide(FrequencyShifter& left, FrequencyShifter& right, bool plain, float* l, float* r,
+                          int count) noexcept
 {
     // The filters' states stay in registers only as locals of the loop's own function.
     StereoFilters filters(left, right, l, r);
     if (plain)
     {
-        HilbertTransformer::processStereoWide(left.hilbert, right.hilbert, l, r, count,
-                                              [&](int i, __m256d ab)
-                                              {
-                                                  const __m128 both = _mm256_cvtpd_ps(ab);
-                                                  filters.add(i, _mm_shuffle_ps(both, both, _MM_SHUFFLE(3, 1, 3, 1)));
-                                              });
+        HilbertTransformer::processStereoWide(
+            left.hilbert, right.hilbert, l, r, count,
+            [&](int i, __m256d ab)
+            {
+                const __m128 both = _mm256_cvtpd_ps(ab);
+                filters.add(i, _mm_shuffle_ps(both, both, _MM_SHUFFLE(3, 1, 3, 1)));
+            });
         filters.finish(count);
         return;
     }
@@ -215,14 +220,15 @@ __attribute__((target("avx512f,avx512vl"), optimize("fp-contract=off"), flatten)
         left.hilbert, right.hilbert, l, r, count,
         [&](int i, __m256d ab)
         {
-            const __m256d terms = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(termsLeft + 2 * i)),
-                                                       _mm_loadu_pd(termsRight + 2 * i), 1);
+            const __m256d terms = _mm256_insertf128_pd(
+                _mm256_castpd128_pd256(_mm_loadu_pd(termsLeft + 2 * i)), _mm_loadu_pd(termsRight + 2 * i), 1);
             const __m256d products = _mm256_mul_pd(ab, terms);
             const __m128 sums = _mm256_cvtpd_ps(_mm256_hadd_pd(products, products));
             const __m128 both = _mm256_cvtpd_ps(ab);
             const __m128 b = _mm_shuffle_ps(both, both, _MM_SHUFFLE(3, 1, 3, 1));
             const __m128 shifted = _mm_shuffle_ps(sums, sums, _MM_SHUFFLE(2, 0, 2, 0));
-            const __m128 weights = _mm_unpacklo_ps(_mm_load_ss(weightsLeft + i), _mm_load_ss(weightsRight + i));
+            const __m128 weights =
+                _mm_unpacklo_ps(_mm_load_ss(weightsLeft + i), _mm_load_ss(weightsRight + i));
             filters.add(i, _mm_add_ps(b, _mm_mul_ps(_mm_sub_ps(shifted, b), weights)));
         });
     filters.finish(count);
@@ -269,7 +275,10 @@ void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& r
         {
             // Switched off and faded out, each side's mix is its b.
             for (int i = 0; i < n; ++i)
-                filters.add(i, _mm_cvtpd_ps(_mm_unpackhi_pd(_mm_loadu_pd(abl + 2 * i), _mm_loadu_pd(abr + 2 * i))));
+            {
+                const __m128d bl = _mm_loadu_pd(abl + 2 * i), br = _mm_loadu_pd(abr + 2 * i);
+                filters.add(i, _mm_cvtpd_ps(_mm_unpackhi_pd(bl, br)));
+            }
         }
         else
         {
@@ -279,7 +288,8 @@ void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& r
             const float *weightsLeft = left.mixWeights.data(), *weightsRight = right.mixWeights.data();
             for (int i = 0; i < n; ++i)
                 filters.add(i, _mm_setr_ps(mixOf(abl + 2 * i, termsLeft + 2 * i, weightsLeft[i]),
-                                           mixOf(abr + 2 * i, termsRight + 2 * i, weightsRight[i]), 0.0f, 0.0f));
+                                           mixOf(abr + 2 * i, termsRight + 2 * i, weightsRight[i]), 0.0f,
+                                           0.0f));
         }
         filters.finish(n);
         start += n;

@@ -40,10 +40,10 @@ public:
     /** Ends the crossfade between the shifted and the unshifted signal at once. */
     void settle() noexcept { enableRamp.setCurrentGain(enableTarget); }
 
-    /** processSample of left on each of l and of right on each of r, in place: the allpass chains
-        of both run stage by stage over the block, the rest sample by sample. The same samples as
-        processSample gives. Needs prepare for blocks of up to count samples; longer blocks run
-        in pieces. */
+    /** processSample of left on each of l and of right on each of r, in place: both sides' allpass
+        chains run with their stages skewed by a sample, the oscillators and fades per block, and
+        the output filters of both sides in one register. The same samples as processSample gives.
+        Needs prepare for blocks of up to count samples; longer blocks run in pieces. */
     static void processStereo(FrequencyShifter& left, FrequencyShifter& right, float* l, float* r,
                               int count) noexcept;
 
