@@ -3,12 +3,51 @@
 #include "framework/dsp/SampleChecks.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include <immintrin.h>
 
 namespace quorin
 {
+namespace
+{
+// The oscillators' table, read back through an oscillator spanning 0 .. 1, and the slopes between
+// its neighbouring points. exact when reading it here gives what an oscillator spanning -1 .. 1
+// (the shifter's) gives, checked at start-up over every interval; else the oscillators read it.
+struct SineTable
+{
+    static constexpr int size = WavetableLfo::tableSize;
+    std::array<float, size + 1> values{}, slopes{};
+    bool exact = true;
+
+    SineTable()
+    {
+        WavetableLfo probe(0.0f, 0.0f, 1.0f);
+        for (int k = 0; k < size; ++k)
+        {
+            probe.setPosition(k);
+            values[(size_t)k] = probe.nextRawValue();
+        }
+        values[size] = values[0];
+        for (size_t k = 0; k < size; ++k)
+            slopes[k] = values[k + 1] - values[k];
+        slopes[size] = slopes[0];
+
+        WavetableLfo check(0.0f, -1.0f, 1.0f);
+        for (int k = 0; k < size; ++k)
+        {
+            const double position = k + 0.6180339887;
+            check.setPosition(position);
+            const auto i = (size_t)k;
+            const float fraction = (float)(position - (double)k);
+            exact = exact && check.nextRawValue() == (values[i] + fraction * slopes[i]) * 2.0f + -1.0f;
+        }
+    }
+};
+const SineTable sineTable;
+} // namespace
+
 FrequencyShifter::FrequencyShifter() = default;
 
 void FrequencyShifter::prepare(double newSampleRate, int maxBlockSize)
@@ -187,6 +226,57 @@ const bool hasAvx512 = []
 }();
 } // namespace
 
+// fillMixTerms of both sides while neither fades: the four oscillators advance in the lanes of one
+// register (left's cosine and sine, then right's) and read their table exactly as they do
+// themselves. A switched-off side's stand still, and its weight of 0 leaves its mix at b.
+__attribute__((target("avx512f,avx512vl"), optimize("fp-contract=off"))) void
+FrequencyShifter::fillSteadyMixTerms(FrequencyShifter& left, FrequencyShifter& right, int count) noexcept
+{
+    const bool onLeft = !left.isPlain(), onRight = !right.isPlain();
+    __m256d positions =
+        _mm256_setr_pd(left.cosineOscillator.getPosition(), left.sineOscillator.getPosition(),
+                       right.cosineOscillator.getPosition(), right.sineOscillator.getPosition());
+    const __m256d increments = _mm256_setr_pd(onLeft ? left.cosineOscillator.getIncrement() : 0.0,
+                                              onLeft ? left.sineOscillator.getIncrement() : 0.0,
+                                              onRight ? right.cosineOscillator.getIncrement() : 0.0,
+                                              onRight ? right.sineOscillator.getIncrement() : 0.0);
+    const __m256d size = _mm256_set1_pd((double)WavetableLfo::tableSize), zero = _mm256_setzero_pd();
+    const __m128 range = _mm_set1_ps(oscillatorMaximum - oscillatorMinimum);
+    const __m128 minimum = _mm_set1_ps(oscillatorMinimum);
+    double *termsLeft = left.mixTerms.data(), *termsRight = right.mixTerms.data();
+    for (int i = 0; i < count; ++i)
+    {
+        const __m128i k = _mm256_cvttpd_epi32(positions);
+        const __m128 fraction = _mm256_cvtpd_ps(_mm256_sub_pd(positions, _mm256_cvtepi32_pd(k)));
+        const __m128 value = _mm_i32gather_ps(sineTable.values.data(), k, 4);
+        const __m128 slope = _mm_i32gather_ps(sineTable.slopes.data(), k, 4);
+        const __m256d terms = _mm256_cvtps_pd(
+            _mm_add_ps(_mm_mul_ps(_mm_add_ps(value, _mm_mul_ps(fraction, slope)), range), minimum));
+        _mm_storeu_pd(termsLeft + 2 * i, _mm256_castpd256_pd128(terms));
+        _mm_storeu_pd(termsRight + 2 * i, _mm256_extractf128_pd(terms, 1));
+        positions = _mm256_add_pd(positions, increments);
+        const __m256d above = _mm256_cmp_pd(positions, size, _CMP_GE_OQ);
+        const __m256d below = _mm256_cmp_pd(positions, zero, _CMP_LT_OQ);
+        if (_mm256_movemask_pd(_mm256_or_pd(above, below)) != 0)
+            positions = _mm256_blendv_pd(_mm256_blendv_pd(positions, _mm256_add_pd(positions, size), below),
+                                         _mm256_sub_pd(positions, size), above);
+    }
+    std::fill_n(left.mixWeights.data(), count, left.enableTarget);
+    std::fill_n(right.mixWeights.data(), count, right.enableTarget);
+    alignas(32) double ends[4];
+    _mm256_store_pd(ends, positions);
+    if (onLeft)
+    {
+        left.cosineOscillator.setPosition(ends[0]);
+        left.sineOscillator.setPosition(ends[1]);
+    }
+    if (onRight)
+    {
+        right.cosineOscillator.setPosition(ends[2]);
+        right.sineOscillator.setPosition(ends[3]);
+    }
+}
+
 // The chains, the mixes and the output filters of both sides in one loop, a sample at a time: the
 // filters' recurrence, the longest wait of a sample, then overlaps the chains' work. Their states
 // need more than 16 registers, hence the larger register file. (That instruction set also brings
@@ -209,8 +299,15 @@ FrequencyShifter::runWide(FrequencyShifter& left, FrequencyShifter& right, bool 
         filters.finish(count);
         return;
     }
-    left.fillMixTerms(count);
-    right.fillMixTerms(count);
+    const auto fading = [](const FrequencyShifter& s)
+    { return s.enableRamp.getCurrentGain() != s.enableTarget; };
+    if (sineTable.exact && !fading(left) && !fading(right))
+        fillSteadyMixTerms(left, right, count);
+    else
+    {
+        left.fillMixTerms(count);
+        right.fillMixTerms(count);
+    }
     const double* termsLeft = left.mixTerms.data();
     const double* termsRight = right.mixTerms.data();
     const float* weightsLeft = left.mixWeights.data();

@@ -80,6 +80,7 @@ private:
 #if defined(__GNUC__) && defined(__x86_64__)
     static void runWide(FrequencyShifter& left, FrequencyShifter& right, bool plain, float* l, float* r,
                         int count) noexcept;
+    static void fillSteadyMixTerms(FrequencyShifter& left, FrequencyShifter& right, int count) noexcept;
 #endif
 
     bool isPlain() const noexcept { return enableTarget == 0.0f && enableRamp.getCurrentGain() == 0.0f; }
@@ -109,8 +110,9 @@ private:
 
     float sampleRate = 0.0f;
     HilbertTransformer hilbert;
-    WavetableLfo sineOscillator{0.0f, -1.0f, 1.0f};
-    WavetableLfo cosineOscillator{0.25f, -1.0f, 1.0f};
+    static constexpr float oscillatorMinimum = -1.0f, oscillatorMaximum = 1.0f;
+    WavetableLfo sineOscillator{0.0f, oscillatorMinimum, oscillatorMaximum};
+    WavetableLfo cosineOscillator{0.25f, oscillatorMinimum, oscillatorMaximum};
     float shiftHz = 0.0f;
     juce::IIRCoefficients highPassCoefficients, lowPassCoefficients;
     Biquad highPass, lowPass;
