@@ -3,12 +3,51 @@
 #include "framework/dsp/SampleChecks.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include <immintrin.h>
 
 namespace quorin
 {
+namespace
+{
+// The oscillators' table, read back through an oscillator spanning 0 .. 1, and the slopes between
+// its neighbouring points. exact when reading it here gives what an oscillator spanning -1 .. 1
+// (the shifter's) gives, checked at start-up over every interval; else the oscillators read it.
+struct SineTable
+{
+    static constexpr int size = WavetableLfo::tableSize;
+    std::array<float, size + 1> values{}, slopes{};
+    bool exact = true;
+
+    SineTable()
+    {
+        WavetableLfo probe(0.0f, 0.0f, 1.0f);
+        for (int k = 0; k < size; ++k)
+        {
+            probe.setPosition(k);
+            values[(size_t)k] = probe.nextRawValue();
+        }
+        values[size] = values[0];
+        for (size_t k = 0; k < size; ++k)
+            slopes[k] = values[k + 1] - values[k];
+        slopes[size] = slopes[0];
+
+        WavetableLfo check(0.0f, -1.0f, 1.0f);
+        for (int k = 0; k < size; ++k)
+        {
+            const double position = k + 0.6180339887;
+            check.setPosition(position);
+            const auto i = (size_t)k;
+            const float fraction = (float)(position - (double)k);
+            exact = exact && check.nextRawValue() == (values[i] + fraction * slopes[i]) * 2.0f + -1.0f;
+        }
+    }
+};
+const SineTable sineTable;
+} // namespace
+
 FrequencyShifter::FrequencyShifter() = default;
 
 void FrequencyShifter::prepare(double newSampleRate, int maxBlockSize)
@@ -100,7 +139,8 @@ struct FrequencyShifter::StereoFilters
         : left(leftShifter), right(rightShifter), outLeft(l), outRight(r)
     {
         for (size_t k = 0; k < 5; ++k)
-            c[k] = _mm_setr_ps(left.highPass.c[k], right.highPass.c[k], left.lowPass.c[k], right.lowPass.c[k]);
+            c[k] =
+                _mm_setr_ps(left.highPass.c[k], right.highPass.c[k], left.lowPass.c[k], right.lowPass.c[k]);
         v1 = _mm_setr_ps(left.highPass.v1, right.highPass.v1, left.lowPass.v1, right.lowPass.v1);
         v2 = _mm_setr_ps(left.highPass.v2, right.highPass.v2, left.lowPass.v2, right.lowPass.v2);
     }
@@ -134,8 +174,10 @@ struct FrequencyShifter::StereoFilters
         alignas(16) float s1[4], s2[4];
         _mm_store_ps(s1, v1);
         _mm_store_ps(s2, v2);
-        left.highPass.v1 = s1[0], right.highPass.v1 = s1[1], left.lowPass.v1 = s1[2], right.lowPass.v1 = s1[3];
-        left.highPass.v2 = s2[0], right.highPass.v2 = s2[1], left.lowPass.v2 = s2[2], right.lowPass.v2 = s2[3];
+        left.highPass.v1 = s1[0], right.highPass.v1 = s1[1];
+        left.lowPass.v1 = s1[2], right.lowPass.v1 = s1[3];
+        left.highPass.v2 = s2[0], right.highPass.v2 = s2[1];
+        left.lowPass.v2 = s2[2], right.lowPass.v2 = s2[3];
     }
 
 private:
@@ -184,28 +226,88 @@ const bool hasAvx512 = []
 }();
 } // namespace
 
+// fillMixTerms of both sides while neither fades: the four oscillators advance in the lanes of one
+// register (left's cosine and sine, then right's) and read their table exactly as they do
+// themselves. A switched-off side's stand still, and its weight of 0 leaves its mix at b.
+__attribute__((target("avx512f,avx512vl"), optimize("fp-contract=off"))) void
+FrequencyShifter::fillSteadyMixTerms(FrequencyShifter& left, FrequencyShifter& right, int count) noexcept
+{
+    const bool onLeft = !left.isPlain(), onRight = !right.isPlain();
+    __m256d positions =
+        _mm256_setr_pd(left.cosineOscillator.getPosition(), left.sineOscillator.getPosition(),
+                       right.cosineOscillator.getPosition(), right.sineOscillator.getPosition());
+    const __m256d increments = _mm256_setr_pd(onLeft ? left.cosineOscillator.getIncrement() : 0.0,
+                                              onLeft ? left.sineOscillator.getIncrement() : 0.0,
+                                              onRight ? right.cosineOscillator.getIncrement() : 0.0,
+                                              onRight ? right.sineOscillator.getIncrement() : 0.0);
+    const __m256d size = _mm256_set1_pd((double)WavetableLfo::tableSize), zero = _mm256_setzero_pd();
+    const __m128 range = _mm_set1_ps(oscillatorMaximum - oscillatorMinimum);
+    const __m128 minimum = _mm_set1_ps(oscillatorMinimum);
+    double *termsLeft = left.mixTerms.data(), *termsRight = right.mixTerms.data();
+    for (int i = 0; i < count; ++i)
+    {
+        const __m128i k = _mm256_cvttpd_epi32(positions);
+        const __m128 fraction = _mm256_cvtpd_ps(_mm256_sub_pd(positions, _mm256_cvtepi32_pd(k)));
+        const __m128 value = _mm_i32gather_ps(sineTable.values.data(), k, 4);
+        const __m128 slope = _mm_i32gather_ps(sineTable.slopes.data(), k, 4);
+        const __m256d terms = _mm256_cvtps_pd(
+            _mm_add_ps(_mm_mul_ps(_mm_add_ps(value, _mm_mul_ps(fraction, slope)), range), minimum));
+        _mm_storeu_pd(termsLeft + 2 * i, _mm256_castpd256_pd128(terms));
+        _mm_storeu_pd(termsRight + 2 * i, _mm256_extractf128_pd(terms, 1));
+        positions = _mm256_add_pd(positions, increments);
+        const __m256d above = _mm256_cmp_pd(positions, size, _CMP_GE_OQ);
+        const __m256d below = _mm256_cmp_pd(positions, zero, _CMP_LT_OQ);
+        if (_mm256_movemask_pd(_mm256_or_pd(above, below)) != 0)
+            positions = _mm256_blendv_pd(_mm256_blendv_pd(positions, _mm256_add_pd(positions, size), below),
+                                         _mm256_sub_pd(positions, size), above);
+    }
+    std::fill_n(left.mixWeights.data(), count, left.enableTarget);
+    std::fill_n(right.mixWeights.data(), count, right.enableTarget);
+    alignas(32) double ends[4];
+    _mm256_store_pd(ends, positions);
+    if (onLeft)
+    {
+        left.cosineOscillator.setPosition(ends[0]);
+        left.sineOscillator.setPosition(ends[1]);
+    }
+    if (onRight)
+    {
+        right.cosineOscillator.setPosition(ends[2]);
+        right.sineOscillator.setPosition(ends[3]);
+    }
+}
+
 // The chains, the mixes and the output filters of both sides in one loop, a sample at a time: the
 // filters' recurrence, the longest wait of a sample, then overlaps the chains' work. Their states
 // need more than 16 registers, hence the larger register file. (That instruction set also brings
 // fused multiply-adds, which would round differently: contraction stays off.)
-__attribute__((target("avx512f,avx512vl"), optimize("fp-contract=off"), flatten)) void FrequencyShifter::runWide(FrequencyShifter& left, FrequencyShifter& right,
-                                                              bool plain, float* l, float* r, int count) noexcept
+__attribute__((target("avx512f,avx512vl"), optimize("fp-contract=off"), flatten)) void
+FrequencyShifter::runWide(FrequencyShifter& left, FrequencyShifter& right, bool plain, float* l, float* r,
+                          int count) noexcept
 {
     // The filters' states stay in registers only as locals of the loop's own function.
     StereoFilters filters(left, right, l, r);
     if (plain)
     {
-        HilbertTransformer::processStereoWide(left.hilbert, right.hilbert, l, r, count,
-                                              [&](int i, __m256d ab)
-                                              {
-                                                  const __m128 both = _mm256_cvtpd_ps(ab);
-                                                  filters.add(i, _mm_shuffle_ps(both, both, _MM_SHUFFLE(3, 1, 3, 1)));
-                                              });
+        HilbertTransformer::processStereoWide(
+            left.hilbert, right.hilbert, l, r, count,
+            [&](int i, __m256d ab)
+            {
+                const __m128 both = _mm256_cvtpd_ps(ab);
+                filters.add(i, _mm_shuffle_ps(both, both, _MM_SHUFFLE(3, 1, 3, 1)));
+            });
         filters.finish(count);
         return;
     }
-    left.fillMixTerms(count);
-    right.fillMixTerms(count);
+    const auto fading = [](const FrequencyShifter& s)
+    { return s.enableRamp.getCurrentGain() != s.enableTarget; };
+    if (sineTable.exact && !fading(left) && !fading(right))
+        fillSteadyMixTerms(left, right, count);
+    else
+    {
+        left.fillMixTerms(count);
+        right.fillMixTerms(count);
+    }
     const double* termsLeft = left.mixTerms.data();
     const double* termsRight = right.mixTerms.data();
     const float* weightsLeft = left.mixWeights.data();
@@ -215,14 +317,15 @@ __attribute__((target("avx512f,avx512vl"), optimize("fp-contract=off"), flatten)
         left.hilbert, right.hilbert, l, r, count,
         [&](int i, __m256d ab)
         {
-            const __m256d terms = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(termsLeft + 2 * i)),
-                                                       _mm_loadu_pd(termsRight + 2 * i), 1);
+            const __m256d terms = _mm256_insertf128_pd(
+                _mm256_castpd128_pd256(_mm_loadu_pd(termsLeft + 2 * i)), _mm_loadu_pd(termsRight + 2 * i), 1);
             const __m256d products = _mm256_mul_pd(ab, terms);
             const __m128 sums = _mm256_cvtpd_ps(_mm256_hadd_pd(products, products));
             const __m128 both = _mm256_cvtpd_ps(ab);
             const __m128 b = _mm_shuffle_ps(both, both, _MM_SHUFFLE(3, 1, 3, 1));
             const __m128 shifted = _mm_shuffle_ps(sums, sums, _MM_SHUFFLE(2, 0, 2, 0));
-            const __m128 weights = _mm_unpacklo_ps(_mm_load_ss(weightsLeft + i), _mm_load_ss(weightsRight + i));
+            const __m128 weights =
+                _mm_unpacklo_ps(_mm_load_ss(weightsLeft + i), _mm_load_ss(weightsRight + i));
             filters.add(i, _mm_add_ps(b, _mm_mul_ps(_mm_sub_ps(shifted, b), weights)));
         });
     filters.finish(count);
@@ -269,7 +372,10 @@ void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& r
         {
             // Switched off and faded out, each side's mix is its b.
             for (int i = 0; i < n; ++i)
-                filters.add(i, _mm_cvtpd_ps(_mm_unpackhi_pd(_mm_loadu_pd(abl + 2 * i), _mm_loadu_pd(abr + 2 * i))));
+            {
+                const __m128d bl = _mm_loadu_pd(abl + 2 * i), br = _mm_loadu_pd(abr + 2 * i);
+                filters.add(i, _mm_cvtpd_ps(_mm_unpackhi_pd(bl, br)));
+            }
         }
         else
         {
@@ -279,7 +385,8 @@ void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& r
             const float *weightsLeft = left.mixWeights.data(), *weightsRight = right.mixWeights.data();
             for (int i = 0; i < n; ++i)
                 filters.add(i, _mm_setr_ps(mixOf(abl + 2 * i, termsLeft + 2 * i, weightsLeft[i]),
-                                           mixOf(abr + 2 * i, termsRight + 2 * i, weightsRight[i]), 0.0f, 0.0f));
+                                           mixOf(abr + 2 * i, termsRight + 2 * i, weightsRight[i]), 0.0f,
+                                           0.0f));
         }
         filters.finish(n);
         start += n;

@@ -40,10 +40,10 @@ public:
     /** Ends the crossfade between the shifted and the unshifted signal at once. */
     void settle() noexcept { enableRamp.setCurrentGain(enableTarget); }
 
-    /** processSample of left on each of l and of right on each of r, in place: the allpass chains
-        of both run stage by stage over the block, the rest sample by sample. The same samples as
-        processSample gives. Needs prepare for blocks of up to count samples; longer blocks run
-        in pieces. */
+    /** processSample of left on each of l and of right on each of r, in place: both sides' allpass
+        chains run with their stages skewed by a sample, the oscillators and fades per block, and
+        the output filters of both sides in one register. The same samples as processSample gives.
+        Needs prepare for blocks of up to count samples; longer blocks run in pieces. */
     static void processStereo(FrequencyShifter& left, FrequencyShifter& right, float* l, float* r,
                               int count) noexcept;
 
@@ -80,6 +80,7 @@ private:
 #if defined(__GNUC__) && defined(__x86_64__)
     static void runWide(FrequencyShifter& left, FrequencyShifter& right, bool plain, float* l, float* r,
                         int count) noexcept;
+    static void fillSteadyMixTerms(FrequencyShifter& left, FrequencyShifter& right, int count) noexcept;
 #endif
 
     bool isPlain() const noexcept { return enableTarget == 0.0f && enableRamp.getCurrentGain() == 0.0f; }
@@ -109,8 +110,9 @@ private:
 
     float sampleRate = 0.0f;
     HilbertTransformer hilbert;
-    WavetableLfo sineOscillator{0.0f, -1.0f, 1.0f};
-    WavetableLfo cosineOscillator{0.25f, -1.0f, 1.0f};
+    static constexpr float oscillatorMinimum = -1.0f, oscillatorMaximum = 1.0f;
+    WavetableLfo sineOscillator{0.0f, oscillatorMinimum, oscillatorMaximum};
+    WavetableLfo cosineOscillator{0.25f, oscillatorMinimum, oscillatorMaximum};
     float shiftHz = 0.0f;
     juce::IIRCoefficients highPassCoefficients, lowPassCoefficients;
     Biquad highPass, lowPass;

@@ -39,8 +39,9 @@ const bool hasAvx = []
 } // namespace
 
 __attribute__((target("avx"))) void
-HilbertTransformer::processStereoSkewedAvx(HilbertTransformer& left, HilbertTransformer& right, const float* l,
-                                           const float* r, double* abLeft, double* abRight, int count) noexcept
+HilbertTransformer::processStereoSkewedAvx(HilbertTransformer& left, HilbertTransformer& right,
+                                           const float* l, const float* r, double* abLeft, double* abRight,
+                                           int count) noexcept
 {
     processStereoWide(left, right, l, r, count,
                       [=](int i, __m256d ab) __attribute__((target("avx"), always_inline))

@@ -180,9 +180,9 @@ TEST(FrequencyShifter, stereoBlocksMatchSampleBySampleThroughWholeFadesAndSteady
         float leftHz, rightHz;
         int blocks, length;
         bool nonFinite = false;
-    } steps[] = {{40.0f, -70.0f, 7, 300},   {40.0f, -70.0f, 3, 512},  {0.0f, -70.0f, 5, 400},
-                 {0.0f, 0.0f, 4, 500},      {-100.0f, 0.0f, 20, 97},  {-100.0f, 100.0f, 2, 1500},
-                 {-100.0f, 100.0f, 1, 64, true}, {13.3f, 100.0f, 30, 1},   {13.3f, 0.0f, 3, 2000}};
+    } steps[] = {{40.0f, -70.0f, 7, 300},        {40.0f, -70.0f, 3, 512}, {0.0f, -70.0f, 5, 400},
+                 {0.0f, 0.0f, 4, 500},           {-100.0f, 0.0f, 20, 97}, {-100.0f, 100.0f, 2, 1500},
+                 {-100.0f, 100.0f, 1, 64, true}, {13.3f, 100.0f, 30, 1},  {13.3f, 0.0f, 3, 2000}};
     for (const auto& step : steps)
     {
         left.setShiftFrequency(step.leftHz);
