@@ -28,7 +28,8 @@ float clampCutoff(float f, float maximum)
 
 /** One side's and the other side's ladder filter of a placement take the same settings, so the
     right one takes the left one's coefficients when they changed (or later, when it is nullptr,
-    which is also where the cutoff moves every sample and takes the cheaper tangent). */
+    which is also where the cutoff moves every sample and takes the cheaper tangent). Returns
+    whether the left one's settings changed. */
 template <typename Ladder> bool setLadderPair(Ladder& left, Ladder* right, float cutoff, float resonance)
 {
     const bool cutoffChanged = right == nullptr ? left.setMovingCutoff(cutoff) : left.setCutoff(cutoff);
@@ -805,33 +806,24 @@ void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, int 
     switch (s.type)
     {
         case 0:
-            setFilterCutoffsOf<0>(s, lfo, first);
-            break;
+            return setFilterCutoffsOf<0>(s, lfo, first);
         case 1:
-            setFilterCutoffsOf<1>(s, lfo, first);
-            break;
+            return setFilterCutoffsOf<1>(s, lfo, first);
         case 2:
-            setFilterCutoffsOf<2>(s, lfo, first);
-            break;
+            return setFilterCutoffsOf<2>(s, lfo, first);
         default:
-            setFilterCutoffsOf<3>(s, lfo, first);
-            break;
+            return setFilterCutoffsOf<3>(s, lfo, first);
     }
 }
 
-// True when the settings of the left filter may have changed.
-template <int type>
-bool OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, int first, bool leftOnly)
+template <int type> void OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, int first)
 {
     const size_t a = (size_t)first, b = (size_t)first + 1, smoother = (size_t)(first / 2);
     const float maximum = s.maxCutoff, w = s.w;
     if constexpr (type == 0)
     {
-        const bool changed =
-            setLadderPair(*lowPassFilters[a], leftOnly ? nullptr : lowPassFilters[b],
-                          clampCutoff(lfo + lpSmoothedFreq, maximum), lpResSmoothers[smoother].getNextValue());
-        lpSmoothedFreq += (s.lpTarget - lpSmoothedFreq) * w;
-        return changed;
+        const auto [cutoff, resonance] = nextLadderSettings<type>(s, lfo, first);
+        setLadderPair(*lowPassFilters[a], lowPassFilters[b], cutoff, resonance);
     }
     else if constexpr (type == 1)
     {
@@ -842,15 +834,11 @@ bool OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, in
         const float bandwidth = bpBandwidthSmoothers[smoother].getNextValue() * pi;
         bandPassFilters[a]->setBandwidth(bandwidth, false);
         bandPassFilters[b]->setBandwidth(bandwidth, false);
-        return true;
     }
     else if constexpr (type == 2)
     {
-        const bool changed =
-            setLadderPair(*highPassFilters[a], leftOnly ? nullptr : highPassFilters[b],
-                          clampCutoff(lfo + hpSmoothedFreq, maximum), hpResSmoothers[smoother].getNextValue());
-        hpSmoothedFreq += (s.hpTarget - hpSmoothedFreq) * w;
-        return changed;
+        const auto [cutoff, resonance] = nextLadderSettings<type>(s, lfo, first);
+        setLadderPair(*highPassFilters[a], highPassFilters[b], cutoff, resonance);
     }
     else
     {
@@ -859,11 +847,22 @@ bool OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, in
         hplpHpSmoothedFreq += (s.hplpHpTarget - hplpHpSmoothedFreq) * w;
         hplpLpSmoothedFreq += (s.hplpLpTarget - hplpLpSmoothedFreq) * w;
         const bool highChanged = hpLpFilters[a]->setHighPassCutoff(high);
-        const bool changed = hpLpFilters[a]->setLowPassCutoff(low) || highChanged;
-        if (changed)
+        if (hpLpFilters[a]->setLowPassCutoff(low) || highChanged)
             hpLpFilters[b]->takeSettingsOf(*hpLpFilters[a]);
-        return changed;
     }
+}
+
+// A ladder type's next {cutoff, resonance}: the cutoff from the smoothed frequency before it moves.
+template <int type>
+std::pair<float, float> OrlamoDelayEngine::nextLadderSettings(const BlockSettings& s, float lfo, int first)
+{
+    static_assert(type == 0 || type == 2);
+    float& smoothed = type == 0 ? lpSmoothedFreq : hpSmoothedFreq;
+    auto& resonance = (type == 0 ? lpResSmoothers : hpResSmoothers)[(size_t)(first / 2)];
+    const float cutoff = clampCutoff(lfo + smoothed, s.maxCutoff);
+    const float r = resonance.getNextValue();
+    smoothed += ((type == 0 ? s.lpTarget : s.hpTarget) - smoothed) * s.w;
+    return {cutoff, r};
 }
 
 // The filters of a placement that run steady (no crossfade, no ramp, the type applied) while their
@@ -882,16 +881,30 @@ void OrlamoDelayEngine::runMovingFilters(const BlockSettings& s, const float* lf
             right[i] = r.processSample(right[i]);
         }
     };
-    // The ladders' right filters take the settings from the left ones once, at the end.
-    const auto setLeft = [&](int i) { return setFilterCutoffsOf<type>(s, lfo[i], first, true); };
+    // The low-pass works its coefficients out every few samples and glides in between; the
+    // high-pass's right filter takes the settings from the left one once, at the end.
     if constexpr (type == 0)
-        lowPassFilters[a]->processPairWhileSetting(*lowPassFilters[b], left, right, n, setLeft);
+    {
+        lowPassFilters[a]->processPairMoving(*lowPassFilters[b], left, right, n,
+                                             [&](int i) { return nextLadderSettings<0>(s, lfo[i], first); });
+    }
     else if constexpr (type == 1)
+    {
         run(*bandPassFilters[a], *bandPassFilters[b]);
+    }
     else if constexpr (type == 2)
+    {
+        const auto setLeft = [&](int i)
+        {
+            const auto [cutoff, resonance] = nextLadderSettings<2>(s, lfo[i], first);
+            return setLadderPair<quorin::SorvelHiPassFilter>(*highPassFilters[a], nullptr, cutoff, resonance);
+        };
         highPassFilters[a]->processPairWhileSetting(*highPassFilters[b], left, right, n, setLeft);
+    }
     else
+    {
         run(*hpLpFilters[a], *hpLpFilters[b]);
+    }
 }
 
 void OrlamoDelayEngine::runMovingFilters(const BlockSettings& s, const float* lfo, float* left, float* right,

@@ -169,8 +169,7 @@ private:
     void runLoopFilter(const BlockSettings& s, float* left, float* right, int start, int n, bool lfoSilent);
     void modulate(const BlockSettings& s, LoopRun& run, float* left, float* right, int n);
     void setFilterCutoffs(const BlockSettings& s, float lfo, int first);
-    template <int type>
-    bool setFilterCutoffsOf(const BlockSettings& s, float lfo, int first, bool leftOnly = false);
+    template <int type> void setFilterCutoffsOf(const BlockSettings& s, float lfo, int first);
     void runMovingFilters(const BlockSettings& s, const float* lfo, float* left, float* right, int n,
                           int first);
     template <int type>
@@ -243,6 +242,10 @@ private:
 
     StaleGuard mainLineGuard, reverseGuard;
     quorin::GainRamp reverseGuardRamp;
+
+    // Filters: a ladder type's next cutoff and resonance, its smoothers moved on by one sample.
+    template <int type>
+    std::pair<float, float> nextLadderSettings(const BlockSettings& s, float lfo, int first);
 
     JUCE_DECLARE_NON_COPYABLE(OrlamoDelayEngine)
 };

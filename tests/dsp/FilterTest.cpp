@@ -309,6 +309,104 @@ TEST(Filters, movingCutoffKeepsThePerSampleResponse)
             }
 }
 
+// A pair whose coefficients glide between updates a few samples apart keeps the short-time output
+// levels of filters that work them out at every sample, on both sides, at every resonance and
+// sweep speed, with the resonance moving too.
+TEST(Filters, lowPassPairGlidingBetweenUpdatesKeepsThePerSampleResponse)
+{
+    constexpr int length = (int)rate * 2, block = 512;
+    const auto cutoffAt = [](double lfoHz, int i)
+    { return (float)(1000.0 * std::exp2(2.6 * std::sin(twoPi * lfoHz * i / rate))); };
+    const auto levels = [](const std::vector<float>& y)
+    {
+        std::vector<double> windows;
+        for (size_t start = 0; start + 480 <= y.size(); start += 480)
+        {
+            double sum = 0.0;
+            for (size_t i = start; i < start + 480; ++i)
+                sum += (double)y[i] * y[i];
+            windows.push_back(10.0 * std::log10(sum / 480.0 + 1.0e-30));
+        }
+        return windows;
+    };
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
+    std::vector<float> inLeft(length), inRight(length);
+    for (int i = 0; i < length; ++i)
+        inLeft[(size_t)i] = noise(random), inRight[(size_t)i] = noise(random);
+
+    for (const float resonance : {0.0f, 0.5f, 1.0f})
+        for (const double lfoHz : {0.5, 8.0})
+        {
+            SCOPED_TRACE("resonance " + std::to_string(resonance) + ", LFO " + std::to_string(lfoHz) + " Hz");
+            // The resonance sweeps from half to full in the first second.
+            const auto resonanceAt = [&](int i)
+            { return resonance * std::min(1.0f, 0.5f + (float)i / (float)rate); };
+            SorvelLowPassFilter left, right, exactLeft, exactRight;
+            for (auto* f : {&left, &right, &exactLeft, &exactRight})
+                f->prepare(rate, block);
+            auto l = inLeft, r = inRight, expectedLeft = inLeft, expectedRight = inRight;
+            for (int i = 0; i < length; ++i)
+            {
+                for (auto* f : {&exactLeft, &exactRight})
+                {
+                    f->setCutoff(cutoffAt(lfoHz, i));
+                    f->setResonance(resonanceAt(i));
+                }
+                expectedLeft[(size_t)i] = exactLeft.processSample(expectedLeft[(size_t)i]);
+                expectedRight[(size_t)i] = exactRight.processSample(expectedRight[(size_t)i]);
+            }
+            for (int start = 0; start < length; start += block)
+                left.processPairMoving(
+                    right, l.data() + start, r.data() + start, std::min(block, length - start),
+                    [&](int i) {
+                        return std::pair{cutoffAt(lfoHz, start + i), resonanceAt(start + i)};
+                    });
+            for (const auto& [moved, exact] : {std::pair{&l, &expectedLeft}, std::pair{&r, &expectedRight}})
+            {
+                const auto a = levels(*moved), b = levels(*exact);
+                double worst = 0.0;
+                for (size_t w = 0; w < a.size(); ++w)
+                    worst = std::max(worst, std::abs(a[w] - b[w]));
+                EXPECT_LT(worst, 0.1);
+            }
+            EXPECT_EQ(right.getEffectiveCutoff(), left.getEffectiveCutoff());
+            EXPECT_EQ(right.getResonance(), left.getResonance());
+        }
+}
+
+// A side whose output stops being finite starts again from rest, as alone, while the other plays on.
+TEST(Filters, lowPassPairGlidingRecoversFromNonFiniteInput)
+{
+    SorvelLowPassFilter left, right, aloneLeft, aloneRight;
+    for (auto* f : {&left, &right, &aloneLeft, &aloneRight})
+    {
+        f->prepare(rate, 64);
+        f->setCutoff(2000.0f);
+        f->setResonance(0.6f);
+    }
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    std::vector<float> l(512), r(512);
+    for (size_t i = 0; i < l.size(); ++i)
+        l[i] = noise(random), r[i] = noise(random);
+    r[100] = std::numeric_limits<float>::infinity();
+    l[300] = std::numeric_limits<float>::quiet_NaN();
+    auto expectedLeft = l, expectedRight = r;
+    for (size_t i = 0; i < l.size(); ++i)
+    {
+        expectedLeft[i] = aloneLeft.processSample(expectedLeft[i]);
+        expectedRight[i] = aloneRight.processSample(expectedRight[i]);
+    }
+    // Settings that stay put give the filters' own samples, exactly.
+    left.processPairMoving(right, l.data(), r.data(), 512, [](int) { return std::pair{2000.0f, 0.6f}; });
+    for (size_t i = 0; i < l.size(); ++i)
+    {
+        ASSERT_EQ(l[i], expectedLeft[i]) << i;
+        ASSERT_EQ(r[i], expectedRight[i]) << i;
+    }
+}
+
 TEST(Filters, recoverFromNonFiniteInput)
 {
     const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
