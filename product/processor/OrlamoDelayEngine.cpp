@@ -708,7 +708,7 @@ bool OrlamoDelayEngine::fillLoopFilterLfo(const BlockSettings& s, LoopRun& run, 
     float* lfo = lfoBuffer.getWritePointer(0);
     const bool settledDepth =
         run.v == 0.0f && (run.depth == s.depthTarget || std::abs(run.depth - s.depthTarget) > 1.0f);
-    if (settledDepth && filterLfo.skipSilentTicks(n, run.depth))
+    if (settledDepth && skipSilentFilterLfoTicks(n, run.depth))
     {
         std::fill_n(lfo, n, 0.0f);
         if (n > 0)
@@ -1083,7 +1083,7 @@ bool OrlamoDelayEngine::fillFilterLfo(const BlockSettings& s, int count)
         std::fill(lfo, lfo + count, 0.0f);
         return true;
     }
-    if (v == 0.0f && filterLfo.skipSilentTicks(count, filterLfoDepth))
+    if (v == 0.0f && skipSilentFilterLfoTicks(count, filterLfoDepth))
     {
         std::fill(lfo, lfo + count, 0.0f);
         filterLfoRest.record(filterLfo, 0.0f, 0.0f);
@@ -1093,6 +1093,65 @@ bool OrlamoDelayEngine::fillFilterLfo(const BlockSettings& s, int count)
     const bool silent = tickFilterLfo(lfo, count, filterLfoDepth, v, s.depthTarget, false);
     filterLfoRest.record(filterLfo, 0.0f, lfo[count - 1]);
     return silent;
+}
+
+// The filter LFO's skipSilentTicks, with its position moved on in a few steps instead of n: the
+// phase of an LFO at depth 0 keeps running, and its one-by-one additions were a serial chain of n.
+bool OrlamoDelayEngine::skipSilentFilterLfoTicks(int n, float depth)
+{
+    if (n <= 0 || !filterLfo.skipSilentTicks(1, depth))
+        return n <= 0 && filterLfo.skipSilentTicks(0, depth);
+    const double increment = filterLfo.getIncrement();
+    if (n > 1 && increment > 0.0)
+        filterLfo.setPosition(advancedPhase(filterLfo.getPosition(), increment, n - 1));
+    else if (n > 1)
+        filterLfo.skipSilentTicks(n - 1, depth);
+    return true;
+}
+
+// p after n of p = wrap (p + increment), increment > 0, exactly as the additions one by one give it.
+// Within one binade of p every sum rounds to the same grid, so each addition adds the increment
+// rounded to that grid: a run of them is one multiplication. Sums that leave the binade, wrap, or
+// fall exactly halfway between two grid points (rounded to even, so not alike) go one by one.
+double OrlamoDelayEngine::advancedPhase(double p, double increment, int n)
+{
+    constexpr double size = 1024.0;
+    const auto step = [&]
+    {
+        p += increment;
+        if (p >= size)
+            p -= size;
+        --n;
+    };
+    while (n > 0)
+    {
+        if (p <= 0.0)
+        {
+            step();
+            continue;
+        }
+        int exponent = 0;
+        std::frexp(p, &exponent); // p lies in [2^(exponent - 1), 2^exponent)
+        const double grid = std::ldexp(1.0, exponent - 53);
+        const double limit = std::min(std::ldexp(1.0, exponent), size);
+        const double units = increment / grid, whole = std::floor(units), part = units - whole;
+        if (part == 0.5 || units >= 9.0e15)
+        {
+            step();
+            continue;
+        }
+        const double rounded = whole + (part > 0.5 ? 1.0 : 0.0);
+        if (rounded == 0.0)
+            return p; // every addition rounds back to p
+        // Additions that stay below the binade's end (or the wrap).
+        const auto room = (long long)((limit - p) / grid) - 1;
+        const long long run = std::min<long long>(room / (long long)rounded, n);
+        p += (double)run * rounded * grid;
+        n -= (int)run;
+        if (n > 0)
+            step();
+    }
+    return p;
 }
 
 // The filter LFO's next n values, its depth gliding by v toward the target. In the loop the depth

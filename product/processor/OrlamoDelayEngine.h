@@ -243,9 +243,12 @@ private:
     StaleGuard mainLineGuard, reverseGuard;
     quorin::GainRamp reverseGuardRamp;
 
-    // Filters: a ladder type's next cutoff and resonance, its smoothers moved on by one sample.
+    // Filters: a ladder type's next cutoff and resonance, its smoothers moved on by one sample; the
+    // filter LFO's silent ticks.
     template <int type>
     std::pair<float, float> nextLadderSettings(const BlockSettings& s, float lfo, int first);
+    bool skipSilentFilterLfoTicks(int n, float depth);
+    static double advancedPhase(double position, double increment, int n);
 
     JUCE_DECLARE_NON_COPYABLE(OrlamoDelayEngine)
 };
