@@ -37,7 +37,7 @@ public:
 
     void processBlock(float* samples, int count) override
     {
-        const juce::ScopedNoDenormals noDenormals;
+        const DenormalsOff denormalsOff;
         // A local copy: the compiler can keep its states in registers, since no store to samples
         // can reach it.
         Derived local = derived();
@@ -54,7 +54,7 @@ public:
             QuorinFilter::processBlockPair(other, samples, otherSamples, count);
             return;
         }
-        const juce::ScopedNoDenormals noDenormals;
+        const DenormalsOff denormalsOff;
         Derived first = derived(), second = *partner;
         // Both in the two lanes of one register as long as every output is finite; from a sample
         // that is not, one by one, which resets the filter there.

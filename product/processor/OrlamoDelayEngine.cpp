@@ -1101,8 +1101,9 @@ bool OrlamoDelayEngine::skipSilentFilterLfoTicks(int n, float depth)
 {
     if (n <= 0 || !filterLfo.skipSilentTicks(1, depth))
         return n <= 0 && filterLfo.skipSilentTicks(0, depth);
+    // Short runs cost less one by one.
     const double increment = filterLfo.getIncrement();
-    if (n > 1 && increment > 0.0)
+    if (n > 64 && increment > 0.0)
         filterLfo.setPosition(advancedPhase(filterLfo.getPosition(), increment, n - 1));
     else if (n > 1)
         filterLfo.skipSilentTicks(n - 1, depth);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <xmmintrin.h>
+
+#include <algorithm>
 #include <complex>
 #include <limits>
 #include <memory>
@@ -404,6 +407,33 @@ TEST(Filters, lowPassPairGlidingRecoversFromNonFiniteInput)
     {
         ASSERT_EQ(l[i], expectedLeft[i]) << i;
         ASSERT_EQ(r[i], expectedRight[i]) << i;
+    }
+}
+
+// A block call turns denormals off for its own samples and gives the caller its mode back, whether
+// the caller had them on or off.
+TEST(Filters, blockCallsRunWithoutDenormalsAndKeepTheCallersMode)
+{
+    const unsigned original = _mm_getcsr();
+    for (const unsigned mode : {original & ~0x8040u, original | 0x8040u})
+    {
+        for (const auto& c : filterCases())
+        {
+            SCOPED_TRACE(c.name);
+            auto left = c.make(), right = c.make();
+            std::vector<float> l(64, 1.0e-39f), r(64, -1.0e-39f);
+            _mm_setcsr(mode);
+            left->processBlock(l.data(), 32);
+            left->processBlockPair(*right, l.data() + 32, r.data() + 32, 32);
+            const unsigned after = _mm_getcsr();
+            _mm_setcsr(original);
+            EXPECT_EQ(after, mode);
+            l.insert(l.end(), r.begin() + 32, r.end());
+            EXPECT_EQ(std::count_if(l.begin(), l.end(),
+                                    [](float y)
+                                    { return y != 0.0f && std::abs(y) < std::numeric_limits<float>::min(); }),
+                      0);
+        }
     }
 }
 
