@@ -17,7 +17,9 @@ namespace quorin
 /** Coefficients shared by the ladder filters: a chain of bilinear one-pole stages
     y = a x u + s, s = a x u - b x y, with a = g / (1 + g), b = (g - 1) / (g + 1) and
     g = tan(pi x cutoff / sampleRate), and a resonance fed back from the output with k = 3.8 r.
-    Derived names the concrete filter; its updateDerived () refreshes whatever it precomputes. */
+    Derived names the concrete filter; its updateDerived () refreshes whatever it precomputes. A
+    Derived that keeps a LadderStateSpace model of its four states runs through it; one that states
+    its arithmetic as Terms runs that in lanes; any other runs its own processSample. */
 template <typename Derived> class SorvelLadderFilter : public QuorinFilter
 {
 public:

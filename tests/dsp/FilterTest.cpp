@@ -9,7 +9,9 @@
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <complex>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
@@ -378,36 +380,35 @@ TEST(Filters, lowPassPairGlidingBetweenUpdatesKeepsThePerSampleResponse)
         }
 }
 
-// A side whose output stops being finite starts again from rest, as alone, while the other plays on.
+// A side whose output stops being finite starts again from rest, as alone, while the other plays on;
+// settings that stay put give the filters' own samples exactly.
 TEST(Filters, lowPassPairGlidingRecoversFromNonFiniteInput)
 {
-    SorvelLowPassFilter left, right, aloneLeft, aloneRight;
-    for (auto* f : {&left, &right, &aloneLeft, &aloneRight})
-    {
-        f->prepare(rate, 64);
-        f->setCutoff(2000.0f);
-        f->setResonance(0.6f);
-    }
+    std::array<SorvelLowPassFilter, 4> filters; // the pair, then each side alone
+    std::array<std::vector<float>, 4> samples;
     std::mt19937 random(9);
     std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
-    std::vector<float> l(512), r(512);
-    for (size_t i = 0; i < l.size(); ++i)
-        l[i] = noise(random), r[i] = noise(random);
-    r[100] = std::numeric_limits<float>::infinity();
-    l[300] = std::numeric_limits<float>::quiet_NaN();
-    auto expectedLeft = l, expectedRight = r;
-    for (size_t i = 0; i < l.size(); ++i)
+    for (size_t k = 0; k < 4; ++k)
     {
-        expectedLeft[i] = aloneLeft.processSample(expectedLeft[i]);
-        expectedRight[i] = aloneRight.processSample(expectedRight[i]);
+        filters[k].prepare(rate, 64);
+        filters[k].setCutoff(2000.0f);
+        filters[k].setResonance(0.6f);
+        if (k < 2)
+            std::generate_n(std::back_inserter(samples[k]), 512, [&] { return noise(random); });
+        else
+            samples[k] = samples[k - 2];
     }
-    // Settings that stay put give the filters' own samples, exactly.
-    left.processPairMoving(right, l.data(), r.data(), 512, [](int) { return std::pair{2000.0f, 0.6f}; });
-    for (size_t i = 0; i < l.size(); ++i)
-    {
-        ASSERT_EQ(l[i], expectedLeft[i]) << i;
-        ASSERT_EQ(r[i], expectedRight[i]) << i;
-    }
+    samples[1][100] = samples[3][100] = std::numeric_limits<float>::infinity();
+    samples[0][300] = samples[2][300] = std::numeric_limits<float>::quiet_NaN();
+    for (size_t k = 2; k < 4; ++k)
+        for (auto& x : samples[k])
+            x = filters[k].processSample(x);
+    filters[0].processPairMoving(filters[1], samples[0].data(), samples[1].data(), 512,
+                                 [](int) {
+                                     return std::pair{2000.0f, 0.6f};
+                                 });
+    EXPECT_EQ(samples[0], samples[2]);
+    EXPECT_EQ(samples[1], samples[3]);
 }
 
 // A block call turns denormals off for its own samples and gives the caller its mode back, whether
