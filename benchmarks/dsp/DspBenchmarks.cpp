@@ -150,6 +150,48 @@ template <typename Filter> void LadderFilter(benchmark::State& state)
 BENCHMARK(LadderFilter<quorin::SorvelLowPassFilter>)->Arg(0)->Arg(1)->ArgName("modulated");
 BENCHMARK(LadderFilter<quorin::SorvelHiPassFilter>)->Arg(0)->Arg(1)->ArgName("modulated");
 
+// Both sides of a placement, as the delay runs them: settled as a pair of blocks, or with the
+// cutoff moving every sample (the low-pass's coefficients gliding between updates, the high-pass's
+// kept within a small step of the cutoff).
+template <typename Filter> void LadderFilterPair(benchmark::State& state)
+{
+    Filter left, right;
+    for (auto* f : {&left, &right})
+    {
+        f->prepare(rate, blockSize);
+        f->setCutoff(1200.0f);
+        f->setResonance(0.3f);
+    }
+    const bool modulated = state.range(0) != 0;
+    std::vector<float> l(blockSize), r(blockSize);
+    float cutoff = 1000.0f;
+    perSample(state,
+              [&]
+              {
+                  std::copy(noise().begin(), noise().end(), l.begin());
+                  std::copy(noise().rbegin(), noise().rend(), r.begin());
+                  const auto next = [&]
+                  {
+                      cutoff = cutoff > 3000.0f ? 1000.0f : cutoff + 1.0f;
+                      return cutoff;
+                  };
+                  if (!modulated)
+                      left.processBlockPair(right, l.data(), r.data(), blockSize);
+                  else if constexpr (std::is_same_v<Filter, quorin::SorvelLowPassFilter>)
+                      left.processPairMoving(right, l.data(), r.data(), blockSize,
+                                             [&](int) {
+                                                 return std::pair{next(), 0.3f};
+                                             });
+                  else
+                      left.processPairWhileSetting(right, l.data(), r.data(), blockSize,
+                                                   [&](int) { return left.setMovingCutoff(next()); });
+                  benchmark::DoNotOptimize(l.data());
+                  benchmark::DoNotOptimize(r.data());
+              });
+}
+BENCHMARK(LadderFilterPair<quorin::SorvelLowPassFilter>)->Arg(0)->Arg(1)->ArgName("modulated");
+BENCHMARK(LadderFilterPair<quorin::SorvelHiPassFilter>)->Arg(0)->Arg(1)->ArgName("modulated");
+
 void HighPassLowPassSerie(benchmark::State& state)
 {
     quorin::SorvelHPLPFiltersSerie12dB filter;

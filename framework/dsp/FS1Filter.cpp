@@ -35,7 +35,7 @@ void FS1Filter::processBlock(float* samples, int count)
 {
     if (!prepared)
         return;
-    const juce::ScopedNoDenormals noDenormals;
+    const DenormalsOff denormalsOff;
     // A local copy: its state can stay in registers, since no store to samples can reach it.
     FS1Filter local = *this;
     for (int i = 0; i < count; ++i)
@@ -51,7 +51,7 @@ void FS1Filter::processBlockPair(QuorinFilter& other, float* samples, float* oth
         QuorinFilter::processBlockPair(other, samples, otherSamples, count);
         return;
     }
-    const juce::ScopedNoDenormals noDenormals;
+    const DenormalsOff denormalsOff;
     FS1Filter first = *this, second = *partner;
     // Both in the two lanes of one register as long as every state stays finite; from a sample
     // where one does not, one by one, which resets the filter there.

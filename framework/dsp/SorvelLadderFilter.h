@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/dsp/LadderStateSpace.h"
 #include "framework/dsp/QuorinFilter.h"
 #include "framework/dsp/StereoLanes.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 #include <type_traits>
 
 namespace quorin
@@ -15,7 +17,9 @@ namespace quorin
 /** Coefficients shared by the ladder filters: a chain of bilinear one-pole stages
     y = a x u + s, s = a x u - b x y, with a = g / (1 + g), b = (g - 1) / (g + 1) and
     g = tan(pi x cutoff / sampleRate), and a resonance fed back from the output with k = 3.8 r.
-    Derived names the concrete filter; its updateDerived () refreshes whatever it precomputes. */
+    Derived names the concrete filter; its updateDerived () refreshes whatever it precomputes. A
+    Derived that keeps a LadderStateSpace model of its four states runs through it; one that states
+    its arithmetic as Terms runs that in lanes; any other runs its own processSample. */
 template <typename Derived> class SorvelLadderFilter : public QuorinFilter
 {
 public:
@@ -35,7 +39,7 @@ public:
 
     void processBlock(float* samples, int count) override
     {
-        const juce::ScopedNoDenormals noDenormals;
+        const DenormalsOff denormalsOff;
         // A local copy: the compiler can keep its states in registers, since no store to samples
         // can reach it.
         Derived local = derived();
@@ -52,7 +56,7 @@ public:
             QuorinFilter::processBlockPair(other, samples, otherSamples, count);
             return;
         }
-        const juce::ScopedNoDenormals noDenormals;
+        const DenormalsOff denormalsOff;
         Derived first = derived(), second = *partner;
         // Both in the two lanes of one register as long as every output is finite; from a sample
         // that is not, one by one, which resets the filter there.
@@ -102,14 +106,25 @@ public:
     }
 
     /** For each sample i: set (i) may change this filter's settings, then this filter runs on
-        l[i] and other, which takes the same settings, on r[i]. In lanes for a filter that states its
-        arithmetic as Terms, other taking the settings once at the end. A set that returns bool
-        tells whether it changed anything, so that unchanged settings are not paired again. */
+        l[i] and other, which takes the same settings, on r[i]. In lanes for a filter worked out as
+        a LadderStateSpace or that states its arithmetic as Terms, other taking the settings once at
+        the end. A set that returns bool tells whether it changed anything, so that unchanged
+        settings are not paired again. */
     template <typename SetSettings>
     void processPairWhileSetting(Derived& other, float* l, float* r, int count, SetSettings&& set) noexcept
     {
         Derived& self = derived();
-        if constexpr (requires { self.terms(); })
+        if constexpr (hasStateSpace())
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                set(i);
+                LadderStateSpace::runPairGliding(self.model, self.model, self.state, other.state, l + i,
+                                                 r + i, 1);
+            }
+            other.takeSettingsOf(self);
+        }
+        else if constexpr (hasTerms())
         {
             std::array<StereoLanes, std::tuple_size_v<decltype(self.signalState())>> s;
             const auto takeStates = [&]
@@ -171,6 +186,51 @@ public:
         }
     }
 
+    /** For a cutoff and a resonance that move every sample: settingsAt (i), called once for each
+        sample in order, gives sample i's {cutoff, resonance}. The coefficients are worked out at
+        every few samples only (at most maximumGlide apart, and closer while the settings move
+        fast) and glide in a straight line in between, which keeps the response within a few
+        hundredths of a dB of coefficients worked out every sample. This filter runs on l and
+        other, which ends with the same settings, on r. */
+    template <typename SettingsAt>
+    void processPairMoving(Derived& other, float* l, float* r, int count, SettingsAt&& settingsAt) noexcept
+    {
+        static_assert(hasStateSpace());
+        if (count <= 0)
+            return;
+        Derived& self = derived();
+        auto [cutoff, res] = settingsAt(0);
+        setMovingCutoff(cutoff);
+        setResonance(res);
+        int a = 0;
+        while (a < count - 1)
+        {
+            const LadderStateSpace start = self.model;
+            const float startCutoff = cutoff, startResonance = res;
+            // The sharper the resonance, the closer the updates while the cutoff moves.
+            const float span = glideSpan * (1.0f - 0.9f * resonance);
+            int b = a;
+            do
+            {
+                ++b;
+                std::tie(cutoff, res) = settingsAt(b);
+            } while (b < count - 1 && b - a < maximumGlide &&
+                     std::abs(cutoff - startCutoff) <= span * startCutoff &&
+                     std::abs(res - startResonance) <= span);
+            setMovingCutoff(cutoff);
+            setResonance(res);
+            LadderStateSpace::runPairGliding(start, self.model, self.state, other.state, l + a, r + a, b - a);
+            a = b;
+        }
+        LadderStateSpace::runPairGliding(self.model, self.model, self.state, other.state, l + a, r + a, 1);
+        other.takeSettingsOf(self);
+    }
+
+    /** The most samples between two coefficient updates of processPairMoving, and the relative
+        change of the cutoff (or the change of the resonance) that ends a glide sooner. */
+    static constexpr int maximumGlide = 32;
+    static constexpr float glideSpan = 0.02f;
+
     float getRequestedCutoff() const noexcept { return requestedCutoff; }
     float getEffectiveCutoff() const noexcept { return effectiveCutoff; }
     float getResonance() const noexcept { return resonance; }
@@ -181,33 +241,54 @@ public:
     float getSampleRate() const noexcept { return sampleRate; }
 
 protected:
-    /** For a filter that states its arithmetic as Terms, output and advance over its signal state:
-        one sample, with the reset on an output that is not finite. */
+    /** One sample of a filter worked out as a LadderStateSpace or that states its arithmetic as
+        Terms, with the reset on an output that is not finite. */
     float processOne(float x) noexcept
     {
-        const auto t = derived().terms();
-        auto s = derived().signalState();
-        const float xg = x * t.gain;
-        const float y = Derived::output(t, xg, s);
-        if (!isFinite(y))
+        Derived& self = derived();
+        if constexpr (hasStateSpace())
         {
-            derived().reset();
-            return 0.0f;
+            const float y = self.model.outputOf(x, self.state);
+            if (!isFinite(y))
+            {
+                self.reset();
+                return 0.0f;
+            }
+            self.model.advance(x, self.state);
+            return y;
         }
-        Derived::advance(t, xg, y, s);
-        derived().setSignalState(s);
-        return y;
+        else
+        {
+            const auto t = self.terms();
+            auto s = self.signalState();
+            const float xg = x * t.gain;
+            const float y = Derived::output(t, xg, s);
+            if (!isFinite(y))
+            {
+                self.reset();
+                return 0.0f;
+            }
+            Derived::advance(t, xg, y, s);
+            self.setSignalState(s);
+            return y;
+        }
     }
 
     /** processSample of this filter on l and of other on r, in lanes, up to the first sample whose
-        output is not finite; returns that sample's index (count when there is none). A filter that
-        does not state its arithmetic as Terms leaves every sample to processSample. */
+        output is not finite; returns that sample's index (count when there is none). A filter
+        neither worked out as a LadderStateSpace nor stating its arithmetic as Terms leaves every
+        sample to processSample. */
     int processLanes(Derived& other, float* l, float* r, int count) noexcept
     {
-        if constexpr (requires { Derived::pair(derived().terms(), other.terms()); })
+        Derived& self = derived();
+        if constexpr (hasStateSpace())
         {
-            const auto t = Derived::pair(derived().terms(), other.terms());
-            const auto first = derived().signalState(), second = other.signalState();
+            return LadderStateSpace::runPair(self.model, other.model, self.state, other.state, l, r, count);
+        }
+        else if constexpr (hasTerms())
+        {
+            const auto t = Derived::pair(self.terms(), other.terms());
+            const auto first = self.signalState(), second = other.signalState();
             std::array<StereoLanes, std::tuple_size_v<decltype(first)>> s;
             for (size_t k = 0; k < s.size(); ++k)
                 s[k] = StereoLanes::of(first[k], second[k]);
@@ -224,7 +305,7 @@ protected:
             auto left = first, right = second;
             for (size_t k = 0; k < s.size(); ++k)
                 left[k] = s[k].first(), right[k] = s[k].second();
-            derived().setSignalState(left);
+            self.setSignalState(left);
             other.setSignalState(right);
             return i;
         }
@@ -232,6 +313,22 @@ protected:
     }
 
     Derived& derived() noexcept { return static_cast<Derived&>(*this); }
+
+    // Functions, so that they ask once Derived is complete.
+    static constexpr bool hasStateSpace()
+    {
+        return requires(Derived & d)
+        {
+            d.model;
+        };
+    }
+    static constexpr bool hasTerms()
+    {
+        return requires(Derived & d)
+        {
+            d.terms();
+        };
+    }
 
     bool applyCutoff(float hz, bool rationalTangent) noexcept
     {

@@ -33,7 +33,7 @@ void SwitchableFilter::reset()
 
 void SwitchableFilter::processBlock(float* samples, int count)
 {
-    const juce::ScopedNoDenormals noDenormals;
+    const DenormalsOff denormalsOff;
     // Blocks beyond the prepared size run in pieces rather than growing the work buffers here.
     for (int start = 0; start < count && !idle && currentFilter != nullptr; start += workSize)
         processChunk(samples + start, std::min(workSize, count - start));

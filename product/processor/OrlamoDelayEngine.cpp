@@ -30,7 +30,8 @@ float clampCutoff(float f, float maximum)
 
 /** One side's and the other side's ladder filter of a placement take the same settings, so the
     right one takes the left one's coefficients when they changed (or later, when it is nullptr,
-    which is also where the cutoff moves every sample and takes the cheaper tangent). */
+    which is also where the cutoff moves every sample and takes the cheaper tangent). Returns
+    whether the left one's settings changed. */
 template <typename Ladder> bool setLadderPair(Ladder& left, Ladder* right, float cutoff, float resonance)
 {
     const bool cutoffChanged = right == nullptr ? left.setMovingCutoff(cutoff) : left.setCutoff(cutoff);
@@ -716,7 +717,7 @@ bool OrlamoDelayEngine::fillLoopFilterLfo(const BlockSettings& s, LoopRun& run, 
     float* lfo = lfoBuffer.getWritePointer(0);
     const bool settledDepth =
         run.v == 0.0f && (run.depth == s.depthTarget || std::abs(run.depth - s.depthTarget) > 1.0f);
-    if (settledDepth && filterLfo.skipSilentTicks(n, run.depth))
+    if (settledDepth && skipSilentFilterLfoTicks(n, run.depth))
     {
         std::fill_n(lfo, n, 0.0f);
         if (n > 0)
@@ -815,33 +816,24 @@ void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, int 
     switch (s.type)
     {
         case 0:
-            setFilterCutoffsOf<0>(s, lfo, first);
-            break;
+            return setFilterCutoffsOf<0>(s, lfo, first);
         case 1:
-            setFilterCutoffsOf<1>(s, lfo, first);
-            break;
+            return setFilterCutoffsOf<1>(s, lfo, first);
         case 2:
-            setFilterCutoffsOf<2>(s, lfo, first);
-            break;
+            return setFilterCutoffsOf<2>(s, lfo, first);
         default:
-            setFilterCutoffsOf<3>(s, lfo, first);
-            break;
+            return setFilterCutoffsOf<3>(s, lfo, first);
     }
 }
 
-// True when the settings of the left filter may have changed.
-template <int type>
-bool OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, int first, bool leftOnly)
+template <int type> void OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, int first)
 {
     const size_t a = (size_t)first, b = (size_t)first + 1, smoother = (size_t)(first / 2);
     const float maximum = s.maxCutoff, w = s.w;
     if constexpr (type == 0)
     {
-        const bool changed =
-            setLadderPair(*lowPassFilters[a], leftOnly ? nullptr : lowPassFilters[b],
-                          clampCutoff(lfo + lpSmoothedFreq, maximum), lpResSmoothers[smoother].getNextValue());
-        lpSmoothedFreq += (s.lpTarget - lpSmoothedFreq) * w;
-        return changed;
+        const auto [cutoff, resonance] = nextLadderSettings<type>(s, lfo, first);
+        setLadderPair(*lowPassFilters[a], lowPassFilters[b], cutoff, resonance);
     }
     else if constexpr (type == 1)
     {
@@ -852,15 +844,11 @@ bool OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, in
         const float bandwidth = bpBandwidthSmoothers[smoother].getNextValue() * pi;
         bandPassFilters[a]->setBandwidth(bandwidth, false);
         bandPassFilters[b]->setBandwidth(bandwidth, false);
-        return true;
     }
     else if constexpr (type == 2)
     {
-        const bool changed =
-            setLadderPair(*highPassFilters[a], leftOnly ? nullptr : highPassFilters[b],
-                          clampCutoff(lfo + hpSmoothedFreq, maximum), hpResSmoothers[smoother].getNextValue());
-        hpSmoothedFreq += (s.hpTarget - hpSmoothedFreq) * w;
-        return changed;
+        const auto [cutoff, resonance] = nextLadderSettings<type>(s, lfo, first);
+        setLadderPair(*highPassFilters[a], highPassFilters[b], cutoff, resonance);
     }
     else
     {
@@ -869,11 +857,22 @@ bool OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, in
         hplpHpSmoothedFreq += (s.hplpHpTarget - hplpHpSmoothedFreq) * w;
         hplpLpSmoothedFreq += (s.hplpLpTarget - hplpLpSmoothedFreq) * w;
         const bool highChanged = hpLpFilters[a]->setHighPassCutoff(high);
-        const bool changed = hpLpFilters[a]->setLowPassCutoff(low) || highChanged;
-        if (changed)
+        if (hpLpFilters[a]->setLowPassCutoff(low) || highChanged)
             hpLpFilters[b]->takeSettingsOf(*hpLpFilters[a]);
-        return changed;
     }
+}
+
+// A ladder type's next {cutoff, resonance}: the cutoff from the smoothed frequency before it moves.
+template <int type>
+std::pair<float, float> OrlamoDelayEngine::nextLadderSettings(const BlockSettings& s, float lfo, int first)
+{
+    static_assert(type == 0 || type == 2);
+    float& smoothed = type == 0 ? lpSmoothedFreq : hpSmoothedFreq;
+    auto& resonance = (type == 0 ? lpResSmoothers : hpResSmoothers)[(size_t)(first / 2)];
+    const float cutoff = clampCutoff(lfo + smoothed, s.maxCutoff);
+    const float r = resonance.getNextValue();
+    smoothed += ((type == 0 ? s.lpTarget : s.hpTarget) - smoothed) * s.w;
+    return {cutoff, r};
 }
 
 // The filters of a placement that run steady (no crossfade, no ramp, the type applied) while their
@@ -892,16 +891,30 @@ void OrlamoDelayEngine::runMovingFilters(const BlockSettings& s, const float* lf
             right[i] = r.processSample(right[i]);
         }
     };
-    // The ladders' right filters take the settings from the left ones once, at the end.
-    const auto setLeft = [&](int i) { return setFilterCutoffsOf<type>(s, lfo[i], first, true); };
+    // The low-pass works its coefficients out every few samples and glides in between; the
+    // high-pass's right filter takes the settings from the left one once, at the end.
     if constexpr (type == 0)
-        lowPassFilters[a]->processPairWhileSetting(*lowPassFilters[b], left, right, n, setLeft);
+    {
+        lowPassFilters[a]->processPairMoving(*lowPassFilters[b], left, right, n,
+                                             [&](int i) { return nextLadderSettings<0>(s, lfo[i], first); });
+    }
     else if constexpr (type == 1)
+    {
         run(*bandPassFilters[a], *bandPassFilters[b]);
+    }
     else if constexpr (type == 2)
+    {
+        const auto setLeft = [&](int i)
+        {
+            const auto [cutoff, resonance] = nextLadderSettings<2>(s, lfo[i], first);
+            return setLadderPair<quorin::SorvelHiPassFilter>(*highPassFilters[a], nullptr, cutoff, resonance);
+        };
         highPassFilters[a]->processPairWhileSetting(*highPassFilters[b], left, right, n, setLeft);
+    }
     else
+    {
         run(*hpLpFilters[a], *hpLpFilters[b]);
+    }
 }
 
 void OrlamoDelayEngine::runMovingFilters(const BlockSettings& s, const float* lfo, float* left, float* right,
@@ -1080,7 +1093,7 @@ bool OrlamoDelayEngine::fillFilterLfo(const BlockSettings& s, int count)
         std::fill(lfo, lfo + count, 0.0f);
         return true;
     }
-    if (v == 0.0f && filterLfo.skipSilentTicks(count, filterLfoDepth))
+    if (v == 0.0f && skipSilentFilterLfoTicks(count, filterLfoDepth))
     {
         std::fill(lfo, lfo + count, 0.0f);
         filterLfoRest.record(filterLfo, 0.0f, 0.0f);
@@ -1090,6 +1103,66 @@ bool OrlamoDelayEngine::fillFilterLfo(const BlockSettings& s, int count)
     const bool silent = tickFilterLfo(lfo, count, filterLfoDepth, v, s.depthTarget, false);
     filterLfoRest.record(filterLfo, 0.0f, lfo[count - 1]);
     return silent;
+}
+
+// The filter LFO's skipSilentTicks, with its position moved on in a few steps instead of n: the
+// phase of an LFO at depth 0 keeps running, and its one-by-one additions were a serial chain of n.
+bool OrlamoDelayEngine::skipSilentFilterLfoTicks(int n, float depth)
+{
+    if (n <= 0 || !filterLfo.skipSilentTicks(1, depth))
+        return n <= 0 && filterLfo.skipSilentTicks(0, depth);
+    // Short runs cost less one by one.
+    const double increment = filterLfo.getIncrement();
+    if (n > 64 && increment > 0.0)
+        filterLfo.setPosition(advancedPhase(filterLfo.getPosition(), increment, n - 1));
+    else if (n > 1)
+        filterLfo.skipSilentTicks(n - 1, depth);
+    return true;
+}
+
+// p after n of p = wrap (p + increment), increment > 0, exactly as the additions one by one give it.
+// Within one binade of p every sum rounds to the same grid, so each addition adds the increment
+// rounded to that grid: a run of them is one multiplication. Sums that leave the binade, wrap, or
+// fall exactly halfway between two grid points (rounded to even, so not alike) go one by one.
+double OrlamoDelayEngine::advancedPhase(double p, double increment, int n)
+{
+    constexpr double size = 1024.0;
+    const auto step = [&]
+    {
+        p += increment;
+        if (p >= size)
+            p -= size;
+        --n;
+    };
+    while (n > 0)
+    {
+        if (p <= 0.0)
+        {
+            step();
+            continue;
+        }
+        int exponent = 0;
+        std::frexp(p, &exponent); // p lies in [2^(exponent - 1), 2^exponent)
+        const double grid = std::ldexp(1.0, exponent - 53);
+        const double limit = std::min(std::ldexp(1.0, exponent), size);
+        const double units = increment / grid, whole = std::floor(units), part = units - whole;
+        if (part == 0.5 || units >= 9.0e15)
+        {
+            step();
+            continue;
+        }
+        const double rounded = whole + (part > 0.5 ? 1.0 : 0.0);
+        if (rounded == 0.0)
+            return p; // every addition rounds back to p
+        // Additions that stay below the binade's end (or the wrap).
+        const auto room = (long long)((limit - p) / grid) - 1;
+        const long long run = std::min<long long>(room / (long long)rounded, n);
+        p += (double)run * rounded * grid;
+        n -= (int)run;
+        if (n > 0)
+            step();
+    }
+    return p;
 }
 
 // The filter LFO's next n values, its depth gliding by v toward the target. In the loop the depth

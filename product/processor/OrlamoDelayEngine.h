@@ -169,8 +169,7 @@ private:
     void runLoopFilter(const BlockSettings& s, float* left, float* right, int start, int n, bool lfoSilent);
     void modulate(const BlockSettings& s, LoopRun& run, float* left, float* right, int n);
     void setFilterCutoffs(const BlockSettings& s, float lfo, int first);
-    template <int type>
-    bool setFilterCutoffsOf(const BlockSettings& s, float lfo, int first, bool leftOnly = false);
+    template <int type> void setFilterCutoffsOf(const BlockSettings& s, float lfo, int first);
     void runMovingFilters(const BlockSettings& s, const float* lfo, float* left, float* right, int n,
                           int first);
     template <int type>
@@ -244,9 +243,16 @@ private:
     StaleGuard mainLineGuard, reverseGuard;
     quorin::GainRamp reverseGuardRamp;
 
-    // Per-block work (block helper)
+    // The output mix while its gains rest.
     bool mixSteadyOutput(juce::AudioBuffer<float>& buffer, int count, float wetGain, float dryGain,
                          float outputGain);
+
+    // Filters: a ladder type's next cutoff and resonance, its smoothers moved on by one sample; the
+    // filter LFO's silent ticks.
+    template <int type>
+    std::pair<float, float> nextLadderSettings(const BlockSettings& s, float lfo, int first);
+    bool skipSilentFilterLfoTicks(int n, float depth);
+    static double advancedPhase(double position, double increment, int n);
 
     JUCE_DECLARE_NON_COPYABLE(OrlamoDelayEngine)
 };

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <xmmintrin.h>
+
+#include <algorithm>
+#include <array>
 #include <complex>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
@@ -307,6 +312,130 @@ TEST(Filters, movingCutoffKeepsThePerSampleResponse)
                 EXPECT_LT(worst, 0.1);
                 EXPECT_GT(worst, 0.0); // the coefficients did stay put somewhere
             }
+}
+
+// A pair whose coefficients glide between updates a few samples apart keeps the short-time output
+// levels of filters that work them out at every sample, on both sides, at every resonance and
+// sweep speed, with the resonance moving too.
+TEST(Filters, lowPassPairGlidingBetweenUpdatesKeepsThePerSampleResponse)
+{
+    constexpr int length = (int)rate * 2, block = 512;
+    const auto cutoffAt = [](double lfoHz, int i)
+    { return (float)(1000.0 * std::exp2(2.6 * std::sin(twoPi * lfoHz * i / rate))); };
+    const auto levels = [](const std::vector<float>& y)
+    {
+        std::vector<double> windows;
+        for (size_t start = 0; start + 480 <= y.size(); start += 480)
+        {
+            double sum = 0.0;
+            for (size_t i = start; i < start + 480; ++i)
+                sum += (double)y[i] * y[i];
+            windows.push_back(10.0 * std::log10(sum / 480.0 + 1.0e-30));
+        }
+        return windows;
+    };
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
+    std::vector<float> inLeft(length), inRight(length);
+    for (int i = 0; i < length; ++i)
+        inLeft[(size_t)i] = noise(random), inRight[(size_t)i] = noise(random);
+
+    for (const float resonance : {0.0f, 0.5f, 1.0f})
+        for (const double lfoHz : {0.5, 8.0})
+        {
+            SCOPED_TRACE("resonance " + std::to_string(resonance) + ", LFO " + std::to_string(lfoHz) + " Hz");
+            // The resonance sweeps from half to full in the first second.
+            const auto resonanceAt = [&](int i)
+            { return resonance * std::min(1.0f, 0.5f + (float)i / (float)rate); };
+            SorvelLowPassFilter left, right, exactLeft, exactRight;
+            for (auto* f : {&left, &right, &exactLeft, &exactRight})
+                f->prepare(rate, block);
+            auto l = inLeft, r = inRight, expectedLeft = inLeft, expectedRight = inRight;
+            for (int i = 0; i < length; ++i)
+            {
+                for (auto* f : {&exactLeft, &exactRight})
+                {
+                    f->setCutoff(cutoffAt(lfoHz, i));
+                    f->setResonance(resonanceAt(i));
+                }
+                expectedLeft[(size_t)i] = exactLeft.processSample(expectedLeft[(size_t)i]);
+                expectedRight[(size_t)i] = exactRight.processSample(expectedRight[(size_t)i]);
+            }
+            for (int start = 0; start < length; start += block)
+                left.processPairMoving(
+                    right, l.data() + start, r.data() + start, std::min(block, length - start),
+                    [&](int i) {
+                        return std::pair{cutoffAt(lfoHz, start + i), resonanceAt(start + i)};
+                    });
+            for (const auto& [moved, exact] : {std::pair{&l, &expectedLeft}, std::pair{&r, &expectedRight}})
+            {
+                const auto a = levels(*moved), b = levels(*exact);
+                double worst = 0.0;
+                for (size_t w = 0; w < a.size(); ++w)
+                    worst = std::max(worst, std::abs(a[w] - b[w]));
+                EXPECT_LT(worst, 0.1);
+            }
+            EXPECT_EQ(right.getEffectiveCutoff(), left.getEffectiveCutoff());
+            EXPECT_EQ(right.getResonance(), left.getResonance());
+        }
+}
+
+// A side whose output stops being finite starts again from rest, as alone, while the other plays on;
+// settings that stay put give the filters' own samples exactly.
+TEST(Filters, lowPassPairGlidingRecoversFromNonFiniteInput)
+{
+    std::array<SorvelLowPassFilter, 4> filters; // the pair, then each side alone
+    std::array<std::vector<float>, 4> samples;
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    for (size_t k = 0; k < 4; ++k)
+    {
+        filters[k].prepare(rate, 64);
+        filters[k].setCutoff(2000.0f);
+        filters[k].setResonance(0.6f);
+        if (k < 2)
+            std::generate_n(std::back_inserter(samples[k]), 512, [&] { return noise(random); });
+        else
+            samples[k] = samples[k - 2];
+    }
+    samples[1][100] = samples[3][100] = std::numeric_limits<float>::infinity();
+    samples[0][300] = samples[2][300] = std::numeric_limits<float>::quiet_NaN();
+    for (size_t k = 2; k < 4; ++k)
+        for (auto& x : samples[k])
+            x = filters[k].processSample(x);
+    filters[0].processPairMoving(filters[1], samples[0].data(), samples[1].data(), 512,
+                                 [](int) {
+                                     return std::pair{2000.0f, 0.6f};
+                                 });
+    EXPECT_EQ(samples[0], samples[2]);
+    EXPECT_EQ(samples[1], samples[3]);
+}
+
+// A block call turns denormals off for its own samples and gives the caller its mode back, whether
+// the caller had them on or off.
+TEST(Filters, blockCallsRunWithoutDenormalsAndKeepTheCallersMode)
+{
+    const unsigned original = _mm_getcsr();
+    for (const unsigned mode : {original & ~0x8040u, original | 0x8040u})
+    {
+        for (const auto& c : filterCases())
+        {
+            SCOPED_TRACE(c.name);
+            auto left = c.make(), right = c.make();
+            std::vector<float> l(64, 1.0e-39f), r(64, -1.0e-39f);
+            _mm_setcsr(mode);
+            left->processBlock(l.data(), 32);
+            left->processBlockPair(*right, l.data() + 32, r.data() + 32, 32);
+            const unsigned after = _mm_getcsr();
+            _mm_setcsr(original);
+            EXPECT_EQ(after, mode);
+            l.insert(l.end(), r.begin() + 32, r.end());
+            EXPECT_EQ(std::count_if(l.begin(), l.end(),
+                                    [](float y)
+                                    { return y != 0.0f && std::abs(y) < std::numeric_limits<float>::min(); }),
+                      0);
+        }
+    }
 }
 
 TEST(Filters, recoverFromNonFiniteInput)

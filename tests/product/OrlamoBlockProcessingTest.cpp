@@ -216,6 +216,30 @@ TEST(OrlamoBlockProcessing, anLfoLeftAtRestGoesOnAsIfTickedThroughout)
     }
 }
 
+// At depth 0 the filter LFO's values are skipped, not its phase: in the loop or outside it, the
+// position moves exactly as ticks one by one move it, across binades and wraps.
+TEST(OrlamoBlockProcessing, aSilentFilterLfoKeepsItsPhaseExactly)
+{
+    for (const bool inLoop : {false, true})
+        for (const double hz : {0.37, 3.0, 10.0})
+        {
+            SCOPED_TRACE(std::string(inLoop ? "in the loop, " : "outside, ") + std::to_string(hz) + " Hz");
+            PreparedProcessor p;
+            p.set(P::filterInFeedback, inLoop ? 1 : 0);
+            p.set(P::filterLfoDepth, 0);
+            p.set(P::filterLfoRate, hz);
+            auto audio = noise(512);
+            p.process(audio);
+            auto reference = p->getEngine().getFilterLfo();
+            audio = noise(48000);
+            p.process(audio, 333);
+            for (int i = 0; i < audio.getNumSamples(); ++i)
+                reference.tick(0.0f);
+            EXPECT_EQ(p->getEngine().getFilterLfo().getPosition(), reference.getPosition());
+            EXPECT_EQ(p->getEngine().getFilterLfo().getLastOutput(), 0.0f);
+        }
+}
+
 TEST(OrlamoBlockProcessing, bypassPassesTheInputBitForBit)
 {
     PreparedProcessor p;
