@@ -110,6 +110,13 @@ public:
             // block, then copy out the reads.
             const int behind =
                 c.writeIndex >= c.readIndex ? c.writeIndex - c.readIndex : c.writeIndex - c.readIndex + size;
+            if (c.fractionalRemainder == 0.0f && behind == 0)
+            {
+                // Each read gives back the sample just written: the block stays as it is.
+                writeBlock(channel, io, n);
+                c.readIndex = c.writeIndex;
+                return;
+            }
             if (c.fractionalRemainder == 0.0f && n <= size - behind)
             {
                 writeBlock(channel, io, n);

@@ -76,6 +76,62 @@ void ReverseBuffer::copyContinuationToTurnBuffer(int oldFullLength, int r, int w
     }
 }
 
+bool ReverseBuffer::playBlock(const float* in, float* out, int count, int lastLoud) noexcept
+{
+    const int n = halfLength, f = fadeLength;
+    // Reading mirrors writing within a cycle; anything else plays sample by sample.
+    if (writeIndex + readIndex != fullLength - 1 || !takeBlock(in, count, lastLoud))
+        return false;
+
+    float* b = buffer.data();
+    const float* turn = turnBuffer.data();
+    for (int done = 0; done < count;)
+    {
+        const int w = writeIndex, r = readIndex;
+        // Within its half the write position wn first meets the reads' turn region (their index in
+        // the turn buffer is f - 1 - wn), then plain samples, then its own turn region.
+        const int wn = w >= n ? w - n : w;
+        const int end = wn < f ? f : (wn < n - f ? n - f : n);
+        const int run = std::min(count - done, end - wn);
+        const bool saving = wn >= n - f, reading = wn < f;
+
+        if (saving)
+            std::copy(b + w, b + w + run, turnBuffer.data() + (wn - fadeStart));
+        std::copy(in + done, in + done + run, b + w);
+
+        float* o = out + done;
+        if (!reading)
+        {
+            if (fadingIn)
+                std::fill(o, o + run, 0.0f);
+            else
+                for (int t = 0; t < run; ++t)
+                    o[t] = b[r - t];
+        }
+        else
+        {
+            const float inverse = inverseFadeLength;
+            const int j0 = f - 1 - wn;
+            if (fadingIn)
+                for (int t = 0; t < run; ++t)
+                    o[t] = turn[j0 - t] * ((float)(j0 - t + 1) * inverse);
+            else
+                for (int t = 0; t < run; ++t)
+                {
+                    const float current = b[r - t], g = (float)(j0 - t + 1) * inverse;
+                    o[t] = current + (turn[j0 - t] - current) * g;
+                }
+        }
+
+        writeIndex += run;
+        readIndex -= run;
+        if (fadingIn && writeIndex >= readIndex)
+            fadingIn = false;
+        done += run;
+    }
+    return true;
+}
+
 void ReverseBuffer::clear()
 {
     std::fill(buffer.begin(), buffer.end(), 0.0f);

@@ -86,9 +86,15 @@ private:
     template <bool withOutput>
     void run(const float* in, float* out, int count, int lastLoud = notScanned) noexcept
     {
-        if constexpr (!withOutput)
-            if (recordBlock(in, count, lastLoud))
+        if constexpr (withOutput)
+        {
+            if (count >= minimumPlayBlock && playBlock(in, out, count, lastLoud))
                 return;
+        }
+        else if (recordBlock(in, count, lastLoud))
+        {
+            return;
+        }
         Cursor c{writeIndex, readIndex, silentCount, silent, fadingIn};
         for (int i = 0; i < count; ++i)
         {
@@ -148,10 +154,10 @@ private:
         return out;
     }
 
-    /** The recording of run<false> as block copies, when nothing in the block restarts the cycle:
-        no wrap of the read index, no wake, no fall into silence, no sample to sanitise. Returns
-        false, having done nothing, otherwise. */
-    bool recordBlock(const float* in, int count, int lastLoud) noexcept
+    /** For a block in which nothing restarts the cycle (no wrap of the read index, no wake, no
+        fall into silence, no sample to sanitise): counts its quiet samples and records it into the
+        history. Returns false, having done nothing, for any other block. */
+    bool takeBlock(const float* in, int count, int lastLoud) noexcept
     {
         if (count <= 0 || readIndex < count || silentCount + count >= fullLength)
             return false;
@@ -168,8 +174,16 @@ private:
             else if (detectSilence)
                 silentCount += count;
         }
-
         history.writeBlock(in, count);
+        return true;
+    }
+
+    /** The recording of run<false> as block copies, for the blocks takeBlock takes. Returns false,
+        having done nothing, otherwise. */
+    bool recordBlock(const float* in, int count, int lastLoud) noexcept
+    {
+        if (!takeBlock(in, count, lastLoud))
+            return false;
         // The samples about to be overwritten in the turn region of either half.
         const int n = halfLength, w = writeIndex;
         for (const int half : {0, n})
@@ -186,6 +200,14 @@ private:
             fadingIn = false;
         return true;
     }
+
+    static constexpr int minimumPlayBlock = 16;
+
+    /** run<true> in runs, for the blocks takeBlock takes. Writing runs forward through one half
+        while reading runs backward through the other, so within a run neither reaches what the
+        other touches; a run ends where the turn regions or the fade-in change. Returns false,
+        having done nothing, otherwise. */
+    bool playBlock(const float* in, float* out, int count, int lastLoud) noexcept;
 
     void detectSilenceOrWake(Cursor& c, float x) const noexcept
     {

@@ -72,8 +72,7 @@ void ReverseBufferPair::processBlock(float* samples, int count, bool outputWante
     // One length for both: the inactive element's output is never heard, yet it keeps recording
     // so that it can take over at once.
     float* rest = samples + i;
-    const int lastLoud =
-        outputWanted ? ReverseBuffer::notScanned : ReverseBuffer::lastLoudSample(rest, count - i);
+    const int lastLoud = ReverseBuffer::lastLoudSample(rest, count - i);
     elements[(size_t)(1 - activeIndex)].processBlock(rest, nullptr, count - i, lastLoud);
     elements[(size_t)activeIndex].processBlock(rest, outputWanted ? rest : nullptr, count - i, lastLoud);
 }

@@ -664,24 +664,49 @@ void OrlamoDelayEngine::runLoopPiece(const BlockSettings& s, LoopRun& run, int s
     // Feedback and crossing, plus the input.
     const float c = s.crossing, stepL = feedback[0].step, stepR = feedback[1].step;
     float fL = run.fL, fR = run.fR;
-    for (int i = 0; i < n; ++i)
+    if (stepL == 0.0f && stepR == 0.0f)
     {
-        const float dL = wetLeft[i], dR = wetRight[i];
-        float left, right;
+        // Steady gains: the same products, worked out once, and loops free to run in lanes.
         if (c == 0.0f)
         {
-            left = fL * dL;
-            right = fR * dR;
+            for (int i = 0; i < n; ++i)
+            {
+                lineLeft[i] = fL * wetLeft[i] + inLeft[i];
+                lineRight[i] = fR * wetRight[i] + inRight[i];
+            }
         }
         else
         {
-            left = (fL - c * fL) * dL + c * fR * dR;
-            right = (fR - c * fR) * dR + c * fL * dL;
+            const float ownL = fL - c * fL, fromR = c * fR, ownR = fR - c * fR, fromL = c * fL;
+            for (int i = 0; i < n; ++i)
+            {
+                const float dL = wetLeft[i], dR = wetRight[i];
+                lineLeft[i] = ownL * dL + fromR * dR + inLeft[i];
+                lineRight[i] = ownR * dR + fromL * dL + inRight[i];
+            }
         }
-        fL += stepL;
-        fR += stepR;
-        lineLeft[i] = left + inLeft[i];
-        lineRight[i] = right + inRight[i];
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const float dL = wetLeft[i], dR = wetRight[i];
+            float left, right;
+            if (c == 0.0f)
+            {
+                left = fL * dL;
+                right = fR * dR;
+            }
+            else
+            {
+                left = (fL - c * fL) * dL + c * fR * dR;
+                right = (fR - c * fR) * dR + c * fL * dL;
+            }
+            fL += stepL;
+            fR += stepR;
+            lineLeft[i] = left + inLeft[i];
+            lineRight[i] = right + inRight[i];
+        }
     }
     run.fL = fL;
     run.fR = fR;

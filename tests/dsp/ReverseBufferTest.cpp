@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 using namespace quorin;
@@ -229,6 +230,47 @@ TEST(ReverseBufferPair, blocksRecordedUnheardPlayLikeSamplesProcessedOneByOne)
         {
             const float expected = samples.processSample(in[i]);
             ASSERT_EQ(out[i], heard ? expected : in[i]) << i;
+        }
+    }
+}
+
+TEST(ReverseBufferPair, heardBlocksPlayLikeSamplesProcessedOneByOne)
+{
+    // Lengths whose fades take half the segment (even and odd) or 256 samples; sound that wakes
+    // a silent element (the fade-in), quiet stretches, a sample that is not a number, and a
+    // length change; blocks short and long, ending anywhere in the cycle.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const int n : {221, 300, 301, 513, 1500})
+    {
+        SCOPED_TRACE(n);
+        ReverseBufferPair blocks, samples;
+        for (auto* pair : {&blocks, &samples})
+        {
+            pair->prepare(4000);
+            pair->setSize(n);
+        }
+        std::mt19937 random((unsigned)n);
+        std::uniform_int_distribution<int> blockSize(1, 400);
+        const auto sound = loudNoise(30000, 4);
+        int t = 0;
+        for (int block = 0; t < 30000; ++block)
+        {
+            SCOPED_TRACE(block);
+            if (block == 40)
+                for (auto* pair : {&blocks, &samples})
+                    pair->setSize(n + 97);
+            std::vector<float> in((size_t)blockSize(random));
+            for (auto& x : in)
+            {
+                // Silence first, long enough to stop the cycle again from 12000 to 16000.
+                const bool quiet = t < 700 || (t >= 12000 && t < 16000);
+                x = t == 20001 ? nan : (quiet ? 1.0e-5f * sound[(size_t)t] : sound[(size_t)t]);
+                ++t;
+            }
+            auto out = in;
+            blocks.processBlock(out.data(), (int)out.size(), true);
+            for (size_t i = 0; i < in.size(); ++i)
+                ASSERT_EQ(out[i], samples.processSample(in[i])) << i;
         }
     }
 }
