@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the AAX end-to-end tests under AddressSanitizer and ThreadSanitizer, and, under
-# ThreadSanitizer, the editor frame tests and the VST3 editor deliverable test. Debug builds, so
+# Runs the AAX end-to-end tests under AddressSanitizer and ThreadSanitizer; under AddressSanitizer
+# also the DSP and delay processor tests (the vector code reads whole registers near buffer ends),
+# and under ThreadSanitizer the editor frame tests and the VST3 editor deliverable test. Debug builds, so
 # JUCE's assertions and its leak detector are on; each test runs in a process of its own, as under
 # CTest. Each build recompiles JUCE (build-asan, build-tsan): not part of CI.
 #
@@ -54,9 +55,11 @@ for sanitizer in "${sanitizers[@]}"; do
     case $sanitizer in
         address)
             dir=build-asan
-            configure_and_build address $dir test_aax
+            configure_and_build address $dir test_aax test_dsp test_product
             rm -rf $dir/sanitizer-logs
             run_tests $dir test_aax 'SorvelAax*'
+            run_tests $dir test_dsp '*'
+            run_tests $dir test_product '*'
             ;;
         thread)
             dir=build-tsan

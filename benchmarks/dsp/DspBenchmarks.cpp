@@ -310,6 +310,37 @@ void FrequencyShifterOff(benchmark::State& state)
 }
 BENCHMARK(FrequencyShifterOff);
 
+// Both sides through the block path as the delay's loop runs them, per stereo frame, shift in Hz
+// (after the fade) and block size.
+void FrequencyShifterStereo(benchmark::State& state)
+{
+    const auto shift = (float)state.range(0);
+    const int frames = (int)state.range(1);
+    quorin::FrequencyShifter left, right;
+    for (auto* shifter : {&left, &right})
+    {
+        shifter->prepare(rate, blockSize);
+        shifter->setShiftFrequency(shift);
+        shifter->settle();
+    }
+    const auto& in = noise();
+    std::vector<float> l(in), r(in.rbegin(), in.rend());
+    perSample(state,
+              [&]
+              {
+                  for (int start = 0; start < blockSize; start += frames)
+                  {
+                      std::copy(in.begin() + start, in.begin() + start + frames, l.begin() + start);
+                      std::copy(in.rbegin() + start, in.rbegin() + start + frames, r.begin() + start);
+                      quorin::FrequencyShifter::processStereo(left, right, l.data() + start, r.data() + start,
+                                                              frames);
+                  }
+                  benchmark::DoNotOptimize(l.data());
+                  benchmark::DoNotOptimize(r.data());
+              });
+}
+BENCHMARK(FrequencyShifterStereo)->ArgNames({"shift", "frames"})->ArgsProduct({{0, 35}, {512, 32}});
+
 void ReverseBufferPairReverse(benchmark::State& state)
 {
     quorin::ReverseBufferPair pair;

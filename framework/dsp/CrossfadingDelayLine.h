@@ -171,6 +171,10 @@ public:
         }
     }
 
+    /** Writes each of the n samples of io and replaces it with a read at offsets[k], as n calls
+        of write and read would. */
+    void writeReadBlock(int channel, float* io, int n, const float* offsets) noexcept;
+
     /** n writes, as n calls of write would make them. */
     void writeBlock(int channel, const float* in, int n) noexcept
     {
@@ -316,6 +320,9 @@ private:
             finishCrossfade(channel);
         return out;
     }
+
+    /** How many of the next reads at these offsets may follow all their block's writes, or 0. */
+    int readsBehindWrites(const Channel& c, const float* offsets, int n) const noexcept;
 
     void finishCrossfade(int channel) noexcept;
     void startDelay(float delaySamples, int writeIndex, int channel) noexcept;

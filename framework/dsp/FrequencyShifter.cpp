@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace quorin
 {
@@ -14,7 +14,11 @@ FrequencyShifter::FrequencyShifter() = default;
 void FrequencyShifter::prepare(double newSampleRate, int maxBlockSize)
 {
     if ((int)chainOutputs.size() < 2 * maxBlockSize)
+    {
         chainOutputs.assign((size_t)(2 * maxBlockSize), 0.0);
+        mixTerms.assign((size_t)(2 * maxBlockSize), 0.0);
+        mixWeights.assign((size_t)maxBlockSize, 0.0f);
+    }
     if (!(newSampleRate > 0.0))
         return;
     const auto rate = (float)newSampleRate;
@@ -34,6 +38,196 @@ void FrequencyShifter::prepare(double newSampleRate, int maxBlockSize)
     }
     reset();
 }
+
+// mix's oscillator values and weights for the next count samples, which do not depend on the
+// signal, into mixTerms ((cosine, sine) pairs) and mixWeights (the weights mixSample gives). Once
+// switched off and faded out the oscillators stand still, and both values and the weight are 0,
+// which leaves the mix at b.
+void FrequencyShifter::fillMixTerms(int count) noexcept
+{
+    double* terms = mixTerms.data();
+    float* weights = mixWeights.data();
+    int i = 0;
+    for (; i < count && !isPlain() && enableRamp.getCurrentGain() != enableTarget; ++i)
+    {
+        terms[2 * i] = cosineOscillator.nextRawValue();
+        terms[2 * i + 1] = sineOscillator.nextRawValue();
+        weights[i] = enableRamp.mixSample(0.0f, 1.0f, enableTarget);
+    }
+    if (isPlain())
+    {
+        std::fill(terms + 2 * i, terms + 2 * count, 0.0);
+        std::fill(weights + i, weights + count, 0.0f);
+        return;
+    }
+    // Faded in, the weight stands at its target. The oscillators fill local arrays, which keeps
+    // their positions in registers.
+    std::fill(weights + i, weights + count, enableTarget);
+    constexpr int chunk = 64;
+    float s[chunk], co[chunk];
+    while (i < count)
+    {
+        const int n = std::min(chunk, count - i);
+        for (int k = 0; k < n; ++k)
+        {
+            co[k] = cosineOscillator.nextRawValue();
+            s[k] = sineOscillator.nextRawValue();
+        }
+        for (int k = 0; k < n; ++k)
+        {
+            terms[2 * (i + k)] = co[k];
+            terms[2 * (i + k) + 1] = s[k];
+        }
+        i += n;
+    }
+}
+
+// mix from the chains' outputs (a, b) and fillMixTerms' terms and weight.
+float FrequencyShifter::mixOf(const double* ab, const double* terms, float weight) noexcept
+{
+    const float b = (float)ab[1];
+    const float shifted = (float)(terms[0] * ab[0] + terms[1] * ab[1]);
+    return b + (shifted - b) * weight;
+}
+
+// The two sides' output filters run in the four lanes of one register, skewed by a sample: lanes 0
+// and 1 hold the high-passes of left and right on sample i, lanes 2 and 3 their low-passes on the
+// high-passes' outputs of sample i - 1. The arithmetic of Biquad lane by lane, its snap to zero
+// included, with the states in locals.
+struct FrequencyShifter::StereoFilters
+{
+    StereoFilters(FrequencyShifter& leftShifter, FrequencyShifter& rightShifter, float* l, float* r) noexcept
+        : left(leftShifter), right(rightShifter), outLeft(l), outRight(r)
+    {
+        for (size_t k = 0; k < 5; ++k)
+            c[k] = _mm_setr_ps(left.highPass.c[k], right.highPass.c[k], left.lowPass.c[k], right.lowPass.c[k]);
+        v1 = _mm_setr_ps(left.highPass.v1, right.highPass.v1, left.lowPass.v1, right.lowPass.v1);
+        v2 = _mm_setr_ps(left.highPass.v2, right.highPass.v2, left.lowPass.v2, right.lowPass.v2);
+    }
+
+    /** Sample i's mixes in lanes 0 (left) and 1 (right), for i = 0, 1, 2 ... */
+    void add(int i, __m128 mixes) noexcept
+    {
+        if (i > 0)
+        {
+            process(_mm_movelh_ps(mixes, out));
+            output(i - 1);
+            return;
+        }
+        // The first sample must not move the low-passes.
+        const __m128 lowV1 = v1, lowV2 = v2;
+        process(_mm_movelh_ps(mixes, out));
+        v1 = keep(highLanes(), v1, lowV1);
+        v2 = keep(highLanes(), v2, lowV2);
+    }
+
+    /** After count samples (at least 1): the last one through the low-passes, without moving the
+        high-passes, and the states back into the filters. */
+    void finish(int count) noexcept
+    {
+        const __m128 highV1 = v1, highV2 = v2;
+        process(_mm_movelh_ps(_mm_setzero_ps(), out));
+        output(count - 1);
+        v1 = keep(highLanes(), highV1, v1);
+        v2 = keep(highLanes(), highV2, v2);
+
+        alignas(16) float s1[4], s2[4];
+        _mm_store_ps(s1, v1);
+        _mm_store_ps(s2, v2);
+        left.highPass.v1 = s1[0], right.highPass.v1 = s1[1], left.lowPass.v1 = s1[2], right.lowPass.v1 = s1[3];
+        left.highPass.v2 = s2[0], right.highPass.v2 = s2[1], left.lowPass.v2 = s2[2], right.lowPass.v2 = s2[3];
+    }
+
+private:
+    // The snap to zero masks the products of out rather than out itself, so that the multiplies
+    // wait on the sum only, not on the comparison too: a snapped out gives +0 where Biquad's
+    // product of 0 may be -0, which changes no sum but one that is 0 itself, and an output that
+    // is 0 snaps to +0 in both.
+    void process(__m128 in) noexcept
+    {
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        const __m128 sum = _mm_add_ps(_mm_mul_ps(c[0], in), v1);
+        const __m128 kept = _mm_cmpgt_ps(_mm_and_ps(sum, magnitude), _mm_set1_ps(1.0e-8f));
+        out = _mm_and_ps(sum, kept);
+        v1 = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(c[1], in), _mm_and_ps(_mm_mul_ps(c[3], sum), kept)), v2);
+        v2 = _mm_sub_ps(_mm_mul_ps(c[2], in), _mm_and_ps(_mm_mul_ps(c[4], sum), kept));
+    }
+
+    // The low-passes' outputs, in lanes 2 and 3, belong to sample i.
+    void output(int i) noexcept
+    {
+        const __m128 low = _mm_movehl_ps(out, out);
+        _mm_store_ss(outLeft + i, low);
+        _mm_store_ss(outRight + i, _mm_shuffle_ps(low, low, _MM_SHUFFLE(1, 1, 1, 1)));
+    }
+
+    static __m128 highLanes() noexcept { return _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0)); }
+    static __m128 keep(__m128 lanes, __m128 moved, __m128 kept) noexcept
+    {
+        return _mm_or_ps(_mm_and_ps(lanes, moved), _mm_andnot_ps(lanes, kept));
+    }
+
+    FrequencyShifter &left, &right;
+    float *outLeft, *outRight;
+    __m128 c[5], v1, v2, out = _mm_setzero_ps();
+};
+
+#if defined(__GNUC__) && defined(__x86_64__)
+namespace
+{
+// Checked once at start-up, before any audio thread runs (libgcc also checks that the system saves
+// the registers).
+const bool hasAvx512 = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0;
+}();
+} // namespace
+
+// The chains, the mixes and the output filters of both sides in one loop, a sample at a time: the
+// filters' recurrence, the longest wait of a sample, then overlaps the chains' work. Their states
+// need more than 16 registers, hence the larger register file. (That instruction set also brings
+// fused multiply-adds, which would round differently: contraction stays off.)
+__attribute__((target("avx512f,avx512vl"), optimize("fp-contract=off"), flatten)) void FrequencyShifter::runWide(FrequencyShifter& left, FrequencyShifter& right,
+                                                              bool plain, float* l, float* r, int count) noexcept
+{
+    // The filters' states stay in registers only as locals of the loop's own function.
+    StereoFilters filters(left, right, l, r);
+    if (plain)
+    {
+        HilbertTransformer::processStereoWide(left.hilbert, right.hilbert, l, r, count,
+                                              [&](int i, __m256d ab)
+                                              {
+                                                  const __m128 both = _mm256_cvtpd_ps(ab);
+                                                  filters.add(i, _mm_shuffle_ps(both, both, _MM_SHUFFLE(3, 1, 3, 1)));
+                                              });
+        filters.finish(count);
+        return;
+    }
+    left.fillMixTerms(count);
+    right.fillMixTerms(count);
+    const double* termsLeft = left.mixTerms.data();
+    const double* termsRight = right.mixTerms.data();
+    const float* weightsLeft = left.mixWeights.data();
+    const float* weightsRight = right.mixWeights.data();
+    // mixOf lane by lane.
+    HilbertTransformer::processStereoWide(
+        left.hilbert, right.hilbert, l, r, count,
+        [&](int i, __m256d ab)
+        {
+            const __m256d terms = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(termsLeft + 2 * i)),
+                                                       _mm_loadu_pd(termsRight + 2 * i), 1);
+            const __m256d products = _mm256_mul_pd(ab, terms);
+            const __m128 sums = _mm256_cvtpd_ps(_mm256_hadd_pd(products, products));
+            const __m128 both = _mm256_cvtpd_ps(ab);
+            const __m128 b = _mm_shuffle_ps(both, both, _MM_SHUFFLE(3, 1, 3, 1));
+            const __m128 shifted = _mm_shuffle_ps(sums, sums, _MM_SHUFFLE(2, 0, 2, 0));
+            const __m128 weights = _mm_unpacklo_ps(_mm_load_ss(weightsLeft + i), _mm_load_ss(weightsRight + i));
+            filters.add(i, _mm_add_ps(b, _mm_mul_ps(_mm_sub_ps(shifted, b), weights)));
+        });
+    filters.finish(count);
+}
+#endif
 
 void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& right, float* l, float* r,
                                      int count) noexcept
@@ -55,101 +249,41 @@ void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& r
                 pl[i] = left.processSample(pl[i]);
                 pr[i] = right.processSample(pr[i]);
             }
+            start += n;
+            continue;
+        }
+        const bool plain = left.isPlain() && right.isPlain();
+#if defined(__GNUC__) && defined(__x86_64__)
+        if (hasAvx512)
+        {
+            runWide(left, right, plain, pl, pr, n);
+            start += n;
+            continue;
+        }
+#endif
+        StereoFilters filters(left, right, pl, pr);
+        double* abl = left.chainOutputs.data();
+        double* abr = right.chainOutputs.data();
+        HilbertTransformer::processStereoBlock(left.hilbert, right.hilbert, pl, pr, abl, abr, n);
+        if (plain)
+        {
+            // Switched off and faded out, each side's mix is its b.
+            for (int i = 0; i < n; ++i)
+                filters.add(i, _mm_cvtpd_ps(_mm_unpackhi_pd(_mm_loadu_pd(abl + 2 * i), _mm_loadu_pd(abr + 2 * i))));
         }
         else
         {
-            double* abl = left.chainOutputs.data();
-            double* abr = right.chainOutputs.data();
-            HilbertTransformer::processStereoBlock(left.hilbert, right.hilbert, pl, pr, abl, abr, n);
-            finishStereo(left, right, abl, abr, pl, pr, n);
+            left.fillMixTerms(n);
+            right.fillMixTerms(n);
+            const double *termsLeft = left.mixTerms.data(), *termsRight = right.mixTerms.data();
+            const float *weightsLeft = left.mixWeights.data(), *weightsRight = right.mixWeights.data();
+            for (int i = 0; i < n; ++i)
+                filters.add(i, _mm_setr_ps(mixOf(abl + 2 * i, termsLeft + 2 * i, weightsLeft[i]),
+                                           mixOf(abr + 2 * i, termsRight + 2 * i, weightsRight[i]), 0.0f, 0.0f));
         }
+        filters.finish(n);
         start += n;
     }
-}
-
-// The two sides' output filters run in the four lanes of one register, skewed by a sample: lanes 0
-// and 1 hold the high-passes of left and right on sample i, lanes 2 and 3 their low-passes on the
-// high-passes' outputs of sample i - 1. The arithmetic of Biquad lane by lane, its snap to zero
-// included, with the states in locals.
-void FrequencyShifter::finishStereo(FrequencyShifter& left, FrequencyShifter& right, const double* abl,
-                                    const double* abr, float* l, float* r, int count) noexcept
-{
-    if (count <= 0)
-        return;
-    __m128 c[5];
-    for (size_t k = 0; k < 5; ++k)
-        c[k] = _mm_setr_ps(left.highPass.c[k], right.highPass.c[k], left.lowPass.c[k], right.lowPass.c[k]);
-    __m128 v1 = _mm_setr_ps(left.highPass.v1, right.highPass.v1, left.lowPass.v1, right.lowPass.v1);
-    __m128 v2 = _mm_setr_ps(left.highPass.v2, right.highPass.v2, left.lowPass.v2, right.lowPass.v2);
-    const __m128 below = _mm_set1_ps(-1.0e-8f), above = _mm_set1_ps(1.0e-8f);
-    __m128 out = _mm_setzero_ps();
-    const auto process = [&](__m128 in)
-    {
-        out = _mm_add_ps(_mm_mul_ps(c[0], in), v1);
-        out = _mm_and_ps(out, _mm_or_ps(_mm_cmplt_ps(out, below), _mm_cmpgt_ps(out, above)));
-        v1 = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(c[1], in), _mm_mul_ps(c[3], out)), v2);
-        v2 = _mm_sub_ps(_mm_mul_ps(c[2], in), _mm_mul_ps(c[4], out));
-    };
-    // The low-passes' outputs, in lanes 2 and 3, belong to sample i.
-    const auto output = [&](int i)
-    {
-        const __m128 low = _mm_movehl_ps(out, out);
-        _mm_store_ss(l + i, low);
-        _mm_store_ss(r + i, _mm_shuffle_ps(low, low, _MM_SHUFFLE(1, 1, 1, 1)));
-    };
-    // Pass i: the mixes of sample i in lanes 0 and 1, the high-passes' last outputs in 2 and 3.
-    const auto pass = [&](int i, __m128 mixes)
-    {
-        process(_mm_movelh_ps(mixes, out));
-        if (i > 0)
-            output(i - 1);
-    };
-    // The first pass must not move the low-passes, the one after the last not the high-passes.
-    const __m128 highLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
-    const auto keep = [](__m128 lanes, __m128 moved, __m128 kept)
-    { return _mm_or_ps(_mm_and_ps(lanes, moved), _mm_andnot_ps(lanes, kept)); };
-    const auto first = [&](__m128 mixes)
-    {
-        const __m128 lowV1 = v1, lowV2 = v2;
-        pass(0, mixes);
-        v1 = keep(highLanes, v1, lowV1);
-        v2 = keep(highLanes, v2, lowV2);
-    };
-
-    // Only finite input reaches here, and the stable chains keep it finite in double precision.
-    const bool plainLeft = left.isPlain(), plainRight = right.isPlain();
-    if (plainLeft && plainRight)
-    {
-        // Switched off and faded out, each side's mix is its b for the whole block.
-        const auto mixes = [&](int i)
-        { return _mm_cvtpd_ps(_mm_unpackhi_pd(_mm_loadu_pd(abl + 2 * i), _mm_loadu_pd(abr + 2 * i))); };
-        first(mixes(0));
-        for (int i = 1; i < count; ++i)
-            pass(i, mixes(i));
-    }
-    else
-    {
-        const auto mixes = [&](int i)
-        {
-            const float ml = plainLeft ? (float)abl[2 * i + 1] : left.mix(abl[2 * i], abl[2 * i + 1]);
-            const float mr = plainRight ? (float)abr[2 * i + 1] : right.mix(abr[2 * i], abr[2 * i + 1]);
-            return _mm_setr_ps(ml, mr, 0.0f, 0.0f);
-        };
-        first(mixes(0));
-        for (int i = 1; i < count; ++i)
-            pass(i, mixes(i));
-    }
-    const __m128 highV1 = v1, highV2 = v2;
-    process(_mm_movelh_ps(_mm_setzero_ps(), out));
-    output(count - 1);
-    v1 = keep(highLanes, highV1, v1);
-    v2 = keep(highLanes, highV2, v2);
-
-    alignas(16) float s1[4], s2[4];
-    _mm_store_ps(s1, v1);
-    _mm_store_ps(s2, v2);
-    left.highPass.v1 = s1[0], right.highPass.v1 = s1[1], left.lowPass.v1 = s1[2], right.lowPass.v1 = s1[3];
-    left.highPass.v2 = s2[0], right.highPass.v2 = s2[1], left.lowPass.v2 = s2[2], right.lowPass.v2 = s2[3];
 }
 
 void FrequencyShifter::reset()

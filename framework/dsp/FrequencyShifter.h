@@ -73,8 +73,14 @@ private:
         }
     };
 
-    static void finishStereo(FrequencyShifter& left, FrequencyShifter& right, const double* abl,
-                             const double* abr, float* l, float* r, int count) noexcept;
+    struct StereoFilters;
+
+    void fillMixTerms(int count) noexcept;
+    static float mixOf(const double* ab, const double* terms, float weight) noexcept;
+#if defined(__GNUC__) && defined(__x86_64__)
+    static void runWide(FrequencyShifter& left, FrequencyShifter& right, bool plain, float* l, float* r,
+                        int count) noexcept;
+#endif
 
     bool isPlain() const noexcept { return enableTarget == 0.0f && enableRamp.getCurrentGain() == 0.0f; }
 
@@ -110,6 +116,7 @@ private:
     Biquad highPass, lowPass;
     GainRamp enableRamp{128, 1.0f};
     float enableTarget = 0.0f;
-    std::vector<double> chainOutputs; // (a, b) pairs of one block
+    std::vector<double> chainOutputs, mixTerms; // (a, b) and (cosine, sine) pairs of one block
+    std::vector<float> mixWeights;
 };
 } // namespace quorin

@@ -1,9 +1,5 @@
 #include "framework/dsp/HilbertTransformer.h"
 
-#include <immintrin.h>
-
-#include <algorithm>
-
 namespace quorin
 {
 namespace
@@ -42,67 +38,16 @@ const bool hasAvx = []
 }();
 } // namespace
 
-// processBlockSkewed of both transformers in the four lanes of one wide register: left's chains A
-// and B, right's chains A and B. The same additions and multiplications, lane by lane.
 __attribute__((target("avx"))) void
-HilbertTransformer::processStereoSkewedAvx(HilbertTransformer& left, HilbertTransformer& right,
-                                           const float* l, const float* r, double* abLeft, double* abRight,
-                                           int count) noexcept
+HilbertTransformer::processStereoSkewedAvx(HilbertTransformer& left, HilbertTransformer& right, const float* l,
+                                           const float* r, double* abLeft, double* abRight, int count) noexcept
 {
-    constexpr int n = numStages;
-    __m256d c[n], state[n], out[n];
-    for (size_t k = 0; k < (size_t)n; ++k)
-    {
-        const Stage &a = left.stages[k], &b = right.stages[k];
-        c[k] = _mm256_setr_pd(a.coefficientA, a.coefficientB, b.coefficientA, b.coefficientB);
-        state[k] = _mm256_setr_pd(a.stateA, a.stateB, b.stateA, b.stateB);
-        out[k] = _mm256_setzero_pd();
-    }
-    const auto stage = [&](int k, __m256d in) __attribute__((target("avx")))
-    {
-        const __m256d v = _mm256_sub_pd(in, _mm256_mul_pd(c[(size_t)k], state[(size_t)k]));
-        out[(size_t)k] = _mm256_add_pd(_mm256_mul_pd(c[(size_t)k], v), state[(size_t)k]);
-        state[(size_t)k] = v;
-    };
-    const auto input = [&](int i) __attribute__((target("avx")))
-    {
-        return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_set1_pd((double)l[i])),
-                                    _mm_set1_pd((double)r[i]), 1);
-    };
-    const auto output = [&](int i, __m256d ab) __attribute__((target("avx")))
-    {
-        _mm_storeu_pd(abLeft + 2 * i, _mm256_castpd256_pd128(ab));
-        _mm_storeu_pd(abRight + 2 * i, _mm256_extractf128_pd(ab, 1));
-    };
-    for (int i = 0; i < std::min(count, n - 1); ++i)
-    {
-        for (int k = i; k > 0; --k)
-            stage(k, out[(size_t)k - 1]);
-        stage(0, input(i));
-    }
-    for (int i = n - 1; i < count; ++i)
-    {
-        for (int k = n - 1; k > 0; --k)
-            stage(k, out[(size_t)k - 1]);
-        stage(0, input(i));
-        output(i - n + 1, out[(size_t)n - 1]);
-    }
-    for (int j = 1; j < n; ++j)
-    {
-        for (int k = std::min(n - 1, count - 1 + j); k >= j; --k)
-            stage(k, out[(size_t)k - 1]);
-        if (const int leaving = count - n + j; leaving >= 0)
-            output(leaving, out[(size_t)n - 1]);
-    }
-    for (size_t k = 0; k < (size_t)n; ++k)
-    {
-        alignas(32) double lanes[4];
-        _mm256_store_pd(lanes, state[k]);
-        left.stages[k].stateA = lanes[0];
-        left.stages[k].stateB = lanes[1];
-        right.stages[k].stateA = lanes[2];
-        right.stages[k].stateB = lanes[3];
-    }
+    processStereoWide(left, right, l, r, count,
+                      [=](int i, __m256d ab) __attribute__((target("avx"), always_inline))
+                      {
+                          _mm_storeu_pd(abLeft + 2 * i, _mm256_castpd256_pd128(ab));
+                          _mm_storeu_pd(abRight + 2 * i, _mm256_extractf128_pd(ab, 1));
+                      });
 }
 #endif
 

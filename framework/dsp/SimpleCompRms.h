@@ -26,6 +26,9 @@ public:
                  int keyChannels);
 
 private:
+    /** Runs the RMS follower over the key's powers; each becomes the follower's power where it is
+        above the threshold, else 0. True when any is above. */
+    bool followRms(float* powers, int count) noexcept;
     void processChunk(juce::AudioBuffer<float>& target, int start, int count,
                       const juce::AudioBuffer<float>& key, int keyChannels);
 

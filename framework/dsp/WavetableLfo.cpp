@@ -119,6 +119,84 @@ void WavetableLfo::setPhaseOffset(double points) noexcept
     phaseOffset = fractionalPart(points / tableSize) * tableSize;
 }
 
+/** What an oscillating tick reads, in locals: the loops below store their outputs through float
+    pointers, which could otherwise alias the oscillator's own fields. */
+struct WavetableLfo::Oscillation
+{
+    const float* values;
+    const float* slopes;
+    float range, minimum, amplitude;
+    double position, increment, phaseOffset;
+
+    explicit Oscillation(const WavetableLfo& lfo) noexcept
+        : values(lfo.currentTable), slopes(lfo.currentSlopeTable), range(lfo.range), minimum(lfo.minimum),
+          amplitude(lfo.currentAmplitude), position(lfo.position), increment(lfo.increment),
+          phaseOffset(lfo.phaseOffset)
+    {
+    }
+
+    /** The output at the position, then one step on; the same arithmetic as tick. */
+    template <bool withPhaseOffset> float next() noexcept
+    {
+        const double readPoint = withPhaseOffset ? wrap(position + phaseOffset) : position;
+        position = wrap(position + increment);
+        const int k = (int)readPoint;
+        const float fraction = (float)(readPoint - (double)k);
+        return ((values[k] + fraction * slopes[k]) * range + minimum) * amplitude;
+    }
+};
+
+void WavetableLfo::tickBlock(float amplitude, float* out, int n) noexcept
+{
+    if (!std::isfinite(amplitude))
+        amplitude = 0.0f;
+    const int glided = tickWhileGliding(amplitude, out, n);
+    out += glided;
+    n -= glided;
+    if (n <= 0)
+        return;
+    // Oscillating at a settled amplitude: the phase is the only state that moves.
+    Oscillation o(*this);
+    if (o.phaseOffset > 0.0)
+        for (int i = 0; i < n; ++i)
+            out[i] = o.next<true>();
+    else
+        for (int i = 0; i < n; ++i)
+            out[i] = o.next<false>();
+    position = o.position;
+    lastOutput = out[n - 1];
+}
+
+void WavetableLfo::tickBlocks(WavetableLfo& a, float amplitudeA, float* outA, WavetableLfo& b,
+                              float amplitudeB, float* outB, int n) noexcept
+{
+    if (!std::isfinite(amplitudeA))
+        amplitudeA = 0.0f;
+    if (!std::isfinite(amplitudeB))
+        amplitudeB = 0.0f;
+    const int glidedA = a.tickWhileGliding(amplitudeA, outA, n);
+    const int glidedB = b.tickWhileGliding(amplitudeB, outB, n);
+    if (glidedA != 0 || glidedB != 0 || a.phaseOffset > 0.0 || b.phaseOffset > 0.0)
+    {
+        // Rare: a glide ran, or a phase offset applies. Each oscillator finishes on its own.
+        a.tickBlock(amplitudeA, outA + glidedA, n - glidedA);
+        b.tickBlock(amplitudeB, outB + glidedB, n - glidedB);
+        return;
+    }
+    if (n <= 0)
+        return;
+    Oscillation first(a), second(b);
+    for (int i = 0; i < n; ++i)
+    {
+        outA[i] = first.next<false>();
+        outB[i] = second.next<false>();
+    }
+    a.position = first.position;
+    b.position = second.position;
+    a.lastOutput = outA[n - 1];
+    b.lastOutput = outB[n - 1];
+}
+
 void WavetableLfo::setRate(float hz) noexcept
 {
     if (!std::isfinite(hz))

@@ -106,6 +106,14 @@ public:
         return lastOutput;
     }
 
+    /** n ticks at one amplitude into out, as n calls of tick would give them. */
+    void tickBlock(float amplitude, float* out, int n) noexcept;
+
+    /** tickBlock on two oscillators: their phases, each a chain of additions, advance side by
+        side. */
+    static void tickBlocks(WavetableLfo& first, float firstAmplitude, float* firstOut, WavetableLfo& second,
+                           float secondAmplitude, float* secondOut, int n) noexcept;
+
     /** n ticks at amplitude 0 that give nothing but zeros: the amplitude stands at 0 and no glide
         runs. Only the position moves, exactly as the ticks move it. Returns false, and does
         nothing, when the ticks would give anything else. */
@@ -137,7 +145,18 @@ public:
     double getIncrement() const noexcept { return increment; }
 
 private:
+    struct Oscillation;
+
     void updateIncrement() noexcept;
+
+    /** Ticks one by one while a glide runs (of the rate or of the amplitude); returns how many. */
+    int tickWhileGliding(float amplitude, float* out, int n) noexcept
+    {
+        int i = 0;
+        for (; i < n && (atRateZero || gliding || amplitude != currentAmplitude); ++i)
+            out[i] = tick(amplitude);
+        return i;
+    }
 
     static double wrap(double p) noexcept
     {

@@ -5,10 +5,36 @@
 
 #include <cmath>
 
+#include <xmmintrin.h>
+
 namespace quorin
 {
 namespace
 {
+/** Flush-to-zero and denormals-are-zero (0x8040 of the SSE control register) for a scope, the
+    previous control word restored after it. Read and written inline, and not written at all when
+    the host's thread has them on already: a write of the register stalls the pipeline. */
+class ScopedFlushToZero
+{
+public:
+    ScopedFlushToZero() noexcept : previous(_mm_getcsr())
+    {
+        if ((previous & flags) != flags)
+            _mm_setcsr(previous | flags);
+    }
+    ~ScopedFlushToZero()
+    {
+        if ((previous & flags) != flags)
+            _mm_setcsr(previous);
+    }
+    ScopedFlushToZero(const ScopedFlushToZero&) = delete;
+    ScopedFlushToZero& operator=(const ScopedFlushToZero&) = delete;
+
+private:
+    static constexpr unsigned int flags = 0x8040;
+    const unsigned int previous;
+};
+
 /** The parameter whose change this thread is reporting to the host right now. JUCE calls
     setParameter back synchronously from setParameterNotifyingHost; only that echo, on the same
     thread, may be ignored, so a host change arriving on another thread meanwhile is never lost. */
@@ -138,7 +164,7 @@ PresetStateManager* PluginProcessor::getMainStateManager() noexcept
 //==============================================================================
 void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    const juce::ScopedNoDenormals noDenormals;
+    const ScopedFlushToZero flushToZero;
     if (midiEnabled.load())
         processMidi(midi);
     processAudio(buffer, midi);

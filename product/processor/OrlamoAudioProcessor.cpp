@@ -351,12 +351,15 @@ bool OrlamoAudioProcessor::transportJumped(int blockLimit)
         delta = std::numeric_limits<juce::int64>::max();
     lastTimeInSamples = position.timeInSamples;
 
+    // Only this thread writes the tempo, so it is stored (a locked write) only when it changes.
     previousTempo = targets.tempo.load();
-    targets.tempo.store(std::max(position.bpm, 10.0));
+    const double tempo = std::max(position.bpm, 10.0);
+    const bool tempoChanged = tempo != previousTempo;
+    if (tempoChanged)
+        targets.tempo.store(tempo);
 
     const juce::int64 limit = 2 * (juce::int64)blockLimit;
     const bool moved = delta > limit || (delta < -limit && !position.looping);
-    const bool tempoChanged = targets.tempo.load() != previousTempo;
     return moved && (!hostType.isAbletonLive() || !tempoChanged);
 }
 
@@ -366,13 +369,20 @@ void OrlamoAudioProcessor::checkTempoAndMeter(bool tempoStoredThisBlock)
     if (!targets.syncLeftOn.load() && !targets.syncRightOn.load() && !targets.filterSynced.load())
         return;
 
+    // The meter is this thread's to write: stored only when it changes, as the tempo.
     bool changed = false;
     const int numerator = std::max(1, position.numerator);
     const int denominator = std::max(1, position.denominator);
-    if (targets.timeSigNumerator.exchange(numerator) != numerator)
+    if (targets.timeSigNumerator.load() != numerator)
+    {
+        targets.timeSigNumerator.store(numerator);
         changed = true;
-    if (targets.timeSigDenominator.exchange(denominator) != denominator)
+    }
+    if (targets.timeSigDenominator.load() != denominator)
+    {
+        targets.timeSigDenominator.store(denominator);
         changed = true;
+    }
 
     if (position.bpm > 0.0)
     {

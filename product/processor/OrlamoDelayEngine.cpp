@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 
+#include <emmintrin.h>
+
 namespace
 {
 constexpr float pi = 3.1415927f;
@@ -299,6 +301,12 @@ void OrlamoDelayEngine::process(juce::AudioBuffer<float>& buffer, int numInputCh
     if (!prepared || total <= 0 || buffer.getNumChannels() < 2)
         return;
     numInputChannels = juce::jlimit(1, 2, numInputChannels);
+    if (total <= capacity && buffer.getNumChannels() == 2)
+    {
+        // The host's own buffer is the view a piece would make of it.
+        processChunk(buffer, total, numInputChannels, transport, true);
+        return;
+    }
     for (int start = 0; start < total;)
     {
         const int count = std::min(capacity, total - start);
@@ -567,7 +575,8 @@ void OrlamoDelayEngine::applyDuckingSettings()
     if (release != duckingCompressor.getRelease())
         duckingCompressor.setRelease(release);
     duckingCompressor.setThreshold(targets.duckingThresholdDb.load());
-    duckingCompressor.setRatio(targets.duckingRatioValue.load());
+    if (const double ratio = targets.duckingRatioValue.load(); ratio != duckingCompressor.getRatio())
+        duckingCompressor.setRatio(ratio);
 }
 
 void OrlamoDelayEngine::readInput(const juce::AudioBuffer<float>& buffer, int count, int numInputChannels)
@@ -777,28 +786,29 @@ void OrlamoDelayEngine::modulate(const BlockSettings& s, LoopRun& run, float* le
         modulationLine.writeReadBlock(1, right, n, offsetRight);
         return;
     }
+    if (n <= 0)
+        return;
+    // The LFOs' values first, then the right side's mix of them, then the offsets of both sides.
     float* offsets = offsetBuffer.getWritePointer(0);
     float* offsetsRight = offsetBuffer.getWritePointer(1);
-    float mL = run.mL, mR = run.mR;
-    for (int i = 0; i < n; ++i)
+    quorin::WavetableLfo::tickBlocks(modLfoLeft, s.modAmpLeft, offsets, modLfoRight, s.modAmpRight,
+                                     offsetsRight, n);
+    run.mL = offsets[n - 1];
+    run.mR = offsetsRight[n - 1];
+    if (const float k = s.modDifference; modDifferenceRamp.getCurrentGain() == k)
     {
-        mL = modLfoLeft.tick(s.modAmpLeft);
-        mR = modLfoRight.tick(s.modAmpRight);
-        offsets[i] = mL + fractionL;
-        offsetsRight[i] = modDifferenceRamp.mixSample(mL, mR, s.modDifference) + fractionR;
+        for (int i = 0; i < n; ++i)
+            offsetsRight[i] = offsets[i] + (offsetsRight[i] - offsets[i]) * k + fractionR;
     }
-    run.mL = mL;
-    run.mR = mR;
-    for (int i = 0; i < n; ++i)
+    else
     {
-        modulationLine.write(0, left[i]);
-        left[i] = modulationLine.read(0, offsets[i]);
+        for (int i = 0; i < n; ++i)
+            offsetsRight[i] = modDifferenceRamp.mixSample(offsets[i], offsetsRight[i], k) + fractionR;
     }
     for (int i = 0; i < n; ++i)
-    {
-        modulationLine.write(1, right[i]);
-        right[i] = modulationLine.read(1, offsetsRight[i]);
-    }
+        offsets[i] += fractionL;
+    modulationLine.writeReadBlock(0, left, n, offsets);
+    modulationLine.writeReadBlock(1, right, n, offsetsRight);
 }
 
 void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, int first)
@@ -1189,16 +1199,79 @@ void OrlamoDelayEngine::mixOutput(juce::AudioBuffer<float>& buffer, int count, i
 {
     if (targets.duckingOn.load())
         duckingCompressor.process(wetBuffer, count, buffer, numInputChannels);
-    wetRamp.applyToBuffer(wetBuffer, count, targets.wetGain.load() * makeUp);
-    dryRamp.applyToBuffer(buffer, count, targets.dryGain.load());
+    const float wetGain = targets.wetGain.load() * makeUp;
+    const float dryGain = targets.dryGain.load();
+    const float outputGain = targets.outputLinearGain.load();
+    if (numInputChannels > 1 && mixSteadyOutput(buffer, count, wetGain, dryGain, outputGain))
+        return;
+
+    wetRamp.applyToBuffer(wetBuffer, count, wetGain);
+    dryRamp.applyToBuffer(buffer, count, dryGain);
     if (numInputChannels == 1)
         buffer.copyFrom(1, 0, buffer, 0, 0, count);
     if (!wetBuffer.hasBeenCleared())
         for (int ch = 0; ch < 2; ++ch)
             buffer.addFrom(ch, 0, wetBuffer, ch, 0, count);
-    outputRamp.applyToBuffer(buffer, count, targets.outputLinearGain.load());
+    outputRamp.applyToBuffer(buffer, count, outputGain);
     limit(outputLimiterLeft, buffer.getWritePointer(0), count);
     limit(outputLimiterRight, buffer.getWritePointer(1), count);
+}
+
+namespace
+{
+/** out = (out x dry + wet x wetGain) x outputGain, or (+0 + wet x wetGain) x outputGain without the
+    dry signal, four samples at a time; true when every |out| < threshold (a NaN is not). */
+template <bool withDry>
+bool mixChannel(float* out, const float* wet, int count, float dry, float wetGain, float outputGain,
+                float threshold) noexcept
+{
+    const __m128 d = _mm_set1_ps(dry), w = _mm_set1_ps(wetGain), o = _mm_set1_ps(outputGain),
+                 t = _mm_set1_ps(threshold), zero = _mm_setzero_ps();
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    __m128 below = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128 dryPart = withDry ? _mm_mul_ps(_mm_loadu_ps(out + i), d) : zero;
+        const __m128 y = _mm_mul_ps(_mm_add_ps(dryPart, _mm_mul_ps(_mm_loadu_ps(wet + i), w)), o);
+        _mm_storeu_ps(out + i, y);
+        below = _mm_and_ps(below, _mm_cmplt_ps(_mm_and_ps(y, magnitude), t));
+    }
+    bool result = _mm_movemask_ps(below) == 0xf;
+    for (; i < count; ++i)
+    {
+        out[i] = ((withDry ? out[i] * dry : 0.0f) + wet[i] * wetGain) * outputGain;
+        result &= std::abs(out[i]) < threshold;
+    }
+    return result;
+}
+} // namespace
+
+// While no gain moves, the output is (dry x dry gain + wet x wet gain) x output gain in one pass
+// instead of five, with the limiters' test on the way. The same products and sums in the same
+// order as the ramps' passes, a gain of 1 leaving a sample as it is, so the samples are the same.
+// A dry gain of 0 clears the dry signal, so the wet one is added to +0 (which turns -0 into +0, as
+// the passes do). A wet or output gain of 0 and clear buffers take the passes.
+bool OrlamoDelayEngine::mixSteadyOutput(juce::AudioBuffer<float>& buffer, int count, float wetGain,
+                                        float dryGain, float outputGain)
+{
+    const auto steady = [](const quorin::GainRamp& ramp, float gain) { return gain == ramp.getCurrentGain(); };
+    if (buffer.hasBeenCleared() || wetBuffer.hasBeenCleared() || !steady(wetRamp, wetGain) ||
+        !steady(dryRamp, dryGain) || !steady(outputRamp, outputGain) || wetGain == 0.0f || outputGain == 0.0f)
+        return false;
+
+    std::array<quorin::PeakLimiter*, 2> limiters{&outputLimiterLeft, &outputLimiterRight};
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        float* out = buffer.getWritePointer((int)ch);
+        const float* wet = wetBuffer.getReadPointer((int)ch);
+        const float threshold = limiters[ch]->getThreshold();
+        const bool below = dryGain == 0.0f ? mixChannel<false>(out, wet, count, 0.0f, wetGain, outputGain, threshold)
+                                           : mixChannel<true>(out, wet, count, dryGain, wetGain, outputGain, threshold);
+        if (!below || limiters[ch]->getCurrentGain() != 1.0f || limiters[ch]->getTargetGain() != 1.0f)
+            limiters[ch]->process(out, count);
+    }
+    return true;
 }
 
 // A limiter at rest passes a block that stays below its threshold unchanged: skip the per-sample

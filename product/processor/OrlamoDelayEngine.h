@@ -243,6 +243,10 @@ private:
     StaleGuard mainLineGuard, reverseGuard;
     quorin::GainRamp reverseGuardRamp;
 
+    // Per-block work (block helper)
+    bool mixSteadyOutput(juce::AudioBuffer<float>& buffer, int count, float wetGain, float dryGain,
+                         float outputGain);
+
     // Filters: a ladder type's next cutoff and resonance, its smoothers moved on by one sample; the
     // filter LFO's silent ticks.
     template <int type>

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <vector>
 
 using quorin::CrossfadingDelayLine;
 
@@ -219,6 +221,55 @@ TEST(CrossfadingDelayLine, writeReadBlockGivesTheSamplesOfAlternatingWritesAndRe
         block.writeReadBlock(0, io.data(), c.length, c.offset);
         EXPECT_EQ(io, expected);
         EXPECT_EQ(block.isSteady(0), single.isSteady(0));
+    }
+}
+
+TEST(CrossfadingDelayLine, writeReadBlockWithMovingOffsetsGivesTheSamplesOfAlternatingWritesAndReads)
+{
+    // Offsets swinging round a centre: small and near the line's length, whole, negative, not a
+    // number; blocks longer than the reads may run behind the writes; a fractional delay, a delay
+    // behind the writes, and blocks that start in a crossfade or cross the end of the line.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        float delay, centre, swing;
+        int settleSteps, length;
+    } cases[] = {{0.0f, 5.0f, 4.5f, 900, 70},   {0.0f, 40.0f, 15.0f, 900, 37}, {0.0f, 3.0f, 0.0f, 900, 61},
+                 {0.0f, 0.0f, 0.0f, 900, 50},   {0.0f, 0.5f, 1.0f, 900, 50},   {0.0f, 58.0f, 3.0f, 905, 40},
+                 {0.0f, 10.0f, 5.0f, 900, 300}, {10.0f, 6.0f, 5.5f, 900, 45},  {10.5f, 6.0f, 5.5f, 900, 45},
+                 {63.0f, 0.5f, 0.4f, 900, 20},  {0.0f, 2.0f, 1.5f, 20, 300},   {0.0f, nan, 0.0f, 900, 20},
+                 {0.0f, 1.0e9f, 0.0f, 900, 20}, {0.0f, -2.0f, 0.0f, 900, 20}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.delay << " delay, offsets " << c.centre << " +- " << c.swing
+                                        << ", " << c.length << " after " << c.settleSteps);
+        CrossfadingDelayLine block, single;
+        for (auto* line : {&block, &single})
+        {
+            line->setSize(1, 64);
+            line->setDelay(c.delay, 0);
+        }
+        float t = 1.0f;
+        for (int i = 0; i < c.settleSteps; ++i, t += 1.0f)
+            for (auto* line : {&block, &single})
+            {
+                line->write(0, t);
+                line->read(0, 0.0f);
+            }
+        std::vector<float> io((size_t)c.length), offsets((size_t)c.length), expected((size_t)c.length);
+        for (size_t i = 0; i < io.size(); ++i, t += 1.0f)
+        {
+            io[i] = t;
+            offsets[i] = c.centre + c.swing * std::sin(0.1f * (float)i);
+            single.write(0, t);
+            expected[i] = single.read(0, offsets[i]);
+        }
+        block.writeReadBlock(0, io.data(), c.length, offsets.data());
+        EXPECT_EQ(io, expected);
+        EXPECT_EQ(block.isSteady(0), single.isSteady(0));
+        block.write(0, t);
+        single.write(0, t);
+        EXPECT_EQ(block.read(0, 2.5f), single.read(0, 2.5f)) << "the line's state after the block";
     }
 }
 

@@ -164,3 +164,51 @@ TEST(FrequencyShifter, stereoBlocksGiveTheSamplesOfEachSideRunAlone)
         ASSERT_EQ(r, expectedRight);
     }
 }
+
+TEST(FrequencyShifter, stereoBlocksMatchSampleBySampleThroughWholeFadesAndSteadyShifts)
+{
+    FrequencyShifter left, right, aloneLeft, aloneRight;
+    for (auto* s : {&left, &right, &aloneLeft, &aloneRight})
+        s->prepare(rate, 512);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    // Fades that end inside a block (about 1500 samples), long steady stretches in both directions,
+    // a side switching while the other runs shifted, short and oversized blocks, and a block with
+    // a non-finite sample.
+    const struct
+    {
+        float leftHz, rightHz;
+        int blocks, length;
+        bool nonFinite = false;
+    } steps[] = {{40.0f, -70.0f, 7, 300},   {40.0f, -70.0f, 3, 512},  {0.0f, -70.0f, 5, 400},
+                 {0.0f, 0.0f, 4, 500},      {-100.0f, 0.0f, 20, 97},  {-100.0f, 100.0f, 2, 1500},
+                 {-100.0f, 100.0f, 1, 64, true}, {13.3f, 100.0f, 30, 1},   {13.3f, 0.0f, 3, 2000}};
+    for (const auto& step : steps)
+    {
+        left.setShiftFrequency(step.leftHz);
+        aloneLeft.setShiftFrequency(step.leftHz);
+        right.setShiftFrequency(step.rightHz);
+        aloneRight.setShiftFrequency(step.rightHz);
+        for (int block = 0; block < step.blocks; ++block)
+        {
+            SCOPED_TRACE(std::to_string(step.leftHz) + " / " + std::to_string(step.rightHz) + " Hz, block " +
+                         std::to_string(block));
+            std::vector<float> l((size_t)step.length), r((size_t)step.length);
+            for (size_t i = 0; i < l.size(); ++i)
+            {
+                l[i] = noise(random);
+                r[i] = noise(random);
+            }
+            if (step.nonFinite)
+                r[10] = std::numeric_limits<float>::infinity();
+            auto expectedLeft = l, expectedRight = r;
+            for (auto& x : expectedLeft)
+                x = aloneLeft.processSample(x);
+            for (auto& x : expectedRight)
+                x = aloneRight.processSample(x);
+            FrequencyShifter::processStereo(left, right, l.data(), r.data(), step.length);
+            ASSERT_EQ(l, expectedLeft);
+            ASSERT_EQ(r, expectedRight);
+        }
+    }
+}

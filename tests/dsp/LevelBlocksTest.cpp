@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 
 using namespace quorin;
@@ -79,6 +82,44 @@ TEST(OverdriveStage, driveCurve)
     }
 }
 
+TEST(OverdriveStage, settledBlocksGiveTheShaperSampleBySample)
+{
+    // Blocks of every length around the wide passes' widths, with non-finite, signed-zero, tiny
+    // and huge samples; drives whose gains are 1 or 0 take no product.
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float specials[] = {0.0f, -0.0f, 1.0e-30f, -3.0f, 1.0e30f, -1.0e30f, inf, -inf, nan, -nan, 0.7f};
+    const auto atRest = [](float x, float gain)
+    { return gain == 1.0f ? x : (gain == 0.0f ? 0.0f : x * gain); };
+    for (const float drive : {0.25f, 0.4f, 1.0f})
+        for (const int count : {1, 15, 16, 17, 63, 64, 100, 512})
+        {
+            SCOPED_TRACE(testing::Message() << "drive " << drive << ", " << count << " samples");
+            OverdriveStage stage;
+            stage.prepare(512);
+            stage.setDrive(drive);
+            stage.settle();
+            juce::AudioBuffer<float> buffer(2, count);
+            juce::Random random(count);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < count; ++i)
+                    buffer.setSample(ch, i,
+                                     (i + ch) % 7 == 3 ? specials[(size_t)(i + ch) % std::size(specials)]
+                                                       : 4.0f * (random.nextFloat() - 0.5f));
+            juce::AudioBuffer<float> input(buffer);
+            stage.process(buffer, count);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < count; ++i)
+                {
+                    const float x = input.getSample(ch, i);
+                    const float shaped = stage.shape(stage.shape(stage.shape(atRest(x, 4.0f * drive))));
+                    const float expected = atRest(x, 1.0f - drive) + atRest(shaped, drive);
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(buffer.getSample(ch, i)),
+                              std::bit_cast<std::uint32_t>(expected))
+                        << x << " at " << ch << ", " << i;
+                }
+        }
+}
+
 TEST(SimpleCompRms, steadyToneIsReducedByTheRatioAboveTheThreshold)
 {
     struct Case
@@ -136,6 +177,24 @@ TEST(SimpleCompRms, levelInDecibelsMatchesTheDoublePrecisionOne)
         worst = std::max(worst, std::abs(Probe::powerToDecibels(power) - 10.0 * std::log10(power)));
     EXPECT_LT(worst, 1.0e-4);
     EXPECT_NEAR(Probe::powerToDecibels(1.0e300), 300.0, 1.0e-4);
+}
+
+// The gain that a reduction in dB turns into stays within a ten-thousandth of a dB of the exact one,
+// is exactly 1 without a reduction and 0 from -100 dB down.
+TEST(SimpleCompRms, gainMatchesTheExactOneForEveryReduction)
+{
+    struct Probe : SimpleCompRms
+    {
+        using SimpleCompRms::decibelsToGain;
+    };
+    double worst = 0.0;
+    for (double dB = -99.999; dB <= 0.0; dB += 0.0137)
+        worst = std::max(worst, std::abs(20.0 * std::log10((double)Probe::decibelsToGain(dB)) - dB));
+    EXPECT_LT(worst, 1.0e-4);
+    EXPECT_EQ(Probe::decibelsToGain(0.0), 1.0f);
+    EXPECT_EQ(Probe::decibelsToGain(-1.0e-12), 1.0f);
+    EXPECT_EQ(Probe::decibelsToGain(-100.0), 0.0f);
+    EXPECT_EQ(Probe::decibelsToGain(-1.0e6), 0.0f);
 }
 
 TEST(SimpleCompRms, recoversFromANonFiniteKey)

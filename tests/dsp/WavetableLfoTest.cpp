@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 using quorin::WavetableLfo;
 
@@ -186,4 +188,71 @@ TEST(WavetableLfo, amplitudeGlideSettlesOnLargeAmplitudes)
             y = lfo.tick(amplitude);
         EXPECT_EQ(y, amplitude);
     }
+}
+
+TEST(WavetableLfo, blocksOfTicksGiveTheTicksOneByOne)
+{
+    // Oscillating, gliding in amplitude, at rate 0 and gliding back, with a phase offset, and a
+    // non-finite amplitude; the two oscillators of tickBlocks in the same states or in different.
+    struct Case
+    {
+        const char* name;
+        float rate, amplitude;
+        double phaseOffset;
+        void (*before)(WavetableLfo&); // after 300 ticks at the rate and amplitude
+    };
+    const auto none = [](WavetableLfo&) {};
+    const Case cases[] = {
+        {"oscillating", 3.0f, 20.0f, 0.0, none},
+        {"fast", 4000.0f, 1.0f, 0.0, none},
+        {"phase offset", 3.0f, 20.0f, 700.5, none},
+        {"amplitude glide", 3.0f, 20.0f, 0.0, [](WavetableLfo& l) { l.tick(5.0f); }},
+        {"rate 0", 3.0f, 20.0f, 0.0, [](WavetableLfo& l) { l.setRate(0.0f); }},
+        {"back from rate 0", 3.0f, 20.0f, 0.0,
+         [](WavetableLfo& l)
+         {
+             l.setRate(0.0f);
+             l.tick(20.0f);
+             l.setRate(3.0f);
+         }},
+        {"not a number", 3.0f, std::numeric_limits<float>::quiet_NaN(), 0.0, none},
+    };
+    const auto prepared = [](const Case& c)
+    {
+        WavetableLfo lfo(0.1f, -0.5f, 0.5f);
+        lfo.setSampleRate(48000.0f);
+        lfo.setRate(c.rate);
+        lfo.setPhaseOffset(c.phaseOffset);
+        for (int i = 0; i < 300; ++i)
+            lfo.tick(std::isfinite(c.amplitude) ? c.amplitude : 1.0f);
+        c.before(lfo);
+        return lfo;
+    };
+    constexpr int n = 700;
+    for (const auto& a : cases)
+        for (const auto& b : cases)
+        {
+            SCOPED_TRACE(std::string(a.name) + " and " + b.name);
+            WavetableLfo singleA = prepared(a), singleB = prepared(b), blockA = prepared(a),
+                         blockB = prepared(b), alone = prepared(a);
+            std::vector<float> expectedA(n), expectedB(n), outA(n), outB(n), outAlone(n);
+            for (int i = 0; i < n; ++i)
+            {
+                expectedA[(size_t)i] = singleA.tick(a.amplitude);
+                expectedB[(size_t)i] = singleB.tick(b.amplitude);
+            }
+            WavetableLfo::tickBlocks(blockA, a.amplitude, outA.data(), blockB, b.amplitude, outB.data(), n);
+            alone.tickBlock(a.amplitude, outAlone.data(), n);
+            ASSERT_EQ(outA, expectedA);
+            ASSERT_EQ(outB, expectedB);
+            ASSERT_EQ(outAlone, expectedA);
+            const double position = singleA.getPosition();
+            const float last = singleA.getLastOutput(), next = singleA.tick(a.amplitude);
+            for (auto* lfo : {&blockA, &alone})
+            {
+                EXPECT_EQ(lfo->getPosition(), position);
+                EXPECT_EQ(lfo->getLastOutput(), last);
+                EXPECT_EQ(lfo->tick(a.amplitude), next) << "the state after the block";
+            }
+        }
 }

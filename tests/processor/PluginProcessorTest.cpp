@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include <xmmintrin.h>
+
 using namespace quorin;
 
 namespace
@@ -173,6 +175,30 @@ TEST_F(Fixture, ProcessesMidiOnlyWhenEnabledAndNothingWhileBypassed)
     base.processBlockBypassed(buffer, midi);
     EXPECT_EQ(processor.audioCalls.load(), 2);
     EXPECT_EQ(buffer.getSample(0, 15), 0.5f);
+}
+
+// Whatever the host's thread had, the block runs with denormals flushed and the thread gets its
+// own control word back.
+TEST(PluginProcessorAudio, ProcessesWithDenormalsFlushedAndRestoresTheControlWord)
+{
+    struct Recorder : test::StubProcessor
+    {
+        void processAudio(juce::AudioBuffer<float>&, juce::MidiBuffer&) override { seen = _mm_getcsr(); }
+        unsigned int seen = 0;
+    } processor;
+    PluginProcessor& base = processor;
+    juce::AudioBuffer<float> buffer(2, 16);
+    juce::MidiBuffer midi;
+    const unsigned int original = _mm_getcsr();
+    for (const unsigned int word : {original & ~0x8040u, original | 0x8040u, (original & ~0x8040u) | 0x0040u})
+    {
+        _mm_setcsr(word);
+        base.processBlock(buffer, midi);
+        const unsigned int after = _mm_getcsr();
+        _mm_setcsr(original);
+        EXPECT_EQ(processor.seen & 0x8040u, 0x8040u) << std::hex << word;
+        EXPECT_EQ(after, word) << std::hex << word;
+    }
 }
 
 TEST_F(Fixture, ProcessorListenersHearOnlyChanges)

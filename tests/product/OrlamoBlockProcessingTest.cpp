@@ -252,6 +252,45 @@ TEST(OrlamoBlockProcessing, bypassPassesTheInputBitForBit)
             ASSERT_EQ(audio.getSample(ch, i), input.getSample(ch, i));
 }
 
+// Once no gain glides, the output is the dry input and the wet signal at their gains, scaled by the
+// output gain: the wet signal is what the same settings give fully wet.
+TEST(OrlamoBlockProcessing, steadyGainsMixTheDryAndWetSignalsAtTheirGains)
+{
+    const struct
+    {
+        double dryWet, outputDb;
+    } cases[] = {{50.0, -6.0}, {25.0, 3.0}, {0.0, 0.0}, {100.0, -3.0}};
+    const auto render = [](double dryWet, double outputDb, float& dryGain, float& wetGain, float& outputGain)
+    {
+        PreparedProcessor p;
+        plainDelay(p, 0.01, 0.013);
+        p.set(P::feedbackLeft, 60);
+        p.set(P::dryWet, dryWet);
+        p.set(P::outputGain, outputDb);
+        p.warmUp();
+        auto audio = noise(4800, 0.3f);
+        p.process(audio, 64);
+        dryGain = p->getTargets().dryGain.load();
+        wetGain = p->getTargets().wetGain.load();
+        outputGain = p->getTargets().outputLinearGain.load();
+        return audio;
+    };
+    float d = 0.0f, w = 0.0f, o = 0.0f;
+    const auto wet = render(100.0, 0.0, d, w, o);
+    ASSERT_EQ(d, 0.0f);
+    ASSERT_EQ(w, 1.0f);
+    const auto dry = noise(4800, 0.3f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.dryWet) + " % wet, " + std::to_string(c.outputDb) + " dB");
+        const auto out = render(c.dryWet, c.outputDb, d, w, o);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < out.getNumSamples(); ++i)
+                ASSERT_NEAR(out.getSample(ch, i), (dry.getSample(ch, i) * d + wet.getSample(ch, i) * w) * o, 1.0e-6f)
+                    << ch << ", " << i;
+    }
+}
+
 TEST(OrlamoBlockProcessing, aMonoInputFeedsBothSidesAndALayoutChangeNeedsNoPrepare)
 {
     PreparedProcessor p;
