@@ -1,6 +1,7 @@
 #include "framework/dsp/FrequencyShifter.h"
 
 #include "framework/dsp/SampleChecks.h"
+#include "framework/dsp/SimdRoute.h"
 
 #include <algorithm>
 #include <array>
@@ -215,17 +216,6 @@ private:
 };
 
 #if defined(__GNUC__) && defined(__x86_64__)
-namespace
-{
-// Checked once at start-up, before any audio thread runs (libgcc also checks that the system saves
-// the registers).
-const bool hasAvx512 = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0;
-}();
-} // namespace
-
 // fillMixTerms of both sides while neither fades: the four oscillators advance in the lanes of one
 // register (left's cosine and sine, then right's) and read their table exactly as they do
 // themselves. A switched-off side's stand still, and its weight of 0 leaves its mix at b.
@@ -336,6 +326,7 @@ void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& r
                                      int count) noexcept
 {
     const int piece = (int)std::min(left.chainOutputs.size(), right.chainOutputs.size()) / 2;
+    const SimdRoute route = simdRoute();
     for (int start = 0; start < count;)
     {
         const int n = std::min(count - start, std::max(1, piece));
@@ -357,7 +348,7 @@ void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& r
         }
         const bool plain = left.isPlain() && right.isPlain();
 #if defined(__GNUC__) && defined(__x86_64__)
-        if (hasAvx512)
+        if (route == SimdRoute::avx512)
         {
             runWide(left, right, plain, pl, pr, n);
             start += n;

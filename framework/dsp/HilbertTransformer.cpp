@@ -1,5 +1,7 @@
 #include "framework/dsp/HilbertTransformer.h"
 
+#include "framework/dsp/SimdRoute.h"
+
 namespace quorin
 {
 namespace
@@ -27,17 +29,6 @@ void HilbertTransformer::prepare(float newSampleRate)
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
-namespace
-{
-// Checked once at start-up, before any audio thread runs (libgcc also checks that the system saves
-// the wide registers).
-const bool hasAvx = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-}();
-} // namespace
-
 __attribute__((target("avx"))) void
 HilbertTransformer::processStereoSkewedAvx(HilbertTransformer& left, HilbertTransformer& right,
                                            const float* l, const float* r, double* abLeft, double* abRight,
@@ -57,7 +48,7 @@ void HilbertTransformer::processStereoBlock(HilbertTransformer& left, HilbertTra
                                             int count) noexcept
 {
 #if defined(__GNUC__) && defined(__x86_64__)
-    if (hasAvx)
+    if (simdRoute() >= SimdRoute::avx)
     {
         processStereoSkewedAvx(left, right, l, r, abLeft, abRight, count);
         return;

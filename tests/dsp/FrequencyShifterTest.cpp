@@ -1,9 +1,11 @@
 #include "framework/dsp/FrequencyShifter.h"
+#include "framework/dsp/SimdRoute.h"
 #include "tests/dsp/SignalMeasurements.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <random>
 
 using namespace quorin;
@@ -24,6 +26,30 @@ std::pair<double, double> sidebands(FrequencyShifter& shifter, double hz, float 
     const float* tail = signal.data() + 2 * analysed;
     return {amplitudeAt(tail, analysed, hz + shift, rate), amplitudeAt(tail, analysed, hz - shift, rate)};
 }
+
+// Stereo blocks run on the route under test, each route this processor has; the widest one is
+// all that would run otherwise.
+class FrequencyShifterOnEachRoute : public ::testing::TestWithParam<SimdRoute>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() > widestSimdRoute())
+            GTEST_SKIP() << "the processor lacks this route";
+        limit.emplace(GetParam());
+    }
+
+    std::optional<ScopedSimdRouteLimit> limit;
+};
+
+std::string nameOf(const ::testing::TestParamInfo<SimdRoute>& info)
+{
+    constexpr const char* names[] = {"sse2", "avx", "avx512"};
+    return names[(int)info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, FrequencyShifterOnEachRoute,
+                         ::testing::Values(SimdRoute::sse2, SimdRoute::avx, SimdRoute::avx512), nameOf);
 } // namespace
 
 TEST(FrequencyShifter, movesASineByTheShiftAndSuppressesTheOtherSideband)
@@ -127,7 +153,7 @@ TEST(FrequencyShifter, switchingOnAndOffMatchesItsBlocksRunEverySample)
     }
 }
 
-TEST(FrequencyShifter, stereoBlocksGiveTheSamplesOfEachSideRunAlone)
+TEST_P(FrequencyShifterOnEachRoute, stereoBlocksGiveTheSamplesOfEachSideRunAlone)
 {
     FrequencyShifter left, right, aloneLeft, aloneRight;
     for (auto* s : {&left, &right, &aloneLeft, &aloneRight})
@@ -165,7 +191,7 @@ TEST(FrequencyShifter, stereoBlocksGiveTheSamplesOfEachSideRunAlone)
     }
 }
 
-TEST(FrequencyShifter, stereoBlocksMatchSampleBySampleThroughWholeFadesAndSteadyShifts)
+TEST_P(FrequencyShifterOnEachRoute, stereoBlocksMatchSampleBySampleThroughWholeFadesAndSteadyShifts)
 {
     FrequencyShifter left, right, aloneLeft, aloneRight;
     for (auto* s : {&left, &right, &aloneLeft, &aloneRight})
