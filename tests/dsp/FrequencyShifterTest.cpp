@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <random>
+#include <string>
 
 using namespace quorin;
 using namespace quorin::test;
@@ -37,6 +39,53 @@ protected:
         if (GetParam() > widestSimdRoute())
             GTEST_SKIP() << "the processor lacks this route";
         limit.emplace(GetParam());
+    }
+
+    struct Step
+    {
+        float leftHz, rightHz;
+        int blocks, length;
+        bool nonFinite = false;
+    };
+
+    // Runs blocks of noise through a stereo pair and, sample by sample, through one shifter per
+    // side, and requires the same samples.
+    static void expectStereoBlocksMatchEachSideAlone(int preparedSize, unsigned seed,
+                                                     std::initializer_list<Step> steps)
+    {
+        FrequencyShifter left, right, aloneLeft, aloneRight;
+        for (auto* s : {&left, &right, &aloneLeft, &aloneRight})
+            s->prepare(rate, preparedSize);
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+        for (const auto& step : steps)
+        {
+            left.setShiftFrequency(step.leftHz);
+            aloneLeft.setShiftFrequency(step.leftHz);
+            right.setShiftFrequency(step.rightHz);
+            aloneRight.setShiftFrequency(step.rightHz);
+            for (int block = 0; block < step.blocks; ++block)
+            {
+                SCOPED_TRACE(std::to_string(step.leftHz) + " / " + std::to_string(step.rightHz) + " Hz, " +
+                             std::to_string(step.length) + " samples, block " + std::to_string(block));
+                std::vector<float> l((size_t)step.length), r((size_t)step.length);
+                for (size_t i = 0; i < l.size(); ++i)
+                {
+                    l[i] = noise(random);
+                    r[i] = noise(random);
+                }
+                if (step.nonFinite)
+                    r[10] = std::numeric_limits<float>::infinity();
+                auto expectedLeft = l, expectedRight = r;
+                for (auto& x : expectedLeft)
+                    x = aloneLeft.processSample(x);
+                for (auto& x : expectedRight)
+                    x = aloneRight.processSample(x);
+                FrequencyShifter::processStereo(left, right, l.data(), r.data(), step.length);
+                ASSERT_EQ(l, expectedLeft);
+                ASSERT_EQ(r, expectedRight);
+            }
+        }
     }
 
     std::optional<ScopedSimdRouteLimit> limit;
@@ -155,86 +204,29 @@ TEST(FrequencyShifter, switchingOnAndOffMatchesItsBlocksRunEverySample)
 
 TEST_P(FrequencyShifterOnEachRoute, stereoBlocksGiveTheSamplesOfEachSideRunAlone)
 {
-    FrequencyShifter left, right, aloneLeft, aloneRight;
-    for (auto* s : {&left, &right, &aloneLeft, &aloneRight})
-        s->prepare(rate, 64);
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
     // Blocks shorter than the chains and longer than the prepared size, both sides off, and one
     // side switching while the other stays off.
-    const struct
-    {
-        float leftHz, rightHz;
-        int length;
-    } steps[] = {{0.0f, 0.0f, 300}, {25.0f, 0.0f, 3}, {25.0f, 0.0f, 200}, {0.0f, -60.0f, 1000}, {0.0f, 0.0f, 5}};
-    for (const auto& step : steps)
-    {
-        SCOPED_TRACE(step.length);
-        left.setShiftFrequency(step.leftHz);
-        aloneLeft.setShiftFrequency(step.leftHz);
-        right.setShiftFrequency(step.rightHz);
-        aloneRight.setShiftFrequency(step.rightHz);
-        std::vector<float> l((size_t)step.length), r((size_t)step.length);
-        for (size_t i = 0; i < l.size(); ++i)
-        {
-            l[i] = noise(random);
-            r[i] = noise(random);
-        }
-        auto expectedLeft = l, expectedRight = r;
-        for (auto& x : expectedLeft)
-            x = aloneLeft.processSample(x);
-        for (auto& x : expectedRight)
-            x = aloneRight.processSample(x);
-        FrequencyShifter::processStereo(left, right, l.data(), r.data(), step.length);
-        ASSERT_EQ(l, expectedLeft);
-        ASSERT_EQ(r, expectedRight);
-    }
+    expectStereoBlocksMatchEachSideAlone(64, 7,
+                                         {{0.0f, 0.0f, 1, 300},
+                                          {25.0f, 0.0f, 1, 3},
+                                          {25.0f, 0.0f, 1, 200},
+                                          {0.0f, -60.0f, 1, 1000},
+                                          {0.0f, 0.0f, 1, 5}});
 }
 
 TEST_P(FrequencyShifterOnEachRoute, stereoBlocksMatchSampleBySampleThroughWholeFadesAndSteadyShifts)
 {
-    FrequencyShifter left, right, aloneLeft, aloneRight;
-    for (auto* s : {&left, &right, &aloneLeft, &aloneRight})
-        s->prepare(rate, 512);
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
     // Fades that end inside a block (about 1500 samples), long steady stretches in both directions,
     // a side switching while the other runs shifted, short and oversized blocks, and a block with
     // a non-finite sample.
-    const struct
-    {
-        float leftHz, rightHz;
-        int blocks, length;
-        bool nonFinite = false;
-    } steps[] = {{40.0f, -70.0f, 7, 300},        {40.0f, -70.0f, 3, 512}, {0.0f, -70.0f, 5, 400},
-                 {0.0f, 0.0f, 4, 500},           {-100.0f, 0.0f, 20, 97}, {-100.0f, 100.0f, 2, 1500},
-                 {-100.0f, 100.0f, 1, 64, true}, {13.3f, 100.0f, 30, 1},  {13.3f, 0.0f, 3, 2000}};
-    for (const auto& step : steps)
-    {
-        left.setShiftFrequency(step.leftHz);
-        aloneLeft.setShiftFrequency(step.leftHz);
-        right.setShiftFrequency(step.rightHz);
-        aloneRight.setShiftFrequency(step.rightHz);
-        for (int block = 0; block < step.blocks; ++block)
-        {
-            SCOPED_TRACE(std::to_string(step.leftHz) + " / " + std::to_string(step.rightHz) + " Hz, block " +
-                         std::to_string(block));
-            std::vector<float> l((size_t)step.length), r((size_t)step.length);
-            for (size_t i = 0; i < l.size(); ++i)
-            {
-                l[i] = noise(random);
-                r[i] = noise(random);
-            }
-            if (step.nonFinite)
-                r[10] = std::numeric_limits<float>::infinity();
-            auto expectedLeft = l, expectedRight = r;
-            for (auto& x : expectedLeft)
-                x = aloneLeft.processSample(x);
-            for (auto& x : expectedRight)
-                x = aloneRight.processSample(x);
-            FrequencyShifter::processStereo(left, right, l.data(), r.data(), step.length);
-            ASSERT_EQ(l, expectedLeft);
-            ASSERT_EQ(r, expectedRight);
-        }
-    }
+    expectStereoBlocksMatchEachSideAlone(512, 11,
+                                         {{40.0f, -70.0f, 7, 300},
+                                          {40.0f, -70.0f, 3, 512},
+                                          {0.0f, -70.0f, 5, 400},
+                                          {0.0f, 0.0f, 4, 500},
+                                          {-100.0f, 0.0f, 20, 97},
+                                          {-100.0f, 100.0f, 2, 1500},
+                                          {-100.0f, 100.0f, 1, 64, true},
+                                          {13.3f, 100.0f, 30, 1},
+                                          {13.3f, 0.0f, 3, 2000}});
 }
