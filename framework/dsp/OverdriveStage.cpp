@@ -1,5 +1,7 @@
 #include "framework/dsp/OverdriveStage.h"
 
+#include "framework/dsp/SimdRoute.h"
+
 #include <immintrin.h>
 
 namespace quorin
@@ -30,15 +32,6 @@ void OverdriveStage::process(juce::AudioBuffer<float>& buffer, int count)
 namespace
 {
 #if defined(__GNUC__) && defined(__x86_64__)
-// Checked once at start-up, before any audio thread runs.
-const bool hasAvx = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-}();
-// Sixteen lanes where there are: the passes are bound by the latency of each sample's chain.
-const bool hasAvx512 = __builtin_cpu_supports("avx512f") != 0;
-
 // shape over eight samples at a time: the same operations, lane by lane (a NaN takes the cap, as
 // its bits do).
 __attribute__((target("avx"))) void shapeAvx(const float* in, float* out, int count, float positive,
@@ -112,9 +105,11 @@ shapeAvx512(const float* in, float* out, int count, float positive, float negati
 void shapePass(const float* in, float* out, int count, float positive, float negative) noexcept
 {
 #if defined(__GNUC__) && defined(__x86_64__)
-    if (hasAvx512)
+    // Sixteen lanes where there are: the passes are bound by the latency of each sample's chain.
+    const auto route = simdRoute();
+    if (route == SimdRoute::avx512)
         return shapeAvx512(in, out, count, positive, negative);
-    if (hasAvx)
+    if (route == SimdRoute::avx)
         return shapeAvx(in, out, count, positive, negative);
 #endif
     for (int i = 0; i < count; ++i)
