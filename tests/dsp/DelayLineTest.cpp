@@ -40,6 +40,24 @@ public:
     CrossfadingDelayLine line;
     float now = 1.0f;
 };
+// Two lines of 64 samples at delay, one for a block call and one for single steps, run through
+// steps writes and reads of the values 1, 2, 3 ...; returns the next value.
+float runTwins(CrossfadingDelayLine& block, CrossfadingDelayLine& single, float delay, int steps)
+{
+    for (auto* line : {&block, &single})
+    {
+        line->setSize(1, 64);
+        line->setDelay(delay, 0);
+    }
+    float t = 1.0f;
+    for (int i = 0; i < steps; ++i, t += 1.0f)
+        for (auto* line : {&block, &single})
+        {
+            line->write(0, t);
+            line->read(0, 0.0f);
+        }
+    return t;
+}
 } // namespace
 
 TEST(CrossfadingDelayLine, freshLineReadsZerosAndTurnsSteadyAfterOneFade)
@@ -199,18 +217,7 @@ TEST(CrossfadingDelayLine, writeReadBlockGivesTheSamplesOfAlternatingWritesAndRe
     {
         SCOPED_TRACE(testing::Message() << c.delay << " delay, offset " << c.offset << ", " << c.length);
         CrossfadingDelayLine block, single;
-        for (auto* line : {&block, &single})
-        {
-            line->setSize(1, 64);
-            line->setDelay(c.delay, 0);
-        }
-        float t = 1.0f;
-        for (int i = 0; i < c.settleSteps; ++i, t += 1.0f)
-            for (auto* line : {&block, &single})
-            {
-                line->write(0, t);
-                line->read(0, 0.0f);
-            }
+        float t = runTwins(block, single, c.delay, c.settleSteps);
         std::vector<float> io((size_t)c.length), expected((size_t)c.length);
         for (size_t i = 0; i < io.size(); ++i, t += 1.0f)
         {
@@ -244,18 +251,7 @@ TEST(CrossfadingDelayLine, writeReadBlockWithMovingOffsetsGivesTheSamplesOfAlter
         SCOPED_TRACE(testing::Message() << c.delay << " delay, offsets " << c.centre << " +- " << c.swing
                                         << ", " << c.length << " after " << c.settleSteps);
         CrossfadingDelayLine block, single;
-        for (auto* line : {&block, &single})
-        {
-            line->setSize(1, 64);
-            line->setDelay(c.delay, 0);
-        }
-        float t = 1.0f;
-        for (int i = 0; i < c.settleSteps; ++i, t += 1.0f)
-            for (auto* line : {&block, &single})
-            {
-                line->write(0, t);
-                line->read(0, 0.0f);
-            }
+        float t = runTwins(block, single, c.delay, c.settleSteps);
         std::vector<float> io((size_t)c.length), offsets((size_t)c.length), expected((size_t)c.length);
         for (size_t i = 0; i < io.size(); ++i, t += 1.0f)
         {
