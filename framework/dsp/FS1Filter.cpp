@@ -1,8 +1,7 @@
 #include "framework/dsp/FS1Filter.h"
 
+#include "framework/dsp/ScopedDenormalsOff.h"
 #include "framework/dsp/StereoLanes.h"
-
-#include <juce_audio_basics/juce_audio_basics.h>
 
 namespace quorin
 {
@@ -35,7 +34,7 @@ void FS1Filter::processBlock(float* samples, int count)
 {
     if (!prepared)
         return;
-    const DenormalsOff denormalsOff;
+    const ScopedDenormalsOff denormalsOff;
     // A local copy: its state can stay in registers, since no store to samples can reach it.
     FS1Filter local = *this;
     for (int i = 0; i < count; ++i)
@@ -51,7 +50,7 @@ void FS1Filter::processBlockPair(QuorinFilter& other, float* samples, float* oth
         QuorinFilter::processBlockPair(other, samples, otherSamples, count);
         return;
     }
-    const DenormalsOff denormalsOff;
+    const ScopedDenormalsOff denormalsOff;
     FS1Filter first = *this, second = *partner;
     // Both in the two lanes of one register as long as every state stays finite; from a sample
     // where one does not, one by one, which resets the filter there.

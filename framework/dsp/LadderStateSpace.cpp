@@ -1,4 +1,5 @@
 #include "framework/dsp/LadderStateSpace.h"
+#include "framework/dsp/SimdRoute.h"
 
 #include <immintrin.h>
 
@@ -89,14 +90,6 @@ LadderStateSpace stepOf(const LadderStateSpace& start, const LadderStateSpace& e
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
-// Checked once at start-up, before any audio thread runs (libgcc also checks that the system saves
-// the wide registers).
-const bool hasAvx = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-}();
-
 /** Both sides in the two halves of one wide register: left in lanes 0 to 3, right in 4 to 7. */
 struct WideLanes
 {
@@ -212,7 +205,6 @@ __attribute__((target("avx"))) void runPairGlidingAvx(const LadderStateSpace& st
     _mm_storeu_ps(rightState.data(), _mm256_extractf128_ps(s, 1));
 }
 #else
-constexpr bool hasAvx = false;
 int runPairAvx(const LadderStateSpace&, const LadderStateSpace&, LadderStateSpace::State&,
                LadderStateSpace::State&, float*, float*, int) noexcept
 {
@@ -228,7 +220,7 @@ void runPairGlidingAvx(const LadderStateSpace&, const LadderStateSpace&, LadderS
 int LadderStateSpace::runPair(const LadderStateSpace& left, const LadderStateSpace& right, State& leftState,
                               State& rightState, float* l, float* r, int count) noexcept
 {
-    if (hasAvx)
+    if (simdRoute() >= SimdRoute::avx)
         return runPairAvx(left, right, leftState, rightState, l, r, count);
     const auto first = Lanes::of(left), second = Lanes::of(right);
     __m128 sl = _mm_loadu_ps(leftState.data()), sr = _mm_loadu_ps(rightState.data());
@@ -256,7 +248,7 @@ void LadderStateSpace::runPairGliding(const LadderStateSpace& start, const Ladde
     if (count <= 0)
         return;
     const auto step = stepOf(start, end, count);
-    if (hasAvx)
+    if (simdRoute() >= SimdRoute::avx)
         return runPairGlidingAvx(start, step, leftState, rightState, l, r, count);
     auto m = Lanes::of(start);
     const auto d = Lanes::of(step);

@@ -1,6 +1,6 @@
 #include "framework/dsp/PeakLimiter.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "framework/dsp/ScopedDenormalsOff.h"
 
 namespace quorin
 {
@@ -8,7 +8,7 @@ PeakLimiter::PeakLimiter(float thresholdLevel) : threshold(thresholdLevel) {}
 
 void PeakLimiter::process(float* samples, int count) noexcept
 {
-    const juce::ScopedNoDenormals noDenormals;
+    const ScopedDenormalsOff denormalsOff;
     for (int i = 0; i < count; ++i)
         samples[i] = processSample(samples[i]);
 }

@@ -1,11 +1,5 @@
 #pragma once
 
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#else
-#include <juce_audio_basics/juce_audio_basics.h>
-#endif
-
 #include <type_traits>
 #include <typeinfo>
 
@@ -35,38 +29,6 @@ public:
     }
 
 protected:
-    /** Denormals off for a block call: the processor's block has turned them off already, and
-        writing the control register costs more than filtering a short block, so it is written
-        (and restored) only when they are on. */
-    class DenormalsOff
-    {
-    public:
-        DenormalsOff() noexcept
-        {
-#if defined(__SSE2__)
-            if ((saved & flushBits) != flushBits)
-                _mm_setcsr(saved | flushBits);
-#endif
-        }
-        ~DenormalsOff()
-        {
-#if defined(__SSE2__)
-            if ((saved & flushBits) != flushBits)
-                _mm_setcsr(saved);
-#endif
-        }
-        DenormalsOff(const DenormalsOff&) = delete;
-        DenormalsOff& operator=(const DenormalsOff&) = delete;
-
-    private:
-#if defined(__SSE2__)
-        static constexpr unsigned flushBits = 0x8040; // flush to zero, denormals are zero
-        const unsigned saved = _mm_getcsr();
-#else
-        const juce::ScopedNoDenormals noDenormals;
-#endif
-    };
-
     /** other as a Kind when it is one, else nullptr; for a final Kind, as dynamic_cast gives it
         but without searching the class tree on every block. */
     template <typename Kind> static Kind* asKind(QuorinFilter& other) noexcept

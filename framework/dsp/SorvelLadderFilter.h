@@ -2,9 +2,8 @@
 
 #include "framework/dsp/LadderStateSpace.h"
 #include "framework/dsp/QuorinFilter.h"
+#include "framework/dsp/ScopedDenormalsOff.h"
 #include "framework/dsp/StereoLanes.h"
-
-#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
 #include <array>
@@ -39,7 +38,7 @@ public:
 
     void processBlock(float* samples, int count) override
     {
-        const DenormalsOff denormalsOff;
+        const ScopedDenormalsOff denormalsOff;
         // A local copy: the compiler can keep its states in registers, since no store to samples
         // can reach it.
         Derived local = derived();
@@ -56,7 +55,7 @@ public:
             QuorinFilter::processBlockPair(other, samples, otherSamples, count);
             return;
         }
-        const DenormalsOff denormalsOff;
+        const ScopedDenormalsOff denormalsOff;
         Derived first = derived(), second = *partner;
         // Both in the two lanes of one register as long as every output is finite; from a sample
         // that is not, one by one, which resets the filter there.

@@ -1,6 +1,6 @@
 #include "framework/dsp/SwitchableFilter.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "framework/dsp/ScopedDenormalsOff.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ void SwitchableFilter::reset()
 
 void SwitchableFilter::processBlock(float* samples, int count)
 {
-    const DenormalsOff denormalsOff;
+    const ScopedDenormalsOff denormalsOff;
     // Blocks beyond the prepared size run in pieces rather than growing the work buffers here.
     for (int start = 0; start < count && !idle && currentFilter != nullptr; start += workSize)
         processChunk(samples + start, std::min(workSize, count - start));

@@ -2,6 +2,7 @@
 #include "framework/dsp/SorvelHPLPFiltersSerie12dB.h"
 #include "framework/dsp/SorvelHiPassFilter.h"
 #include "framework/dsp/SorvelLowPassFilter.h"
+#include "tests/dsp/OnEachSimdRoute.h"
 #include "tests/dsp/SignalMeasurements.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,12 @@ std::vector<FilterCase> filterCases()
          { return resonatorResponse(static_cast<const FS1Filter&>(q), hz); }},
     };
 }
+
+// The ladders' pairs run in lanes on each route this processor has.
+class FilterPairsOnEachRoute : public OnEachSimdRoute
+{
+};
+QUORIN_ON_EACH_SIMD_ROUTE(FilterPairsOnEachRoute);
 } // namespace
 
 TEST(Filters, magnitudeMatchesTheStageEquations)
@@ -317,7 +324,7 @@ TEST(Filters, movingCutoffKeepsThePerSampleResponse)
 // A pair whose coefficients glide between updates a few samples apart keeps the short-time output
 // levels of filters that work them out at every sample, on both sides, at every resonance and
 // sweep speed, with the resonance moving too.
-TEST(Filters, lowPassPairGlidingBetweenUpdatesKeepsThePerSampleResponse)
+TEST_P(FilterPairsOnEachRoute, lowPassPairGlidingBetweenUpdatesKeepsThePerSampleResponse)
 {
     constexpr int length = (int)rate * 2, block = 512;
     const auto cutoffAt = [](double lfoHz, int i)
@@ -382,7 +389,7 @@ TEST(Filters, lowPassPairGlidingBetweenUpdatesKeepsThePerSampleResponse)
 
 // A side whose output stops being finite starts again from rest, as alone, while the other plays on;
 // settings that stay put give the filters' own samples exactly.
-TEST(Filters, lowPassPairGlidingRecoversFromNonFiniteInput)
+TEST_P(FilterPairsOnEachRoute, lowPassPairGlidingRecoversFromNonFiniteInput)
 {
     std::array<SorvelLowPassFilter, 4> filters; // the pair, then each side alone
     std::array<std::vector<float>, 4> samples;
@@ -538,7 +545,7 @@ template <typename Ladder> void expectMovingPairActsAsEachAlone()
 }
 } // namespace
 
-TEST(Filters, pairWithMovingCutoffActsAsEachAlone)
+TEST_P(FilterPairsOnEachRoute, pairWithMovingCutoffActsAsEachAlone)
 {
     expectMovingPairActsAsEachAlone<SorvelLowPassFilter>();
     expectMovingPairActsAsEachAlone<SorvelHiPassFilter>();

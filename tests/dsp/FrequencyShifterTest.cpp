@@ -1,12 +1,11 @@
 #include "framework/dsp/FrequencyShifter.h"
-#include "framework/dsp/SimdRoute.h"
+#include "tests/dsp/OnEachSimdRoute.h"
 #include "tests/dsp/SignalMeasurements.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <limits>
-#include <optional>
 #include <random>
 #include <string>
 
@@ -29,18 +28,10 @@ std::pair<double, double> sidebands(FrequencyShifter& shifter, double hz, float 
     return {amplitudeAt(tail, analysed, hz + shift, rate), amplitudeAt(tail, analysed, hz - shift, rate)};
 }
 
-// Stereo blocks run on the route under test, each route this processor has; the widest one is
-// all that would run otherwise.
-class FrequencyShifterOnEachRoute : public ::testing::TestWithParam<SimdRoute>
+// Stereo blocks run on each route this processor has.
+class FrequencyShifterOnEachRoute : public OnEachSimdRoute
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() > widestSimdRoute())
-            GTEST_SKIP() << "the processor lacks this route";
-        limit.emplace(GetParam());
-    }
-
     struct Step
     {
         float leftHz, rightHz;
@@ -87,18 +78,8 @@ protected:
             }
         }
     }
-
-    std::optional<ScopedSimdRouteLimit> limit;
 };
-
-std::string nameOf(const ::testing::TestParamInfo<SimdRoute>& info)
-{
-    constexpr const char* names[] = {"sse2", "avx", "avx512"};
-    return names[(int)info.param];
-}
-
-INSTANTIATE_TEST_SUITE_P(Routes, FrequencyShifterOnEachRoute,
-                         ::testing::Values(SimdRoute::sse2, SimdRoute::avx, SimdRoute::avx512), nameOf);
+QUORIN_ON_EACH_SIMD_ROUTE(FrequencyShifterOnEachRoute);
 } // namespace
 
 TEST(FrequencyShifter, movesASineByTheShiftAndSuppressesTheOtherSideband)

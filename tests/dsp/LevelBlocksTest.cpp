@@ -1,8 +1,8 @@
 #include "framework/dsp/ClearIfSilent.h"
 #include "framework/dsp/OverdriveStage.h"
 #include "framework/dsp/PeakLimiter.h"
-#include "framework/dsp/SimdRoute.h"
 #include "framework/dsp/SimpleCompRms.h"
+#include "tests/dsp/OnEachSimdRoute.h"
 #include "tests/dsp/SignalMeasurements.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +83,15 @@ TEST(OverdriveStage, driveCurve)
     }
 }
 
-TEST(OverdriveStage, settledBlocksGiveTheShaperSampleBySample)
+namespace
+{
+class OverdriveStageOnEachRoute : public quorin::test::OnEachSimdRoute
+{
+};
+QUORIN_ON_EACH_SIMD_ROUTE(OverdriveStageOnEachRoute);
+} // namespace
+
+TEST_P(OverdriveStageOnEachRoute, settledBlocksGiveTheShaperSampleBySample)
 {
     // Blocks of every length around the wide passes' widths, with non-finite, signed-zero, tiny
     // and huge samples; drives whose gains are 1 or 0 take no product.
@@ -91,42 +99,34 @@ TEST(OverdriveStage, settledBlocksGiveTheShaperSampleBySample)
     const float specials[] = {0.0f, -0.0f, 1.0e-30f, -3.0f, 1.0e30f, -1.0e30f, inf, -inf, nan, -nan, 0.7f};
     const auto atRest = [](float x, float gain)
     { return gain == 1.0f ? x : (gain == 0.0f ? 0.0f : x * gain); };
-    // Every route this processor has, not only its widest.
-    for (const auto route : {SimdRoute::sse2, SimdRoute::avx, SimdRoute::avx512})
-    {
-        if (route > widestSimdRoute())
-            continue;
-        const ScopedSimdRouteLimit limit(route);
-        for (const float drive : {0.25f, 0.4f, 1.0f})
-            for (const int count : {1, 15, 16, 17, 63, 64, 100, 512})
-            {
-                SCOPED_TRACE(testing::Message()
-                             << "route " << (int)route << ", drive " << drive << ", " << count << " samples");
-                OverdriveStage stage;
-                stage.prepare(512);
-                stage.setDrive(drive);
-                stage.settle();
-                juce::AudioBuffer<float> buffer(2, count);
-                juce::Random random(count);
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < count; ++i)
-                        buffer.setSample(ch, i,
-                                         (i + ch) % 7 == 3 ? specials[(size_t)(i + ch) % std::size(specials)]
-                                                           : 4.0f * (random.nextFloat() - 0.5f));
-                juce::AudioBuffer<float> input(buffer);
-                stage.process(buffer, count);
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < count; ++i)
-                    {
-                        const float x = input.getSample(ch, i);
-                        const float shaped = stage.shape(stage.shape(stage.shape(atRest(x, 4.0f * drive))));
-                        const float expected = atRest(x, 1.0f - drive) + atRest(shaped, drive);
-                        ASSERT_EQ(std::bit_cast<std::uint32_t>(buffer.getSample(ch, i)),
-                                  std::bit_cast<std::uint32_t>(expected))
-                            << x << " at " << ch << ", " << i;
-                    }
-            }
-    }
+    for (const float drive : {0.25f, 0.4f, 1.0f})
+        for (const int count : {1, 15, 16, 17, 63, 64, 100, 512})
+        {
+            SCOPED_TRACE(testing::Message() << "drive " << drive << ", " << count << " samples");
+            OverdriveStage stage;
+            stage.prepare(512);
+            stage.setDrive(drive);
+            stage.settle();
+            juce::AudioBuffer<float> buffer(2, count);
+            juce::Random random(count);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < count; ++i)
+                    buffer.setSample(ch, i,
+                                     (i + ch) % 7 == 3 ? specials[(size_t)(i + ch) % std::size(specials)]
+                                                       : 4.0f * (random.nextFloat() - 0.5f));
+            juce::AudioBuffer<float> input(buffer);
+            stage.process(buffer, count);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < count; ++i)
+                {
+                    const float x = input.getSample(ch, i);
+                    const float shaped = stage.shape(stage.shape(stage.shape(atRest(x, 4.0f * drive))));
+                    const float expected = atRest(x, 1.0f - drive) + atRest(shaped, drive);
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(buffer.getSample(ch, i)),
+                              std::bit_cast<std::uint32_t>(expected))
+                        << x << " at " << ch << ", " << i;
+                }
+        }
 }
 
 TEST(SimpleCompRms, steadyToneIsReducedByTheRatioAboveTheThreshold)

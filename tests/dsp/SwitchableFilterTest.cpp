@@ -3,6 +3,7 @@
 #include "framework/dsp/SorvelHPLPFiltersSerie12dB.h"
 #include "framework/dsp/SorvelHiPassFilter.h"
 #include "framework/dsp/SorvelLowPassFilter.h"
+#include "tests/dsp/OnEachSimdRoute.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,12 @@ void run(SwitchableFilter& f, std::vector<float>& signal, int blockSize, int fro
 }
 
 const int blockSizes[] = {1, 64, 100, 512};
+
+// Pairs run their filters in lanes on each route this processor has.
+class SwitchableFilterOnEachRoute : public quorin::test::OnEachSimdRoute
+{
+};
+QUORIN_ON_EACH_SIMD_ROUTE(SwitchableFilterOnEachRoute);
 } // namespace
 
 TEST(SwitchableFilter, typeChangeCrossfadesLinearlyOver256Samples)
@@ -170,7 +177,7 @@ TEST(SwitchableFilter, blockAndSampleProcessingAgreeThroughChanges)
     }
 }
 
-TEST(SwitchableFilter, twoRunAsAPairExactlyAsEachAlone)
+TEST_P(SwitchableFilterOnEachRoute, twoRunAsAPairExactlyAsEachAlone)
 {
     // Left and right change type and activity at different moments, so that the pair runs in
     // step at times and falls back to one after the other at others; every type runs steady.
