@@ -31,7 +31,7 @@ run_tests() {
     mkdir -p "$logs"
     "$exe" --gtest_list_tests --gtest_filter="$filter" |
         awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }' |
-        xargs -P "$jobs" -I{} sh -c '"$1" --gtest_filter="$2" > "$3/$2.log" 2>&1 || echo "$2" >> "$3/failed"' \
+        xargs -P "$jobs" -I{} sh -c '"$1" --gtest_filter="$2" > "$3/$(echo "$2" | tr / _).log" 2>&1 || echo "$2" >> "$3/failed"' \
             sh "$exe" {} "$logs"
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <random>
 
@@ -259,7 +260,7 @@ TEST(ReverseBufferPair, heardBlocksPlayLikeSamplesProcessedOneByOne)
             if (block == 40)
                 for (auto* pair : {&blocks, &samples})
                     pair->setSize(n + 97);
-            std::vector<float> in((size_t)blockSize(random));
+            std::vector<float> in((size_t)std::min(blockSize(random), 30000 - t));
             for (auto& x : in)
             {
                 // Silence first, long enough to stop the cycle again from 12000 to 16000.
