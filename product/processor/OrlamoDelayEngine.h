@@ -182,8 +182,16 @@ private:
     bool fillFilterLfo(const BlockSettings& s, int count);
     bool tickFilterLfo(float* lfo, int n, float& depth, float& v, float target, bool snapAlways);
     bool filtersSettled(const BlockSettings& s, int first) const;
+    // A ladder type's next cutoff and resonance, its smoothers moved on by one sample.
+    template <int type>
+    std::pair<float, float> nextLadderSettings(const BlockSettings& s, float lfo, int first);
+    bool skipSilentFilterLfoTicks(int n, float depth);
+    static double advancedPhase(double position, double increment, int n);
     static void limit(quorin::PeakLimiter& limiter, float* samples, int count);
     void mixOutput(juce::AudioBuffer<float>& buffer, int count, int numInputChannels, float makeUp);
+    // While the output gains rest: one pass.
+    bool mixSteadyOutput(juce::AudioBuffer<float>& buffer, int count, float wetGain, float dryGain,
+                         float outputGain);
     float filterLfoRateForBlock() const;
     int staleMainLineReads(int channel, int count) const;
     void advanceGuards(int count);
@@ -242,17 +250,6 @@ private:
 
     StaleGuard mainLineGuard, reverseGuard;
     quorin::GainRamp reverseGuardRamp;
-
-    // The output mix while its gains rest.
-    bool mixSteadyOutput(juce::AudioBuffer<float>& buffer, int count, float wetGain, float dryGain,
-                         float outputGain);
-
-    // Filters: a ladder type's next cutoff and resonance, its smoothers moved on by one sample; the
-    // filter LFO's silent ticks.
-    template <int type>
-    std::pair<float, float> nextLadderSettings(const BlockSettings& s, float lfo, int first);
-    bool skipSilentFilterLfoTicks(int n, float depth);
-    static double advancedPhase(double position, double increment, int n);
 
     JUCE_DECLARE_NON_COPYABLE(OrlamoDelayEngine)
 };
