@@ -47,6 +47,35 @@ function(quorin_juce_client_aax_edits)
 
         return (int32) result;
 ]=])
+
+    # Whether the processor's own bypass is among its parameters is asked once the list holds
+    # them: asked before, the list is still empty on the first initialisation, and the processor's
+    # bypass is listed a second time after its parameters.
+    quorin_juce_client_edit(AAX/juce_AAX_Wrapper.cpp
+[=[
+            auto bypassPartOfRegularParams = isBypassPartOfRegularParemeters();
+
+            juceParameters.update (audioProcessor, forceLegacyParamIDs);
+]=]
+[=[
+            juceParameters.update (audioProcessor, forceLegacyParamIDs);
+
+            // Quorin: asked once the list holds the processor's parameters.
+            auto bypassPartOfRegularParams = isBypassPartOfRegularParemeters();
+]=])
+
+    # A host parameter starts at the processor's value, not at its default: the processor may
+    # start elsewhere, and the host reads its parameters before anything is automated. No
+    # automation delegate is set yet, so the host is asked nothing.
+    quorin_juce_client_edit(AAX/juce_AAX_Wrapper.cpp
+[=[
+                parameter->AddShortenedName (juceParam->getName (4).toRawUTF8());
+]=]
+[=[
+                parameter->AddShortenedName (juceParam->getName (4).toRawUTF8());
+                // Quorin: the processor's value, set before the host's automation takes over.
+                parameter->SetValueWithFloat (juceParam->getValue());
+]=])
 endfunction()
 
 function(quorin_add_aaxdll target)
