@@ -102,7 +102,8 @@ function(quorin_add_aaxdll target)
     target_compile_options(${target} PRIVATE -w)
     target_link_libraries(${target} PRIVATE ${ARG_LINK} quorin_aax quorin_juce)
     set(exports "${CMAKE_CURRENT_BINARY_DIR}/${target}.exports")
-    file(WRITE "${exports}" "{\n  global:\n    ACFRegisterPlugin; ACFRegisterComponent; ACFGetClassFactory; ACFCanUnloadNow;\n    ACFStartup; ACFShutdown; ACFGetSDKVersion; QuorinAaxDispatchMessages;\n  local: *;\n};\n")
+    # Written only when its text changes: a rewrite would relink the library on every configure.
+    file(CONFIGURE OUTPUT "${exports}" CONTENT "{\n  global:\n    ACFRegisterPlugin; ACFRegisterComponent; ACFGetClassFactory; ACFCanUnloadNow;\n    ACFStartup; ACFShutdown; ACFGetSDKVersion; QuorinAaxDispatchMessages;\n  local: *;\n};\n" @ONLY)
     target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL
         -Wl,--version-script=${exports})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${exports}")
