@@ -13,7 +13,9 @@
 # calls in becomes it), so a host pumps JUCE's messages through it on that same thread.
 
 # Debian's JUCE turns AAX off in the client module's settings check; the copy for the AAX library
-# keeps the switch the build asks for, and its wrapper hashes identifiers without overflow.
+# keeps the switch the build asks for, and its wrapper hashes identifiers without overflow, lists a
+# processor's own bypass once (as the master bypass) and starts host parameters at the processor's
+# values.
 function(quorin_juce_client_aax_edits)
     quorin_juce_client_edit(utility/juce_CheckSettingMacros.h
 [=[
