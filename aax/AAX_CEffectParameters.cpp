@@ -477,50 +477,26 @@ struct ChunkedValue
 
     void AddTo(AAX_CChunkDataParser& parser, const char* name) const
     {
-        switch (kind)
-        {
-            case Kind::Float:
-                parser.AddDouble(name, double(f));
-                break;
-            case Kind::Int32:
-                parser.AddInt32(name, i);
-                break;
-            case Kind::Bool:
-                parser.AddInt32(name, b ? 1 : 0);
-                break;
-            case Kind::Double:
-                parser.AddDouble(name, d);
-                break;
-            case Kind::String:
-                parser.AddString(name, text);
-                break;
-            case Kind::None:
-                break;
-        }
+        if (kind == Kind::Float || kind == Kind::Double)
+            parser.AddDouble(name, kind == Kind::Float ? double(f) : d);
+        else if (kind == Kind::Int32 || kind == Kind::Bool)
+            parser.AddInt32(name, kind == Kind::Int32 ? i : int32_t(b ? 1 : 0));
+        else if (kind == Kind::String)
+            parser.AddString(name, text);
     }
 
     void ApplyTo(AAX_IParameter& parameter) const
     {
-        switch (kind)
-        {
-            case Kind::Float:
-                parameter.SetValueWithFloat(f);
-                break;
-            case Kind::Int32:
-                parameter.SetValueWithInt32(i);
-                break;
-            case Kind::Bool:
-                parameter.SetValueWithBool(b);
-                break;
-            case Kind::Double:
-                parameter.SetValueWithDouble(d);
-                break;
-            case Kind::String:
-                parameter.SetValueWithString(text);
-                break;
-            case Kind::None:
-                break;
-        }
+        if (kind == Kind::Float)
+            parameter.SetValueWithFloat(f);
+        else if (kind == Kind::Int32)
+            parameter.SetValueWithInt32(i);
+        else if (kind == Kind::Bool)
+            parameter.SetValueWithBool(b);
+        else if (kind == Kind::Double)
+            parameter.SetValueWithDouble(d);
+        else if (kind == Kind::String)
+            parameter.SetValueWithString(text);
     }
 
     // Doubles are compared as the floats the host's controls work in.
