@@ -410,35 +410,137 @@ bool AAX_CEffectParameters::IsParameterFilteredOnSave(AAX_CParamID identifier) c
     return mFilteredParameters.find(std::string_view(identifier)) != mFilteredParameters.end();
 }
 
+namespace
+{
+/** A parameter's value in the parameter's own type, probed with its typed getters in this order:
+    float, 32-bit integer, boolean, double, text. The controls-state chunk keeps floats and doubles
+    as double entries and integers and booleans as integer entries. Fields the type does not use
+    keep their start values, so two values of one type compare field by field. */
+struct ChunkedValue
+{
+    enum class Kind
+    {
+        Float,
+        Int32,
+        Bool,
+        Double,
+        String,
+        None
+    };
+
+    static ChunkedValue Of(const AAX_IParameter& parameter)
+    {
+        ChunkedValue value;
+        if (parameter.GetValueAsFloat(&value.f))
+            value.kind = Kind::Float;
+        else if (parameter.GetValueAsInt32(&value.i))
+            value.kind = Kind::Int32;
+        else if (parameter.GetValueAsBool(&value.b))
+            value.kind = Kind::Bool;
+        else if (parameter.GetValueAsDouble(&value.d))
+            value.kind = Kind::Double;
+        else if (parameter.GetValueAsString(&value.text))
+            value.kind = Kind::String;
+        return value;
+    }
+
+    /** The parser's entry of that name read as a value of this kind; false when it has none of
+        the entry type the kind is kept as. */
+    bool ReadStored(const AAX_CChunkDataParser& parser, const char* name, ChunkedValue& stored) const
+    {
+        stored.kind = kind;
+        double d = 0;
+        int32_t i = 0;
+        switch (kind)
+        {
+            case Kind::Float:
+                if (!parser.FindDouble(name, &d))
+                    return false;
+                stored.f = static_cast<float>(d);
+                return true;
+            case Kind::Int32:
+                return parser.FindInt32(name, &stored.i);
+            case Kind::Bool:
+                if (!parser.FindInt32(name, &i))
+                    return false;
+                stored.b = i != 0;
+                return true;
+            case Kind::Double:
+                return parser.FindDouble(name, &stored.d);
+            case Kind::String:
+                return parser.FindString(name, &stored.text);
+            case Kind::None:
+                break;
+        }
+        return true;
+    }
+
+    void AddTo(AAX_CChunkDataParser& parser, const char* name) const
+    {
+        if (kind == Kind::Float || kind == Kind::Double)
+            parser.AddDouble(name, kind == Kind::Float ? double(f) : d);
+        else if (kind == Kind::Int32 || kind == Kind::Bool)
+            parser.AddInt32(name, kind == Kind::Int32 ? i : int32_t(b ? 1 : 0));
+        else if (kind == Kind::String)
+            parser.AddString(name, text);
+    }
+
+    void ApplyTo(AAX_IParameter& parameter) const
+    {
+        if (kind == Kind::Float)
+            parameter.SetValueWithFloat(f);
+        else if (kind == Kind::Int32)
+            parameter.SetValueWithInt32(i);
+        else if (kind == Kind::Bool)
+            parameter.SetValueWithBool(b);
+        else if (kind == Kind::Double)
+            parameter.SetValueWithDouble(d);
+        else if (kind == Kind::String)
+            parameter.SetValueWithString(text);
+    }
+
+    // Doubles are compared as the floats the host's controls work in.
+    bool operator==(const ChunkedValue& other) const
+    {
+        return kind == other.kind && f == other.f && i == other.i && b == other.b &&
+               static_cast<float>(d) == static_cast<float>(other.d) && text == other.text;
+    }
+
+    Kind kind = Kind::None;
+    float f = 0;
+    int32_t i = 0;
+    bool b = false;
+    double d = 0;
+    AAX_CString text;
+};
+} // namespace
+
+template <typename Self, typename Visit>
+void AAX_CEffectParameters::ForEachChunkedParameter(Self& self, bool assertMissing, Visit&& visit)
+{
+    const int32_t count = self.mParameterManager.NumParameters();
+    for (int32_t index = 0; index < count; ++index)
+    {
+        auto* parameter = self.mParameterManager.GetParameter(index);
+        if (assertMissing)
+        {
+            AAX_ASSERT(NULL != parameter);
+        }
+        if (parameter != nullptr && !self.IsParameterFilteredOnSave(parameter->Identifier()) &&
+            !visit(*parameter))
+            return;
+    }
+}
+
 void AAX_CEffectParameters::BuildChunkData() const
 {
     mChunkParser.Clear();
-    const int32_t count = mParameterManager.NumParameters();
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const AAX_IParameter* parameter = mParameterManager.GetParameter(i);
-        AAX_ASSERT(NULL != parameter);
-        if (parameter == nullptr || IsParameterFilteredOnSave(parameter->Identifier()))
-            continue;
-        float floatValue = 0;
-        int32_t intValue = 0;
-        bool boolValue = false;
-        double doubleValue = 0;
-        if (parameter->GetValueAsFloat(&floatValue))
-            mChunkParser.AddDouble(parameter->Identifier(), double(floatValue));
-        else if (parameter->GetValueAsInt32(&intValue))
-            mChunkParser.AddInt32(parameter->Identifier(), intValue);
-        else if (parameter->GetValueAsBool(&boolValue))
-            mChunkParser.AddInt32(parameter->Identifier(), boolValue ? 1 : 0);
-        else if (parameter->GetValueAsDouble(&doubleValue))
-            mChunkParser.AddDouble(parameter->Identifier(), doubleValue);
-        else
-        {
-            AAX_CString text;
-            if (parameter->GetValueAsString(&text))
-                mChunkParser.AddString(parameter->Identifier(), text);
-        }
-    }
+    ForEachChunkedParameter(*this, true,
+                            [this](const AAX_IParameter& parameter)
+                            {
+                                ChunkedValue::Of(parameter).AddTo(mChunkParser, parameter.Identifier());
+                                return true;
+                            });
 }
 
 AAX_Result AAX_CEffectParameters::GetChunkSize(AAX_CTypeID chunkID, uint32_t* size) const
@@ -470,36 +572,6 @@ AAX_Result AAX_CEffectParameters::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk
     return mChunkParser.GetChunkData(chunk);
 }
 
-namespace
-{
-// The parameter's own type, probed with its typed getters.
-enum class ValueKind
-{
-    Float,
-    Int32,
-    Bool,
-    Double,
-    String,
-    None
-};
-
-ValueKind KindOf(const AAX_IParameter& parameter, float& f, int32_t& i, bool& b, double& d)
-{
-    if (parameter.GetValueAsFloat(&f))
-        return ValueKind::Float;
-    if (parameter.GetValueAsInt32(&i))
-        return ValueKind::Int32;
-    if (parameter.GetValueAsBool(&b))
-        return ValueKind::Bool;
-    if (parameter.GetValueAsDouble(&d))
-        return ValueKind::Double;
-    AAX_CString text;
-    if (parameter.GetValueAsString(&text))
-        return ValueKind::String;
-    return ValueKind::None;
-}
-} // namespace
-
 AAX_Result AAX_CEffectParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
 {
     if (chunkID != kAAX_ControlsStateChunkID)
@@ -510,46 +582,15 @@ AAX_Result AAX_CEffectParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugI
     if (!mChunkParser.LoadChunk(chunk))
         return AAX_ERROR_INCORRECT_CHUNK_SIZE;
 
-    const int32_t count = mParameterManager.NumParameters();
-    for (int32_t index = 0; index < count; ++index)
-    {
-        AAX_IParameter* parameter = mParameterManager.GetParameter(index);
-        if (parameter == nullptr || IsParameterFilteredOnSave(parameter->Identifier()))
-            continue;
-        const char* identifier = parameter->Identifier();
-        float f = 0;
-        int32_t i = 0;
-        bool b = false;
-        double d = 0;
-        switch (KindOf(*parameter, f, i, b, d))
+    ForEachChunkedParameter(
+        *this, false,
+        [this](AAX_IParameter& parameter)
         {
-            case ValueKind::Float:
-                if (mChunkParser.FindDouble(identifier, &d))
-                    parameter->SetValueWithFloat(static_cast<float>(d));
-                break;
-            case ValueKind::Int32:
-                if (mChunkParser.FindInt32(identifier, &i))
-                    parameter->SetValueWithInt32(i);
-                break;
-            case ValueKind::Bool:
-                if (mChunkParser.FindInt32(identifier, &i))
-                    parameter->SetValueWithBool(i != 0);
-                break;
-            case ValueKind::Double:
-                if (mChunkParser.FindDouble(identifier, &d))
-                    parameter->SetValueWithDouble(d);
-                break;
-            case ValueKind::String:
-            {
-                AAX_CString text;
-                if (mChunkParser.FindString(identifier, &text))
-                    parameter->SetValueWithString(text);
-                break;
-            }
-            case ValueKind::None:
-                break;
-        }
-    }
+            ChunkedValue stored;
+            if (ChunkedValue::Of(parameter).ReadStored(mChunkParser, parameter.Identifier(), stored))
+                stored.ApplyTo(parameter);
+            return true;
+        });
     return AAX_SUCCESS;
 }
 
@@ -563,58 +604,24 @@ AAX_Result AAX_CEffectParameters::CompareActiveChunk(const AAX_SPlugInChunk* chu
     }
     *isEqual = false;
     mChunkParser.LoadChunk(chunk);
-    const int32_t count = mParameterManager.NumParameters();
-    if (count <= 0)
+    if (mParameterManager.NumParameters() <= 0)
     {
         *isEqual = true;
         return AAX_SUCCESS;
     }
 
-    for (int32_t index = 0; index < count; ++index)
-    {
-        const AAX_IParameter* parameter = mParameterManager.GetParameter(index);
-        AAX_ASSERT(NULL != parameter);
-        if (parameter == nullptr || IsParameterFilteredOnSave(parameter->Identifier()))
-            continue;
-        const char* identifier = parameter->Identifier();
-        float f = 0;
-        int32_t i = 0;
-        bool b = false;
-        double d = 0;
-        double storedDouble = 0;
-        int32_t storedInt = 0;
-        bool same = true;
-        switch (KindOf(*parameter, f, i, b, d))
-        {
-            case ValueKind::Float:
-                same = mChunkParser.FindDouble(identifier, &storedDouble) &&
-                       static_cast<float>(storedDouble) == f;
-                break;
-            case ValueKind::Int32:
-                same = mChunkParser.FindInt32(identifier, &storedInt) && storedInt == i;
-                break;
-            case ValueKind::Bool:
-                same = mChunkParser.FindInt32(identifier, &storedInt) && (storedInt != 0) == b;
-                break;
-            case ValueKind::Double:
-                same = mChunkParser.FindDouble(identifier, &storedDouble) &&
-                       static_cast<float>(storedDouble) == static_cast<float>(d);
-                break;
-            case ValueKind::String:
-            {
-                AAX_CString stored;
-                AAX_CString current;
-                parameter->GetValueAsString(&current);
-                same = mChunkParser.FindString(identifier, &stored) && stored == current;
-                break;
-            }
-            case ValueKind::None:
-                break;
-        }
-        if (!same)
-            return AAX_SUCCESS;
-    }
-    *isEqual = true;
+    // The first parameter without its entry, or with another value, makes the chunk differ.
+    bool same = true;
+    ForEachChunkedParameter(*this, true,
+                            [this, &same](const AAX_IParameter& parameter)
+                            {
+                                const auto current = ChunkedValue::Of(parameter);
+                                ChunkedValue stored;
+                                same = current.ReadStored(mChunkParser, parameter.Identifier(), stored) &&
+                                       stored == current;
+                                return same;
+                            });
+    *isEqual = same;
     return AAX_SUCCESS;
 }
 

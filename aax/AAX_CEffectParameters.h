@@ -136,6 +136,10 @@ protected:
     std::unique_ptr<AAX_IAutomationDelegate> mAutomationDelegate;
 
 private:
+    /** Calls visit with every parameter the controls-state chunk holds, in the manager's order,
+        until it returns false; self is this object, const or not. */
+    template <typename Self, typename Visit>
+    static void ForEachChunkedParameter(Self& self, bool assertMissing, Visit&& visit);
     const AAX_IParameter* FindParameter(AAX_CParamID identifier) const;
     AAX_IParameter* FindParameter(AAX_CParamID identifier);
     void ReleaseHostServices();

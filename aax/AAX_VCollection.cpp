@@ -1,5 +1,6 @@
 #include "AAX_VCollection.h"
 
+#include "AAX_HostInterface.h"
 #include "AAX_UIDs.h"
 #include "AAX_VEffectDescriptor.h"
 #include "AAX_VPropertyMap.h"
@@ -45,17 +46,17 @@ AAX_Result AAX_VCollection::AddEffect(const char* inEffectID, AAX_IEffectDescrip
 
 AAX_Result AAX_VCollection::SetManufacturerName(const char* inPackageName)
 {
-    return mIACFCollection ? mIACFCollection->SetManufacturerName(inPackageName) : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFCollection.Get(), AAX_ERROR_NULL_OBJECT, SetManufacturerName(inPackageName));
 }
 
 AAX_Result AAX_VCollection::AddPackageName(const char* inPackageName)
 {
-    return mIACFCollection ? mIACFCollection->AddPackageName(inPackageName) : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFCollection.Get(), AAX_ERROR_NULL_OBJECT, AddPackageName(inPackageName));
 }
 
 AAX_Result AAX_VCollection::SetPackageVersion(uint32_t inVersion)
 {
-    return mIACFCollection ? mIACFCollection->SetPackageVersion(inVersion) : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFCollection.Get(), AAX_ERROR_NULL_OBJECT, SetPackageVersion(inVersion));
 }
 
 AAX_IPropertyMap* AAX_VCollection::NewPropertyMap()

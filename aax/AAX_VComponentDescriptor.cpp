@@ -1,6 +1,7 @@
 #include "AAX_VComponentDescriptor.h"
 
 #include "AAX_Assert.h"
+#include "AAX_HostInterface.h"
 #include "AAX_UIDs.h"
 #include "AAX_VPropertyMap.h"
 
@@ -36,103 +37,92 @@ AAX_VComponentDescriptor::~AAX_VComponentDescriptor()
 
 AAX_Result AAX_VComponentDescriptor::Clear()
 {
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->Clear() : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFComponentDescriptor.Get(), AAX_ERROR_NULL_OBJECT, Clear());
 }
 
 AAX_Result AAX_VComponentDescriptor::AddAudioIn(AAX_CFieldIndex inFieldIndex)
 {
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddAudioIn(inFieldIndex)
-                                    : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFComponentDescriptor.Get(), AAX_ERROR_NULL_OBJECT, AddAudioIn(inFieldIndex));
 }
 
 AAX_Result AAX_VComponentDescriptor::AddAudioOut(AAX_CFieldIndex inFieldIndex)
 {
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddAudioOut(inFieldIndex)
-                                    : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFComponentDescriptor.Get(), AAX_ERROR_NULL_OBJECT, AddAudioOut(inFieldIndex));
 }
 
 AAX_Result AAX_VComponentDescriptor::AddAudioBufferLength(AAX_CFieldIndex inFieldIndex)
 {
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddAudioBufferLength(inFieldIndex)
-                                    : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFComponentDescriptor.Get(), AAX_ERROR_NULL_OBJECT,
+                     AddAudioBufferLength(inFieldIndex));
 }
 
 AAX_Result AAX_VComponentDescriptor::AddSampleRate(AAX_CFieldIndex inFieldIndex)
 {
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddSampleRate(inFieldIndex)
-                                    : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFComponentDescriptor.Get(), AAX_ERROR_NULL_OBJECT, AddSampleRate(inFieldIndex));
 }
 
 AAX_Result AAX_VComponentDescriptor::AddClock(AAX_CFieldIndex inFieldIndex)
 {
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddClock(inFieldIndex)
-                                    : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFComponentDescriptor.Get(), AAX_ERROR_NULL_OBJECT, AddClock(inFieldIndex));
 }
 
 AAX_Result AAX_VComponentDescriptor::AddSideChainIn(AAX_CFieldIndex inFieldIndex)
 {
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddSideChainIn(inFieldIndex)
-                                    : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFComponentDescriptor.Get(), AAX_ERROR_NULL_OBJECT, AddSideChainIn(inFieldIndex));
 }
 
 AAX_Result AAX_VComponentDescriptor::AddDataInPort(AAX_CFieldIndex inFieldIndex, uint32_t inPacketSize,
                                                    AAX_EDataInPortType inPortType)
 {
-    return mIACFComponentDescriptor
-               ? mIACFComponentDescriptor->AddDataInPort(inFieldIndex, inPacketSize, inPortType)
-               : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFComponentDescriptor.Get(), AAX_ERROR_NULL_OBJECT,
+                     AddDataInPort(inFieldIndex, inPacketSize, inPortType));
 }
 
 AAX_Result AAX_VComponentDescriptor::AddAuxOutputStem(AAX_CFieldIndex inFieldIndex, int32_t inStemFormat,
                                                       const char inNameUTF8[])
 {
-    return mIACFComponentDescriptor
-               ? mIACFComponentDescriptor->AddAuxOutputStem(inFieldIndex, inStemFormat, inNameUTF8)
-               : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFComponentDescriptor.Get(), AAX_ERROR_NULL_OBJECT,
+                     AddAuxOutputStem(inFieldIndex, inStemFormat, inNameUTF8));
 }
 
 AAX_Result AAX_VComponentDescriptor::AddPrivateData(AAX_CFieldIndex inFieldIndex, int32_t inDataSize,
                                                     uint32_t inOptions)
 {
-    return mIACFComponentDescriptor
-               ? mIACFComponentDescriptor->AddPrivateData(inFieldIndex, inDataSize, inOptions)
-               : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFComponentDescriptor.Get(), AAX_ERROR_NULL_OBJECT,
+                     AddPrivateData(inFieldIndex, inDataSize, inOptions));
 }
 
 AAX_Result AAX_VComponentDescriptor::AddTemporaryData(AAX_CFieldIndex inFieldIndex,
                                                       uint32_t inDataElementSize)
 {
-    return mIACFComponentDescriptorV2
-               ? mIACFComponentDescriptorV2->AddTemporaryData(inFieldIndex, inDataElementSize)
-               : AAX_ERROR_UNIMPLEMENTED;
+    AAX_HOST_FORWARD(mIACFComponentDescriptorV2.Get(), AAX_ERROR_UNIMPLEMENTED,
+                     AddTemporaryData(inFieldIndex, inDataElementSize));
 }
 
 AAX_Result AAX_VComponentDescriptor::AddDmaInstance(AAX_CFieldIndex inFieldIndex, int32_t inDmaMode)
 {
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddDmaInstance(inFieldIndex, inDmaMode)
-                                    : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFComponentDescriptor.Get(), AAX_ERROR_NULL_OBJECT,
+                     AddDmaInstance(inFieldIndex, inDmaMode));
 }
 
 AAX_Result AAX_VComponentDescriptor::AddMeters(AAX_CFieldIndex inFieldIndex, const AAX_CTypeID* inMeterIDs,
                                                uint32_t inMeterCount)
 {
-    return mIACFComponentDescriptor
-               ? mIACFComponentDescriptor->AddMeters(inFieldIndex, inMeterIDs, inMeterCount)
-               : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFComponentDescriptor.Get(), AAX_ERROR_NULL_OBJECT,
+                     AddMeters(inFieldIndex, inMeterIDs, inMeterCount));
 }
 
 AAX_Result AAX_VComponentDescriptor::AddMIDINode(AAX_CFieldIndex inFieldIndex, AAX_EMIDINodeType inNodeType,
                                                  const char inNodeName[], uint32_t inChannelMask)
 {
-    return mIACFComponentDescriptor
-               ? mIACFComponentDescriptor->AddMIDINode(inFieldIndex, inNodeType, inNodeName, inChannelMask)
-               : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFComponentDescriptor.Get(), AAX_ERROR_NULL_OBJECT,
+                     AddMIDINode(inFieldIndex, inNodeType, inNodeName, inChannelMask));
 }
 
 AAX_Result AAX_VComponentDescriptor::AddReservedField(AAX_CFieldIndex inFieldIndex, uint32_t inFieldType)
 {
-    return mIACFComponentDescriptor ? mIACFComponentDescriptor->AddReservedField(inFieldIndex, inFieldType)
-                                    : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFComponentDescriptor.Get(), AAX_ERROR_NULL_OBJECT,
+                     AddReservedField(inFieldIndex, inFieldType));
 }
 
 AAX_IPropertyMap* AAX_VComponentDescriptor::NewPropertyMap() const

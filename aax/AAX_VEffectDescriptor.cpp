@@ -1,5 +1,6 @@
 #include "AAX_VEffectDescriptor.h"
 
+#include "AAX_HostInterface.h"
 #include "AAX_UIDs.h"
 #include "AAX_VComponentDescriptor.h"
 #include "AAX_VPropertyMap.h"
@@ -57,24 +58,23 @@ AAX_Result AAX_VEffectDescriptor::AddComponent(AAX_IComponentDescriptor* inCompo
 
 AAX_Result AAX_VEffectDescriptor::AddName(const char* inPlugInName)
 {
-    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddName(inPlugInName) : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFEffectDescriptor.Get(), AAX_ERROR_NULL_OBJECT, AddName(inPlugInName));
 }
 
 AAX_Result AAX_VEffectDescriptor::AddCategory(uint32_t inCategory)
 {
-    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddCategory(inCategory) : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFEffectDescriptor.Get(), AAX_ERROR_NULL_OBJECT, AddCategory(inCategory));
 }
 
 AAX_Result AAX_VEffectDescriptor::AddCategoryBypassParameter(uint32_t inCategory, AAX_CParamID inParamID)
 {
-    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddCategoryBypassParameter(inCategory, inParamID)
-                                 : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFEffectDescriptor.Get(), AAX_ERROR_NULL_OBJECT,
+                     AddCategoryBypassParameter(inCategory, inParamID));
 }
 
 AAX_Result AAX_VEffectDescriptor::AddProcPtr(void* inProcPtr, AAX_CProcPtrID inProcID)
 {
-    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddProcPtr(inProcPtr, inProcID)
-                                 : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFEffectDescriptor.Get(), AAX_ERROR_NULL_OBJECT, AddProcPtr(inProcPtr, inProcID));
 }
 
 AAX_IPropertyMap* AAX_VEffectDescriptor::NewPropertyMap()
@@ -86,28 +86,26 @@ AAX_IPropertyMap* AAX_VEffectDescriptor::NewPropertyMap()
 
 AAX_Result AAX_VEffectDescriptor::SetProperties(AAX_IPropertyMap* inProperties)
 {
-    return mIACFEffectDescriptor ? mIACFEffectDescriptor->SetProperties(hostObjectOf(inProperties))
-                                 : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFEffectDescriptor.Get(), AAX_ERROR_NULL_OBJECT,
+                     SetProperties(hostObjectOf(inProperties)));
 }
 
 AAX_Result AAX_VEffectDescriptor::AddResourceInfo(AAX_EResourceType inResourceType, const char* inInfo)
 {
-    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddResourceInfo(inResourceType, inInfo)
-                                 : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFEffectDescriptor.Get(), AAX_ERROR_NULL_OBJECT,
+                     AddResourceInfo(inResourceType, inInfo));
 }
 
 AAX_Result AAX_VEffectDescriptor::AddMeterDescription(AAX_CTypeID inMeterID, const char* inMeterName,
                                                       AAX_IPropertyMap* inProperties)
 {
-    return mIACFEffectDescriptor ? mIACFEffectDescriptor->AddMeterDescription(inMeterID, inMeterName,
-                                                                              hostObjectOf(inProperties))
-                                 : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFEffectDescriptor.Get(), AAX_ERROR_NULL_OBJECT,
+                     AddMeterDescription(inMeterID, inMeterName, hostObjectOf(inProperties)));
 }
 
 AAX_Result AAX_VEffectDescriptor::AddControlMIDINode(AAX_CTypeID inNodeID, AAX_EMIDINodeType inNodeType,
                                                      const char inNodeName[], uint32_t inChannelMask)
 {
-    return mIACFEffectDescriptorV2
-               ? mIACFEffectDescriptorV2->AddControlMIDINode(inNodeID, inNodeType, inNodeName, inChannelMask)
-               : AAX_ERROR_UNIMPLEMENTED;
+    AAX_HOST_FORWARD(mIACFEffectDescriptorV2.Get(), AAX_ERROR_UNIMPLEMENTED,
+                     AddControlMIDINode(inNodeID, inNodeType, inNodeName, inChannelMask));
 }

@@ -1,5 +1,6 @@
 #include "AAX_VPropertyMap.h"
 
+#include "AAX_HostInterface.h"
 #include "AAX_UIDs.h"
 
 #include <set>
@@ -119,7 +120,7 @@ AAX_Result AAX_VPropertyMap::AddProperty(AAX_EProperty inProperty, AAX_CProperty
     if (!mIACFDescriptionHost && isUndescribableStemFormat(inProperty, inValue))
         return AAX_ERROR_PROPERTY_UNDEFINED;
 
-    return mIACFPropertyMap ? mIACFPropertyMap->AddProperty(inProperty, inValue) : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFPropertyMap.Get(), AAX_ERROR_NULL_OBJECT, AddProperty(inProperty, inValue));
 }
 
 AAX_Result AAX_VPropertyMap::AddPointerProperty(AAX_EProperty inProperty, const char* inValue)
@@ -141,16 +142,15 @@ AAX_Result AAX_VPropertyMap::AddPointerProperty(AAX_EProperty inProperty, const 
 
 AAX_Result AAX_VPropertyMap::RemoveProperty(AAX_EProperty inProperty)
 {
-    return mIACFPropertyMap ? mIACFPropertyMap->RemoveProperty(inProperty) : AAX_ERROR_NULL_OBJECT;
+    AAX_HOST_FORWARD(mIACFPropertyMap.Get(), AAX_ERROR_NULL_OBJECT, RemoveProperty(inProperty));
 }
 
 AAX_Result AAX_VPropertyMap::AddPropertyWithIDArray(AAX_EProperty inProperty,
                                                     const AAX_SPlugInIdentifierTriad* inPluginIDs,
                                                     uint32_t inNumPluginIDs)
 {
-    return mIACFPropertyMapV2
-               ? mIACFPropertyMapV2->AddPropertyWithIDArray(inProperty, inPluginIDs, inNumPluginIDs)
-               : AAX_ERROR_UNIMPLEMENTED;
+    AAX_HOST_FORWARD(mIACFPropertyMapV2.Get(), AAX_ERROR_UNIMPLEMENTED,
+                     AddPropertyWithIDArray(inProperty, inPluginIDs, inNumPluginIDs));
 }
 
 AAX_CBoolean AAX_VPropertyMap::GetPropertyWithIDArray(AAX_EProperty inProperty,

@@ -13,7 +13,9 @@
 # calls in becomes it), so a host pumps JUCE's messages through it on that same thread.
 
 # Debian's JUCE turns AAX off in the client module's settings check; the copy for the AAX library
-# keeps the switch the build asks for, and its wrapper hashes identifiers without overflow.
+# keeps the switch the build asks for, and its wrapper hashes identifiers without overflow, lists a
+# processor's own bypass once (as the master bypass) and starts host parameters at the processor's
+# values.
 function(quorin_juce_client_aax_edits)
     quorin_juce_client_edit(utility/juce_CheckSettingMacros.h
 [=[
@@ -47,6 +49,35 @@ function(quorin_juce_client_aax_edits)
 
         return (int32) result;
 ]=])
+
+    # Whether the processor's own bypass is among its parameters is asked once the list holds
+    # them: asked before, the list is still empty on the first initialisation, and the processor's
+    # bypass is listed a second time after its parameters.
+    quorin_juce_client_edit(AAX/juce_AAX_Wrapper.cpp
+[=[
+            auto bypassPartOfRegularParams = isBypassPartOfRegularParemeters();
+
+            juceParameters.update (audioProcessor, forceLegacyParamIDs);
+]=]
+[=[
+            juceParameters.update (audioProcessor, forceLegacyParamIDs);
+
+            // Quorin: asked once the list holds the processor's parameters.
+            auto bypassPartOfRegularParams = isBypassPartOfRegularParemeters();
+]=])
+
+    # A host parameter starts at the processor's value, not at its default: the processor may
+    # start elsewhere, and the host reads its parameters before anything is automated. No
+    # automation delegate is set yet, so the host is asked nothing.
+    quorin_juce_client_edit(AAX/juce_AAX_Wrapper.cpp
+[=[
+                parameter->AddShortenedName (juceParam->getName (4).toRawUTF8());
+]=]
+[=[
+                parameter->AddShortenedName (juceParam->getName (4).toRawUTF8());
+                // Quorin: the processor's value, set before the host's automation takes over.
+                parameter->SetValueWithFloat (juceParam->getValue());
+]=])
 endfunction()
 
 function(quorin_add_aaxdll target)
@@ -73,7 +104,8 @@ function(quorin_add_aaxdll target)
     target_compile_options(${target} PRIVATE -w)
     target_link_libraries(${target} PRIVATE ${ARG_LINK} quorin_aax quorin_juce)
     set(exports "${CMAKE_CURRENT_BINARY_DIR}/${target}.exports")
-    file(WRITE "${exports}" "{\n  global:\n    ACFRegisterPlugin; ACFRegisterComponent; ACFGetClassFactory; ACFCanUnloadNow;\n    ACFStartup; ACFShutdown; ACFGetSDKVersion; QuorinAaxDispatchMessages;\n  local: *;\n};\n")
+    # Written only when its text changes: a rewrite would relink the library on every configure.
+    file(CONFIGURE OUTPUT "${exports}" CONTENT "{\n  global:\n    ACFRegisterPlugin; ACFRegisterComponent; ACFGetClassFactory; ACFCanUnloadNow;\n    ACFStartup; ACFShutdown; ACFGetSDKVersion; QuorinAaxDispatchMessages;\n  local: *;\n};\n" @ONLY)
     target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL
         -Wl,--version-script=${exports})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${exports}")

@@ -241,8 +241,6 @@ juce::int32 OrlamoAudioProcessor::getAAXPluginIDForMainBusConfig(const juce::Aud
 // The wrappers ask for it with every block.
 juce::AudioProcessorParameter* OrlamoAudioProcessor::getBypassParameter() const
 {
-    if (wrapperType == wrapperType_AAX)
-        return nullptr;
     return getHostParameter((int)P::bypass);
 }
 

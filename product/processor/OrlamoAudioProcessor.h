@@ -102,8 +102,8 @@ public:
                                                const juce::AudioChannelSet& mainOutputLayout,
                                                bool idForAudioSuite) const override;
     bool hasEditor() const override { return true; }
-    /** The delay's own Bypass, so the host's bypass switch drives it and hosts list one Bypass.
-        AAX keeps the master bypass its hosts expect beside the parameters. */
+    /** The delay's own Bypass, so the host's bypass switch drives it and hosts list one Bypass
+        (in AAX it is the master bypass). */
     juce::AudioProcessorParameter* getBypassParameter() const override;
 
     //==============================================================================

@@ -2,6 +2,7 @@
 // its parameters, automation, audio through the process procedure, MIDI, chunks, the editor in a
 // host window and shutdown with nothing left alive.
 
+#include "AAX_CChunkDataParser.h"
 #include "AAX_CEffectParameters.h"
 #include "AAX_UIDs.h"
 #include "framework/services/PlatformFolders.h"
@@ -24,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <dlfcn.h>
 #include <map>
@@ -93,6 +95,52 @@ private:
 double normalised(double value, double minimum, double maximum)
 {
     return (value - minimum) / (maximum - minimum);
+}
+
+const AAX_CTypeID controlsChunk = AAX_FourCharCode("elck"), stateChunk = AAX_FourCharCode("juce");
+
+/** A chunk record holding the data, as a host hands a saved chunk back. */
+std::vector<unsigned char> chunkRecord(const std::vector<unsigned char>& data)
+{
+    std::vector<unsigned char> record(offsetof(AAX_SPlugInChunk, fData) + data.size() + 8, 0);
+    auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(record.data());
+    chunk->fSize = static_cast<int32_t>(data.size());
+    std::copy(data.begin(), data.end(), reinterpret_cast<unsigned char*>(chunk->fData));
+    return record;
+}
+
+/** The entries of a controls-state chunk's data, read by the binding's own parser. */
+AAX_CChunkDataParser readControlsState(const std::vector<unsigned char>& data)
+{
+    auto record = chunkRecord(data);
+    AAX_CChunkDataParser parser;
+    EXPECT_TRUE(parser.LoadChunk(reinterpret_cast<AAX_SPlugInChunk*>(record.data())));
+    return parser;
+}
+
+/** The double entries of a controls-state chunk's data by name. */
+std::map<std::string, double> controlsState(const std::vector<unsigned char>& data)
+{
+    const auto parser = readControlsState(data);
+    std::map<std::string, double> values;
+    for (int32_t i = 0; i < parser.NumDataValues(); ++i)
+    {
+        const char* name = parser.GetDataValue(i).mDataName.Get();
+        double value = -1.0;
+        EXPECT_TRUE(parser.FindDouble(name, &value)) << name;
+        values[name] = value;
+    }
+    return values;
+}
+
+/** The data of a controls-state chunk holding the parser's entries. */
+std::vector<unsigned char> controlsData(const AAX_CChunkDataParser& parser)
+{
+    auto record = chunkRecord(std::vector<unsigned char>(static_cast<std::size_t>(parser.GetChunkDataSize())));
+    auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(record.data());
+    EXPECT_EQ(parser.GetChunkData(chunk), AAX_SUCCESS);
+    const auto* data = reinterpret_cast<const unsigned char*>(chunk->fData);
+    return {data, data + chunk->fSize};
 }
 
 class SorvelAax : public testing::Test
@@ -259,25 +307,134 @@ TEST_F(SorvelAax, registersTheDelayOfItsMakerWithAComponentPerInputLayout)
     }
 }
 
-TEST_F(SorvelAax, anInstanceRegistersItsParametersAndTheMasterBypassWithTheHost)
+// The delay's own Bypass is the host's master bypass: one bypass, in its place among the others.
+TEST_F(SorvelAax, theHostSeesTheDelaysParametersWithItsBypassAsTheMasterBypass)
 {
     makeInstance();
     int32_t count = 0;
     ASSERT_EQ(instance->effect().GetNumberOfParameters(&count), AAX_SUCCESS);
-    EXPECT_EQ(count, 53) << "52 of the delay's own and the master bypass";
-    EXPECT_EQ(instance->controller().registered.size(), 53u);
-    FakeString bypass;
+    EXPECT_EQ(count, 52);
+    EXPECT_EQ(instance->controller().registered.size(), 52u);
+    FakeString bypass, second;
     ASSERT_EQ(instance->effect().GetMasterBypassParameter(&bypass), AAX_SUCCESS);
     EXPECT_EQ(bypass.str(), cDefaultMasterBypassID);
+    ASSERT_EQ(instance->effect().GetParameterIDFromIndex(2, &second), AAX_SUCCESS);
+    EXPECT_EQ(second.str(), cDefaultMasterBypassID);
+    EXPECT_EQ(instance->parameterName(cDefaultMasterBypassID), "Bypass");
     EXPECT_EQ(instance->controller().registered.count(cDefaultMasterBypassID), 1u);
+    EXPECT_EQ(ids.count("Master Bypass"), 0u);
     EXPECT_EQ(ids.count("Dry/Wet"), 1u);
     EXPECT_EQ(ids.count("Ducking Release"), 1u);
     EXPECT_EQ(id("Dry/Wet"), std::string("0")) << "legacy identifiers: the parameter's index";
+    EXPECT_EQ(id("Ducking Release"), std::string("51"));
+
+    // The controls chunk holds every parameter but the master bypass.
+    const auto saved = controlsState(instance->chunk(controlsChunk));
+    EXPECT_EQ(saved.size(), 51u);
+    EXPECT_EQ(saved.count(cDefaultMasterBypassID), 0u);
+    for (const auto& [name, identifier] : ids)
+    {
+        if (identifier != cDefaultMasterBypassID)
+        {
+            EXPECT_EQ(saved.count(identifier), 1u) << name;
+        }
+    }
 
     // Steps follow the parameter: a toggle has two, a time range many.
     int32_t steps = 0;
     instance->effect().GetParameterNumberOfSteps(id("Filter Active"), &steps);
     EXPECT_EQ(steps, 2);
+}
+
+// A new instance starts at values other than some defaults; what the host reads (the parameter
+// values and the controls chunk it saves) is what the processor runs at.
+TEST_F(SorvelAax, theHostReadsTheProcessorsValuesFromTheFirstCall)
+{
+    makeInstance();
+    const auto saved = controlsState(instance->chunk(controlsChunk));
+    for (const auto& [name, identifier] : ids)
+    {
+        SCOPED_TRACE(name);
+        if (identifier == cDefaultMasterBypassID)
+            continue;
+        ASSERT_EQ(saved.count(identifier), 1u);
+        EXPECT_EQ(saved.at(identifier), instance->normalizedValue(identifier.c_str()));
+    }
+
+    const struct
+    {
+        const char* name;
+        double start;
+    } starts[] = {{"Time Left", normalised(0.38, 0.001, 2.0)},
+                  {"Time Synced Left", 5.0 / 17.0},
+                  {"Feedback Link", 0.0},
+                  {"Filter LFO Rate", 0.566}}; // 2.6667 Hz on a range centred at 2 Hz
+    for (const auto& s : starts)
+    {
+        SCOPED_TRACE(s.name);
+        EXPECT_NEAR(instance->normalizedValue(id(s.name)), s.start, 1e-3);
+        EXPECT_NEAR(saved.at(id(s.name)), s.start, 1e-3);
+    }
+}
+
+// The host hands back what it kept, and what it kept may be nothing, damaged or not this
+// plug-in's: none of it moves a value, as the host reads them or as the processor runs.
+TEST_F(SorvelAax, aChunkThatIsEmptyGarbageOrRefusedMovesNoValue)
+{
+    std::vector<unsigned char> garbage(200);
+    std::mt19937 random(3);
+    for (auto& byte : garbage)
+        byte = static_cast<unsigned char>(random());
+    juce::MemoryBlock otherPlugin;
+    juce::AudioProcessor::copyXmlToBinary(juce::XmlElement("other"), otherPlugin);
+
+    const struct
+    {
+        const char* what;
+        AAX_CTypeID chunkID;
+        std::vector<unsigned char> data;
+    } cases[] = {{"empty state", stateChunk, {}},
+                 {"garbage state", stateChunk, garbage},
+                 {"another plug-in's state", stateChunk, {otherPlugin.begin(), otherPlugin.end()}},
+                 {"empty controls", controlsChunk, {}},
+                 {"garbage controls", controlsChunk, garbage},
+                 // The header, then an entry whose name runs past the end.
+                 {"controls cut short", controlsChunk, {1, 1, 1, 1, 'd', '_', '1', '2'}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        makeInstance();
+        const auto values = [this]
+        {
+            std::map<std::string, double> read;
+            for (const auto& [name, identifier] : ids)
+                read[name] = instance->normalizedValue(identifier.c_str());
+            return read;
+        };
+        const auto before = values();
+        const auto savedBefore = instance->chunk(controlsChunk);
+        instance->setChunk(c.chunkID, c.data);
+        instance->confirmAutomation();
+        EXPECT_EQ(values(), before);
+        EXPECT_EQ(controlsState(instance->chunk(controlsChunk)), controlsState(savedBefore));
+    }
+}
+
+// Before the delay's Bypass became the master bypass, it was saved in the controls chunk under its
+// index.
+TEST_F(SorvelAax, anOldControlsChunkWithAnEntryForTheBypassStillLoads)
+{
+    makeInstance();
+    set("Drive", 0.3);
+    auto old = readControlsState(instance->chunk(controlsChunk));
+    old.AddDouble("2", 1.0);
+    const auto data = controlsData(old);
+    set("Drive", 0.8);
+
+    ASSERT_EQ(instance->setChunk(controlsChunk, data), AAX_SUCCESS);
+    instance->confirmAutomation();
+    EXPECT_NEAR(instance->normalizedValue(id("Drive")), 0.3, 1e-6);
+    EXPECT_EQ(instance->normalizedValue(cDefaultMasterBypassID), 0.0);
 }
 
 TEST_F(SorvelAax, aParameterChangeGoesThroughTheHostsAutomation)
@@ -334,7 +491,7 @@ TEST_F(SorvelAax, theMasterBypassPassesTheInputThrough)
 {
     makeInstance();
     setPlainDelay(0.25);
-    set("Master Bypass", 1.0);
+    set("Bypass", 1.0);
     EXPECT_GT(instance->controller().field(3)->posts, 0) << "the bypass reaches the algorithm as a packet";
     std::mt19937 random(7);
     std::uniform_real_distribution<float> noise(-0.5f, 0.5f);

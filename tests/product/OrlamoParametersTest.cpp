@@ -268,7 +268,8 @@ TEST(OrlamoParameters, statesLeaveOutBypassAndTapsAndTapsCannotBeFrozen)
 }
 } // namespace
 
-TEST(OrlamoParameters, bypassServesAsTheHostsBypassExceptInAax)
+// In AAX too: there it is the master bypass.
+TEST(OrlamoParameters, bypassServesAsTheHostsBypass)
 {
     for (const auto wrapper : {juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_AAX})
     {
@@ -280,8 +281,7 @@ TEST(OrlamoParameters, bypassServesAsTheHostsBypassExceptInAax)
         processor.setUpPresetManagers();
 
         auto* bypass = processor.getParam(P::bypass);
-        const bool aax = wrapper == juce::AudioProcessor::wrapperType_AAX;
-        EXPECT_EQ(processor.getBypassParameter(), aax ? nullptr : processor.getHostParameter(bypass));
+        EXPECT_EQ(processor.getBypassParameter(), processor.getHostParameter(bypass));
         EXPECT_EQ(processor.getParameters()[(int)P::bypass], processor.getHostParameter(bypass));
 
         // The host's switch is the delay's own: the block passes unchanged.
