@@ -15,9 +15,10 @@ public:
     static int count();
 
     /** A host as strict as a GTK one, whose handler ends the process on any X error: while it
-        exists every error of another client's requests on this process's connections (the plug-in's)
-        counts as fatal. The host's own errors are reported only: a GTK host makes none of JUCE's
-        requests, and traps its own risky ones. The handler that was there before comes back at the end. */
+        exists every error that reaches it from a connection other than the host's own (the
+        plug-in's) counts as fatal. The host's own errors are only reported: a GTK host makes none of
+        JUCE's requests and traps its own risky ones. The handler that was there before comes back
+        at the end. */
     class Strict
     {
     public:
