@@ -4,6 +4,7 @@
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/presetbrowser/SavePresetWindow.h"
 #include "framework/processor/PluginProcessor.h"
+#include "framework/services/XErrorTrap.h"
 
 namespace quorin
 {
@@ -61,6 +62,9 @@ void PluginEditor::PluginEditorListener::componentMovedOrResized(juce::Component
 PluginEditor::PluginEditor(PluginProcessor& processorToEdit)
     : juce::AudioProcessorEditor(processorToEdit), processor(&processorToEdit)
 {
+    // Before any window of ours exists: the host's X error handler may end the process.
+    XErrorTrap::protect();
+
     // The default sans-serif name stays unset: the framework look-and-feel maps the default face to
     // its installed stand-in for "Verdana" already, and resolving a missing family through JUCE's
     // fallback face recurses there.

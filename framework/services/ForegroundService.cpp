@@ -1,6 +1,10 @@
 #include "framework/services/ForegroundService.h"
 
+#include "framework/services/DesktopWindows.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <unistd.h>
 
 namespace quorin
 {
@@ -9,7 +13,13 @@ namespace
 class SystemForegroundService final : public ForegroundService
 {
 public:
-    bool isProcessInForeground() const override { return juce::Process::isForegroundProcess(); }
+    bool isProcessInForeground() const override
+    {
+        // JUCE's own answer knows only JUCE's windows, not the host's: it is the one left without X.
+        if (const auto desktop = DesktopWindows::ofJuceDisplay())
+            return desktop->ownedBy((long)getpid());
+        return juce::Process::isForegroundProcess();
+    }
 };
 } // namespace
 

@@ -13,7 +13,7 @@ public:
 
     virtual bool isProcessInForeground() const = 0;
 
-    /** The platform's answer (juce::Process::isForegroundProcess); shared by the whole process. */
+    /** The platform's answer (on Linux the host's windows count, see DesktopWindows); process-wide. */
     static const ForegroundService& system();
 };
 } // namespace quorin

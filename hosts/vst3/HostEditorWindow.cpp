@@ -1,6 +1,7 @@
 #include "hosts/vst3/HostEditorWindow.h"
 
 #include "hosts/vst3/HeadlessHost.h"
+#include "hosts/vst3/HostXWindows.h"
 #include "hosts/vst3/WindowCapture.h"
 #include "hosts/vst3/XErrorGuard.h"
 
@@ -41,10 +42,40 @@ HostEditorWindow::~HostEditorWindow()
         // calls posted to the message queue that hold no guard: let them run while it still exists.
         setVisible(false);
         HeadlessHost::pump(40);
-        editor->removeComponentListener(this);
-        removeChildComponent(editor.get());
-        editor.reset();
+        detachEditor();
     }
+    removeFromDesktop();
+}
+
+void HostEditorWindow::detachEditor()
+{
+    editor->removeComponentListener(this);
+    removeChildComponent(editor.get());
+    editor.reset();
+}
+
+void HostEditorWindow::focusHostWindow()
+{
+    if (auto* peer = getPeer())
+        HostXWindows::focus((unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle());
+}
+
+void HostEditorWindow::focusEditor()
+{
+    if (auto* peer = getPeer())
+        HostXWindows::focus(
+            HostXWindows::innermostChild((unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle()));
+}
+
+void HostEditorWindow::closeFromTitleBar()
+{
+    if (editor == nullptr)
+        return;
+    if (auto* peer = getPeer())
+        HostXWindows::destroy((unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle());
+    // The plug-in hears of its windows' end before the host detaches the view.
+    HeadlessHost::pump(40);
+    detachEditor();
     removeFromDesktop();
 }
 

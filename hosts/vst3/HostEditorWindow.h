@@ -29,6 +29,15 @@ public:
         nothing. Lets the plug-in paint first. */
     juce::Image snapshot();
 
+    /** Moves the keyboard focus to the host's window, or into the plug-in's view, as a user's click
+        there does. */
+    void focusHostWindow();
+    void focusEditor();
+
+    /** Closes the window as its title-bar button does: the window goes away with the view still in
+        it, and the host detaches the view afterwards. */
+    void closeFromTitleBar();
+
     /** Whether windows can be opened in this process. */
     static bool hasDisplay();
 
@@ -36,6 +45,7 @@ public:
 
 private:
     void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
+    void detachEditor();
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };

@@ -13,5 +13,24 @@ public:
     static void install();
     /** Errors counted since install. */
     static int count();
+
+    /** A host as strict as a GTK one, whose handler ends the process on any X error: while it
+        exists every error that reaches it from a connection other than the host's own (the
+        plug-in's) counts as fatal. The host's own errors are only reported: a GTK host makes none of
+        JUCE's requests and traps its own risky ones. The handler that was there before comes back
+        at the end. */
+    class Strict
+    {
+    public:
+        Strict();
+        ~Strict();
+        Strict(const Strict&) = delete;
+        Strict& operator=(const Strict&) = delete;
+
+        /** Errors that would have ended a strict host. */
+        static int errors();
+        /** Whether the strict handler is the one installed now (nothing replaced it and left it replaced). */
+        static bool isInstalled();
+    };
 };
 } // namespace quorin::host

@@ -1,0 +1,67 @@
+// JUCE's table of X functions and the Xlib types it needs are compiled in only on request.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "hosts/vst3/HostXWindows.h"
+
+namespace quorin::host
+{
+namespace
+{
+::Display* hostDisplay()
+{
+    auto* windows = juce::XWindowSystem::getInstance();
+    return windows != nullptr ? windows->getDisplay() : nullptr;
+}
+} // namespace
+
+void* HostXWindows::display()
+{
+    return hostDisplay();
+}
+
+void HostXWindows::sync()
+{
+    if (auto* d = hostDisplay())
+        juce::X11Symbols::getInstance()->xSync(d, False);
+}
+
+void HostXWindows::focus(unsigned long window)
+{
+    if (auto* d = hostDisplay(); d != nullptr && window != 0)
+    {
+        juce::X11Symbols::getInstance()->xSetInputFocus(d, window, RevertToParent, CurrentTime);
+        juce::X11Symbols::getInstance()->xSync(d, False);
+    }
+}
+
+void HostXWindows::destroy(unsigned long window)
+{
+    if (auto* d = hostDisplay(); d != nullptr && window != 0)
+    {
+        juce::X11Symbols::getInstance()->xDestroyWindow(d, window);
+        juce::X11Symbols::getInstance()->xSync(d, False);
+    }
+}
+
+unsigned long HostXWindows::innermostChild(unsigned long window)
+{
+    auto* d = hostDisplay();
+    auto& x = *juce::X11Symbols::getInstance();
+    for (int depth = 0; d != nullptr && window != 0 && depth < 16; ++depth)
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (x.xQueryTree(d, window, &root, &parent, &children, &count) == 0)
+            break;
+        // The topmost child: a toolkit's helper windows (a 1 x 1 focus proxy) sit below the content.
+        const auto topmost = count > 0 && children != nullptr ? children[count - 1] : 0;
+        if (children != nullptr)
+            x.xFree(children);
+        if (topmost == 0)
+            break;
+        window = topmost;
+    }
+    return window;
+}
+} // namespace quorin::host
