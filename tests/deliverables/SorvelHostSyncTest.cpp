@@ -123,8 +123,8 @@ TEST_F(SorvelHostSync, aLearntControllerMovesTheHostsParametersAsAKnobDoes)
     const int timeRight = watch("Time Right");
     const int syncedRight = watch("Time Synced Right");
 
-    // Learnt earlier and saved with the session: CC 20 on Output Gain, CC 21 on Time Left (and so on
-    // its synced partner); the times are linked, so the right side follows on the audio thread too.
+    // Learnt earlier and saved with the session: CC 20 on Output Gain, CC 21 on Time Left and so on
+    // its synced partner; the times are linked, so the right side follows on the audio thread too.
     restoreEdited(
         [](juce::XmlElement& root)
         {
@@ -133,6 +133,7 @@ TEST_F(SorvelHostSync, aLearntControllerMovesTheHostsParametersAsAKnobDoes)
             auto* mapping = root.getChildByName("MIDIMAPPING");
             mapping->setAttribute("outputGain", 20);
             mapping->setAttribute("timeLeft", 21);
+            mapping->setAttribute("timeSyncedLeft", 21);
         });
     ASSERT_FLOAT_EQ(host.getParameter(gain), 0.5f);
 
@@ -141,7 +142,8 @@ TEST_F(SorvelHostSync, aLearntControllerMovesTheHostsParametersAsAKnobDoes)
 
     const double time = 64.0 / 127.0, synced = 9.0 / 17.0;
     const auto follows = [&] { return near(host.getParameter(gain), 1.0) && near(host.getParameter(syncedRight), synced); };
-    ASSERT_TRUE(quorin::test::pumpUntil(follows, 5000)) << "the host kept " << host.getParameter(gain);
+    ASSERT_TRUE(quorin::test::pumpUntil(follows, 5000))
+        << "the host kept gain " << host.getParameter(gain) << ", synced right " << host.getParameter(syncedRight);
     EXPECT_NEAR(host.getParameter(timeLeft), time, 1.0e-4);
     EXPECT_NEAR(host.getParameter(timeRight), time, 1.0e-4);
     EXPECT_NEAR(host.getParameter(syncedLeft), synced, 1.0e-6);
@@ -287,7 +289,7 @@ TEST_F(SorvelVst3Interfaces, choicesAreListsOfTheirTextsAndNothingElseChanges)
         {"Ducking Release", {}},
     };
     constexpr int numParameters = 52;
-    static_assert(std::size(expected) == numParameters);
+    static_assert((int)std::size(expected) == numParameters);
 
     // The 18 note values, as the left synced time names them.
     juce::StringArray notes;
