@@ -22,7 +22,8 @@ using namespace Steinberg;
 
 juce::String fromString128(const Vst::String128 text)
 {
-    return juce::String(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)));
+    return juce::String(
+        juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)));
 }
 
 /** A host object the plug-in may query; the host owns it, so counting references changes nothing. */
@@ -149,7 +150,8 @@ public:
     }
     Vst::IParamValueQueue* PLUGIN_API addParameterData(const Vst::ParamID& id, int32& index) override
     {
-        const auto found = std::find_if(queues.begin(), queues.end(), [&](const auto& q) { return q->id == id; });
+        const auto found =
+            std::find_if(queues.begin(), queues.end(), [&](const auto& q) { return q->id == id; });
         index = (int32)(found - queues.begin());
         if (found != queues.end())
             return found->get();
@@ -368,7 +370,8 @@ double Vst3InterfaceHost::getParamNormalized(unsigned id) const
 juce::String Vst3InterfaceHost::getParamStringByValue(unsigned id, double normalised) const
 {
     Vst::String128 text{};
-    if (impl->controller == nullptr || impl->controller->getParamStringByValue(id, normalised, text) != kResultOk)
+    if (impl->controller == nullptr ||
+        impl->controller->getParamStringByValue(id, normalised, text) != kResultOk)
         return {};
     return fromString128(text);
 }

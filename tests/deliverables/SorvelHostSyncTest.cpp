@@ -141,9 +141,11 @@ TEST_F(SorvelHostSync, aLearntControllerMovesTheHostsParametersAsAKnobDoes)
                 {0.01, juce::MidiMessage::controllerEvent(1, 21, 64)}});
 
     const double time = 64.0 / 127.0, synced = 9.0 / 17.0;
-    const auto follows = [&] { return near(host.getParameter(gain), 1.0) && near(host.getParameter(syncedRight), synced); };
+    const auto follows = [&]
+    { return near(host.getParameter(gain), 1.0) && near(host.getParameter(syncedRight), synced); };
     ASSERT_TRUE(quorin::test::pumpUntil(follows, 5000))
-        << "the host kept gain " << host.getParameter(gain) << ", synced right " << host.getParameter(syncedRight);
+        << "the host kept gain " << host.getParameter(gain) << ", synced right "
+        << host.getParameter(syncedRight);
     EXPECT_NEAR(host.getParameter(timeLeft), time, 1.0e-4);
     EXPECT_NEAR(host.getParameter(timeRight), time, 1.0e-4);
     EXPECT_NEAR(host.getParameter(syncedLeft), synced, 1.0e-6);
@@ -320,7 +322,8 @@ TEST_F(SorvelVst3Interfaces, choicesAreListsOfTheirTextsAndNothingElseChanges)
         for (int step = 0; step < texts.size(); ++step)
             EXPECT_EQ(plugin.getParamStringByValue(info.id, (double)step / info.stepCount), texts[step]);
     }
-    EXPECT_NE(plugin.getParameterInfo(numParameters).title, "Bypass") << "the wrapper adds no Bypass of its own";
+    EXPECT_NE(plugin.getParameterInfo(numParameters).title, "Bypass")
+        << "the wrapper adds no Bypass of its own";
 }
 } // namespace
 
