@@ -82,4 +82,23 @@ float HostParameter::getValueForText(const juce::String& text) const
         return getValue();
     return (float)juce::jlimit(0.0, 1.0, param.convertTo0to1(*value));
 }
+
+// Built on each call, not kept as JUCE's base does: the product names some values only after the
+// wrapper has made this object.
+juce::StringArray HostParameter::getAllValueStrings() const
+{
+    if (!isDiscrete())
+        return {};
+    juce::StringArray texts;
+    const int steps = getNumSteps();
+    for (int i = 0; i < steps; ++i)
+    {
+        const double normalised = steps > 1 ? (double)i / (double)(steps - 1) : 0.0;
+        const auto text = param.getValueText(roundHalfToEven(param.convertFrom0to1(normalised)));
+        if (text.isEmpty())
+            return {};
+        texts.add(text);
+    }
+    return texts;
+}
 } // namespace quorin

@@ -34,6 +34,9 @@ public:
     juce::String getCurrentValueAsText() const override;
     /** The normalised value of the text; a text the parameter cannot read keeps the current value. */
     float getValueForText(const juce::String& text) const override;
+    /** The value text of every step, when the parameter is discrete and names each of its values
+        (a choice); empty otherwise. Hosts present such a parameter as a list of these texts. */
+    juce::StringArray getAllValueStrings() const override;
 
 private:
     juce::AudioProcessor& processor;

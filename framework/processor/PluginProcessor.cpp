@@ -116,6 +116,13 @@ void PluginProcessor::addHostParameters()
         hostParameters.add(parameter);
         addParameter(parameter);
     }
+    numHostReportFlags = juce::jmax(0, paramSet.size());
+    const auto numFlags = (size_t)numHostReportFlags;
+    hostReportPending = std::make_unique<std::atomic<bool>[]>(numFlags);
+    lastReported = std::make_unique<std::atomic<float>[]>(numFlags);
+    for (size_t i = 0; i < numFlags; ++i)
+        lastReported[i].store(std::numeric_limits<float>::quiet_NaN());
+    openGestures.assign(numFlags, 0);
 }
 
 HostParameter* PluginProcessor::getHostParameter(const Param* param) const
@@ -126,6 +133,15 @@ HostParameter* PluginProcessor::getHostParameter(const Param* param) const
 juce::AudioProcessorParameter* PluginProcessor::juceParameterAt(int index) const
 {
     return hostParameters.isEmpty() ? getParameters()[index] : nullptr;
+}
+
+// A session restores the host's bypass with the rest of the instance. JUCE's VST3 wrapper saves its
+// own bypass beside the state, but leaves a bypass the processor provides to the processor; the
+// parameter itself stays out of the parameter section, so presets never switch it.
+Param* PluginProcessor::getHostBypassParam() const
+{
+    auto* bypass = dynamic_cast<HostParameter*>(getBypassParameter());
+    return bypass != nullptr && hostParameters.contains(bypass) ? &bypass->getParam() : nullptr;
 }
 
 PresetStateManager* PluginProcessor::getMainStateManager() noexcept
@@ -175,6 +191,7 @@ void PluginProcessor::processMidi(juce::MidiBuffer& midi)
 
 void PluginProcessor::handleAsyncUpdate()
 {
+    reportPendingHostChanges();
     applyPendingMidiProgram();
     applyPendingHostPrograms();
 }
@@ -190,6 +207,38 @@ void PluginProcessor::applyPendingHostPrograms()
         ++hostProgramsRead;
         loadProgram(program);
     }
+}
+
+void PluginProcessor::reportPendingHostChanges()
+{
+    for (int index = 0; index < numHostReportFlags; ++index)
+    {
+        if (!hostReportPending[(size_t)index].exchange(false))
+            continue;
+        auto* param = paramSet.getParamAt(index);
+        // Hosts record a change as automation inside a gesture; one the user holds open already counts.
+        const bool ownGesture = openGestures[(size_t)index] == 0;
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+        const auto normalised = (float)param->getNormalisedValue();
+        lastReported[(size_t)index].store(normalised);
+        if (ownGesture)
+            beginParameterChangeGesture(index);
+        notifyHost(param, normalised);
+        if (ownGesture)
+            endParameterChangeGesture(index);
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    }
+}
+
+// Hosts send a reported value back to the processor with the next block. When MIDI has moved the
+// parameter again before that report went out, the echo would set the older value, and the report
+// that follows would confirm it: the last move of a controller sweep could be lost.
+bool PluginProcessor::isStaleEchoOfReport(int index, float value)
+{
+    if (!juce::isPositiveAndBelow(index, numHostReportFlags))
+        return false;
+    const float reported = lastReported[(size_t)index].exchange(std::numeric_limits<float>::quiet_NaN());
+    return value == reported && hostReportPending[(size_t)index].load();
 }
 
 void PluginProcessor::applyPendingMidiProgram()
@@ -280,6 +329,8 @@ void PluginProcessor::getStateInformation(juce::MemoryBlock& destination)
     root.setAttribute("isMidiEnabled", midiEnabled.load() ? "1" : "0");
     root.setAttribute("isMidiProgramChangeEnabled", programChangeEnabled.load() ? "1" : "0");
     root.setAttribute("ccMidiChan", ccMidiChannel.load());
+    if (const auto* bypass = getHostBypassParam())
+        root.setAttribute("hostBypass", bypass->getNormalisedValue() >= 0.5 ? "1" : "0");
 
     preferences->writeToParent(root);
     if (frozenStateManager != nullptr)
@@ -307,6 +358,8 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     setMidiEnabled(xml->getBoolAttribute("isMidiEnabled", false));
     setProgramChangeEnabled(xml->getBoolAttribute("isMidiProgramChangeEnabled", false));
     setMidiChannel(xml->getIntAttribute("ccMidiChan", 0));
+    if (auto* bypass = getHostBypassParam(); bypass != nullptr && xml->hasAttribute("hostBypass"))
+        bypass->setNormalisedValue(xml->getBoolAttribute("hostBypass") ? 1.0 : 0.0, ChangeSource::load);
 
     // Every value of the state reaches its parameter; the state's own frozen flags come last.
     if (frozenStateManager != nullptr)
@@ -503,7 +556,7 @@ void PluginProcessor::setParameter(int index, float newValue)
         return;
 
     auto* param = paramSet.getParamAt(index);
-    if (param == nullptr || !param->automatable)
+    if (param == nullptr || !param->automatable || isStaleEchoOfReport(index, newValue))
         return;
     param->setNormalisedValue(newValue, ChangeSource::host, &undoManager);
 }
@@ -521,22 +574,46 @@ void PluginProcessor::beginParameterGesture(Param* param)
 {
     const int index = paramSet.indexOf(param);
     if (juce::isPositiveAndBelow(index, numParamsForHost()) || getParameters()[index] != nullptr)
+    {
+        if (juce::isPositiveAndBelow(index, (int)openGestures.size()))
+            ++openGestures[(size_t)index];
         beginParameterChangeGesture(index);
+    }
 }
 
 void PluginProcessor::endParameterGesture(Param* param)
 {
     const int index = paramSet.indexOf(param);
     if (juce::isPositiveAndBelow(index, numParamsForHost()) || getParameters()[index] != nullptr)
+    {
+        if (juce::isPositiveAndBelow(index, (int)openGestures.size()) && openGestures[(size_t)index] > 0)
+            --openGestures[(size_t)index];
         endParameterChangeGesture(index);
+    }
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 void PluginProcessor::sendParamChangeToHost(Param* param, float normalisedValue, int source)
 {
-    if (source != ChangeSource::host)
+    if (source == ChangeSource::host)
+        return;
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
         notifyHost(param, normalisedValue);
+        return;
+    }
+    // A load off the message thread is the host restoring a state: it reads the values afterwards.
+    if (source == ChangeSource::load)
+        return;
+    // From here JUCE's report path locks, and its VST3 wrapper sends the change out with the audio
+    // only, which hosts need not take as a knob move: the message thread reports the latest value.
+    const int index = paramSet.indexOf(param);
+    if (juce::isPositiveAndBelow(index, numHostReportFlags))
+    {
+        hostReportPending[(size_t)index].store(true);
+        triggerAsyncUpdate();
+    }
 }
 
 void PluginProcessor::paramValueChanged(Param* param, double value, double normalisedValue, int source)

@@ -21,6 +21,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace quorin
 {
@@ -184,9 +185,12 @@ public:
     /** Applies the default frozen flags stored in the settings (none stored: nothing frozen). */
     void restoreDefaultFrozenStates();
 
-    /** Start and end of a continuous edit, passed to the host once each. */
+    /** Start and end of a continuous edit, passed to the host once each. Message thread. */
     void beginParameterGesture(Param* param);
     void endParameterGesture(Param* param);
+    /** Tells the host about a change that did not come from it. On the message thread at once;
+        from any other thread the change is handed to the message thread (wait-free, no allocation)
+        and reported there as a knob move is, so hosts see MIDI and audio-thread changes too. */
     void sendParamChangeToHost(Param* param, float normalisedValue, int source);
 
     void paramValueChanged(Param* param, double value, double normalisedValue, int source) override;
@@ -255,12 +259,26 @@ private:
     void notifyHost(Param* param, float normalisedValue);
     void applyPendingMidiProgram();
     void applyPendingHostPrograms();
+    /** Reports every change handed over from another thread, with its parameter's current value. */
+    void reportPendingHostChanges();
+    /** Whether a host change is the host sending back the last value reported to it while a newer
+        change waits to be reported; it would undo that change. Consumes the reported value. */
+    bool isStaleEchoOfReport(int index, float value);
+    /** A host bypass that is one of the set's parameters, or null. */
+    Param* getHostBypassParam() const;
     void applyDefaultPresetAsDefaults();
     /** The state element of a block that passed every check, or null. */
     std::unique_ptr<juce::XmlElement> readStateBlock(const void* data, int sizeInBytes) const;
 
     RealtimeListenerList<Listener> listeners;
     juce::Array<HostParameter*> hostParameters; // owned by the JUCE processor's parameter tree
+    // Changes made off the message thread and not yet reported to the host: one flag per index of
+    // the set, made with the host parameters (no host listens before).
+    std::unique_ptr<std::atomic<bool>[]> hostReportPending;
+    std::unique_ptr<std::atomic<float>[]> lastReported; // NaN when none awaits its echo
+    int numHostReportFlags = 0;
+    // Widget gestures in progress per index (message thread): a report inside one adds no gesture.
+    std::vector<int> openGestures;
     // Host programs chosen off the message thread, each loaded there in the order they came. Any
     // thread may write (wait-free, no allocation): a writer claims the next slot, the message thread
     // empties the slots in turn.

@@ -198,7 +198,7 @@ TEST_F(SorvelHostParameters, theHostsBypassDrivesTheDelaysOwn)
     EXPECT_EQ(host.getParameter(2), 0.0f) << "processing again hands the switch back";
     EXPECT_EQ(SignalMeasure::firstAbove(echo, 0, 0.05f), start + delay);
 }
-TEST_F(SorvelHostParameters, sessionsKeepTheirStateBlockAndLeaveTheBypassOut)
+TEST_F(SorvelHostParameters, sessionsKeepTheirStateBlockWithTheBypassOutsideTheParameters)
 {
     ASSERT_TRUE(host.setParameterText(index("Time Synced Left"), "1/2").has_value());
     host.setParameter("Bypass", 1.0f);
@@ -219,7 +219,7 @@ TEST_F(SorvelHostParameters, sessionsKeepTheirStateBlockAndLeaveTheBypassOut)
     ASSERT_EQ(other.load(juce::File(SORVEL_VST3_BUNDLE), rate, 512), "");
     ASSERT_TRUE(other.setState(state));
     EXPECT_EQ(other.getParameterText(index("Time Synced Left")), "1/2");
-    EXPECT_EQ(other.getParameter(2), 0.0f) << "a session does not store the bypass";
+    EXPECT_EQ(other.getParameter(2), 1.0f) << "a session restores the host's bypass, outside the parameters";
     EXPECT_EQ(HeadlessHost::withoutWrapperData(other.getState()), HeadlessHost::withoutWrapperData(state));
 }
 

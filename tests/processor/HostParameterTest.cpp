@@ -1,8 +1,10 @@
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/HostFacingProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 #include <vector>
 
 using namespace quorin;
@@ -156,3 +158,141 @@ TEST_F(HostView, carriesChangesBothWaysOnceAndLeavesUndoToTheEditor)
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+TEST_F(HostView, choicesListTheTextOfEveryStepAndOthersListNothing)
+{
+    EXPECT_TRUE(viewOf(processor.mode).getAllValueStrings().isEmpty()) << "step 2 has no text";
+    EXPECT_TRUE(viewOf(processor.on).getAllValueStrings().isEmpty()) << "a switch without texts";
+    EXPECT_TRUE(viewOf(processor.level).getAllValueStrings().isEmpty()) << "continuous, with one text";
+
+    // A text named after the wrapper made its parameters counts too.
+    processor.mode->setValueText(2, "HP");
+    EXPECT_EQ(viewOf(processor.mode).getAllValueStrings(), juce::StringArray({"LP", "BP", "HP", "HP+LP"}));
+}
+
+TEST_F(HostView, changesOffTheMessageThreadReachTheHostFromItAsGestures)
+{
+    // MIDI on the audio thread: nothing is allocated or reported there.
+    std::size_t allocations = 1;
+    std::thread(
+        [&]
+        {
+            const test::AllocationCounter counter;
+            processor.time->setValueFromMidi(0, ChangeSource::midiCC);
+            processor.time->setValueFromMidi(127, ChangeSource::midiCC);
+            processor.on->setValue(0.0, ChangeSource::link);
+            allocations = counter.count();
+        })
+        .join();
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(processor.time->getValue(), 2000.0) << "the sound follows at once";
+    EXPECT_TRUE(host.changes.empty());
+
+    // The message thread reports each parameter once, with its latest value, inside a gesture.
+    processor.handleUpdateNowIfNeeded();
+    EXPECT_EQ(host.changes, (std::vector<std::pair<int, float>>{{1, 1.0f}, {3, 0.0f}}));
+    EXPECT_EQ(host.gestures, (std::vector<int>{1001, 2001, 1003, 2003}));
+    EXPECT_EQ(processor.time->getValue(), 2000.0) << "the report's echo changes nothing";
+    EXPECT_FALSE(processor.getUndoManager().canUndo());
+
+    // While the user holds a knob the report joins that gesture.
+    host.changes.clear();
+    host.gestures.clear();
+    processor.beginParameterGesture(processor.time);
+    std::thread([&] { processor.time->setValueFromMidi(0, ChangeSource::midiCC); }).join();
+    processor.handleUpdateNowIfNeeded();
+    processor.endParameterGesture(processor.time);
+    EXPECT_EQ(host.changes, (std::vector<std::pair<int, float>>{{1, 0.0f}}));
+    EXPECT_EQ(host.gestures, (std::vector<int>{1001, 2001}));
+
+    // Neither a host change nor a state the host restores is reported back from another thread.
+    host.changes.clear();
+    std::thread(
+        [&]
+        {
+            base.setParameter(1, 0.5f);
+            processor.level->setValue(-40.0, ChangeSource::load);
+        })
+        .join();
+    processor.handleUpdateNowIfNeeded();
+    EXPECT_TRUE(host.changes.empty());
+}
+
+TEST_F(HostView, theHostsEchoOfAReportDoesNotUndoANewerChange)
+{
+    const auto midi = [&](int value)
+    { std::thread([&] { processor.time->setValueFromMidi(value, ChangeSource::midiCC); }).join(); };
+    midi(127);
+    processor.handleUpdateNowIfNeeded(); // the host hears 1.0 and will send it back
+    midi(0);
+
+    // The echo of 1.0 arrives before 0 is reported: the newer value stays and is reported.
+    std::thread([&] { base.setParameter(1, 1.0f); }).join();
+    EXPECT_EQ(processor.time->getValue(), 0.0);
+    processor.handleUpdateNowIfNeeded();
+    EXPECT_EQ(host.changes.back(), std::make_pair(1, 0.0f));
+
+    // Only one echo per report is recognised; later host changes apply whatever their value.
+    midi(127);
+    processor.handleUpdateNowIfNeeded();
+    base.setParameter(1, 0.5f);
+    base.setParameter(1, 1.0f);
+    EXPECT_EQ(processor.time->getValue(), 2000.0);
+    midi(0);
+    base.setParameter(1, 1.0f);
+    EXPECT_EQ(processor.time->getValue(), 2000.0) << "the report's value was consumed by the first";
+}
+
+namespace
+{
+/** A product whose own switch serves as the host's bypass and, like any bypass, is left out of presets. */
+struct BypassingProcessor : test::HostFacingProcessor
+{
+    BypassingProcessor()
+    {
+        on->saved = false;
+        setUpPresetManagers();
+    }
+    juce::AudioProcessorParameter* getBypassParameter() const override { return getHostParameter(on); }
+
+    std::unique_ptr<juce::XmlElement> stateXml()
+    {
+        juce::MemoryBlock block;
+        getStateInformation(block);
+        return getXmlFromBinary(block.getData(), (int)block.getSize());
+    }
+    void restore(const juce::XmlElement& xml)
+    {
+        juce::MemoryBlock block;
+        copyXmlToBinary(xml, block);
+        setStateInformation(block.getData(), (int)block.getSize());
+    }
+};
+} // namespace
+
+TEST(HostBypassState, travelsWithTheSessionButStaysOutOfTheParameters)
+{
+    for (const double bypassed : {0.0, 1.0})
+    {
+        SCOPED_TRACE(bypassed);
+        BypassingProcessor processor;
+        processor.on->setValue(bypassed, ChangeSource::host);
+        const auto saved = processor.stateXml();
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->getStringAttribute("hostBypass"), bypassed > 0.5 ? "1" : "0");
+        const auto* params = saved->getChildByName("PARAMS");
+        ASSERT_NE(params, nullptr);
+        EXPECT_FALSE(params->hasAttribute("on"));
+
+        processor.on->setValue(1.0 - bypassed, ChangeSource::host);
+        processor.restore(*saved);
+        EXPECT_EQ(processor.on->getValue(), bypassed);
+
+        // A session saved before the bypass was kept leaves the current one alone.
+        auto older = *saved;
+        older.removeAttribute("hostBypass");
+        processor.on->setValue(1.0 - bypassed, ChangeSource::host);
+        processor.restore(older);
+        EXPECT_EQ(processor.on->getValue(), 1.0 - bypassed);
+    }
+}

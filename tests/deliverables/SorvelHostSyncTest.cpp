@@ -1,0 +1,330 @@
+#include "hosts/vst3/HeadlessHost.h"
+#include "hosts/vst3/TestSignal.h"
+#include "hosts/vst3/Vst3InterfaceHost.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <mutex>
+#include <set>
+
+#ifdef SORVEL_VST3_BUNDLE
+
+using namespace quorin::host;
+
+namespace
+{
+bool near(float value, double expected)
+{
+    return std::abs(value - expected) < 1.0e-6;
+}
+
+/** What a host's listeners hear of its parameters: changes and gestures, from any thread. */
+struct HostParameterLog : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged(int index, float) override
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        changed.insert(index);
+        if (gestureOpen.count(index) != 0)
+            changedInGesture.insert(index);
+    }
+    void parameterGestureChanged(int index, bool starting) override
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (starting)
+            gestureOpen.insert(index);
+        else
+            gestureOpen.erase(index);
+    }
+    bool sawChange(int index, bool inGesture)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return (inGesture ? changedInGesture : changed).count(index) != 0;
+    }
+
+    std::mutex mutex;
+    std::set<int> changed, changedInGesture, gestureOpen;
+};
+
+/** Sorvel driven by MIDI in a host that watches its parameters. */
+class SorvelHostSync : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE)), ""); }
+
+    void TearDown() override
+    {
+        for (auto* parameter : watched)
+            parameter->removeListener(&log);
+        host.unload();
+        midiPrograms().deleteRecursively();
+    }
+
+    static juce::File midiPrograms()
+    {
+        return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory)
+            .getChildFile("Brenvo/sorvel/presets/MIDI Programs");
+    }
+
+    int watch(const char* name)
+    {
+        const int index = host.findParameter(name);
+        EXPECT_GE(index, 0) << name;
+        if (auto* parameter = host.plugin()->getParameters()[index])
+        {
+            parameter->addListener(&log);
+            watched.push_back(parameter);
+        }
+        return index;
+    }
+
+    /** Restores the instance's state with its XML changed, as a saved session would hold it. */
+    void restoreEdited(const std::function<void(juce::XmlElement&)>& edit)
+    {
+        const auto block = HeadlessHost::withoutWrapperData(host.getState());
+        auto xml = juce::AudioProcessor::getXmlFromBinary(block.getData(), (int)block.getSize());
+        ASSERT_NE(xml, nullptr);
+        edit(*xml);
+        juce::MemoryBlock edited;
+        juce::AudioProcessor::copyXmlToBinary(*xml, edited);
+        ASSERT_TRUE(host.setState(edited));
+    }
+
+    /** The plug-in's own value of a parameter, from its saved state. */
+    double savedValue(const char* id)
+    {
+        const auto block = HeadlessHost::withoutWrapperData(host.getState());
+        const auto xml = juce::AudioProcessor::getXmlFromBinary(block.getData(), (int)block.getSize());
+        const auto* params = xml != nullptr ? xml->getChildByName("PARAMS") : nullptr;
+        return params != nullptr ? params->getDoubleAttribute(id, -1000.0) : -1000.0;
+    }
+
+    void renderMidi(std::vector<MidiEvent> midi)
+    {
+        RenderOptions options;
+        options.midi = std::move(midi);
+        host.render(TestSignal::silence(2, 4800), options);
+    }
+
+    HeadlessHost host;
+    HostParameterLog log;
+    std::vector<juce::AudioProcessorParameter*> watched;
+};
+
+TEST_F(SorvelHostSync, aLearntControllerMovesTheHostsParametersAsAKnobDoes)
+{
+    const int gain = watch("Output Gain");
+    const int timeLeft = watch("Time Left");
+    const int syncedLeft = watch("Time Synced Left");
+    const int timeRight = watch("Time Right");
+    const int syncedRight = watch("Time Synced Right");
+
+    // Learnt earlier and saved with the session: CC 20 on Output Gain, CC 21 on Time Left and so on
+    // its synced partner; the times are linked, so the right side follows on the audio thread too.
+    restoreEdited(
+        [](juce::XmlElement& root)
+        {
+            root.setAttribute("isMidiEnabled", "1");
+            root.getChildByName("PARAMS")->setAttribute("timesLink", "1.0");
+            auto* mapping = root.getChildByName("MIDIMAPPING");
+            mapping->setAttribute("outputGain", 20);
+            mapping->setAttribute("timeLeft", 21);
+            mapping->setAttribute("timeSyncedLeft", 21);
+        });
+    ASSERT_FLOAT_EQ(host.getParameter(gain), 0.5f);
+
+    renderMidi({{0.01, juce::MidiMessage::controllerEvent(1, 20, 127)},
+                {0.01, juce::MidiMessage::controllerEvent(1, 21, 64)}});
+
+    const double time = 64.0 / 127.0, synced = 9.0 / 17.0;
+    const auto follows = [&]
+    { return near(host.getParameter(gain), 1.0) && near(host.getParameter(syncedRight), synced); };
+    ASSERT_TRUE(quorin::test::pumpUntil(follows, 5000))
+        << "the host kept gain " << host.getParameter(gain) << ", synced right "
+        << host.getParameter(syncedRight);
+    EXPECT_NEAR(host.getParameter(timeLeft), time, 1.0e-4);
+    EXPECT_NEAR(host.getParameter(timeRight), time, 1.0e-4);
+    EXPECT_NEAR(host.getParameter(syncedLeft), synced, 1.0e-6);
+    EXPECT_EQ(savedValue("outputGain"), 12.0) << "the sound follows too";
+
+    for (const int index : {gain, timeLeft, syncedLeft, timeRight, syncedRight})
+        EXPECT_TRUE(log.sawChange(index, true)) << host.parameter(index)->name << ": announced in a gesture";
+}
+
+TEST_F(SorvelHostSync, aMidiProgramChangeMovesTheHostsParameters)
+{
+    // The MIDI-program presets are read when the first instance of the process is set up.
+    host.unload();
+    const auto writePreset = [](const char* name, const char* gain, const char* filterType)
+    {
+        juce::XmlElement root("sorvel");
+        root.setAttribute("company", "Brenvo");
+        auto* params = root.createNewChildElement("PARAMS");
+        params->setAttribute("outputGain", gain);
+        params->setAttribute("filterType", filterType);
+        ASSERT_TRUE(midiPrograms().getChildFile(name).replaceWithText(root.toString()));
+    };
+    ASSERT_TRUE(midiPrograms().createDirectory());
+    writePreset("1 Dark.bvpreset", "-6.0", "0.0");
+    writePreset("2 Bright.bvpreset", "6.0", "2.0");
+    ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE)), "");
+
+    const int gain = watch("Output Gain");
+    const int filterType = watch("Filter Type");
+    restoreEdited(
+        [](juce::XmlElement& root)
+        {
+            root.setAttribute("isMidiEnabled", "1");
+            root.setAttribute("isMidiProgramChangeEnabled", "1");
+        });
+
+    renderMidi({{0.01, juce::MidiMessage::programChange(1, 1)}});
+
+    const auto follows = [&]
+    { return near(host.getParameter(gain), 0.75) && near(host.getParameter(filterType), 2.0 / 3.0); };
+    ASSERT_TRUE(quorin::test::pumpUntil(follows, 5000)) << "the host kept " << host.getParameter(gain);
+    EXPECT_EQ(savedValue("outputGain"), 6.0);
+    EXPECT_TRUE(log.sawChange(gain, false));
+    EXPECT_TRUE(log.sawChange(filterType, false));
+}
+
+//==============================================================================
+/** The bundle as a validator sees it: the SDK's interfaces, no hosting layer in between. */
+class SorvelVst3Interfaces : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ(plugin.load(juce::File(SORVEL_VST3_BUNDLE)), ""); }
+
+    Vst3InterfaceHost plugin;
+};
+
+TEST_F(SorvelVst3Interfaces, theBypassPersistsInTheComponentState)
+{
+    const auto bypass = plugin.findBypass();
+    ASSERT_TRUE(bypass.has_value());
+    EXPECT_EQ(*bypass, 2u) << "the delay's own Bypass";
+
+    // Set through processing, saved, changed, restored: the controller reads the restored value.
+    for (const double saved : {1.0, 0.0})
+    {
+        SCOPED_TRACE(saved);
+        ASSERT_TRUE(plugin.process({{*bypass, saved}}));
+        const auto state = plugin.getComponentState();
+        ASSERT_TRUE(plugin.process({{*bypass, 1.0 - saved}}));
+        ASSERT_TRUE(plugin.setComponentState(state));
+        ASSERT_TRUE(plugin.setControllerComponentState(state));
+        EXPECT_EQ(plugin.getParamNormalized(*bypass), saved);
+
+        // A session reopened in a new instance.
+        Vst3InterfaceHost reopened;
+        ASSERT_EQ(reopened.load(juce::File(SORVEL_VST3_BUNDLE)), "");
+        ASSERT_TRUE(reopened.setComponentState(state));
+        ASSERT_TRUE(reopened.setControllerComponentState(state));
+        EXPECT_EQ(reopened.getParamNormalized(*bypass), saved);
+    }
+}
+
+TEST_F(SorvelVst3Interfaces, choicesAreListsOfTheirTextsAndNothingElseChanges)
+{
+    const juce::StringArray linkTexts{"unlinked", "linked"}, phaseTexts{"normal", "inverted"},
+        syncTexts{"free", "sync"};
+    const struct
+    {
+        const char* title;
+        juce::StringArray texts; // empty: not a list
+    } expected[] = {
+        {"Dry/Wet", {}},
+        {"Output Gain", {}},
+        {"Bypass", {}},
+        {"Delays Link", linkTexts},
+        {"Phase Left", phaseTexts},
+        {"Phase Right", phaseTexts},
+        {"Input Gains Link", linkTexts},
+        {"Left Input Gain", {}},
+        {"Right Input Gain", {}},
+        {"Times Link", linkTexts},
+        {"Sync Left", syncTexts},
+        {"Sync Right", syncTexts},
+        {"Time Left", {}},
+        {"Time Right", {}},
+        {"Time Synced Left", {"notes"}},
+        {"Time Synced Right", {"notes"}},
+        {"Feedback Link", linkTexts},
+        {"Feedback Left", {}},
+        {"Feedback Right", {}},
+        {"Feedback Crossing", {}},
+        {"Tap Left", {}},
+        {"Tap Right", {}},
+        {"Mod Link", linkTexts},
+        {"Left Mod Rate", {}},
+        {"Left Mod Amp", {}},
+        {"Right Mod Rate", {}},
+        {"Right Mod Amp", {}},
+        {"Reverse", {}},
+        {"Drive", {}},
+        {"Freq Shift Link", linkTexts},
+        {"Freq Shift Left", {}},
+        {"Freq Shift Right", {}},
+        {"Filter Type", {"LP", "BP", "HP", "HP+LP"}},
+        {"Filter Active", {"bypassed", "active"}},
+        {"Filter In Feedback", {"out fdbk", "in fdbk"}},
+        {"LP Filter Freq", {}},
+        {"LP Filter Res", {}},
+        {"BP Filter Freq", {}},
+        {"BP Filter Bandwidth", {}},
+        {"HP Filter Freq", {}},
+        {"HP Filter Res", {}},
+        {"HPLP Filter HP Freq", {}},
+        {"HPLP Filter LP Freq", {}},
+        {"Filter LFO Rate", {}},
+        {"Filter LFO Depth", {}},
+        {"Filter Sync", syncTexts},
+        {"Filter Synced Time", {"reversed notes"}},
+        {"Ducking Active", {"off", "on"}},
+        {"Ducking Threshold", {}},
+        {"Ducking Ratio", {}},
+        {"Ducking Attack", {}},
+        {"Ducking Release", {}},
+    };
+    constexpr int numParameters = 52;
+    static_assert((int)std::size(expected) == numParameters);
+
+    // The 18 note values, as the left synced time names them.
+    juce::StringArray notes;
+    for (int i = 0; i < 18; ++i)
+        notes.add(plugin.getParamStringByValue(14, i / 17.0));
+    EXPECT_EQ(notes[0], "1/16T");
+    EXPECT_EQ(notes[7], "1/4");
+    EXPECT_EQ(notes[17], "2/1d");
+    auto reversedNotes = notes;
+    std::reverse(reversedNotes.begin(), reversedNotes.end());
+
+    ASSERT_GT(plugin.getParameterCount(), numParameters);
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto& e = expected[i];
+        const auto info = plugin.getParameterInfo(i);
+        SCOPED_TRACE(e.title);
+        EXPECT_EQ(info.id, (unsigned)i);
+        EXPECT_EQ(info.title, e.title);
+        const auto texts = e.texts == juce::StringArray{"notes"}            ? notes
+                           : e.texts == juce::StringArray{"reversed notes"} ? reversedNotes
+                                                                            : e.texts;
+        EXPECT_EQ(info.list, !texts.isEmpty());
+        EXPECT_EQ(info.bypass, i == 2);
+        if (texts.isEmpty())
+            continue;
+        ASSERT_EQ(info.stepCount, texts.size() - 1);
+        for (int step = 0; step < texts.size(); ++step)
+            EXPECT_EQ(plugin.getParamStringByValue(info.id, (double)step / info.stepCount), texts[step]);
+    }
+    EXPECT_NE(plugin.getParameterInfo(numParameters).title, "Bypass")
+        << "the wrapper adds no Bypass of its own";
+}
+} // namespace
+
+#endif
