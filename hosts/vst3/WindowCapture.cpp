@@ -4,6 +4,8 @@
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+
 namespace quorin::host
 {
 namespace
@@ -76,8 +78,17 @@ WindowCapture::Pixels WindowCapture::capture(unsigned long window)
     if (x.getAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable &&
         attributes.width > 0 && attributes.height > 0)
     {
-        if (auto* image = x.getImage(display, window, 0, 0, (unsigned)attributes.width,
-                                     (unsigned)attributes.height, AllPlanes, ZPixmap))
+        // Only what lies on the screen can be read: a window wider than the screen gives its
+        // visible part.
+        const int width = attributes.screen != nullptr && attributes.x >= 0
+                              ? std::min(attributes.width, WidthOfScreen(attributes.screen) - attributes.x)
+                              : attributes.width;
+        const int height = attributes.screen != nullptr && attributes.y >= 0
+                               ? std::min(attributes.height, HeightOfScreen(attributes.screen) - attributes.y)
+                               : attributes.height;
+        if (auto* image = width <= 0 || height <= 0 ? nullptr
+                                                    : x.getImage(display, window, 0, 0, (unsigned)width,
+                                                                 (unsigned)height, AllPlanes, ZPixmap))
         {
             pixels.width = image->width;
             pixels.height = image->height;
