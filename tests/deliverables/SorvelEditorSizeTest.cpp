@@ -1,11 +1,7 @@
 // The built Sorvel64.vst3's editor in a host window whose size the host imposes, as hosts do that
 // resize a view to whatever their window gets without asking the plug-in (run under xvfb-run).
-#include "hosts/vst3/HeadlessHost.h"
-#include "hosts/vst3/HostEditorWindow.h"
-#include "hosts/vst3/XErrorGuard.h"
+#include "tests/deliverables/SorvelEditorFixture.h"
 #include "tests/support/PngOutput.h"
-
-#include <gtest/gtest.h>
 
 #ifdef SORVEL_VST3_BUNDLE
 
@@ -17,28 +13,9 @@ using Rect = juce::Rectangle<int>;
 
 const juce::Colour black(0xff000000);
 
-class SorvelEditorSizeTest : public testing::Test
+class SorvelEditorSizeTest : public quorin::host::test::SorvelEditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (!HostEditorWindow::hasDisplay())
-            GTEST_SKIP() << "no display";
-        ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE)), "");
-    }
-
-    void TearDown() override { EXPECT_EQ(XErrorGuard::count(), 0); }
-
-    /** The editor size the processor's part of the state block holds. */
-    juce::Point<int> savedEditorSize() const
-    {
-        const auto state = HeadlessHost::withoutWrapperData(host.getState());
-        const auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), (int)state.getSize());
-        if (xml == nullptr)
-            return {};
-        return {xml->getIntAttribute("pluginEditorWidth"), xml->getIntAttribute("pluginEditorHeight")};
-    }
-
     /** From the first to the last pixel that is not black along a line of the image, as
         positions along it (x for a row, y for a column); empty when all are black. */
     static juce::Range<int> nonBlackRun(const juce::Image& image, juce::Point<int> from,
@@ -101,8 +78,6 @@ protected:
                         return problems + "margin not black at " + juce::String(x) + ", " + juce::String(y);
         return problems;
     }
-
-    HeadlessHost host;
 };
 
 TEST_F(SorvelEditorSizeTest, anImposedSizeShowsTheFaceAtTwoToOneCentredOnBlackMargins)
@@ -129,7 +104,7 @@ TEST_F(SorvelEditorSizeTest, anImposedSizeShowsTheFaceAtTwoToOneCentredOnBlackMa
             ASSERT_TRUE(window.isOpen());
             EXPECT_EQ(window.imposeEditorSize(c.width, c.height), Rect(0, 0, c.width, c.height))
                 << "the plug-in takes the size it is given";
-            EXPECT_EQ(savedEditorSize(), c.face.getBottomRight() - c.face.getPosition())
+            EXPECT_EQ(savedEditorSize(host), c.face.getBottomRight() - c.face.getPosition())
                 << "the face's size is the one saved";
 
             // Other tests may open windows on the same display while the screen is read: a picture
@@ -158,7 +133,7 @@ TEST_F(SorvelEditorSizeTest, theHostsSizeCheckAndReopeningStopAtTheSameLargestSi
         EXPECT_EQ(window.resizeEditor(1900, 700), Rect(0, 0, 1400, 700));
         EXPECT_EQ(window.resizeEditor(1800, 1000), Rect(0, 0, 1600, 800));
     }
-    EXPECT_EQ(savedEditorSize(), juce::Point<int>(1600, 800));
+    EXPECT_EQ(savedEditorSize(host), juce::Point<int>(1600, 800));
     {
         HostEditorWindow window(*host.plugin());
         ASSERT_TRUE(window.isOpen());
@@ -166,10 +141,10 @@ TEST_F(SorvelEditorSizeTest, theHostsSizeCheckAndReopeningStopAtTheSameLargestSi
 
         // An imposed size beyond the largest is saved as its face, which reopens unchanged.
         window.imposeEditorSize(1900, 1000);
-        EXPECT_EQ(savedEditorSize(), juce::Point<int>(1600, 800));
+        EXPECT_EQ(savedEditorSize(host), juce::Point<int>(1600, 800));
         window.imposeEditorSize(1100, 766);
     }
-    EXPECT_EQ(savedEditorSize(), juce::Point<int>(1100, 550));
+    EXPECT_EQ(savedEditorSize(host), juce::Point<int>(1100, 550));
     HostEditorWindow window(*host.plugin());
     ASSERT_TRUE(window.isOpen());
     EXPECT_EQ(window.getEditorBounds(), Rect(0, 0, 1100, 550));
