@@ -156,10 +156,7 @@ void PluginEditor::initialise()
         updateChecker->startThread();
     changeLogComponent.setDownloadPageUrl(getProductPageUrl());
 
-    const auto limits = getSizeLimits();
-    constrainer.setSizeLimits(limits.minimumWidth, limits.minimumHeight, limits.maximumWidth,
-                              limits.maximumHeight);
-    constrainer.setFixedAspectRatio(getAspectRatio());
+    applySizeLimits();
     constrainer.setBoundsForComponent(this, getBounds(), false, false, false, false);
 }
 
@@ -195,37 +192,68 @@ bool PluginEditor::isUserResizing() const
     return false;
 }
 
-void PluginEditor::editorResized()
+PluginEditor::SizeLimits PluginEditor::getEffectiveSizeLimits()
 {
-    changeLogComponent.setBounds(getLocalBounds());
-    const int w = getWidth(), h = getHeight();
-
-    // Without a display there is no area to fit: the size is only stored.
+    auto limits = getSizeLimits();
+    limits.minimumWidth = juce::jmax(0, limits.minimumWidth);
+    limits.minimumHeight = juce::jmax(0, limits.minimumHeight);
+    int maxWidth = limits.maximumWidth, maxHeight = limits.maximumHeight;
+    // Without a display there is no area to fit: the product's maximum holds.
     if (const auto userArea = getDisplayUserArea())
     {
-        const int uw = userArea->getWidth(), uh = userArea->getHeight();
-        constrainer.setMaximumWidth(juce::jmax(constrainer.getMinimumWidth(), uw));
-        constrainer.setMaximumHeight(juce::jmax(constrainer.getMinimumHeight(), uh - 90));
-
-        // A ratio that is not positive leaves the other side as it is.
-        const double ratio = getAspectRatio();
-        if (w > uw)
-        {
-            const int newWidth = juce::jmax(1, uw - 10);
-            const int newHeight = ratio > 0.0 ? juce::roundToInt(newWidth / ratio) : h;
-            setBounds(getX(), getY(), newWidth, newHeight);
-            return;
-        }
-        if (h > uh)
-        {
-            const int newHeight = juce::jmax(1, uh - 100);
-            const int newWidth = ratio > 0.0 ? juce::roundToInt(ratio * newHeight) : w;
-            setBounds(getX(), getY(), newWidth, newHeight);
-            return;
-        }
+        maxWidth = juce::jmin(maxWidth, userArea->getWidth());
+        maxHeight = juce::jmin(maxHeight, userArea->getHeight() - 90);
     }
+    // Decided once, at the ratio: the corner, a host's size check and a reopened editor all stop
+    // at the same size, and a size saved at the largest reopens unchanged.
+    if (const double ratio = getAspectRatio(); ratio > 0.0 && maxHeight > 0)
+    {
+        if (maxWidth > ratio * maxHeight)
+            maxWidth = juce::roundToInt(ratio * maxHeight);
+        else
+            maxHeight = juce::roundToInt(maxWidth / ratio);
+    }
+    limits.maximumWidth = juce::jmax(limits.minimumWidth, maxWidth);
+    limits.maximumHeight = juce::jmax(limits.minimumHeight, maxHeight);
+    return limits;
+}
+
+void PluginEditor::applySizeLimits()
+{
+    const auto limits = getEffectiveSizeLimits();
+    constrainer.setSizeLimits(limits.minimumWidth, limits.minimumHeight, limits.maximumWidth,
+                              limits.maximumHeight);
+    constrainer.setFixedAspectRatio(juce::jmax(0.0, getAspectRatio()));
+}
+
+juce::Rectangle<int> PluginEditor::getContentBounds()
+{
+    const auto area = getLocalBounds();
+    const auto limits = getEffectiveSizeLimits();
+    int width = juce::jmin(area.getWidth(), limits.maximumWidth);
+    int height = juce::jmin(area.getHeight(), limits.maximumHeight);
+    if (const double ratio = getAspectRatio(); ratio > 0.0 && height > 0)
+    {
+        if (width > ratio * height)
+            width = juce::roundToInt(ratio * height);
+        else
+            height = juce::roundToInt(width / ratio);
+    }
+    return area.withSizeKeepingCentre(width, height);
+}
+
+void PluginEditor::editorResized()
+{
+    const auto content = getContentBounds();
+    changeLogComponent.setBounds(content);
+    // The display may have changed since the last resize (the host window moved to another one).
+    // The editor itself takes whatever size it is given: a size off the ratio or beyond the
+    // largest only widens the margins around the content, which stays within the display.
+    applySizeLimits();
 
     juce::PopupMenu::dismissAllActiveMenus();
+    // What is stored is what the face shows, so a reopened editor shows the same.
+    const int w = content.getWidth(), h = content.getHeight();
     const bool userResizing = isUserResizing();
     processor->editorWidth = w;
     if (userResizing)

@@ -69,6 +69,17 @@ public:
     /** Follows every change of the editor's size, whatever made it (not a pure move). */
     void editorResized();
 
+    /** The size range the editor keeps to, whoever sizes it (its resize corner, a host that asks
+        before resizing, a size restored on reopening): the product's limits, with the largest size
+        shrunk to the usable area of the editor's display (less 90 pixels of height for the host's
+        window frame) and to the product's ratio, never below the minimum. */
+    SizeLimits getEffectiveSizeLimits();
+    /** Where the product's face goes: the largest rectangle at the product's ratio, no larger than
+        the largest size, that fits the editor, centred. A host that imposes a size off the ratio
+        (some resize the view to whatever their window gives) leaves margins around it; at a size
+        the editor chose itself it is the whole editor. */
+    juce::Rectangle<int> getContentBounds();
+
     //==============================================================================================
     // juce::Component, juce::AudioProcessorEditor
     void mouseDown(const juce::MouseEvent&) override {}
@@ -153,6 +164,7 @@ private:
     void writeSetting(const char* key, const juce::String& value);
     void fetchChangeLog();
     bool isUserResizing() const;
+    void applySizeLimits();
 
     // A change log asked for but not started yet: the version check's thread had not ended.
     bool changeLogFetchPending = false;

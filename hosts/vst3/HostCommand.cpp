@@ -192,6 +192,11 @@ std::optional<juce::String> parseValued(const juce::String& option, const juce::
         return file(o.snapshot);
     if (option == "--size")
         return parseSize(v, o.editorSize);
+    if (option == "--impose-size")
+    {
+        o.imposeSize = true;
+        return parseSize(v, o.editorSize);
+    }
     if (option == "--theme")
     {
         if (v != "light" && v != "dark")
@@ -318,7 +323,9 @@ juce::String writeSnapshot(HeadlessHost& host, const HostCommand::Options& optio
     HostEditorWindow window(*host.plugin());
     if (!window.isOpen())
         return "The plug-in's editor did not open";
-    if (options.editorSize.x > 0)
+    if (options.editorSize.x > 0 && options.imposeSize)
+        window.imposeEditorSize(options.editorSize.x, options.editorSize.y);
+    else if (options.editorSize.x > 0)
         window.resizeEditor(options.editorSize.x, options.editorSize.y);
     const auto image = window.snapshot();
     if (!image.isValid())
@@ -438,6 +445,7 @@ the parameters.
   --automate <param>:<s>:<value>   change a parameter at a time in the render (repeatable)
   --snapshot <out.png>             open the plug-in's editor and write a picture of it (needs a display)
   --size <w>x<h>                   resize the editor as a host window would before the picture
+  --impose-size <w>x<h>            the same without asking the plug-in first, as some hosts do
   --theme light|dark               the editor's theme, set in the instance's preferences
   --cc <s>:<channel>:<controller>:<value>   MIDI controller at a time (repeatable)
   --program <s>:<channel>:<program>         MIDI program change at a time (repeatable)

@@ -48,6 +48,7 @@ public:
         Transport transport;
         juce::File snapshot;               // PNG of the plug-in's editor
         juce::Point<int> editorSize{0, 0}; // 0 x 0: the size the editor opens with
+        bool imposeSize = false;           // the size goes to the view without asking the plug-in
         juce::String theme;                // "light", "dark" or empty: the plug-in's own choice
     };
 

@@ -1,9 +1,15 @@
 #include "hosts/vst3/HostEditorWindow.h"
 
+#include "hosts/vst3/ChildWindowResizer.h"
 #include "hosts/vst3/HeadlessHost.h"
 #include "hosts/vst3/HostXWindows.h"
 #include "hosts/vst3/WindowCapture.h"
 #include "hosts/vst3/XErrorGuard.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <atomic>
+#include <memory>
 
 namespace quorin::host
 {
@@ -42,6 +48,8 @@ HostEditorWindow::~HostEditorWindow()
         // calls posted to the message queue that hold no guard: let them run while it still exists.
         setVisible(false);
         HeadlessHost::pump(40);
+        // A configure event handled at the end of that pump leaves its call queued behind it.
+        runQueuedCalls();
         detachEditor();
     }
     removeFromDesktop();
@@ -75,8 +83,18 @@ void HostEditorWindow::closeFromTitleBar()
         HostXWindows::destroy((unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle());
     // The plug-in hears of its windows' end before the host detaches the view.
     HeadlessHost::pump(40);
+    runQueuedCalls();
     detachEditor();
     removeFromDesktop();
+}
+
+void HostEditorWindow::runQueuedCalls()
+{
+    // The queue runs in order: once a call posted now has run, every call posted before it has.
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    juce::MessageManager::callAsync([done] { done->store(true); });
+    for (int waited = 0; !done->load() && waited < 2000; waited += 5)
+        HeadlessHost::pump(5);
 }
 
 juce::Rectangle<int> HostEditorWindow::getEditorBounds() const
@@ -93,10 +111,36 @@ juce::Rectangle<int> HostEditorWindow::resizeEditor(int width, int height)
     return getEditorBounds();
 }
 
+juce::Rectangle<int> HostEditorWindow::imposeEditorSize(int width, int height)
+{
+    if (editor == nullptr)
+        return {};
+    // JUCE's view window asks the plug-in before every resize, so the size goes past it: to the
+    // window the view is attached to and to the plug-in's own window inside that one.
+    setSize(width, height);
+    for (auto* child : editor->getChildren())
+        if (auto* embedded = dynamic_cast<juce::XEmbedComponent*>(child))
+        {
+            embedded->setBounds(0, 0, width, height);
+            // A plug-in that still settles its own size after opening may undo the first resize.
+            for (int attempt = 0; attempt < 10; ++attempt)
+            {
+                HeadlessHost::pump(40);
+                if (ChildWindowResizer::resizeChildren(embedded->getHostWindowID(), width, height) == 0 &&
+                    attempt > 0)
+                    break;
+            }
+        }
+    HeadlessHost::pump(100);
+    return getLocalBounds();
+}
+
 juce::Image HostEditorWindow::snapshot()
 {
     if (editor == nullptr || getPeer() == nullptr)
         return {};
+    // The screen is read, so the window goes above any other one on the display.
+    toFront(false);
     HeadlessHost::pump(300);
     const auto pixels =
         WindowCapture::capture((unsigned long)(juce::pointer_sized_uint)getPeer()->getNativeHandle());

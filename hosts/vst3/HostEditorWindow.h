@@ -25,6 +25,11 @@ public:
         within its own limits. Returns the size the view took. */
     juce::Rectangle<int> resizeEditor(int width, int height);
 
+    /** Resizes the view as a host does that never asks the plug-in for its limits: the host's
+        window and the plug-in's window take the size as it is. Returns the size of the window the
+        plug-in's view is shown in (a plug-in may still ask the host for another size). */
+    juce::Rectangle<int> imposeEditorSize(int width, int height);
+
     /** What the window shows on screen, the plug-in's drawing included; a null image when it shows
         nothing. Lets the plug-in paint first. */
     juce::Image snapshot();
@@ -46,6 +51,8 @@ public:
 private:
     void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
     void detachEditor();
+    /** Runs the calls waiting in the message queue, those JUCE posted for the window included. */
+    static void runQueuedCalls();
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };

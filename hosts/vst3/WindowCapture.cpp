@@ -1,53 +1,13 @@
 #include "hosts/vst3/WindowCapture.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <dlfcn.h>
+#include "hosts/vst3/XlibFunctions.h"
+
+#include <algorithm>
 
 namespace quorin::host
 {
 namespace
 {
-/** Xlib, looked up at run time as JUCE itself loads it, so the host links no X library. */
-struct Xlib
-{
-    Xlib()
-    {
-        library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-        if (library == nullptr)
-            library = dlopen("libX11.so.6", RTLD_LAZY);
-        if (library == nullptr)
-            return;
-        openDisplay = reinterpret_cast<decltype(openDisplay)>(dlsym(library, "XOpenDisplay"));
-        closeDisplay = reinterpret_cast<decltype(closeDisplay)>(dlsym(library, "XCloseDisplay"));
-        getAttributes = reinterpret_cast<decltype(getAttributes)>(dlsym(library, "XGetWindowAttributes"));
-        getImage = reinterpret_cast<decltype(getImage)>(dlsym(library, "XGetImage"));
-        sync = reinterpret_cast<decltype(sync)>(dlsym(library, "XSync"));
-        setErrorHandler = reinterpret_cast<decltype(setErrorHandler)>(dlsym(library, "XSetErrorHandler"));
-    }
-
-    bool isComplete() const
-    {
-        return openDisplay != nullptr && closeDisplay != nullptr && getAttributes != nullptr &&
-               getImage != nullptr && sync != nullptr && setErrorHandler != nullptr;
-    }
-
-    void* library = nullptr;
-    Display* (*openDisplay)(const char*) = nullptr;
-    int (*closeDisplay)(Display*) = nullptr;
-    Status (*getAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
-    XImage* (*getImage)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long,
-                        int) = nullptr;
-    int (*sync)(Display*, Bool) = nullptr;
-    XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
-};
-
-// A window that went away between the question and the answer is no reason to end the host.
-int ignoreError(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
 std::uint32_t channel(unsigned long pixel, unsigned long mask)
 {
     if (mask == 0)
@@ -63,7 +23,7 @@ std::uint32_t channel(unsigned long pixel, unsigned long mask)
 
 WindowCapture::Pixels WindowCapture::capture(unsigned long window)
 {
-    static const Xlib x;
+    const auto& x = XlibFunctions::get();
     Pixels pixels;
     if (window == 0 || !x.isComplete())
         return pixels;
@@ -71,13 +31,22 @@ WindowCapture::Pixels WindowCapture::capture(unsigned long window)
     if (display == nullptr)
         return pixels;
 
-    const auto previousHandler = x.setErrorHandler(ignoreError);
+    const auto previousHandler = x.setErrorHandler(XlibFunctions::ignoreError);
     XWindowAttributes attributes{};
     if (x.getAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable &&
         attributes.width > 0 && attributes.height > 0)
     {
-        if (auto* image = x.getImage(display, window, 0, 0, (unsigned)attributes.width,
-                                     (unsigned)attributes.height, AllPlanes, ZPixmap))
+        // Only what lies on the screen can be read: a window wider than the screen gives its
+        // visible part.
+        const int width = attributes.screen != nullptr && attributes.x >= 0
+                              ? std::min(attributes.width, WidthOfScreen(attributes.screen) - attributes.x)
+                              : attributes.width;
+        const int height = attributes.screen != nullptr && attributes.y >= 0
+                               ? std::min(attributes.height, HeightOfScreen(attributes.screen) - attributes.y)
+                               : attributes.height;
+        if (auto* image = width <= 0 || height <= 0 ? nullptr
+                                                    : x.getImage(display, window, 0, 0, (unsigned)width,
+                                                                 (unsigned)height, AllPlanes, ZPixmap))
         {
             pixels.width = image->width;
             pixels.height = image->height;

@@ -203,22 +203,26 @@ void OrlamoAudioProcessorEditor::paint(juce::Graphics& g)
 
 void OrlamoAudioProcessorEditor::resized()
 {
-    const int width = getWidth();
-    const int height = getHeight();
+    // The face keeps its ratio inside whatever size a host imposes; the black region takes the
+    // margins around it, as it takes those beside the panels.
+    const auto content = getContentBounds();
+    const int width = content.getWidth();
+    const int height = content.getHeight();
     productLookAndFeel.editorHeight = height;
     productLookAndFeel.editorWidth = width;
 
     const int headerHeight = juce::roundToInt(0.13f * static_cast<float>(height));
     const int footerHeight = juce::roundToInt(0.06f * static_cast<float>(height));
-    aboutBox.setBounds(0, 0, width, height);
+    aboutBox.setBounds(content);
     layout = Layout::compute(width, height);
 
     const int h1 = juce::jmin(height, headerHeight);
-    header->setBounds(0, 0, width, h1);
+    header->setBounds(content.withHeight(h1));
     const int f1 = juce::jmin(height - h1, footerHeight);
-    footer->setBounds(0, height - f1, width, f1);
+    footer->setBounds(content.withTop(content.getBottom() - f1));
 
-    const juce::Rectangle<int> panels(10, headerHeight, layout.panelWidth, layout.panelHeight);
+    const juce::Rectangle<int> panels(content.getX() + 10, content.getY() + headerHeight, layout.panelWidth,
+                                      layout.panelHeight);
     background->setBounds(panels);
     controls->setBounds(panels);
 

@@ -1,11 +1,7 @@
 // Opens the editor of the built Sorvel64.vst3 the way a host does: a window of the host with the
 // plug-in's view attached, on the test display (run under xvfb-run).
-#include "hosts/vst3/HeadlessHost.h"
 #include "hosts/vst3/HostCommand.h"
-#include "hosts/vst3/HostEditorWindow.h"
-#include "hosts/vst3/XErrorGuard.h"
-
-#include <gtest/gtest.h>
+#include "tests/deliverables/SorvelEditorFixture.h"
 
 #include <atomic>
 #include <thread>
@@ -18,30 +14,7 @@ namespace
 {
 using Rect = juce::Rectangle<int>;
 
-class SorvelEditorTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (!HostEditorWindow::hasDisplay())
-            GTEST_SKIP() << "no display";
-        ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE)), "");
-    }
-
-    void TearDown() override { EXPECT_EQ(XErrorGuard::count(), 0); }
-
-    /** The editor size the processor's part of the state block holds. */
-    static juce::Point<int> savedEditorSize(const HeadlessHost& from)
-    {
-        const auto state = HeadlessHost::withoutWrapperData(from.getState());
-        const auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), (int)state.getSize());
-        if (xml == nullptr)
-            return {};
-        return {xml->getIntAttribute("pluginEditorWidth"), xml->getIntAttribute("pluginEditorHeight")};
-    }
-
-    HeadlessHost host;
-};
+using SorvelEditorTest = quorin::host::test::SorvelEditorFixture;
 
 /** Processes blocks and moves every parameter from its own thread, as a host's audio thread does
     while it plays automation. */

@@ -76,17 +76,20 @@ struct SizeCase
     std::optional<Rect> userArea;
     double ratio;
     int width, height;
-    int expectedWidth, expectedHeight;
+    Rect content;
 };
 
-TEST_F(PluginEditorTest, FitsTheEditorToTheUserAreaOfItsDisplay)
+TEST_F(PluginEditorTest, TakesAnyImposedSizeAndShowsItsFaceAtTheRatioWithinTheLargestSizeCentred)
 {
     const SizeCase cases[] = {
-        {"fits", Rect(0, 0, 1920, 1040), 2.0, 1600, 800, 1600, 800},
-        {"too wide", Rect(0, 0, 1280, 680), 2.0, 1400, 700, 1270, 635},
-        {"too high", Rect(0, 0, 1600, 600), 2.0, 1000, 700, 1000, 500},
-        {"free ratio keeps the other side", Rect(0, 0, 1280, 680), 0.0, 1400, 700, 1270, 580},
-        {"no display", std::nullopt, 2.0, 3000, 2000, 3000, 2000},
+        {"at the ratio", Rect(0, 0, 1920, 1040), 2.0, 1000, 500, {0, 0, 1000, 500}},
+        {"taller", Rect(0, 0, 1920, 1040), 2.0, 1100, 766, {0, 108, 1100, 550}},
+        {"wider", Rect(0, 0, 2560, 1400), 2.0, 2000, 800, {200, 0, 1600, 800}},
+        {"beyond the largest", Rect(0, 0, 1920, 1040), 2.0, 1800, 1000, {100, 100, 1600, 800}},
+        {"wider than a small display", Rect(0, 0, 1280, 680), 2.0, 1400, 700, {110, 55, 1180, 590}},
+        {"below the minimum", Rect(0, 0, 1920, 1040), 2.0, 700, 500, {0, 75, 700, 350}},
+        {"free ratio", Rect(0, 0, 1280, 680), 0.0, 1400, 700, {60, 55, 1280, 590}},
+        {"no display", std::nullopt, 2.0, 3000, 2000, {700, 600, 1600, 800}},
     };
     for (const auto& c : cases)
     {
@@ -95,29 +98,57 @@ TEST_F(PluginEditorTest, FitsTheEditorToTheUserAreaOfItsDisplay)
         editor->userArea = c.userArea;
         editor->aspectRatio = c.ratio;
         editor->setSize(c.width, c.height);
-        EXPECT_EQ(editor->getWidth(), c.expectedWidth);
-        EXPECT_EQ(editor->getHeight(), c.expectedHeight);
-        EXPECT_EQ(processor.editorWidth, c.expectedWidth);
-        EXPECT_EQ(processor.editorHeight, c.expectedHeight);
-        EXPECT_EQ(editor->windowsLookAndFeel.editorWidth, c.expectedWidth);
-        EXPECT_EQ(editor->headerLookAndFeel.editorHeight, c.expectedHeight);
-        EXPECT_EQ(editor->changeLogComponent.getBounds(), editor->getLocalBounds());
+        EXPECT_EQ(editor->getLocalBounds(), Rect(0, 0, c.width, c.height)) << "the host's size holds";
+        EXPECT_EQ(editor->getContentBounds(), c.content);
+        // What is stored and what the looks size their text from is the face, not the margins.
+        EXPECT_EQ(processor.editorWidth, c.content.getWidth());
+        EXPECT_EQ(processor.editorHeight, c.content.getHeight());
+        EXPECT_EQ(editor->windowsLookAndFeel.editorWidth, c.content.getWidth());
+        EXPECT_EQ(editor->headerLookAndFeel.editorHeight, c.content.getHeight());
+        EXPECT_EQ(editor->changeLogComponent.getBounds(), c.content);
     }
 }
 
-TEST_F(PluginEditorTest, TheDisplayReplacesTheProductsMaximums)
+TEST_F(PluginEditorTest, TheCornerAHostsSizeCheckAndReopeningAgreeOnTheLargestSize)
 {
-    auto editor = openEditor();
-    editor->userArea = Rect(0, 0, 1920, 1040);
-    editor->setSize(1600, 800);
-    EXPECT_EQ(editor->constrainer.getMaximumWidth(), 1920);
-    EXPECT_EQ(editor->constrainer.getMaximumHeight(), 950);
+    struct Case
+    {
+        const char* name;
+        Rect userArea;
+        int largestWidth, largestHeight;
+    };
+    const Case cases[] = {
+        {"the product's maximum", Rect(0, 0, 1920, 1040), 1600, 800},
+        {"a smaller display, at the ratio", Rect(0, 0, 1280, 680), 1180, 590},
+        {"a display smaller than the minimum", Rect(0, 0, 700, 380), 636, 318},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Reopening: a size saved larger than the largest comes back to it.
+        auto editor =
+            std::unique_ptr<FrameTestEditor>(static_cast<FrameTestEditor*>(processor.createPluginEditor()));
+        editor->userArea = c.userArea;
+        editor->setSize(2400, 1200);
+        editor->initialise();
+        EXPECT_EQ(editor->getLocalBounds(), Rect(0, 0, c.largestWidth, c.largestHeight)) << "reopened";
 
-    // A display less than 90 pixels higher than the minimum keeps the maximum at the minimum.
-    editor->userArea = Rect(0, 0, 700, 380);
-    editor->setSize(680, 340);
-    EXPECT_EQ(editor->constrainer.getMaximumWidth(), 700);
-    EXPECT_EQ(editor->constrainer.getMaximumHeight(), 318);
+        // A host's size check reads the constrainer's limits and ratio.
+        EXPECT_EQ(editor->constrainer.getMaximumWidth(), c.largestWidth);
+        EXPECT_EQ(editor->constrainer.getMaximumHeight(), c.largestHeight);
+        EXPECT_DOUBLE_EQ(editor->constrainer.getFixedAspectRatio(), 2.0);
+        auto checked = Rect(0, 0, 3000, 1400);
+        editor->constrainer.checkBounds(checked, editor->getBounds(), juce::Rectangle<int>(), false, false,
+                                        false, false);
+        EXPECT_EQ(checked.getWidth(), c.largestWidth) << "host";
+
+        // The corner, dragged far out, after a resize has read the display again.
+        editor->setSize(700, 350);
+        editor->constrainer.setBoundsForComponent(editor.get(), Rect(0, 0, 3000, 1600), false, false, true,
+                                                  true);
+        EXPECT_EQ(editor->getLocalBounds(), Rect(0, 0, c.largestWidth, c.largestHeight)) << "corner";
+        EXPECT_EQ(editor->getContentBounds(), editor->getLocalBounds());
+    }
 }
 
 TEST_F(PluginEditorTest, InitialiseBringsASmallerSizeToTheLimitsAndAHostResizeLeavesTheDefaults)

@@ -1,3 +1,5 @@
+#include "product/editor/OrlamoBackgroundComponent.h"
+#include "product/editor/OrlamoWidgetsComp.h"
 #include "tests/product/editor/OrlamoEditorTestSupport.h"
 
 namespace orlamo::test
@@ -76,6 +78,71 @@ TEST(OrlamoEditorLayout, smallestAndLargestSizesAndTheLastColumnTakesTheRest)
         EXPECT_EQ(l.upperColumns[4].area.getRight(), l.panelWidth);
         EXPECT_EQ(l.lowerColumns[4].area.getBottom(), l.panelHeight);
     }
+}
+
+using OrlamoEditorLayoutAtImposedSizes = OrlamoEditorFixture;
+
+TEST_F(OrlamoEditorLayoutAtImposedSizes, theFaceKeepsTwoToOneCentredAndTheMarginsAreBlack)
+{
+    using Rect = juce::Rectangle<int>;
+    struct Case
+    {
+        int width, height;
+        Rect content;
+    };
+    // What some hosts give when they resize the view to their window's size without asking.
+    const Case cases[] = {
+        {1100, 766, {0, 108, 1100, 550}},
+        {700, 500, {0, 75, 700, 350}},
+        {2000, 800, {200, 0, 1600, 800}},
+    };
+    auto& e = openEditor();
+    for (const bool dark : {false, true})
+        for (const auto& c : cases)
+        {
+            const auto name = juce::String("orlamo-imposed-") + (dark ? "dark-" : "light-") +
+                              juce::String(c.width) + "x" + juce::String(c.height);
+            SCOPED_TRACE(name);
+            e.setCurrentTheme(dark);
+            e.setSize(c.width, c.height);
+            ASSERT_EQ(e.getContentBounds(), c.content);
+
+            // The face is the one of an editor of the content's size, moved to the content.
+            const auto at = c.content.getPosition();
+            const int w = c.content.getWidth(), h = c.content.getHeight();
+            const auto expected = Layout::compute(w, h);
+            const int headerHeight = juce::roundToInt(0.13f * (float)h);
+            const int footerHeight = juce::roundToInt(0.06f * (float)h);
+            const Rect panels(10, headerHeight, expected.panelWidth, expected.panelHeight);
+            EXPECT_EQ(e.header->getBounds(), Rect(0, 0, w, headerHeight) + at);
+            EXPECT_EQ(e.footer->getBounds(), Rect(0, h - footerHeight, w, footerHeight) + at);
+            EXPECT_EQ(e.getBackground()->getBounds(), panels + at);
+            EXPECT_EQ(e.getControls()->getBounds(), panels + at);
+            EXPECT_EQ(e.getAboutBox().getBounds(), c.content);
+            EXPECT_EQ(e.getLayout().knobSize, expected.knobSize);
+            EXPECT_EQ(e.getLayout().lowerHeight, expected.lowerHeight);
+            EXPECT_EQ(e.productLookAndFeel.editorWidth, w);
+            EXPECT_EQ(e.productLookAndFeel.editorHeight, h);
+
+            // Black around the face as beside its panels; nothing of the face is covered.
+            const auto& black = e.getBlackRegion();
+            EXPECT_FALSE(black.intersectsRectangle(e.header->getBounds()));
+            EXPECT_FALSE(black.intersectsRectangle(e.getBackground()->getBounds()));
+            juce::RectangleList<int> margins(e.getLocalBounds());
+            margins.subtract(c.content);
+            for (const auto& margin : margins)
+                EXPECT_TRUE(black.containsRectangle(margin)) << margin.toString();
+
+            const auto image = e.createComponentSnapshot(e.getLocalBounds(), true, 1.0f);
+            quorin::test::writePng(image, name);
+            // (The bottom right corner of the editor holds the resize corner.)
+            for (const auto& margin : margins)
+                for (const auto point : {margin.getTopLeft(), margin.getCentre()})
+                    EXPECT_EQ(image.getPixelAt(point.x, point.y), juce::Colour(0xff000000))
+                        << point.toString();
+        }
+    EXPECT_EQ(processor->editorWidth, 1600) << "the face's size is the one saved";
+    EXPECT_EQ(processor->editorHeight, 800);
 }
 } // namespace
 } // namespace orlamo::test
