@@ -142,6 +142,54 @@ TEST_F(OrlamoWidgetsCompTest, eachDragOfANumberFieldIsOneUndoStep)
     EXPECT_FALSE(undo.canUndo());
 }
 
+/** A press and release delivered as the windowing system does: to the deepest component under
+    the point at that moment; the second click of a double-click also brings mouseDoubleClick. */
+void userClick(juce::Component& root, juce::Point<int> pointInRoot, int clicks)
+{
+    auto* target = root.getComponentAt(pointInRoot);
+    ASSERT_NE(target, nullptr);
+    const auto local = target->getLocalPoint(&root, pointInRoot).toFloat();
+    target->mouseDown(quorin::test::mouseEventAt(*target, local, clicks));
+    target->mouseUp(quorin::test::mouseEventAt(*target, local, clicks, juce::ModifierKeys()));
+    if (clicks >= 2)
+        target->mouseDoubleClick(quorin::test::mouseEventAt(*target, local, clicks));
+}
+
+TEST_F(OrlamoWidgetsCompTest, typingIntoADoubleClickedTimeFieldReplacesTheWholeValue)
+{
+    auto& p = openPanel();
+    setParam("timesLink", 0.0);
+    setParam("syncLeft", 0.0);
+    auto& field = p.getTimeNumberSlider(0);
+    ASSERT_TRUE(field.isVisible());
+    auto* number = dynamic_cast<juce::Label*>(field.getChildComponent(0));
+    ASSERT_NE(number, nullptr);
+
+    struct Case
+    {
+        const char* typed;
+        double expected;
+    };
+    for (const auto& c : {Case{"0.5", 0.5}, Case{"abc", 0.35}, Case{"0.0.5", 0.35}, Case{"", 0.35},
+                          Case{" 1,25 ", 1.25}, Case{"7", 2.0}})
+    {
+        SCOPED_TRACE(juce::String("typed \"") + c.typed + "\"");
+        setParam("timeLeft", 0.35);
+        const auto centre = p.getLocalPoint(&field, field.getLocalBounds().getCentre());
+        userClick(p, centre, 1);
+        userClick(p, centre, 2);
+        auto* editorField = number->getCurrentTextEditor();
+        ASSERT_NE(editorField, nullptr);
+        EXPECT_EQ(editorField->getHighlightedText(), editorField->getText()) << "the whole value selected";
+        for (const auto ch : juce::String(c.typed))
+            editorField->keyPressed(juce::KeyPress((int)ch, {}, ch));
+        editorField->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        pumpMessages(20); // the field reports Return through its message queue
+        EXPECT_EQ(number->getCurrentTextEditor(), nullptr);
+        EXPECT_NEAR(param("timeLeft").getValue(), c.expected, 1e-6);
+    }
+}
+
 TEST_F(OrlamoWidgetsCompTest, syncShowsTheListOfTheChosenStyleAndFreeShowsTheNumber)
 {
     auto& p = openPanel();
