@@ -140,8 +140,7 @@ OrlamoAudioProcessorEditor::OrlamoAudioProcessorEditor(OrlamoAudioProcessor& pro
              ? instancePreferences->getValue(quorin::PreferencesStateManager::Keys::theme, themeByDefault)
              : themeByDefault) == "0";
     controls->notesStyle = readSetting(Keys::syncTimesStyle, {}) == "1";
-    controls->syncChanged = true;
-    controls->filterSyncChanged = true;
+    controls->updateVisibility();
 
     prefsPage = new OrlamoPrefsComp(*this);
     tipsPage = new quorin::TipsComponent();

@@ -119,6 +119,8 @@ OrlamoWidgetsComp::OrlamoWidgetsComp(OrlamoAudioProcessorEditor& editorToUse,
             param->addListener(this);
     startTimer(timerIntervalMs);
     setupFilterPlacementIcons();
+    // Shown right from the start: the timer only follows later changes.
+    updateVisibility();
 }
 
 OrlamoWidgetsComp::~OrlamoWidgetsComp()
@@ -543,11 +545,27 @@ void OrlamoWidgetsComp::timerCallback()
         showModulationOffset(1);
     if (duckingChanged.exchange(false))
     {
-        duckingPanel->setVisible(params[duckingActiveParam]->getNormalisedValue() >= 0.5);
+        showDuckingPanel();
         resized();
     }
     if (filterActiveChanged.exchange(false))
         enableFilter();
+}
+
+void OrlamoWidgetsComp::updateVisibility()
+{
+    showSyncedControls();
+    showFilterType();
+    showFilterSync();
+    showModulationOffset(0);
+    showModulationOffset(1);
+    showDuckingPanel();
+    enableFilter();
+}
+
+void OrlamoWidgetsComp::showDuckingPanel()
+{
+    duckingPanel->setVisible(params[duckingActiveParam]->getNormalisedValue() >= 0.5);
 }
 
 void OrlamoWidgetsComp::showSyncedControls()

@@ -219,6 +219,55 @@ TEST_F(OrlamoWidgetsCompTest, syncShowsTheListOfTheChosenStyleAndFreeShowsTheNum
     }
 }
 
+TEST_F(OrlamoWidgetsCompTest, aNewPanelFollowsEveryVisibilityRuleBeforeItsFirstTick)
+{
+    struct Case
+    {
+        double syncLeft, syncRight, filterType, filterSync, leftModAmp, ducking;
+    };
+    for (const auto& c : {Case{1.0, 0.0, 2.0, 1.0, 0.0, 1.0}, Case{0.0, 1.0, 3.0, 0.0, 5.0, 0.0}})
+    {
+        SCOPED_TRACE(juce::String(c.syncLeft) + " " + juce::String(c.filterType));
+        editor.reset();
+        for (auto [id, value] : {std::pair{"timesLink", 0.0}, std::pair{"modLink", 0.0}, std::pair{"rightModAmp", 0.0},
+                                 std::pair{"syncLeft", c.syncLeft},
+                                 std::pair{"syncRight", c.syncRight}, std::pair{"filterType", c.filterType},
+                                 std::pair{"filterSync", c.filterSync}, std::pair{"leftModRate", 0.0},
+                                 std::pair{"leftModAmp", c.leftModAmp}, std::pair{"duckingActive", c.ducking}})
+            param(id).setValue(value, quorin::ChangeSource::host);
+
+        auto& e = openEditor();
+        OrlamoWidgetsComp* p = nullptr;
+        for (auto* child : e.getChildren())
+            if (auto* found = dynamic_cast<OrlamoWidgetsComp*>(child))
+                p = found;
+        ASSERT_NE(p, nullptr);
+        p->stopTimer(); // no tick: what shows is what the constructor set up
+
+        for (int side = 0; side < 2; ++side)
+        {
+            const bool synced = (side == 0 ? c.syncLeft : c.syncRight) == 1.0;
+            EXPECT_EQ((side == 0 ? p->timeLeftFader : p->timeRightFader)->isVisible(), !synced) << side;
+            EXPECT_EQ((side == 0 ? p->timeSyncedLeftFader : p->timeSyncedRightFader)->isVisible(), synced);
+            EXPECT_EQ(p->getTimeNumberSlider(side).isVisible(), !synced);
+            EXPECT_EQ(p->getSecondsLabel(side).isVisible(), !synced);
+            EXPECT_EQ(p->getRatioList(side).isVisible(), synced);
+        }
+        const bool offset = c.leftModAmp != 0.0;
+        EXPECT_EQ(p->getPlusLabel(0).isVisible(), offset);
+        EXPECT_EQ(p->getMsLabel(0).isVisible(), offset);
+        EXPECT_EQ(p->getModAmountNumberSlider(0).isVisible(), offset);
+        EXPECT_FALSE(p->getPlusLabel(1).isVisible());
+
+        const auto faders = p->getFilterFaders();
+        for (int t = 0; t < 4; ++t)
+            EXPECT_EQ(faders[(size_t)(2 * t)]->isVisible(), t == (int)c.filterType) << t;
+        EXPECT_EQ(p->filterSyncedTimeFader->isVisible(), c.filterSync == 1.0);
+        EXPECT_EQ(p->filterLfoRateFader->isVisible(), c.filterSync != 1.0);
+        EXPECT_EQ(p->getDuckingPanel().isVisible(), c.ducking == 1.0);
+    }
+}
+
 TEST_F(OrlamoWidgetsCompTest, filterTypeShowsItsPairOfKnobsAndNamesThem)
 {
     auto& p = openPanel();
