@@ -150,7 +150,7 @@ OrlamoAudioProcessorEditor::OrlamoAudioProcessorEditor(OrlamoAudioProcessor& pro
           "the delay time.",
           "When switching from 'sync' to 'free' mode the delay times are conserved.",
           "Delay times can also be set by dragging the displayed values (in free mode) or "
-          "through menus by clicking the ratio/notes (in sync mode)"})
+          "through menus by clicking the ratios/notes (in sync mode)"})
         tipsPage->addTip(TRANS(tip), true, true);
     windowsHolder->addTab(TRANS("Preferences"), juce::Colour(0xffd3d3d3), prefsPage);
     windowsHolder->addTab(TRANS("Tips"), juce::Colour(0xffd3d3d3), tipsPage);
