@@ -284,9 +284,20 @@ void SavePresetComponent::resized()
 
 void SavePresetComponent::fitMessageToTwoLines()
 {
-    // The explanation reads under its headline, never larger than it.
+    // The explanation reads under its headline, never larger than it. A headline wider than its box
+    // is drawn narrower down to the fitting limit, then smaller: measure it as it will be drawn.
+    const auto titleFont = noBankLabel.getFont();
+    const float titleSpace =
+        (float)noBankLabel.getBorderSize().subtractedFrom(noBankLabel.getLocalBounds()).getWidth();
+    const float titleWidth = titleFont.getStringWidthFloat(noBankLabel.getText());
+    const float squeeze = noBankLabel.getMinimumHorizontalScale() > 0.0f
+                              ? noBankLabel.getMinimumHorizontalScale()
+                              : juce::Font::getDefaultMinimumHorizontalScaleFactor();
+    float titleHeight = titleFont.getHeight();
+    if (titleWidth > 0.0f && titleSpace > 0.0f)
+        titleHeight *= juce::jmin(1.0f, titleSpace / (titleWidth * squeeze));
     auto font = selectBankHintLabel.getFont();
-    font = font.withHeight(juce::jmin(font.getHeight(), 0.8f * noBankLabel.getFont().getHeight()));
+    font = font.withHeight(juce::jmin(font.getHeight(), 0.8f * titleHeight));
     selectBankHintLabel.setFont(font);
     // The message box is two lines of its font high; a text longer than one line gets a font
     // that lets it wrap onto both instead of being cut.

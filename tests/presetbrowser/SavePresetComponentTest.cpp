@@ -1,5 +1,7 @@
 #include "framework/presetbrowser/SavePresetComponent.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/services/LocalisedStringsManager.h"
+#include "tests/support/PngOutput.h"
 #include "tests/support/PresetTestSupport.h"
 
 namespace quorin::test
@@ -247,20 +249,29 @@ TEST_F(SavePresetComponentTest, TheNoBankHeadlineIsDrawnLargerThanItsExplanation
     form->setColour(ColourIds::savePresetTextColourId, juce::Colours::black);
     form->setColour(ColourIds::savePresetBackgroundColourId, juce::Colours::white);
     type(form->getNameEditor(), "Lost");
-    for (const auto size : {juce::Point<int>(318, 222), juce::Point<int>(450, 315), juce::Point<int>(800, 560)})
+    LocalisedStringsManager strings(nullptr);
+    for (const char* code : {"en", "fr", "es", "pt"})
     {
-        SCOPED_TRACE(size.toString());
-        form->setSize(size.x, size.y);
-        click(form->getSaveButton());
-        ASSERT_EQ(form->getCurrentPage(), SavePresetComponent::noBankPage);
-        const auto image = form->createComponentSnapshot(form->getLocalBounds());
-        auto lineHeight = [&](juce::Label& label)
-        { return firstLineInkHeight(image.getClippedImage(label.getBounds()), juce::Colours::white); };
-        const int headline = lineHeight(form->getMessageTitleLabel());
-        const int explanation = lineHeight(form->getMessageLabel());
-        EXPECT_GT(explanation, 0);
-        EXPECT_GT(headline, explanation);
-        click(form->getOkButton());
+        for (const auto size :
+             {juce::Point<int>(318, 222), juce::Point<int>(450, 315), juce::Point<int>(800, 560)})
+        {
+            SCOPED_TRACE(juce::String(code) + " " + size.toString());
+            ASSERT_TRUE(strings.setLanguage(code));
+            form->setSize(size.x, size.y);
+            click(form->getSaveButton());
+            ASSERT_EQ(form->getCurrentPage(), SavePresetComponent::noBankPage);
+            const auto image = form->createComponentSnapshot(form->getLocalBounds());
+            auto lineHeight = [&](juce::Label& label)
+            { return firstLineInkHeight(image.getClippedImage(label.getBounds()), juce::Colours::white); };
+            const int headline = lineHeight(form->getMessageTitleLabel());
+            const int explanation = lineHeight(form->getMessageLabel());
+            EXPECT_GT(explanation, 0);
+            EXPECT_GT(headline, explanation);
+            if (size.x == 318)
+                writePng(image, juce::String("save-nobank-") + code + "-318x222");
+            click(form->getOkButton());
+        }
     }
+    juce::LocalisedStrings::setCurrentMappings(nullptr);
 }
 } // namespace quorin::test
