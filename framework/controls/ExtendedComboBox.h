@@ -14,6 +14,9 @@ public:
 
     void mouseEnter(const juce::MouseEvent&) override;
     void mouseExit(const juce::MouseEvent&) override;
+    /** Opens the list inside the top-level component (the editor), as the editor's other menus:
+        closing it then repaints the page at once instead of waiting for the host's window. */
+    void showPopup() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ExtendedComboBox)

@@ -95,6 +95,7 @@ void PresetsFreezerComponent::fillList()
         frozen.add(frozenManager.isFrozen(id));
     }
 
+    const juce::ScopedValueSetter<bool> showing(showingFlags, true);
     parametersList.setItems(names);
     for (int row = 0; row < frozen.size(); ++row)
         if (frozen[row])
@@ -104,6 +105,8 @@ void PresetsFreezerComponent::fillList()
 void PresetsFreezerComponent::listBoxSelectionChanged(ButtonsListBox*, const juce::StringArray&,
                                                       juce::Array<bool> rowSelected)
 {
+    if (showingFlags)
+        return;
     for (int i = 0; i < parameterIds.size(); ++i)
         frozenManager.setFrozen(parameterIds[i], i < rowSelected.size() && rowSelected[i]);
 }
@@ -114,6 +117,7 @@ void PresetsFreezerComponent::frozenStatesChanged(FrozenPresetStateManager*, con
     const int row = parameterIds.indexOf(parameterId);
     if (row < 0)
         return;
+    const juce::ScopedValueSetter<bool> showing(showingFlags, true);
     if (frozen)
         parametersList.selectRow(row);
     else

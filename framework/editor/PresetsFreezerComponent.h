@@ -53,6 +53,8 @@ private:
     juce::TextButton saveDefaultButton, recallDefaultButton, clearAllButton, closeButton;
     ButtonsListBox parametersList;
     juce::StringArray parameterIds;
+    // True while the rows are set from the flags: those selections are no choice of the user.
+    bool showingFlags = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetsFreezerComponent)
 };

@@ -16,6 +16,13 @@ void AboutAndPrefsLookAndFeel::fillResizableWindowBackground(juce::Graphics& g, 
     g.fillRoundedRectangle(0.0f, half, (float)w, half, 4.0f);
 }
 
+int AboutAndPrefsLookAndFeel::getTabButtonBestWidth(juce::TabBarButton& button, int tabDepth)
+{
+    const auto font = getTabButtonFont(button, (float)tabDepth);
+    const int text = (int)std::ceil(font.getStringWidthFloat(button.getButtonText().trim()));
+    return juce::jlimit(2 * tabDepth, 8 * tabDepth, text + tabDepth);
+}
+
 void AboutAndPrefsLookAndFeel::drawTabButton(juce::TabBarButton& button, juce::Graphics& g, bool isOver,
                                              bool isDown)
 {

@@ -93,7 +93,8 @@ void NumberSliderLookAndFeel::SliderLabelComp::mouseDrag(const juce::MouseEvent&
 
 void NumberSliderLookAndFeel::SliderLabelComp::mouseUp(const juce::MouseEvent& event)
 {
-    juce::Label::mouseUp(event);
+    // No editing on a single click: a press on the number starts a drag, and an editor opened
+    // by the first click of a double-click would take the second and select only a word.
     if (auto* slider = findSlider())
         slider->mouseUp(event.getEventRelativeTo(slider));
     repaint();
@@ -101,7 +102,8 @@ void NumberSliderLookAndFeel::SliderLabelComp::mouseUp(const juce::MouseEvent& e
 
 void NumberSliderLookAndFeel::SliderLabelComp::mouseDoubleClick(const juce::MouseEvent& event)
 {
-    if (isEditableOnDoubleClick() && isEnabled() && !event.mods.isPopupMenu())
+    // The editor opens with the whole value selected, whichever click the label was set up for.
+    if (isEditable() && isEnabled() && !event.mods.isPopupMenu())
         showEditor();
     if (auto* slider = findSlider())
         slider->mouseDoubleClick(event.getEventRelativeTo(slider));

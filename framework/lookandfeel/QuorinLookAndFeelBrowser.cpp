@@ -290,7 +290,8 @@ void QuorinLookAndFeel::drawDraggableComponent(juce::Graphics& g, juce::Componen
     {
         const float W2 = W - juce::jmin(W, 0.1f * s);
         const float q = juce::jmin(W2, s);
-        auto icon = IconPaths::iconPath04();
+        // Decoded once: this runs at every hover repaint of a draggable panel.
+        static const juce::Path icon = IconPaths::iconPath04();
         g.setColour(grip.contrasting(0.7f));
         g.fillPath(icon,
                    icon.getTransformToScaleToFit(W2 - 0.8f * q, 0.2f * q, 0.6f * q, s - 0.4f * q, true));

@@ -29,6 +29,8 @@ bool isOdd(int row)
 void PresetsTableModel::PresetsTableLabel::resized()
 {
     setFont(juce::Font(0.7f * (float)getHeight()));
+    // The base sizes the rename field to the cell; it opens at a token 10 x 10 until then.
+    juce::Label::resized();
 }
 
 PresetsTableModel::PresetsTableModel(PresetsTable& owner, PresetFileManager* manager,

@@ -132,11 +132,9 @@ juce::Colour SavePresetComponent::scaledRgb(juce::Colour colour, float factor)
 
 juce::String SavePresetComponent::legaliseName(const juce::String& name)
 {
-    // The legal form has no separators left; a name of dots alone would still leave the folder.
-    auto legal = juce::File::createLegalFileName(name.trim()).trim();
-    if (legal.containsOnly("."))
-        return {};
-    return legal;
+    // No separators are left, and no leading dot: a file or folder named so is hidden, and a name
+    // of dots alone would leave the folder.
+    return juce::File::createLegalFileName(name.trim()).trimCharactersAtStart(". \t\r\n").trim();
 }
 
 bool SavePresetComponent::isInsideUserFolder(const juce::File& folder) const
@@ -286,12 +284,27 @@ void SavePresetComponent::resized()
 
 void SavePresetComponent::fitMessageToTwoLines()
 {
+    // The explanation reads under its headline, never larger than it. A headline wider than its box
+    // is drawn narrower down to the fitting limit, then smaller: measure it as it will be drawn.
+    const auto titleFont = noBankLabel.getFont();
+    const float titleSpace =
+        (float)noBankLabel.getBorderSize().subtractedFrom(noBankLabel.getLocalBounds()).getWidth();
+    const float titleWidth = titleFont.getStringWidthFloat(noBankLabel.getText());
+    const float squeeze = noBankLabel.getMinimumHorizontalScale() > 0.0f
+                              ? noBankLabel.getMinimumHorizontalScale()
+                              : juce::Font::getDefaultMinimumHorizontalScaleFactor();
+    float titleHeight = titleFont.getHeight();
+    if (titleWidth > 0.0f && titleSpace > 0.0f)
+        titleHeight *= juce::jmin(1.0f, titleSpace / (titleWidth * squeeze));
+    auto font = selectBankHintLabel.getFont();
+    font = font.withHeight(juce::jmin(font.getHeight(), 0.8f * titleHeight));
+    selectBankHintLabel.setFont(font);
     // The message box is two lines of its font high; a text longer than one line gets a font
     // that lets it wrap onto both instead of being cut.
-    const auto font = selectBankHintLabel.getFont();
     const float available = (float)selectBankHintLabel.getWidth() - 8.0f;
     if (available > 0.0f && font.getStringWidthFloat(selectBankHintLabel.getText()) > available)
-        selectBankHintLabel.setFont(font.withHeight((float)selectBankHintLabel.getHeight() / 2.4f));
+        selectBankHintLabel.setFont(
+            font.withHeight(juce::jmin(font.getHeight(), (float)selectBankHintLabel.getHeight() / 2.4f)));
     selectBankHintLabel.setMinimumHorizontalScale(1.0f);
 }
 

@@ -140,8 +140,7 @@ OrlamoAudioProcessorEditor::OrlamoAudioProcessorEditor(OrlamoAudioProcessor& pro
              ? instancePreferences->getValue(quorin::PreferencesStateManager::Keys::theme, themeByDefault)
              : themeByDefault) == "0";
     controls->notesStyle = readSetting(Keys::syncTimesStyle, {}) == "1";
-    controls->syncChanged = true;
-    controls->filterSyncChanged = true;
+    controls->updateVisibility();
 
     prefsPage = new OrlamoPrefsComp(*this);
     tipsPage = new quorin::TipsComponent();
@@ -151,7 +150,7 @@ OrlamoAudioProcessorEditor::OrlamoAudioProcessorEditor(OrlamoAudioProcessor& pro
           "the delay time.",
           "When switching from 'sync' to 'free' mode the delay times are conserved.",
           "Delay times can also be set by dragging the displayed values (in free mode) or "
-          "through menus by clicking the ratio/notes (in sync mode)"})
+          "through menus by clicking the ratios/notes (in sync mode)"})
         tipsPage->addTip(TRANS(tip), true, true);
     windowsHolder->addTab(TRANS("Preferences"), juce::Colour(0xffd3d3d3), prefsPage);
     windowsHolder->addTab(TRANS("Tips"), juce::Colour(0xffd3d3d3), tipsPage);

@@ -7,9 +7,10 @@
 
 OrlamoDuckingComp::OrlamoDuckingComp(OrlamoAudioProcessorEditor& editorToUse,
                                      OrlamoAudioProcessor& processorToUse)
-    : duckingLabel("duckingLabel", TRANS("ducking")), thresholdLabel("thresholdLabel", TRANS("threshold")),
-      ratioLabel("ratioLabel", TRANS("ratio")), attackLabel("attackLabel", TRANS("attack")),
-      releaseLabel("releaseLabel", TRANS("release")), editor(&editorToUse), processor(&processorToUse)
+    // Capitalised like every other caption of the panel, and so found by exact look-up.
+    : duckingLabel("duckingLabel", TRANS("Ducking")), thresholdLabel("thresholdLabel", TRANS("Threshold")),
+      ratioLabel("ratioLabel", TRANS("Ratio")), attackLabel("attackLabel", TRANS("Attack")),
+      releaseLabel("releaseLabel", TRANS("Release")), editor(&editorToUse), processor(&processorToUse)
 {
     for (auto* label : {&duckingLabel, &thresholdLabel, &ratioLabel, &attackLabel, &releaseLabel})
     {

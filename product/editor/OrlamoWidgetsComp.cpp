@@ -35,6 +35,18 @@ int cen(int length, int size)
     return (length - size) / 2;
 }
 
+/** The typed text as a number ("0.5", "-2", ",5" with a comma for the point), or the fallback
+    when it is none: "abc" or "0.0.5" leave the value where it was. */
+double typedNumberOr(const juce::String& typed, double fallback)
+{
+    auto text = typed.trim().replaceCharacter(',', '.');
+    if (text.startsWithChar('+') || text.startsWithChar('-'))
+        text = text.substring(1);
+    const bool digitsAndOnePoint = text.containsOnly("0123456789.") && text.containsAnyOf("0123456789") &&
+                                   text.indexOfChar('.') == text.lastIndexOfChar('.');
+    return digitsAndOnePoint ? typed.trim().replaceCharacter(',', '.').getDoubleValue() : fallback;
+}
+
 int cenPos(int length, int size)
 {
     return (juce::jmax(length, 0) - size) / 2;
@@ -107,6 +119,8 @@ OrlamoWidgetsComp::OrlamoWidgetsComp(OrlamoAudioProcessorEditor& editorToUse,
             param->addListener(this);
     startTimer(timerIntervalMs);
     setupFilterPlacementIcons();
+    // Shown right from the start: the timer only follows later changes.
+    updateVisibility();
 }
 
 OrlamoWidgetsComp::~OrlamoWidgetsComp()
@@ -397,6 +411,8 @@ void OrlamoWidgetsComp::createListsAndNumberFields()
         slider.setVelocityBasedMode(true);
         slider.setLookAndFeel(&editor->numberSliderLookAndFeel);
         slider.setTitle(param->name);
+        slider.valueFromTextFunction = [&slider](const juce::String& text)
+        { return typedNumberOr(text, slider.getValue()); };
         addAndMakeVisible(slider);
     };
     setUpNumberSlider(timeNumberSliders[0], params[timeLeftParam]);
@@ -529,11 +545,27 @@ void OrlamoWidgetsComp::timerCallback()
         showModulationOffset(1);
     if (duckingChanged.exchange(false))
     {
-        duckingPanel->setVisible(params[duckingActiveParam]->getNormalisedValue() >= 0.5);
+        showDuckingPanel();
         resized();
     }
     if (filterActiveChanged.exchange(false))
         enableFilter();
+}
+
+void OrlamoWidgetsComp::updateVisibility()
+{
+    showSyncedControls();
+    showFilterType();
+    showFilterSync();
+    showModulationOffset(0);
+    showModulationOffset(1);
+    showDuckingPanel();
+    enableFilter();
+}
+
+void OrlamoWidgetsComp::showDuckingPanel()
+{
+    duckingPanel->setVisible(params[duckingActiveParam]->getNormalisedValue() >= 0.5);
 }
 
 void OrlamoWidgetsComp::showSyncedControls()

@@ -49,6 +49,8 @@ public:
 
     void applyTheme(bool dark);
     void setToggleLookAndFeel(juce::LookAndFeel* lookAndFeel);
+    /** Applies every show/hide rule to the current parameter values at once. */
+    void updateVisibility();
     /** Off while the editor learns MIDI controllers. */
     void setNumberSlidersEnabled(bool enabled);
 
@@ -149,6 +151,7 @@ private:
     void showSyncedControls();
     void showFilterType();
     void showFilterSync();
+    void showDuckingPanel();
     void showModulationOffset(int side);
     void enableFilter();
     void placePlusLabel(int side);

@@ -4,6 +4,7 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/PluginSettings.h"
 #include "tests/support/PngOutput.h"
+#include "tests/support/StateCounter.h"
 #include "tests/support/WidgetTestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,36 @@ TEST_F(FreezerTest, ListsFreezableParametersWithTheirFrozenFlags)
     EXPECT_EQ(freezer.getParametersList().getItems()[1], "Gain");
     EXPECT_EQ(rowStates(freezer), juce::Array<bool>({false, true, false, false, false, false, false}));
     EXPECT_FALSE(freezer.getCloseButton().isVisible());
+}
+
+TEST_F(FreezerTest, BuildingTheListChangesNoFlag)
+{
+    struct Recorder : FrozenPresetStateManager::Listener
+    {
+        void frozenStatesChanged(FrozenPresetStateManager*, const juce::String& id, bool frozen) override
+        {
+            changes.add(id + (frozen ? " on" : " off"));
+        }
+        juce::StringArray changes;
+    } recorder;
+    test::StateCounter states;
+    auto& manager = *processor->getFrozenStateManager();
+    for (const char* id : {"timeLeft", "pan", "invert"})
+        manager.setFrozen(id, true);
+    manager.addListener(&recorder);
+    manager.addListener(&states);
+
+    PresetsFreezerComponent freezer(*processor);
+    EXPECT_EQ(recorder.changes, juce::StringArray());
+    EXPECT_EQ(states.count, 0);
+    EXPECT_EQ(rowStates(freezer), juce::Array<bool>({true, false, true, false, false, true, false}));
+
+    // A flag changed elsewhere moves its row and changes nothing else.
+    manager.setFrozen("mode", true);
+    EXPECT_EQ(recorder.changes, juce::StringArray("mode on"));
+    EXPECT_EQ(rowStates(freezer), juce::Array<bool>({true, false, true, true, false, true, false}));
+    manager.removeListener(&recorder);
+    manager.removeListener(&states);
 }
 
 TEST_F(FreezerTest, RowsAndFlagsFollowEachOther)

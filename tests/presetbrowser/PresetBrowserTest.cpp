@@ -445,3 +445,33 @@ TEST_F(PresetBrowserTest, CellPressesSelectFirstAndHoverHighlightsOtherRows)
     EXPECT_EQ(background(cellB), juce::Colour(0x00000000));
 }
 } // namespace quorin::test
+
+namespace quorin::test
+{
+TEST_F(PresetBrowserTest, TheRenameFieldFillsItsCellSoTypedTextShows)
+{
+    TwoPresetTable fixture(*this);
+    auto* cell =
+        dynamic_cast<PresetsTableModel::PresetsTableLabel*>(fixture.table.getListBox().getCellComponent(2, 1));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_GT(cell->getHeight(), 10);
+    static_cast<juce::Component*>(cell)->mouseDoubleClick(leftClickOn(*cell));
+    auto* field = cell->getCurrentTextEditor();
+    ASSERT_NE(field, nullptr);
+    for (const auto c : juce::String("Warm Pad"))
+        field->keyPressed(juce::KeyPress((int)c, {}, c));
+    EXPECT_EQ(field->getText(), "Warm Pad");
+    EXPECT_EQ(field->getBounds(), cell->getLocalBounds());
+
+    // The typed name is drawn across the cell, not clipped into a corner.
+    const auto image = cell->createComponentSnapshot(cell->getLocalBounds());
+    juce::Rectangle<int> ink;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt(x, y).getAlpha() > 128)
+                ink = ink.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1) : ink.getUnion({x, y, 1, 1});
+    EXPECT_GT(ink.getWidth(), 40);
+    EXPECT_GT(ink.getHeight(), cell->getHeight() / 3);
+    cell->hideEditor(true);
+}
+} // namespace quorin::test

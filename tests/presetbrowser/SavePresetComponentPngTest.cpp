@@ -72,17 +72,28 @@ TEST_F(SavePresetComponentPngTest, WritesThePagesAndTheStrip)
                 form.showMainPage();
 
                 writePreset("user/Leads/My Preset.bvpreset");
+                // Clicks arrive through the message queue: wait for their page rather than a fixed time.
+                auto pageShown = [&](int page)
+                { return pumpUntil([&] { return form.getCurrentPage() == page; }); };
                 form.getSaveButton().triggerClick();
-                pumpMessages(20);
-                EXPECT_EQ(form.getCurrentPage(), SavePresetComponent::replacePage);
+                EXPECT_TRUE(pageShown(SavePresetComponent::replacePage));
                 writePng(form, "save-replace-" + suffix);
                 form.getReplaceCancelButton().triggerClick();
-                pumpMessages(20);
+                EXPECT_TRUE(pageShown(SavePresetComponent::formPage));
 
-                form.getBanksTree().getFileTree().clearSelectedItems();
-                form.getSaveButton().triggerClick();
-                pumpMessages(20);
-                EXPECT_EQ(form.getCurrentPage(), SavePresetComponent::noBankPage);
+                // The tree selects its bank again when it rereads its folders after the write:
+                // clear and save until the cleared selection holds.
+                EXPECT_TRUE(pumpUntil(
+                    [&]
+                    {
+                        if (form.getCurrentPage() == SavePresetComponent::noBankPage)
+                            return true;
+                        if (form.getCurrentPage() != SavePresetComponent::formPage)
+                            form.showMainPage();
+                        form.getBanksTree().getFileTree().clearSelectedItems();
+                        form.getSaveButton().triggerClick();
+                        return false;
+                    }));
                 writePng(form, "save-nobank-" + suffix);
                 user.getChildFile("Leads/My Preset.bvpreset").deleteFile();
                 form.setLookAndFeel(nullptr);

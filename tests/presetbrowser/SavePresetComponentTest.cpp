@@ -1,5 +1,7 @@
 #include "framework/presetbrowser/SavePresetComponent.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/services/LocalisedStringsManager.h"
+#include "tests/support/PngOutput.h"
 #include "tests/support/PresetTestSupport.h"
 
 namespace quorin::test
@@ -135,7 +137,8 @@ TEST_F(SavePresetComponentTest, WithoutABankTheFormSaysSo)
 TEST_F(SavePresetComponentTest, NamesAreLegalisedAndNothingLeavesTheBank)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"../x", "..x"}, {"..", ""}, {" ... ", ""}, {"a/b\\c", "abc"}, {"Warm: Pad?", "Warm Pad"}};
+        {"../x", "x"},    {"..", ""},         {" ... ", ""}, {"a/b\\c", "abc"}, {"Warm: Pad?", "Warm Pad"},
+        {".hidden", "hidden"}, {". . .x", "x"}, {"v1.2", "v1.2"}};
     for (const auto& [typed, legal] : cases)
     {
         SCOPED_TRACE(typed);
@@ -143,8 +146,14 @@ TEST_F(SavePresetComponentTest, NamesAreLegalisedAndNothingLeavesTheBank)
     }
 
     saveInPads("../Escape");
-    EXPECT_TRUE(pads.getChildFile("..Escape.bvpreset").existsAsFile());
+    const auto saved = pads.getChildFile("Escape.bvpreset");
+    EXPECT_TRUE(saved.existsAsFile());
     EXPECT_FALSE(user.getChildFile("Escape.bvpreset").exists());
+    EXPECT_EQ(pads.getNumberOfChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles),
+              pads.getNumberOfChildFiles(juce::File::findFilesAndDirectories))
+        << "nothing hidden written";
+    // The preset just saved is the current one, so the header shows it.
+    EXPECT_EQ(manager->getCurrentFile(), saved);
 
     type(form->getNameEditor(), "..");
     click(form->getSaveButton());
@@ -155,7 +164,7 @@ TEST_F(SavePresetComponentTest, NamesAreLegalisedAndNothingLeavesTheBank)
     form->createBank("..");
     form->createBank("../Outside");
     EXPECT_FALSE(base.getChildFile("Outside").exists());
-    EXPECT_TRUE(pads.getChildFile("..Outside").isDirectory()) << "inside the last bank";
+    EXPECT_TRUE(pads.getChildFile("Outside").isDirectory()) << "inside the last bank, not hidden";
     EXPECT_EQ(std::count(listener.calls.begin(), listener.calls.end(), "bank .."), 0);
 }
 
@@ -209,5 +218,60 @@ TEST_F(SavePresetComponentTest, TheStripPlacesItsFieldAndButtonsInOneRow)
     EXPECT_EQ(field.getWidth(), 0);
     EXPECT_EQ(cancel.getWidth() + create.getWidth() + 5, buttons);
     strip.setLookAndFeel(nullptr);
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+namespace
+{
+/** Height of the first line of ink in the image: the rows from the first inked one down to the
+    first blank row after it. */
+int firstLineInkHeight(const juce::Image& image, juce::Colour ground)
+{
+    int first = -1;
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        bool ink = false;
+        for (int x = 0; x < image.getWidth() && !ink; ++x)
+            ink = image.getPixelAt(x, y) != ground;
+        if (ink && first < 0)
+            first = y;
+        else if (!ink && first >= 0)
+            return y - first;
+    }
+    return first < 0 ? 0 : image.getHeight() - first;
+}
+} // namespace
+
+TEST_F(SavePresetComponentTest, TheNoBankHeadlineIsDrawnLargerThanItsExplanation)
+{
+    form->setColour(ColourIds::savePresetTextColourId, juce::Colours::black);
+    form->setColour(ColourIds::savePresetBackgroundColourId, juce::Colours::white);
+    type(form->getNameEditor(), "Lost");
+    LocalisedStringsManager strings(nullptr);
+    for (const char* code : {"en", "fr", "es", "pt"})
+    {
+        for (const auto size :
+             {juce::Point<int>(318, 222), juce::Point<int>(450, 315), juce::Point<int>(800, 560)})
+        {
+            SCOPED_TRACE(juce::String(code) + " " + size.toString());
+            ASSERT_TRUE(strings.setLanguage(code));
+            form->setSize(size.x, size.y);
+            click(form->getSaveButton());
+            ASSERT_EQ(form->getCurrentPage(), SavePresetComponent::noBankPage);
+            const auto image = form->createComponentSnapshot(form->getLocalBounds());
+            auto lineHeight = [&](juce::Label& label)
+            { return firstLineInkHeight(image.getClippedImage(label.getBounds()), juce::Colours::white); };
+            const int headline = lineHeight(form->getMessageTitleLabel());
+            const int explanation = lineHeight(form->getMessageLabel());
+            EXPECT_GT(explanation, 0);
+            EXPECT_GT(headline, explanation);
+            if (size.x == 318)
+                writePng(image, juce::String("save-nobank-") + code + "-318x222");
+            click(form->getOkButton());
+        }
+    }
+    juce::LocalisedStrings::setCurrentMappings(nullptr);
 }
 } // namespace quorin::test

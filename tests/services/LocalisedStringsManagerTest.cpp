@@ -259,10 +259,10 @@ TEST_F(LocalisedStringsManagerTest, everyLanguageReadsAllItsEntries)
         int entries;
         juce::StringArray englishOnly;
     } cases[] = {
-        {"en", 290, {}},
-        {"fr", 288, {"Display sync delay times as:", "Hide TapTempo buttons"}},
-        {"es", 288, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
-        {"pt", 288, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
+        {"en", 293, {}},
+        {"fr", 291, {"Display sync delay times as:", "Hide TapTempo buttons"}},
+        {"es", 291, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
+        {"pt", 291, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
     };
     LocalisedStringsManager manager(settings.get());
     ASSERT_TRUE(manager.setLanguage("en"));

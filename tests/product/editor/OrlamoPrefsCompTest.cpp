@@ -100,7 +100,7 @@ TEST_F(OrlamoPrefsCompTest, themeRowsSetTheDefaultForNewInstancesAndRecolourThis
 {
     auto& e = openEditor();
     OrlamoPrefsComp page(e);
-    ASSERT_FALSE(e.isCurrentThemeDark());
+    ASSERT_FALSE(e.isDefaultThemeDark());
 
     page.getDefaultThemeBox().setSelectedId(1, juce::sendNotificationSync);
     EXPECT_EQ(settings().getValue(Keys::defaultTheme, {}), "0");
@@ -132,6 +132,56 @@ TEST_F(OrlamoPrefsCompTest, togglesHideTheTapButtonsAndTurnTheUpdateCheck)
     pumpMessages(20);
     EXPECT_TRUE(e.getCheckVersionOnStartup());
     EXPECT_EQ(settings().getValue(Keys::checkVersionOnStartup, {}), "1");
+}
+} // namespace
+} // namespace orlamo::test
+
+namespace orlamo::test
+{
+namespace
+{
+TEST_F(OrlamoPrefsCompTest, aChosenListItemLeavesNoMenuPaintedOverThePage)
+{
+    auto& e = openEditor();
+    e.setSize(900, 450);
+    e.windowsHolder->showAboutAndPreferences(0);
+    // The default theme: choosing it leaves the open editor's colours alone, so only the list
+    // itself can change the picture.
+    auto& box = e.getPrefsPage()->getDefaultThemeBox();
+    ASSERT_TRUE(e.getPrefsPage()->isVisible());
+    ASSERT_FALSE(e.isCurrentThemeDark());
+
+    // The strip under the box, where the list drops down.
+    const auto boxArea = e.getLocalArea(&box, box.getLocalBounds());
+    const juce::Rectangle<int> below(boxArea.getX(), boxArea.getBottom() + 2, boxArea.getWidth(), 20);
+    auto picture = [&] { return e.createComponentSnapshot(below, true, 1.0f); };
+    auto differingPixels = [](const juce::Image& a, const juce::Image& b)
+    {
+        int count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+        return count;
+    };
+    const auto closed = picture();
+
+    const int childrenBefore = e.getNumChildComponents();
+    box.showPopup();
+    ASSERT_EQ(e.getNumChildComponents(), childrenBefore + 1) << "the list opens inside the editor";
+    auto* menu = e.getChildComponent(e.getNumChildComponents() - 1);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_GT(differingPixels(picture(), closed), 100) << "the open list covers the page";
+    snapshot(e, "prefs-list-open");
+
+    // The user steps from "Light" up to "Dark" and presses Return.
+    menu->keyPressed(juce::KeyPress(juce::KeyPress::upKey));
+    menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    pumpMessages(20); // the choice is handed over through the message queue
+    EXPECT_EQ(differingPixels(picture(), closed), 0) << "gone from the page with the choice";
+    pumpMessages(100);
+    EXPECT_TRUE(e.isDefaultThemeDark());
+    EXPECT_EQ(box.getSelectedId(), 1);
+    EXPECT_FALSE(box.isPopupActive());
 }
 } // namespace
 } // namespace orlamo::test

@@ -142,6 +142,54 @@ TEST_F(OrlamoWidgetsCompTest, eachDragOfANumberFieldIsOneUndoStep)
     EXPECT_FALSE(undo.canUndo());
 }
 
+/** A press and release delivered as the windowing system does: to the deepest component under
+    the point at that moment; the second click of a double-click also brings mouseDoubleClick. */
+void userClick(juce::Component& root, juce::Point<int> pointInRoot, int clicks)
+{
+    auto* target = root.getComponentAt(pointInRoot);
+    ASSERT_NE(target, nullptr);
+    const auto local = target->getLocalPoint(&root, pointInRoot).toFloat();
+    target->mouseDown(quorin::test::mouseEventAt(*target, local, clicks));
+    target->mouseUp(quorin::test::mouseEventAt(*target, local, clicks, juce::ModifierKeys()));
+    if (clicks >= 2)
+        target->mouseDoubleClick(quorin::test::mouseEventAt(*target, local, clicks));
+}
+
+TEST_F(OrlamoWidgetsCompTest, typingIntoADoubleClickedTimeFieldReplacesTheWholeValue)
+{
+    auto& p = openPanel();
+    setParam("timesLink", 0.0);
+    setParam("syncLeft", 0.0);
+    auto& field = p.getTimeNumberSlider(0);
+    ASSERT_TRUE(field.isVisible());
+    auto* number = dynamic_cast<juce::Label*>(field.getChildComponent(0));
+    ASSERT_NE(number, nullptr);
+
+    struct Case
+    {
+        const char* typed;
+        double expected;
+    };
+    for (const auto& c : {Case{"0.5", 0.5}, Case{"abc", 0.35}, Case{"0.0.5", 0.35}, Case{"", 0.35},
+                          Case{" 1,25 ", 1.25}, Case{"7", 2.0}})
+    {
+        SCOPED_TRACE(juce::String("typed \"") + c.typed + "\"");
+        setParam("timeLeft", 0.35);
+        const auto centre = p.getLocalPoint(&field, field.getLocalBounds().getCentre());
+        userClick(p, centre, 1);
+        userClick(p, centre, 2);
+        auto* editorField = number->getCurrentTextEditor();
+        ASSERT_NE(editorField, nullptr);
+        EXPECT_EQ(editorField->getHighlightedText(), editorField->getText()) << "the whole value selected";
+        for (const auto ch : juce::String(c.typed))
+            editorField->keyPressed(juce::KeyPress((int)ch, {}, ch));
+        editorField->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        pumpMessages(20); // the field reports Return through its message queue
+        EXPECT_EQ(number->getCurrentTextEditor(), nullptr);
+        EXPECT_NEAR(param("timeLeft").getValue(), c.expected, 1e-6);
+    }
+}
+
 TEST_F(OrlamoWidgetsCompTest, syncShowsTheListOfTheChosenStyleAndFreeShowsTheNumber)
 {
     auto& p = openPanel();
@@ -168,6 +216,55 @@ TEST_F(OrlamoWidgetsCompTest, syncShowsTheListOfTheChosenStyleAndFreeShowsTheNum
         EXPECT_EQ(p.getRatioList(2).isVisible(), synced && !c.notes);
         EXPECT_EQ(p.filterSyncedTimeFader->isVisible(), synced);
         EXPECT_EQ(p.filterLfoRateFader->isVisible(), !synced);
+    }
+}
+
+TEST_F(OrlamoWidgetsCompTest, aNewPanelFollowsEveryVisibilityRuleBeforeItsFirstTick)
+{
+    struct Case
+    {
+        double syncLeft, syncRight, filterType, filterSync, leftModAmp, ducking;
+    };
+    for (const auto& c : {Case{1.0, 0.0, 2.0, 1.0, 0.0, 1.0}, Case{0.0, 1.0, 3.0, 0.0, 5.0, 0.0}})
+    {
+        SCOPED_TRACE(juce::String(c.syncLeft) + " " + juce::String(c.filterType));
+        editor.reset();
+        for (auto [id, value] : {std::pair{"timesLink", 0.0}, std::pair{"modLink", 0.0}, std::pair{"rightModAmp", 0.0},
+                                 std::pair{"syncLeft", c.syncLeft},
+                                 std::pair{"syncRight", c.syncRight}, std::pair{"filterType", c.filterType},
+                                 std::pair{"filterSync", c.filterSync}, std::pair{"leftModRate", 0.0},
+                                 std::pair{"leftModAmp", c.leftModAmp}, std::pair{"duckingActive", c.ducking}})
+            param(id).setValue(value, quorin::ChangeSource::host);
+
+        auto& e = openEditor();
+        OrlamoWidgetsComp* p = nullptr;
+        for (auto* child : e.getChildren())
+            if (auto* found = dynamic_cast<OrlamoWidgetsComp*>(child))
+                p = found;
+        ASSERT_NE(p, nullptr);
+        p->stopTimer(); // no tick: what shows is what the constructor set up
+
+        for (int side = 0; side < 2; ++side)
+        {
+            const bool synced = (side == 0 ? c.syncLeft : c.syncRight) == 1.0;
+            EXPECT_EQ((side == 0 ? p->timeLeftFader : p->timeRightFader)->isVisible(), !synced) << side;
+            EXPECT_EQ((side == 0 ? p->timeSyncedLeftFader : p->timeSyncedRightFader)->isVisible(), synced);
+            EXPECT_EQ(p->getTimeNumberSlider(side).isVisible(), !synced);
+            EXPECT_EQ(p->getSecondsLabel(side).isVisible(), !synced);
+            EXPECT_EQ(p->getRatioList(side).isVisible(), synced);
+        }
+        const bool offset = c.leftModAmp != 0.0;
+        EXPECT_EQ(p->getPlusLabel(0).isVisible(), offset);
+        EXPECT_EQ(p->getMsLabel(0).isVisible(), offset);
+        EXPECT_EQ(p->getModAmountNumberSlider(0).isVisible(), offset);
+        EXPECT_FALSE(p->getPlusLabel(1).isVisible());
+
+        const auto faders = p->getFilterFaders();
+        for (int t = 0; t < 4; ++t)
+            EXPECT_EQ(faders[(size_t)(2 * t)]->isVisible(), t == (int)c.filterType) << t;
+        EXPECT_EQ(p->filterSyncedTimeFader->isVisible(), c.filterSync == 1.0);
+        EXPECT_EQ(p->filterLfoRateFader->isVisible(), c.filterSync != 1.0);
+        EXPECT_EQ(p->getDuckingPanel().isVisible(), c.ducking == 1.0);
     }
 }
 

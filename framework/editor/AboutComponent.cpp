@@ -1,0 +1,73 @@
+#include "framework/editor/AboutComponent.h"
+
+#include "framework/lookandfeel/QuorinColourIds.h"
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/services/Launcher.h"
+
+namespace quorin
+{
+AboutComponent::LinkButton::LinkButton()
+    : juce::ShapeButton({}, juce::Colours::grey, juce::Colours::white, juce::Colours::white)
+{
+}
+
+void AboutComponent::LinkButton::clicked()
+{
+    // Not JUCE's own launch: on Linux it hands the address to a shell.
+    Launcher::open(address);
+}
+
+AboutComponent::AboutComponent(const juce::String& title, const juce::String& text,
+                               const std::array<Link, 3>& links, const juce::String& closingLine)
+{
+    titleLabel.setText(title, juce::dontSendNotification);
+    titleLabel.setJustificationType(juce::Justification::centred);
+    textLabel.setText(text, juce::dontSendNotification);
+    textLabel.setJustificationType(juce::Justification::centred);
+    closingLabel.setText(closingLine, juce::dontSendNotification);
+    closingLabel.setJustificationType(juce::Justification::centred);
+    addAndMakeVisible(titleLabel);
+    addAndMakeVisible(textLabel);
+    for (size_t i = 0; i < links.size(); ++i)
+    {
+        linkButtons[i].setShape(links[i].icon, false, true, false);
+        linkButtons[i].address = links[i].address;
+        linkButtons[i].setTooltip(links[i].tooltip);
+        addAndMakeVisible(linkButtons[i]);
+    }
+    addAndMakeVisible(closingLabel);
+    colourChanged();
+}
+
+void AboutComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(findColour(ColourIds::aboutBackgroundColourId));
+}
+
+void AboutComponent::resized()
+{
+    if (auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel()))
+        lookAndFeel->layoutAboutComponent(*this, titleLabel, textLabel, linkButtons[0], linkButtons[1],
+                                          linkButtons[2], closingLabel);
+}
+
+void AboutComponent::colourChanged()
+{
+    setOpaque(findColour(ColourIds::aboutBackgroundColourId).isOpaque());
+    const auto text = findColour(ColourIds::aboutTextColourId);
+    titleLabel.setColour(juce::Label::textColourId, text);
+    // The rest in the same colour, so that it reads on the page's background; the icons brighten
+    // under the mouse.
+    textLabel.setColour(juce::Label::textColourId, text);
+    closingLabel.setColour(juce::Label::textColourId, text);
+    for (auto& link : linkButtons)
+        link.setColours(text.withMultipliedAlpha(0.8f), text, text.darker(0.2f));
+    repaint();
+}
+
+void AboutComponent::lookAndFeelChanged()
+{
+    colourChanged();
+    resized();
+}
+} // namespace quorin
