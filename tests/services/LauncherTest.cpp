@@ -2,6 +2,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace quorin::test
 {
@@ -17,6 +18,30 @@ TEST(Launcher, StartsAProgramWithEachArgumentWholeAndNoShell)
     EXPECT_TRUE(pumpUntil([&] { return target.existsAsFile(); }));
     EXPECT_FALSE(folder.getChildFile("pwned").exists());
     EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+}
+
+// The launched program outlives the call: it must not hold the host's files, sockets or pipes open.
+TEST(Launcher, TheStartedProgramInheritsOnlyTheStandardDescriptors)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0); // without close-on-exec, as a host's own descriptors may be
+    const auto listing = testHome().getChildFile("launched-descriptors.txt");
+    listing.deleteFile();
+
+    // The helper shell lists its own descriptors and moves the list into place whole.
+    const bool started = Launcher::startDetached(
+        "sh", { "-c", "ls /proc/$$/fd > \"$0.part\" && mv \"$0.part\" \"$0\"", listing.getFullPathName() });
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(pumpUntil([&] { return listing.existsAsFile(); }));
+
+    juce::StringArray descriptors;
+    descriptors.addTokens(listing.loadFileAsString(), true);
+    descriptors.removeEmptyStrings();
+    ASSERT_FALSE(descriptors.isEmpty());
+    for (const auto& descriptor : descriptors)
+        EXPECT_LT(descriptor.getIntValue(), 3) << "the pipe was " << pipeEnds[0] << " and " << pipeEnds[1];
 }
 
 TEST(Launcher, RevealOpensTheFolderOfAFileAndRefusesMissingOnes)
