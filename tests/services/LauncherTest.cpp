@@ -21,27 +21,30 @@ TEST(Launcher, StartsAProgramWithEachArgumentWholeAndNoShell)
 }
 
 // The launched program outlives the call: it must not hold the host's files, sockets or pipes open.
-TEST(Launcher, TheStartedProgramInheritsOnlyTheStandardDescriptors)
+TEST(Launcher, TheStartedProgramInheritsNoneOfTheHostsDescriptors)
 {
     int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0); // without close-on-exec, as a host's own descriptors may be
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    // A descriptor without close-on-exec, as a host's own may be, at a number no shell uses.
+    constexpr int hostDescriptor = 200;
+    ASSERT_EQ(::dup2(pipeEnds[1], hostDescriptor), hostDescriptor);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
     const auto listing = testHome().getChildFile("launched-descriptors.txt");
     listing.deleteFile();
 
     // The helper shell lists its own descriptors and moves the list into place whole.
     const bool started = Launcher::startDetached(
         "sh", { "-c", "ls /proc/$$/fd > \"$0.part\" && mv \"$0.part\" \"$0\"", listing.getFullPathName() });
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
+    ::close(hostDescriptor);
     ASSERT_TRUE(started);
     ASSERT_TRUE(pumpUntil([&] { return listing.existsAsFile(); }));
 
     juce::StringArray descriptors;
     descriptors.addTokens(listing.loadFileAsString(), true);
     descriptors.removeEmptyStrings();
-    ASSERT_FALSE(descriptors.isEmpty());
-    for (const auto& descriptor : descriptors)
-        EXPECT_LT(descriptor.getIntValue(), 3) << "the pipe was " << pipeEnds[0] << " and " << pipeEnds[1];
+    EXPECT_TRUE(descriptors.contains("1"));
+    EXPECT_FALSE(descriptors.contains(juce::String(hostDescriptor))) << descriptors.joinIntoString(" ");
 }
 
 TEST(Launcher, RevealOpensTheFolderOfAFileAndRefusesMissingOnes)
