@@ -24,10 +24,11 @@ set(QUORIN_JUCE_DEFINITIONS
     JUCE_USE_LAME_AUDIO_FORMAT=0
     JUCE_USE_WINDOWS_MEDIA_FORMAT=0
     JUCE_STRICT_REFCOUNTEDPOINTER=1
-    JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_FORCE_USE_LEGACY_PARAM_IDS=1
     JUCE_VST3_CAN_REPLACE_VST2=0
-    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+    # Debug builds send JUCE's assertions through juce::Logger, so that a test process can fail on them.
+    $<$<CONFIG:Debug>:JUCE_LOG_ASSERTIONS=1>)
 
 function(quorin_add_juce_library name)
     cmake_parse_arguments(ARG "" "" "MODULES;DEFINITIONS" ${ARGN})

@@ -21,7 +21,9 @@ function(quorin_add_source_library name)
 endfunction()
 
 # One GoogleTest executable per test folder, registered with CTest test by test under a label
-# (default "unit"), so that one kind can be run alone: ctest -L <label>.
+# (default "unit"; "picture" for the tests that write PNGs), so that one kind can be run alone:
+# ctest -L <label>. A JUCE assertion in a debug
+# build fails the test, also one in a plug-in bundle or a host the test starts.
 function(quorin_add_test_folder name)
     cmake_parse_arguments(ARG "" "SUPPORT;LABEL" "DIRS;LINK" ${ARGN})
     if(NOT ARG_SUPPORT)
@@ -40,8 +42,20 @@ function(quorin_add_test_folder name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LINK} ${ARG_SUPPORT} quorin_warnings)
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QUORIN_TEST_ROOT=${CMAKE_BINARY_DIR}/test-home")
+    # Suites named "...Png..." write pictures for people to look at: they carry the label "picture".
+    foreach(kind IN ITEMS other picture)
+        if(kind STREQUAL "picture")
+            set(filter "*Png*.*")
+            set(label picture)
+        else()
+            set(filter "-*Png*.*")
+            set(label ${ARG_LABEL})
+        endif()
+        gtest_discover_tests(${name}
+            TEST_FILTER "${filter}"
+            DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT 60
+            PROPERTIES LABELS ${label} ENVIRONMENT "QUORIN_TEST_ROOT=${CMAKE_BINARY_DIR}/test-home"
+                       FAIL_REGULAR_EXPRESSION "JUCE Assertion failure")
+    endforeach()
 endfunction()

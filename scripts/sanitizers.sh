@@ -7,7 +7,7 @@
 #
 # Usage: scripts/sanitizers.sh [address|thread]...   (both when none is named)
 # Logs: build-<asan|tsan>/sanitizer-logs/<test>.log. Fails when a test fails, a sanitizer reports,
-# or JUCE's leak detector names a leaked object.
+# JUCE asserts (in a test process or a plug-in it loads), or JUCE's leak detector names a leaked object.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -77,10 +77,10 @@ for sanitizer in "${sanitizers[@]}"; do
 
     logs=$dir/sanitizer-logs
     count=$(find "$logs" -name '*.log' | wc -l)
-    reports=$(grep -l -E 'ERROR: (Address|Leak)Sanitizer|WARNING: ThreadSanitizer|Leaked objects detected' \
+    reports=$(grep -l -E 'ERROR: (Address|Leak)Sanitizer|WARNING: ThreadSanitizer|Leaked objects detected|JUCE Assertion failure' \
         "$logs"/*.log 2> /dev/null || true)
     echo "== $sanitizer: $count tests"
-    # JUCE's assertions do not fail a test; their places are listed for a look.
+    # Where JUCE asserted, counted by place.
     grep -h 'JUCE Assertion failure' "$logs"/*.log 2> /dev/null | sort | uniq -c | sed 's/^/  /' || true
     if [ -f "$logs/failed" ]; then
         echo "failed:" && sed 's/^/  /' "$logs/failed"

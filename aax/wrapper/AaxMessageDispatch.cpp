@@ -2,6 +2,8 @@
 // first thread that calls into the library becomes JUCE's message thread, and a test host pumps
 // the library's messages (async updates, timers) on that thread through this entry.
 
+#include "framework/core/MessageLoop.h"
+
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
@@ -13,5 +15,5 @@ extern "C" __attribute__((visibility("default"))) int32_t QuorinAaxDispatchMessa
         return 0;
 
     // Returns false once the loop has been told to quit.
-    return messageManager->runDispatchLoopUntil(juce::jmax(0, static_cast<int>(milliseconds))) ? 1 : 0;
+    return quorin::MessageLoop::runFor(juce::jmax(0, static_cast<int>(milliseconds))) ? 1 : 0;
 }

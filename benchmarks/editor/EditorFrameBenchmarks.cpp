@@ -2,6 +2,7 @@
 // message loop runs (run it under Xvfb so the editor has a window; $QUORIN_IDLE_SECONDS, default 10,
 // sets how long each idle loop runs, $QUORIN_WIDGETS the number of widgets, default 60).
 #include "tests/support/FrameTestEditor.h"
+#include "framework/core/MessageLoop.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/XErrorHandler.h"
 
@@ -90,7 +91,7 @@ void BM_IdleEditorCpu(benchmark::State& state)
             editor->addToDesktop(0);
             editor->setVisible(true);
         }
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(500);
+        quorin::MessageLoop::runFor(500);
         withEditor = idleLoopCpuPercent(seconds);
         state.SetIterationTime(2.0 * seconds);
     }

@@ -3,6 +3,7 @@
 // the list arrives, and the filtering of the table at each keystroke.
 
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/core/MessageLoop.h"
 #include "framework/presetbrowser/PresetsBanksTreeComponent.h"
 #include "framework/presetbrowser/PresetsBrowserComponent.h"
 #include "framework/presets/PresetFileManager.h"
@@ -87,7 +88,7 @@ struct TurnMeter
     {
         const auto wall = juce::Time::getMillisecondCounterHiRes();
         const auto cpu = threadCpuMilliseconds();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+        quorin::MessageLoop::runFor(1);
         longestWall = juce::jmax(longestWall, juce::Time::getMillisecondCounterHiRes() - wall);
         longestCpu = juce::jmax(longestCpu, threadCpuMilliseconds() - cpu);
     }

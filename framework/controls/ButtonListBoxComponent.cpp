@@ -5,9 +5,9 @@
 
 namespace quorin
 {
-ButtonListBoxComponent::ButtonListBoxComponent(const juce::String& text, int kind) : rowKind(kind)
+ButtonListBoxComponent::ButtonListBoxComponent(const juce::String& text, Kind kind) : rowKind(kind)
 {
-    if (rowKind == 1)
+    if (rowKind == Kind::textButton)
     {
         auto textButton = std::make_unique<AnimatedTextButton>(text);
         textButton->setClickingTogglesState(true);

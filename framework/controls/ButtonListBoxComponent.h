@@ -6,14 +6,21 @@
 
 namespace quorin
 {
-/** One row of a buttons list box: a toggle button (kind 0) or a text button that toggles when
-    clicked (kind 1), animated on hover, whose toggle state is the row's selection. */
+/** One row of a buttons list box: a toggle button or a text button that toggles when clicked,
+    animated on hover, whose toggle state is the row's selection. */
 class ButtonListBoxComponent : public juce::Component, public juce::Button::Listener
 {
 public:
     static constexpr int animationMs = 120;
 
-    ButtonListBoxComponent(const juce::String& text, int rowKind);
+    /** The button a row shows. */
+    enum class Kind
+    {
+        toggleButton,
+        textButton
+    };
+
+    ButtonListBoxComponent(const juce::String& text, Kind rowKind);
     ~ButtonListBoxComponent() override;
 
     juce::Button& getButton() { return *button; }
@@ -22,7 +29,7 @@ public:
     void buttonClicked(juce::Button* button) override;
     void buttonStateChanged(juce::Button*) override {}
 
-    const int rowKind;
+    const Kind rowKind;
     int row = -1;
 
 private:

@@ -47,9 +47,9 @@ void ButtonsListBox::setMultipleSelection(bool multiple)
     listBox.updateContent();
 }
 
-void ButtonsListBox::setRowKind(int kind)
+void ButtonsListBox::setRowKind(ButtonListBoxComponent::Kind kind)
 {
-    model.rowKind = kind == 1 ? 1 : 0;
+    model.rowKind = kind;
     listBox.updateContent();
 }
 

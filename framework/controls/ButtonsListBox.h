@@ -37,8 +37,8 @@ public:
     void deselectRow(int row);
     void setMultipleSelection(bool multiple);
     bool isMultipleSelection() const { return multipleSelection; }
-    /** 0 toggle buttons, 1 text buttons. */
-    void setRowKind(int kind);
+    /** Toggle buttons (the default) or text buttons that toggle when clicked. */
+    void setRowKind(ButtonListBoxComponent::Kind kind);
     /** Keeps position and width; the height fits the items at that row height. */
     void setHeightForRows(int rowHeightToUse);
 

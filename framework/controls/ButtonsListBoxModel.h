@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/controls/ButtonListBoxComponent.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quorin
@@ -19,8 +21,7 @@ public:
     void selectedRowsChanged(int lastRowSelected) override;
 
     juce::StringArray items;
-    /** 0 toggle buttons, 1 text buttons that toggle when clicked. */
-    int rowKind = 0;
+    ButtonListBoxComponent::Kind rowKind = ButtonListBoxComponent::Kind::toggleButton;
 
 private:
     juce::Component::SafePointer<ButtonsListBox> owner;

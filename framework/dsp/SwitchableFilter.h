@@ -9,6 +9,15 @@
 
 namespace quorin
 {
+/** The kinds of filter a switchable filter holds, in the order they are added to it. */
+enum class FilterType
+{
+    lowPass,
+    bandPass,
+    highPass,
+    highAndLowPass, // a high-pass and a low-pass in series
+};
+
 /** Holds one filter per type and runs the chosen one. A type change crossfades linearly from
     the old type's output over 256 samples; switching the filter off or on ramps linearly between
     the filtered and the unfiltered signal over 256 samples, after which an inactive filter is
@@ -19,7 +28,8 @@ public:
     SwitchableFilter();
     ~SwitchableFilter() override;
 
-    /** Appends a filter and takes ownership; its index is its type. */
+    /** Appends a filter and takes ownership; its index is its type (the first added is
+        FilterType::lowPass, and so on). */
     template <typename FilterType> FilterType& addFilter(std::unique_ptr<FilterType> filter)
     {
         auto& added = *filter;
@@ -74,10 +84,11 @@ public:
         return out;
     }
 
-    /** Indexes outside the filters added are ignored. A change while idle resets the new filter
+    /** A type with no filter added for it is ignored. A change while idle resets the new filter
         and leaves its crossfade for when the filter is switched on again. */
-    void setFilterType(int index) noexcept
+    void setFilterType(FilterType type) noexcept
     {
+        const int index = (int)type;
         if (index == currentIndex || index < 0 || index >= filters.size())
             return;
         previousIndex = currentIndex;
@@ -111,7 +122,7 @@ public:
             finishActivityChange();
     }
 
-    int getFilterType() const noexcept { return currentIndex; }
+    FilterType getFilterType() const noexcept { return (FilterType)currentIndex; }
     int getNumFilters() const noexcept { return filters.size(); }
     QuorinFilter* getFilter(int index) const noexcept { return filters[index]; }
     bool isActive() const noexcept { return active; }

@@ -78,17 +78,9 @@ public:
 
     void presetSaved(PresetFileManager* manager, const juce::File&, const juce::String&) override;
     void presetLoaded(PresetFileManager* manager, const juce::File& file, const juce::String& name) override;
-    void factoryFolderChanged(PresetFileManager*, const juce::File&) override {}
-    void designersFolderChanged(PresetFileManager*, const juce::File&) override {}
-    void userFolderChanged(PresetFileManager*, const juce::File&) override {}
-    void factoryPresetsChanged(PresetFileManager*) override {}
-    void designersPresetsChanged(PresetFileManager*) override {}
-    void userPresetsChanged(PresetFileManager*) override {}
     void presetRenamed(PresetFileManager* manager, const juce::File&, const juce::File&) override;
     void presetsChanged(PresetFileManager* manager, const juce::File& file, const juce::String&) override;
     void presetDeleted(PresetFileManager* manager, const juce::File& file, const juce::String&) override;
-    void recentFilesChanged(PresetFileManager*, const juce::RecentlyOpenedFilesList&) override {}
-    void banksChanged(PresetFileManager*) override {}
     void bankCreated(PresetFileManager* manager, const juce::File&) override;
     void presetDirtyChanged(PresetFileManager* manager, const juce::File& file, bool modified) override;
 

@@ -126,9 +126,6 @@ public:
     // PresetFileManagerListener
     void presetSaved(PresetFileManager* manager, const juce::File& file, const juce::String& name) override;
     void presetLoaded(PresetFileManager* manager, const juce::File& file, const juce::String& name) override;
-    void factoryFolderChanged(PresetFileManager*, const juce::File&) override {}
-    void designersFolderChanged(PresetFileManager*, const juce::File&) override {}
-    void userFolderChanged(PresetFileManager*, const juce::File&) override {}
     void factoryPresetsChanged(PresetFileManager* manager) override;
     void designersPresetsChanged(PresetFileManager* manager) override;
     void userPresetsChanged(PresetFileManager* manager) override;
@@ -137,8 +134,6 @@ public:
     void presetsChanged(PresetFileManager* manager, const juce::File& file,
                         const juce::String& name) override;
     void presetDeleted(PresetFileManager* manager, const juce::File& file, const juce::String& name) override;
-    void recentFilesChanged(PresetFileManager*, const juce::RecentlyOpenedFilesList&) override {}
-    void banksChanged(PresetFileManager*) override {}
     void bankCreated(PresetFileManager* manager, const juce::File& folder) override;
     void presetDirtyChanged(PresetFileManager* manager, const juce::File& file, bool modified) override;
 

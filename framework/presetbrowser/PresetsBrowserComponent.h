@@ -70,12 +70,6 @@ public:
         refreshPresets();
     }
     void presetLoaded(PresetFileManager* manager, const juce::File& file, const juce::String& name) override;
-    void factoryFolderChanged(PresetFileManager*, const juce::File&) override {}
-    void designersFolderChanged(PresetFileManager*, const juce::File&) override {}
-    void userFolderChanged(PresetFileManager*, const juce::File&) override {}
-    void factoryPresetsChanged(PresetFileManager*) override {}
-    void designersPresetsChanged(PresetFileManager*) override {}
-    void userPresetsChanged(PresetFileManager*) override {}
     void presetRenamed(PresetFileManager*, const juce::File&, const juce::File&) override
     {
         refreshPresets();
@@ -88,10 +82,7 @@ public:
     {
         refreshPresets();
     }
-    void recentFilesChanged(PresetFileManager*, const juce::RecentlyOpenedFilesList&) override {}
-    void banksChanged(PresetFileManager*) override {}
     void bankCreated(PresetFileManager* manager, const juce::File& folder) override;
-    void presetDirtyChanged(PresetFileManager*, const juce::File&, bool) override {}
 
     // PresetsTableListener
     void presetDoubleClicked(const juce::MouseEvent&, PresetsTable*, const juce::String&) override {}

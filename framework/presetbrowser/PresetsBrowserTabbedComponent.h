@@ -71,9 +71,6 @@ public:
     void presetsChanged(PresetFileManager*, const juce::File& file, const juce::String&) override;
     void presetDeleted(PresetFileManager*, const juce::File& file, const juce::String&) override;
     void recentFilesChanged(PresetFileManager*, const juce::RecentlyOpenedFilesList&) override;
-    void banksChanged(PresetFileManager*) override {}
-    void bankCreated(PresetFileManager*, const juce::File&) override {}
-    void presetDirtyChanged(PresetFileManager*, const juce::File&, bool) override {}
 
     // PresetsTableListener (of the recent table)
     void presetDoubleClicked(const juce::MouseEvent&, PresetsTable*, const juce::String&) override {}

@@ -23,18 +23,13 @@ public:
 
     ~PresetsManagerComponent() override;
 
-    void presetSaved(PresetFileManager*, const juce::File&, const juce::String&) override {}
     void presetLoaded(PresetFileManager* manager, const juce::File& file, const juce::String& name) override;
     void factoryFolderChanged(PresetFileManager* manager, const juce::File& folder) override;
     void designersFolderChanged(PresetFileManager* manager, const juce::File& folder) override;
     void userFolderChanged(PresetFileManager* manager, const juce::File& folder) override;
-    void presetRenamed(PresetFileManager*, const juce::File&, const juce::File&) override {}
     void presetsChanged(PresetFileManager* manager, const juce::File& file,
                         const juce::String& name) override;
     void presetDeleted(PresetFileManager* manager, const juce::File& file, const juce::String& name) override;
-    void recentFilesChanged(PresetFileManager*, const juce::RecentlyOpenedFilesList&) override {}
-    void banksChanged(PresetFileManager*) override {}
-    void bankCreated(PresetFileManager*, const juce::File&) override {}
     void presetDirtyChanged(PresetFileManager* manager, const juce::File& file, bool dirty) override;
 
     void tabChanged(PresetsBrowserTabbedComponent*, int, const juce::String&) override {}

@@ -708,7 +708,7 @@ void PluginProcessor::stopMidiLearn()
 //==============================================================================
 juce::String PluginProcessor::getVersionString()
 {
-    juce::String version = "1.5.0";
+    juce::String version = QUORIN_PRODUCT_VERSION;
     if (isBetaVersion())
     {
         version << " beta";

@@ -21,6 +21,16 @@ Launcher::LaunchFunction& launchFunction()
     static Launcher::LaunchFunction function;
     return function;
 }
+/** The launched program gets standard input, output and error only: the host's files, sockets and
+    pipes would otherwise stay open for as long as the program runs (a pipe then never reports its
+    end to its reader). Runs between fork and exec, so only system calls. */
+void closeInheritedDescriptors(long maxDescriptor)
+{
+    if (::close_range(3, ~0u, 0) == 0)
+        return;
+    for (long descriptor = 3; descriptor < maxDescriptor; ++descriptor)
+        ::close((int) descriptor);
+}
 } // namespace
 
 bool Launcher::open(const juce::String& pathOrAddress)
@@ -60,6 +70,7 @@ bool Launcher::startDetached(const juce::String& program, const juce::StringArra
     for (auto& text : texts)
         argv.push_back(text.data());
     argv.push_back(nullptr);
+    const long maxDescriptor = ::sysconf(_SC_OPEN_MAX);
 
     const pid_t child = ::fork();
     if (child < 0)
@@ -70,6 +81,7 @@ bool Launcher::startDetached(const juce::String& program, const juce::StringArra
         const pid_t grandchild = ::fork();
         if (grandchild == 0)
         {
+            closeInheritedDescriptors(maxDescriptor);
             ::execvp(argv[0], argv.data());
             ::_exit(127);
         }

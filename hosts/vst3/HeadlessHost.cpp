@@ -1,5 +1,7 @@
 #include "hosts/vst3/HeadlessHost.h"
 
+#include "framework/core/MessageLoop.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -422,6 +424,6 @@ juce::MemoryBlock HeadlessHost::withoutWrapperData(const juce::MemoryBlock& stat
 
 void HeadlessHost::pump(int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+    quorin::MessageLoop::runFor(milliseconds);
 }
 } // namespace quorin::host

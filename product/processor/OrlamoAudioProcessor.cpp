@@ -431,6 +431,17 @@ int OrlamoAudioProcessor::nearestNoteIndex(double seconds) const
                                                     seconds);
 }
 
+namespace
+{
+/** Hands a changed value to the audio thread: stores it and raises its flag. An unchanged value
+    raises nothing, so the block does not redo the work the flag asks for. */
+template <typename Value> void storeIfChanged(std::atomic<Value>& target, std::atomic<bool>& flag, Value value)
+{
+    if (target.exchange(value) != value)
+        flag.store(true);
+}
+} // namespace
+
 void OrlamoAudioProcessor::updateModDifference()
 {
     const bool same = targets.leftModRateHz.load() == targets.rightModRateHz.load() &&
@@ -697,6 +708,28 @@ void OrlamoAudioProcessor::handleFeedbackAndModulation(ParamIndex index, double 
 
 void OrlamoAudioProcessor::handleFilter(ParamIndex index, double value, double normalised, int source)
 {
+    // The parameters whose value the audio thread takes as it is.
+    const std::array<std::pair<ParamIndex, std::atomic<float>*>, 10> plainValues{{
+        {P::lpFilterFreq, &targets.lpFreqTarget},
+        {P::bpFilterFreq, &targets.bpFreqTarget},
+        {P::hpFilterFreq, &targets.hpFreqTarget},
+        {P::hplpHpFilterFreq, &targets.hplpHpTarget},
+        {P::hplpLpFilterFreq, &targets.hplpLpTarget},
+        {P::filterLfoRate, &targets.filterLfoRate},
+        {P::duckingThreshold, &targets.duckingThresholdDb},
+        {P::duckingRatio, &targets.duckingRatioValue},
+        {P::duckingAttack, &targets.duckingAttackMs},
+        {P::duckingRelease, &targets.duckingReleaseMs},
+    }};
+    for (const auto& [param, target] : plainValues)
+    {
+        if (param == index)
+        {
+            target->store((float)value);
+            return;
+        }
+    }
+
     switch (index)
     {
         case P::filterType:
@@ -705,17 +738,12 @@ void OrlamoAudioProcessor::handleFilter(ParamIndex index, double value, double n
             for (int t = 0; t <= 3; ++t)
                 if (value == t)
                     type = t;
-            if (targets.currentFilterType.exchange(type) != type)
-                targets.filterTypeDirty.store(true);
+            storeIfChanged(targets.currentFilterType, targets.filterTypeDirty, type);
             break;
         }
         case P::filterActive:
-        {
-            const bool active = normalised > 0.5;
-            if (targets.filterIsActive.exchange(active) != active)
-                targets.filterActiveChanged.store(true);
+            storeIfChanged(targets.filterIsActive, targets.filterActiveChanged, normalised > 0.5);
             break;
-        }
         case P::filterInFeedback:
         {
             const bool inLoop = normalised > 0.5;
@@ -734,51 +762,17 @@ void OrlamoAudioProcessor::handleFilter(ParamIndex index, double value, double n
             }
             break;
         }
-        case P::lpFilterFreq:
-            targets.lpFreqTarget.store((float)value);
-            break;
         case P::lpFilterRes:
-            if ((float)normalised != targets.lpResTarget.load())
-            {
-                targets.lpResTarget.store((float)normalised);
-                targets.lpResDirty.store(true);
-            }
-            break;
-        case P::bpFilterFreq:
-            targets.bpFreqTarget.store((float)value);
+            storeIfChanged(targets.lpResTarget, targets.lpResDirty, (float)normalised);
             break;
         case P::bpFilterBandwidth:
-            if ((float)value != targets.bpBandwidthTarget.load())
-            {
-                targets.bpBandwidthTarget.store((float)value);
-                targets.bpBandwidthDirty.store(true);
-            }
-            break;
-        case P::hpFilterFreq:
-            targets.hpFreqTarget.store((float)value);
+            storeIfChanged(targets.bpBandwidthTarget, targets.bpBandwidthDirty, (float)value);
             break;
         case P::hpFilterRes:
-            if ((float)value != targets.hpResTarget.load())
-            {
-                targets.hpResTarget.store((float)value);
-                targets.hpResDirty.store(true);
-            }
-            break;
-        case P::hplpHpFilterFreq:
-            targets.hplpHpTarget.store((float)value);
-            break;
-        case P::hplpLpFilterFreq:
-            targets.hplpLpTarget.store((float)value);
-            break;
-        case P::filterLfoRate:
-            targets.filterLfoRate.store((float)value);
+            storeIfChanged(targets.hpResTarget, targets.hpResDirty, (float)value);
             break;
         case P::filterLfoDepth:
-            if ((float)value != targets.filterLfoDepthTarget.load())
-            {
-                targets.filterLfoDepthTarget.store((float)value);
-                targets.filterLfoDepthDirty.store(true);
-            }
+            storeIfChanged(targets.filterLfoDepthTarget, targets.filterLfoDepthDirty, (float)value);
             break;
         case P::filterSync:
             targets.filterSynced.store(value > 0.5);
@@ -797,18 +791,6 @@ void OrlamoAudioProcessor::handleFilter(ParamIndex index, double value, double n
             break;
         case P::duckingActive:
             targets.duckingOn.store(normalised > 0.5);
-            break;
-        case P::duckingThreshold:
-            targets.duckingThresholdDb.store((float)value);
-            break;
-        case P::duckingRatio:
-            targets.duckingRatioValue.store((float)value);
-            break;
-        case P::duckingAttack:
-            targets.duckingAttackMs.store((float)value);
-            break;
-        case P::duckingRelease:
-            targets.duckingReleaseMs.store((float)value);
             break;
         default:
             break;

@@ -23,6 +23,12 @@ float noteLength(int noteIndex, const OrlamoDelayTargets& targets)
                                                 targets.tempo.load(), targets.timeSigDenominator.load());
 }
 
+// The filter-type parameter's value as a type; values outside the types count as the nearest one.
+quorin::FilterType filterTypeOf(int value)
+{
+    return (quorin::FilterType)juce::jlimit(0, 3, value);
+}
+
 float clampCutoff(float f, float maximum)
 {
     return f < 20.0f ? 20.0f : std::min(f, maximum);
@@ -45,13 +51,13 @@ template <typename Ladder> bool setLadderPair(Ladder& left, Ladder* right, float
 /** Per-block values of the sample loop, read once from the targets. */
 struct OrlamoDelayEngine::BlockSettings
 {
-    float w = 1.0f;
+    float rampStep = 1.0f; // 1 / the block's samples: a glide over the block moves this share a sample
     float crossing = 0.0f;
     bool inFeedback = false;
     bool placementChanged = false;
     bool active = true;
     bool activeChanged = false;
-    int type = 1;
+    quorin::FilterType type = quorin::FilterType::bandPass;
     float maxCutoff = 20000.0f;
     float depthStep = 0.0f;
     float depthTarget = 0.0f;
@@ -258,7 +264,7 @@ void OrlamoDelayEngine::settleFilters()
     targets.filterActiveChanged.exchange(false);
     targets.placementChanged.exchange(false);
     targets.outsideFilterTail.store(0);
-    appliedFilterType = juce::jlimit(0, 3, targets.currentFilterType.load());
+    appliedFilterType = filterTypeOf(targets.currentFilterType.load());
     const bool active = targets.filterIsActive.load();
     for (auto* filter : {&outsideFilterLeft, &outsideFilterRight, &loopFilterLeft, &loopFilterRight})
     {
@@ -284,11 +290,11 @@ void OrlamoDelayEngine::settleFilters()
 }
 
 // The filter's resonance lifts the wet level back to where it was without it.
-float OrlamoDelayEngine::makeUpGain(bool active, int type) const
+float OrlamoDelayEngine::makeUpGain(bool active, quorin::FilterType type) const
 {
-    if (active && type == 0)
+    if (active && type == quorin::FilterType::lowPass)
         return targets.lpResTarget.load() * 4.0f + 1.0f;
-    if (active && type == 2)
+    if (active && type == quorin::FilterType::highPass)
         return targets.hpResTarget.load() * 4.0f + 1.0f;
     return 1.0f;
 }
@@ -320,7 +326,7 @@ void OrlamoDelayEngine::processChunk(juce::AudioBuffer<float>& buffer, int count
                                      const BlockTransport& transport, bool firstChunk)
 {
     BlockSettings s;
-    s.w = 1.0f / (float)count;
+    s.rampStep = 1.0f / (float)count;
 
     sanitiseInput(buffer, count, numInputChannels);
     quorin::clearIfSilent(buffer, count);
@@ -336,7 +342,7 @@ void OrlamoDelayEngine::processChunk(juce::AudioBuffer<float>& buffer, int count
     // The host position belongs to the block's first sample.
     if (firstChunk)
         lockFilterLfoPhase(transport);
-    startFeedbackGlides(s.w);
+    startFeedbackGlides(s.rampStep);
 
     // Taken once, so that a change made while this block runs waits for the next one.
     s.activeChanged = OrlamoDelayTargets::take(targets.filterActiveChanged);
@@ -351,7 +357,7 @@ void OrlamoDelayEngine::processChunk(juce::AudioBuffer<float>& buffer, int count
 
     s.depthTarget = targets.filterLfoDepthTarget.load();
     s.depthStep =
-        OrlamoDelayTargets::take(targets.filterLfoDepthDirty) ? (s.depthTarget - filterLfoDepth) * s.w : 0.0f;
+        OrlamoDelayTargets::take(targets.filterLfoDepthDirty) ? (s.depthTarget - filterLfoDepth) * s.rampStep : 0.0f;
 
     readInput(buffer, count, numInputChannels);
     s.inFeedback = targets.filterIsInFeedback.load();
@@ -525,7 +531,7 @@ void OrlamoDelayEngine::lockFilterLfoPhase(const BlockTransport& transport)
 }
 
 // A glide reaches its target exactly at the end of the block, however small the change.
-void OrlamoDelayEngine::startFeedbackGlides(float w)
+void OrlamoDelayEngine::startFeedbackGlides(float rampStep)
 {
     std::array<OrlamoDelayTargets::FeedbackTarget*, 2> sides{&targets.feedbackLeft, &targets.feedbackRight};
     for (size_t side = 0; side < 2; ++side)
@@ -535,7 +541,7 @@ void OrlamoDelayEngine::startFeedbackGlides(float w)
             continue;
         const float target = sides[side]->target.load();
         glide.gliding = target != glide.current;
-        glide.step = glide.gliding ? (target - glide.current) * w : 0.0f;
+        glide.step = glide.gliding ? (target - glide.current) * rampStep : 0.0f;
         glide.end = target;
     }
 }
@@ -560,7 +566,7 @@ void OrlamoDelayEngine::applyFilterSettings(bool activeChanged)
             filter->setActive(active);
     if (OrlamoDelayTargets::take(targets.filterTypeDirty))
     {
-        appliedFilterType = juce::jlimit(0, 3, targets.currentFilterType.load());
+        appliedFilterType = filterTypeOf(targets.currentFilterType.load());
         for (auto* filter : {&outsideFilterLeft, &loopFilterLeft, &outsideFilterRight, &loopFilterRight})
             filter->setFilterType(appliedFilterType);
     }
@@ -602,18 +608,18 @@ void OrlamoDelayEngine::readInput(const juce::AudioBuffer<float>& buffer, int co
 void OrlamoDelayEngine::runLoop(BlockSettings& s, int count)
 {
     LoopRun run;
-    run.fL = feedback[0].current;
-    run.fR = feedback[1].current;
-    run.depth = filterLfoDepth;
-    run.v = s.depthStep;
+    run.feedbackLeft = feedback[0].current;
+    run.feedbackRight = feedback[1].current;
+    run.filterLfoDepth = filterLfoDepth;
+    run.filterLfoDepthStep = s.depthStep;
     run.lastFilterLfo = filterLfoRest.value;
     // Both modulation LFOs at rest at their amplitudes, and the right side's mix settled: the read
     // offsets stay put for the whole block.
     run.modulationResting = modLfoLeftRest.holds(s.modAmpLeft, s.modAmpLeft) &&
                             modLfoRightRest.holds(s.modAmpRight, s.modAmpRight) &&
                             modDifferenceRamp.getCurrentGain() == s.modDifference;
-    run.mL = s.modAmpLeft;
-    run.mR = s.modAmpRight;
+    run.modOffsetLeft = s.modAmpLeft;
+    run.modOffsetRight = s.modAmpRight;
 
     for (int start = 0; start < count;)
     {
@@ -622,7 +628,7 @@ void OrlamoDelayEngine::runLoop(BlockSettings& s, int count)
         start += n;
     }
 
-    const std::array<float, 2> reached{run.fL, run.fR};
+    const std::array<float, 2> reached{run.feedbackLeft, run.feedbackRight};
     for (size_t side = 0; side < 2; ++side)
     {
         auto& glide = feedback[side];
@@ -630,12 +636,12 @@ void OrlamoDelayEngine::runLoop(BlockSettings& s, int count)
         glide.step = 0.0f;
         glide.gliding = false;
     }
-    filterLfoDepth = run.depth;
-    s.depthStep = run.v;
+    filterLfoDepth = run.filterLfoDepth;
+    s.depthStep = run.filterLfoDepthStep;
     if (!run.modulationResting && count > 0)
     {
-        modLfoLeftRest.record(modLfoLeft, s.modAmpLeft, run.mL);
-        modLfoRightRest.record(modLfoRight, s.modAmpRight, run.mR);
+        modLfoLeftRest.record(modLfoLeft, s.modAmpLeft, run.modOffsetLeft);
+        modLfoRightRest.record(modLfoRight, s.modAmpRight, run.modOffsetRight);
     }
     if (s.inFeedback && count > 0)
         filterLfoRest.record(filterLfo, 0.0f, run.lastFilterLfo);
@@ -663,7 +669,7 @@ void OrlamoDelayEngine::runLoopPiece(const BlockSettings& s, LoopRun& run, int s
 
     // Feedback and crossing, plus the input.
     const float c = s.crossing, stepL = feedback[0].step, stepR = feedback[1].step;
-    float fL = run.fL, fR = run.fR;
+    float gainLeft = run.feedbackLeft, gainRight = run.feedbackRight;
     if (stepL == 0.0f && stepR == 0.0f)
     {
         // Steady gains: the same products, worked out once, and loops free to run in lanes.
@@ -671,13 +677,13 @@ void OrlamoDelayEngine::runLoopPiece(const BlockSettings& s, LoopRun& run, int s
         {
             for (int i = 0; i < n; ++i)
             {
-                lineLeft[i] = fL * wetLeft[i] + inLeft[i];
-                lineRight[i] = fR * wetRight[i] + inRight[i];
+                lineLeft[i] = gainLeft * wetLeft[i] + inLeft[i];
+                lineRight[i] = gainRight * wetRight[i] + inRight[i];
             }
         }
         else
         {
-            const float ownL = fL - c * fL, fromR = c * fR, ownR = fR - c * fR, fromL = c * fL;
+            const float ownL = gainLeft - c * gainLeft, fromR = c * gainRight, ownR = gainRight - c * gainRight, fromL = c * gainLeft;
             for (int i = 0; i < n; ++i)
             {
                 const float dL = wetLeft[i], dR = wetRight[i];
@@ -694,22 +700,22 @@ void OrlamoDelayEngine::runLoopPiece(const BlockSettings& s, LoopRun& run, int s
             float left, right;
             if (c == 0.0f)
             {
-                left = fL * dL;
-                right = fR * dR;
+                left = gainLeft * dL;
+                right = gainRight * dR;
             }
             else
             {
-                left = (fL - c * fL) * dL + c * fR * dR;
-                right = (fR - c * fR) * dR + c * fL * dL;
+                left = (gainLeft - c * gainLeft) * dL + c * gainRight * dR;
+                right = (gainRight - c * gainRight) * dR + c * gainLeft * dL;
             }
-            fL += stepL;
-            fR += stepR;
+            gainLeft += stepL;
+            gainRight += stepR;
             lineLeft[i] = left + inLeft[i];
             lineRight[i] = right + inRight[i];
         }
     }
-    run.fL = fL;
-    run.fR = fR;
+    run.feedbackLeft = gainLeft;
+    run.feedbackRight = gainRight;
 
     limit(loopLimiterLeft, lineLeft, n);
     limit(loopLimiterRight, lineRight, n);
@@ -741,15 +747,16 @@ bool OrlamoDelayEngine::fillLoopFilterLfo(const BlockSettings& s, LoopRun& run, 
 {
     float* lfo = lfoBuffer.getWritePointer(0);
     const bool settledDepth =
-        run.v == 0.0f && (run.depth == s.depthTarget || std::abs(run.depth - s.depthTarget) > 1.0f);
-    if (settledDepth && skipSilentFilterLfoTicks(n, run.depth))
+        run.filterLfoDepthStep == 0.0f &&
+        (run.filterLfoDepth == s.depthTarget || std::abs(run.filterLfoDepth - s.depthTarget) > 1.0f);
+    if (settledDepth && skipSilentFilterLfoTicks(n, run.filterLfoDepth))
     {
         std::fill_n(lfo, n, 0.0f);
         if (n > 0)
             run.lastFilterLfo = 0.0f;
         return true;
     }
-    const bool silent = tickFilterLfo(lfo, n, run.depth, run.v, s.depthTarget, true);
+    const bool silent = tickFilterLfo(lfo, n, run.filterLfoDepth, run.filterLfoDepthStep, s.depthTarget, true);
     if (n > 0)
         run.lastFilterLfo = lfo[n - 1];
     return silent;
@@ -758,41 +765,51 @@ bool OrlamoDelayEngine::fillLoopFilterLfo(const BlockSettings& s, LoopRun& run, 
 void OrlamoDelayEngine::runLoopFilter(const BlockSettings& s, float* left, float* right, int start, int n,
                                       bool lfoSilent)
 {
-    const bool fades = s.activeChanged || s.placementChanged;
-    if (!fades && lfoSilent && filtersSettled(s, 2))
+    const bool changing = s.activeChanged || s.placementChanged;
+    const bool fadeIn = (s.activeChanged && s.active) || (s.placementChanged && s.inFeedback);
+    runPlacementFilters(s, Placement::inLoop, left, right, start, n, lfoSilent, changing,
+                        !changing ? Fade::none : fadeIn ? Fade::in : Fade::out);
+}
+
+// A placement's filters over a piece of the block that starts at start: as one block when nothing
+// moves, the chosen kind's filters alone while their cutoffs move, else sample by sample through
+// the switchable filters, blended with their input by a fade over the whole block.
+void OrlamoDelayEngine::runPlacementFilters(const BlockSettings& s, Placement placement, float* left,
+                                            float* right, int start, int n, bool lfoSilent, bool changing,
+                                            Fade fade)
+{
+    const bool outside = placement == Placement::outsideLoop;
+    auto& filterLeft = outside ? outsideFilterLeft : loopFilterLeft;
+    auto& filterRight = outside ? outsideFilterRight : loopFilterRight;
+    if (!changing && lfoSilent && filtersSettled(s, placement))
     {
-        // Nothing moves: set the filters once and let them run on the whole piece.
-        setFilterCutoffs(s, 0.0f, 2);
-        loopFilterLeft.processBlockPair(loopFilterRight, left, right, n);
+        setFilterCutoffs(s, 0.0f, placement);
+        filterLeft.processBlockPair(filterRight, left, right, n);
         return;
     }
     const float* lfo = lfoBuffer.getReadPointer(0);
-    if (!fades && runsSteady(loopFilterLeft, s.type) && runsSteady(loopFilterRight, s.type))
-        return runMovingFilters(s, lfo, left, right, n, 2);
-    const bool fadeIn = (s.activeChanged && s.active) || (s.placementChanged && s.inFeedback);
+    if (!changing && runsSteady(filterLeft, s.type) && runsSteady(filterRight, s.type))
+        return runMovingFilters(s, lfo, left, right, n, placement);
     for (int i = 0; i < n; ++i)
     {
-        setFilterCutoffs(s, lfo[i], 2);
-        const float fl = loopFilterLeft.processSample(left[i]);
-        const float fr = loopFilterRight.processSample(right[i]);
-        if (fades)
+        setFilterCutoffs(s, lfo[i], placement);
+        const float filteredLeft = filterLeft.processSample(left[i]);
+        const float filteredRight = filterRight.processSample(right[i]);
+        const float r = (float)(start + i) * s.rampStep;
+        switch (fade)
         {
-            const float r = (float)(start + i) * s.w;
-            if (fadeIn)
-            {
-                left[i] += (fl - left[i]) * r;
-                right[i] += (fr - right[i]) * r;
-            }
-            else
-            {
-                left[i] = fl + (left[i] - fl) * r;
-                right[i] = fr + (right[i] - fr) * r;
-            }
-        }
-        else
-        {
-            left[i] = fl;
-            right[i] = fr;
+            case Fade::in:
+                left[i] += (filteredLeft - left[i]) * r;
+                right[i] += (filteredRight - right[i]) * r;
+                break;
+            case Fade::out:
+                left[i] = filteredLeft + (left[i] - filteredLeft) * r;
+                right[i] = filteredRight + (right[i] - filteredRight) * r;
+                break;
+            case Fade::none:
+                left[i] = filteredLeft;
+                right[i] = filteredRight;
+                break;
         }
     }
 }
@@ -818,8 +835,8 @@ void OrlamoDelayEngine::modulate(const BlockSettings& s, LoopRun& run, float* le
     float* offsetsRight = offsetBuffer.getWritePointer(1);
     quorin::WavetableLfo::tickBlocks(modLfoLeft, s.modAmpLeft, offsets, modLfoRight, s.modAmpRight,
                                      offsetsRight, n);
-    run.mL = offsets[n - 1];
-    run.mR = offsetsRight[n - 1];
+    run.modOffsetLeft = offsets[n - 1];
+    run.modOffsetRight = offsetsRight[n - 1];
     if (const float k = s.modDifference; modDifferenceRamp.getCurrentGain() == k)
     {
         for (int i = 0; i < n; ++i)
@@ -836,51 +853,54 @@ void OrlamoDelayEngine::modulate(const BlockSettings& s, LoopRun& run, float* le
     modulationLine.writeReadBlock(1, right, n, offsetsRight);
 }
 
-void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, int first)
+void OrlamoDelayEngine::setFilterCutoffs(const BlockSettings& s, float lfo, Placement placement)
 {
+    using enum quorin::FilterType;
     switch (s.type)
     {
-        case 0:
-            return setFilterCutoffsOf<0>(s, lfo, first);
-        case 1:
-            return setFilterCutoffsOf<1>(s, lfo, first);
-        case 2:
-            return setFilterCutoffsOf<2>(s, lfo, first);
-        default:
-            return setFilterCutoffsOf<3>(s, lfo, first);
+        case lowPass:
+            return setFilterCutoffsOf<lowPass>(s, lfo, placement);
+        case bandPass:
+            return setFilterCutoffsOf<bandPass>(s, lfo, placement);
+        case highPass:
+            return setFilterCutoffsOf<highPass>(s, lfo, placement);
+        case highAndLowPass:
+            return setFilterCutoffsOf<highAndLowPass>(s, lfo, placement);
     }
 }
 
-template <int type> void OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, int first)
+template <quorin::FilterType type>
+void OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettings& s, float lfo, Placement placement)
 {
-    const size_t a = (size_t)first, b = (size_t)first + 1, smoother = (size_t)(first / 2);
-    const float maximum = s.maxCutoff, w = s.w;
-    if constexpr (type == 0)
+    using enum quorin::FilterType;
+    const size_t a = leftSlot(placement), b = a + 1, smoother = smootherSlot(placement);
+    const float maximum = s.maxCutoff, step = s.rampStep;
+    if constexpr (type == lowPass)
     {
-        const auto [cutoff, resonance] = nextLadderSettings<type>(s, lfo, first);
+        const auto [cutoff, resonance] = nextLadderSettings<type>(s, lfo, placement);
         setLadderPair(*lowPassFilters[a], lowPassFilters[b], cutoff, resonance);
     }
-    else if constexpr (type == 1)
+    else if constexpr (type == bandPass)
     {
         const float f = clampCutoff(lfo + bpSmoothedFreq, maximum);
-        bpSmoothedFreq += (s.bpTarget - bpSmoothedFreq) * w;
+        bpSmoothedFreq += (s.bpTarget - bpSmoothedFreq) * step;
         bandPassFilters[a]->setCentreFrequency(f);
         bandPassFilters[b]->setCentreFrequency(f);
         const float bandwidth = bpBandwidthSmoothers[smoother].getNextValue() * pi;
         bandPassFilters[a]->setBandwidth(bandwidth, false);
         bandPassFilters[b]->setBandwidth(bandwidth, false);
     }
-    else if constexpr (type == 2)
+    else if constexpr (type == highPass)
     {
-        const auto [cutoff, resonance] = nextLadderSettings<type>(s, lfo, first);
+        const auto [cutoff, resonance] = nextLadderSettings<type>(s, lfo, placement);
         setLadderPair(*highPassFilters[a], highPassFilters[b], cutoff, resonance);
     }
     else
     {
         const float high = clampCutoff(lfo + hplpHpSmoothedFreq, maximum);
         const float low = clampCutoff(lfo + hplpLpSmoothedFreq, maximum);
-        hplpHpSmoothedFreq += (s.hplpHpTarget - hplpHpSmoothedFreq) * w;
-        hplpLpSmoothedFreq += (s.hplpLpTarget - hplpLpSmoothedFreq) * w;
+        hplpHpSmoothedFreq += (s.hplpHpTarget - hplpHpSmoothedFreq) * step;
+        hplpLpSmoothedFreq += (s.hplpLpTarget - hplpLpSmoothedFreq) * step;
         const bool highChanged = hpLpFilters[a]->setHighPassCutoff(high);
         if (hpLpFilters[a]->setLowPassCutoff(low) || highChanged)
             hpLpFilters[b]->takeSettingsOf(*hpLpFilters[a]);
@@ -888,50 +908,53 @@ template <int type> void OrlamoDelayEngine::setFilterCutoffsOf(const BlockSettin
 }
 
 // A ladder type's next {cutoff, resonance}: the cutoff from the smoothed frequency before it moves.
-template <int type>
-std::pair<float, float> OrlamoDelayEngine::nextLadderSettings(const BlockSettings& s, float lfo, int first)
+template <quorin::FilterType type>
+std::pair<float, float> OrlamoDelayEngine::nextLadderSettings(const BlockSettings& s, float lfo,
+                                                              Placement placement)
 {
-    static_assert(type == 0 || type == 2);
-    float& smoothed = type == 0 ? lpSmoothedFreq : hpSmoothedFreq;
-    auto& resonance = (type == 0 ? lpResSmoothers : hpResSmoothers)[(size_t)(first / 2)];
+    constexpr bool lowPass = type == quorin::FilterType::lowPass;
+    static_assert(lowPass || type == quorin::FilterType::highPass);
+    float& smoothed = lowPass ? lpSmoothedFreq : hpSmoothedFreq;
+    auto& resonance = (lowPass ? lpResSmoothers : hpResSmoothers)[smootherSlot(placement)];
     const float cutoff = clampCutoff(lfo + smoothed, s.maxCutoff);
     const float r = resonance.getNextValue();
-    smoothed += ((type == 0 ? s.lpTarget : s.hpTarget) - smoothed) * s.w;
+    smoothed += ((lowPass ? s.lpTarget : s.hpTarget) - smoothed) * s.rampStep;
     return {cutoff, r};
 }
 
 // The filters of a placement that run steady (no crossfade, no ramp, the type applied) while their
 // cutoffs move: the chosen kind's own filters, called directly.
-template <int type>
+template <quorin::FilterType type>
 void OrlamoDelayEngine::runMovingFilters(const BlockSettings& s, const float* lfo, float* left, float* right,
-                                         int n, int first)
+                                         int n, Placement placement)
 {
-    const size_t a = (size_t)first, b = (size_t)first + 1;
+    using enum quorin::FilterType;
+    const size_t a = leftSlot(placement), b = a + 1;
     const auto run = [&](auto& l, auto& r)
     {
         for (int i = 0; i < n; ++i)
         {
-            setFilterCutoffsOf<type>(s, lfo[i], first);
+            setFilterCutoffsOf<type>(s, lfo[i], placement);
             left[i] = l.processSample(left[i]);
             right[i] = r.processSample(right[i]);
         }
     };
     // The low-pass works its coefficients out every few samples and glides in between; the
     // high-pass's right filter takes the settings from the left one once, at the end.
-    if constexpr (type == 0)
+    if constexpr (type == lowPass)
     {
         lowPassFilters[a]->processPairMoving(*lowPassFilters[b], left, right, n,
-                                             [&](int i) { return nextLadderSettings<0>(s, lfo[i], first); });
+                                             [&](int i) { return nextLadderSettings<lowPass>(s, lfo[i], placement); });
     }
-    else if constexpr (type == 1)
+    else if constexpr (type == bandPass)
     {
         run(*bandPassFilters[a], *bandPassFilters[b]);
     }
-    else if constexpr (type == 2)
+    else if constexpr (type == highPass)
     {
         const auto setLeft = [&](int i)
         {
-            const auto [cutoff, resonance] = nextLadderSettings<2>(s, lfo[i], first);
+            const auto [cutoff, resonance] = nextLadderSettings<highPass>(s, lfo[i], placement);
             return setLadderPair<quorin::SorvelHiPassFilter>(*highPassFilters[a], nullptr, cutoff, resonance);
         };
         highPassFilters[a]->processPairWhileSetting(*highPassFilters[b], left, right, n, setLeft);
@@ -943,51 +966,53 @@ void OrlamoDelayEngine::runMovingFilters(const BlockSettings& s, const float* lf
 }
 
 void OrlamoDelayEngine::runMovingFilters(const BlockSettings& s, const float* lfo, float* left, float* right,
-                                         int n, int first)
+                                         int n, Placement placement)
 {
+    using enum quorin::FilterType;
     switch (s.type)
     {
-        case 0:
-            return runMovingFilters<0>(s, lfo, left, right, n, first);
-        case 1:
-            return runMovingFilters<1>(s, lfo, left, right, n, first);
-        case 2:
-            return runMovingFilters<2>(s, lfo, left, right, n, first);
-        default:
-            return runMovingFilters<3>(s, lfo, left, right, n, first);
+        case lowPass:
+            return runMovingFilters<lowPass>(s, lfo, left, right, n, placement);
+        case bandPass:
+            return runMovingFilters<bandPass>(s, lfo, left, right, n, placement);
+        case highPass:
+            return runMovingFilters<highPass>(s, lfo, left, right, n, placement);
+        case highAndLowPass:
+            return runMovingFilters<highAndLowPass>(s, lfo, left, right, n, placement);
     }
 }
 
-bool OrlamoDelayEngine::runsSteady(const quorin::SwitchableFilter& filter, int type)
+bool OrlamoDelayEngine::runsSteady(const quorin::SwitchableFilter& filter, quorin::FilterType type)
 {
     return !filter.isIdle() && !filter.isSwitching() && !filter.isActivityChanging() &&
            filter.getFilterType() == type;
 }
 
-// Whether the filters of a placement (first 0: outside the loop, 2: in it) run unchanged through a
-// block: no crossfade, no ramp, frequencies on their targets and the smoothers done.
-bool OrlamoDelayEngine::filtersSettled(const BlockSettings& s, int first) const
+// Whether the filters of a placement run unchanged through a block: no crossfade, no ramp,
+// frequencies on their targets and the smoothers done.
+bool OrlamoDelayEngine::filtersSettled(const BlockSettings& s, Placement placement) const
 {
-    const auto pair = first == 0 ? std::array{&outsideFilterLeft, &outsideFilterRight}
-                                 : std::array{&loopFilterLeft, &loopFilterRight};
+    const auto pair = placement == Placement::outsideLoop ? std::array{&outsideFilterLeft, &outsideFilterRight}
+                                                          : std::array{&loopFilterLeft, &loopFilterRight};
     for (const auto* filter : pair)
         if (filter->isSwitching() || filter->isActivityChanging())
             return false;
-    const size_t smoother = (size_t)(first / 2);
+    const size_t smoother = smootherSlot(placement);
     switch (s.type)
     {
-        case 0:
+        case quorin::FilterType::lowPass:
             return lpSmoothedFreq == s.lpTarget && lpResSmoothers[smoother].isDone();
-        case 1:
+        case quorin::FilterType::bandPass:
             return bpSmoothedFreq == s.bpTarget && bpBandwidthSmoothers[smoother].isDone();
-        case 2:
+        case quorin::FilterType::highPass:
             return hpSmoothedFreq == s.hpTarget && hpResSmoothers[smoother].isDone();
-        default:
-            return hplpHpSmoothedFreq == s.hplpHpTarget && hplpLpSmoothedFreq == s.hplpLpTarget;
+        case quorin::FilterType::highAndLowPass:
+            break;
     }
+    return hplpHpSmoothedFreq == s.hplpHpTarget && hplpLpSmoothedFreq == s.hplpLpTarget;
 }
 
-void OrlamoDelayEngine::snapSmoothedFrequencies(int type)
+void OrlamoDelayEngine::snapSmoothedFrequencies(quorin::FilterType type)
 {
     const auto snap = [](float& smoothed, float target)
     {
@@ -996,16 +1021,16 @@ void OrlamoDelayEngine::snapSmoothedFrequencies(int type)
     };
     switch (type)
     {
-        case 0:
+        case quorin::FilterType::lowPass:
             snap(lpSmoothedFreq, targets.lpFreqTarget.load());
             break;
-        case 1:
+        case quorin::FilterType::bandPass:
             snap(bpSmoothedFreq, targets.bpFreqTarget.load());
             break;
-        case 2:
+        case quorin::FilterType::highPass:
             snap(hpSmoothedFreq, targets.hpFreqTarget.load());
             break;
-        default:
+        case quorin::FilterType::highAndLowPass:
             snap(hplpHpSmoothedFreq, targets.hplpHpTarget.load());
             snap(hplpLpSmoothedFreq, targets.hplpLpTarget.load());
             break;
@@ -1048,54 +1073,15 @@ void OrlamoDelayEngine::runOutsideFilter(BlockSettings& s, int count)
 
     if (s.active || s.activeChanged)
     {
-        float* left = wetBuffer.getWritePointer(0);
-        float* right = wetBuffer.getWritePointer(1);
-        const bool fades = s.activeChanged || s.placementChanged || tail > 0;
+        const bool changing = s.activeChanged || s.placementChanged || tail > 0;
         const bool fadeIn = (s.activeChanged && s.active) || (s.placementChanged && !s.inFeedback);
         const bool fadeOut = !fadeIn && count >= tail;
 
         // The LFO first: its values decide whether the cutoffs move during this block.
-        const float* lfo = lfoBuffer.getReadPointer(0);
         const bool lfoSilent = fillFilterLfo(s, count);
-
-        if (!fades && lfoSilent && filtersSettled(s, 0))
-        {
-            // Nothing moves: set the filters once and let them run on the whole block.
-            setFilterCutoffs(s, 0.0f, 0);
-            outsideFilterLeft.processBlockPair(outsideFilterRight, left, right, count);
-        }
-        else if (!fades && runsSteady(outsideFilterLeft, s.type) && runsSteady(outsideFilterRight, s.type))
-        {
-            runMovingFilters(s, lfo, left, right, count, 0);
-        }
-        else
-        {
-            for (int j = 0; j < count; ++j)
-            {
-                setFilterCutoffs(s, lfo[j], 0);
-                const float fl = outsideFilterLeft.processSample(left[j]);
-                const float fr = outsideFilterRight.processSample(right[j]);
-                if (fades && (fadeIn || fadeOut))
-                {
-                    const float r = (float)j * s.w;
-                    if (fadeIn)
-                    {
-                        left[j] += (fl - left[j]) * r;
-                        right[j] += (fr - right[j]) * r;
-                    }
-                    else
-                    {
-                        left[j] = fl + (left[j] - fl) * r;
-                        right[j] = fr + (right[j] - fr) * r;
-                    }
-                }
-                else
-                {
-                    left[j] = fl;
-                    right[j] = fr;
-                }
-            }
-        }
+        const Fade fade = !changing ? Fade::none : fadeIn ? Fade::in : fadeOut ? Fade::out : Fade::none;
+        runPlacementFilters(s, Placement::outsideLoop, wetBuffer.getWritePointer(0), wetBuffer.getWritePointer(1),
+                            0, count, lfoSilent, changing, fade);
     }
 
     // The counter stops at 0, so that it never wraps round after hours.
@@ -1111,21 +1097,21 @@ void OrlamoDelayEngine::runOutsideFilter(BlockSettings& s, int count)
 bool OrlamoDelayEngine::fillFilterLfo(const BlockSettings& s, int count)
 {
     float* lfo = lfoBuffer.getWritePointer(0);
-    float v = s.depthStep;
+    float depthStep = s.depthStep;
     // At rate 0 the filter LFO glides to 0 whatever its amplitude, so only the value counts.
-    if (s.inFeedback || (v == 0.0f && filterLfoRest.holds(0.0f, 0.0f)))
+    if (s.inFeedback || (depthStep == 0.0f && filterLfoRest.holds(0.0f, 0.0f)))
     {
         std::fill(lfo, lfo + count, 0.0f);
         return true;
     }
-    if (v == 0.0f && skipSilentFilterLfoTicks(count, filterLfoDepth))
+    if (depthStep == 0.0f && skipSilentFilterLfoTicks(count, filterLfoDepth))
     {
         std::fill(lfo, lfo + count, 0.0f);
         filterLfoRest.record(filterLfo, 0.0f, 0.0f);
         return true;
     }
 
-    const bool silent = tickFilterLfo(lfo, count, filterLfoDepth, v, s.depthTarget, false);
+    const bool silent = tickFilterLfo(lfo, count, filterLfoDepth, depthStep, s.depthTarget, false);
     filterLfoRest.record(filterLfo, 0.0f, lfo[count - 1]);
     return silent;
 }
@@ -1190,15 +1176,15 @@ double OrlamoDelayEngine::advancedPhase(double p, double increment, int n)
     return p;
 }
 
-// The filter LFO's next n values, its depth gliding by v toward the target. In the loop the depth
+// The filter LFO's next n values, its depth gliding by depthStep toward the target. In the loop the depth
 // snaps to a target within 1 Hz on every sample, outside only while it glides. True when all are 0.
-bool OrlamoDelayEngine::tickFilterLfo(float* lfo, int n, float& depth, float& v, float target,
+bool OrlamoDelayEngine::tickFilterLfo(float* lfo, int n, float& depth, float& depthStep, float target,
                                       bool snapAlways)
 {
     // Locals, and an output that nothing else reaches: the LFO's state and the depth can stay in
     // registers instead of being stored and loaded again around every value written.
     float* __restrict out = lfo;
-    float d = depth, step = v;
+    float d = depth, step = depthStep;
     bool silent = true;
     for (int i = 0; i < n; ++i)
     {
@@ -1215,7 +1201,7 @@ bool OrlamoDelayEngine::tickFilterLfo(float* lfo, int n, float& depth, float& v,
         silent &= l == 0.0f;
     }
     depth = d;
-    v = step;
+    depthStep = step;
     return silent;
 }
 

@@ -113,6 +113,30 @@ private:
     /** The per-block settings the sample loop reads. */
     struct BlockSettings;
 
+    /** Where a pair of filters sits: on the wet signal after the loop, or inside the feedback loop. */
+    enum class Placement
+    {
+        outsideLoop,
+        inLoop
+    };
+    /** Index of a placement's left filter in the per-kind filter arrays; its right one follows. */
+    static constexpr size_t leftSlot(Placement placement) noexcept
+    {
+        return placement == Placement::outsideLoop ? 0 : 2;
+    }
+    /** Index of a placement's smoothers in the per-placement smoother pairs. */
+    static constexpr size_t smootherSlot(Placement placement) noexcept
+    {
+        return placement == Placement::outsideLoop ? 0 : 1;
+    }
+    /** How filtered samples blend with the unfiltered ones over a block. */
+    enum class Fade
+    {
+        none, // filtered only
+        in,
+        out
+    };
+
     /** What an LFO's last tick left. At rate 0 an LFO glides to its amplitude (the filter LFO to 0)
         and then stays: once a tick at rate 0 returned that value, every further tick with the same
         amplitude returns it again and changes nothing, so the ticks can be skipped. */
@@ -141,7 +165,7 @@ private:
     void clearLoopState();
     void startAtTargets();
     void settleFilters();
-    float makeUpGain(bool active, int type) const;
+    float makeUpGain(bool active, quorin::FilterType type) const;
     void processChunk(juce::AudioBuffer<float>& buffer, int count, int numInputChannels,
                       const BlockTransport& transport, bool firstChunk);
     void allocateWorkBuffers(int blockSize);
@@ -149,17 +173,17 @@ private:
     void updateDelayTimes();
     void applyDelayTime(int side, float seconds);
     void lockFilterLfoPhase(const BlockTransport& transport);
-    void startFeedbackGlides(float w);
+    void startFeedbackGlides(float rampStep);
     void applyFilterSettings(bool activeChanged);
     void applyDuckingSettings();
     void readInput(const juce::AudioBuffer<float>& buffer, int count, int numInputChannels);
     /** The running values of the loop, carried from one piece of a block to the next. */
     struct LoopRun
     {
-        float fL = 0.0f, fR = 0.0f;   // feedback gains
-        float depth = 0.0f, v = 0.0f; // filter LFO depth and its glide step
+        float feedbackLeft = 0.0f, feedbackRight = 0.0f; // gains
+        float filterLfoDepth = 0.0f, filterLfoDepthStep = 0.0f;
         float lastFilterLfo = 0.0f;
-        float mL = 0.0f, mR = 0.0f; // modulation offsets, samples
+        float modOffsetLeft = 0.0f, modOffsetRight = 0.0f; // the modulation LFOs' last values, samples
         bool modulationResting = false;
     };
 
@@ -167,24 +191,26 @@ private:
     void runLoopPiece(const BlockSettings& s, LoopRun& run, int start, int n);
     bool fillLoopFilterLfo(const BlockSettings& s, LoopRun& run, int n);
     void runLoopFilter(const BlockSettings& s, float* left, float* right, int start, int n, bool lfoSilent);
+    void runPlacementFilters(const BlockSettings& s, Placement placement, float* left, float* right, int start,
+                             int n, bool lfoSilent, bool changing, Fade fade);
     void modulate(const BlockSettings& s, LoopRun& run, float* left, float* right, int n);
-    void setFilterCutoffs(const BlockSettings& s, float lfo, int first);
-    template <int type> void setFilterCutoffsOf(const BlockSettings& s, float lfo, int first);
+    void setFilterCutoffs(const BlockSettings& s, float lfo, Placement placement);
+    template <quorin::FilterType type> void setFilterCutoffsOf(const BlockSettings& s, float lfo, Placement placement);
     void runMovingFilters(const BlockSettings& s, const float* lfo, float* left, float* right, int n,
-                          int first);
-    template <int type>
+                          Placement placement);
+    template <quorin::FilterType type>
     void runMovingFilters(const BlockSettings& s, const float* lfo, float* left, float* right, int n,
-                          int first);
-    static bool runsSteady(const quorin::SwitchableFilter& filter, int type);
-    void snapSmoothedFrequencies(int type);
+                          Placement placement);
+    static bool runsSteady(const quorin::SwitchableFilter& filter, quorin::FilterType type);
+    void snapSmoothedFrequencies(quorin::FilterType type);
     void runReverse(int count, bool heard);
     void runOutsideFilter(BlockSettings& s, int count);
     bool fillFilterLfo(const BlockSettings& s, int count);
-    bool tickFilterLfo(float* lfo, int n, float& depth, float& v, float target, bool snapAlways);
-    bool filtersSettled(const BlockSettings& s, int first) const;
+    bool tickFilterLfo(float* lfo, int n, float& depth, float& depthStep, float target, bool snapAlways);
+    bool filtersSettled(const BlockSettings& s, Placement placement) const;
     // A ladder type's next cutoff and resonance, its smoothers moved on by one sample.
-    template <int type>
-    std::pair<float, float> nextLadderSettings(const BlockSettings& s, float lfo, int first);
+    template <quorin::FilterType type>
+    std::pair<float, float> nextLadderSettings(const BlockSettings& s, float lfo, Placement placement);
     bool skipSilentFilterLfoTicks(int n, float depth);
     static double advancedPhase(double position, double increment, int n);
     static void limit(quorin::PeakLimiter& limiter, float* samples, int count);
@@ -217,6 +243,7 @@ private:
     quorin::CrossfadingDelayLine modulationLine, mainLine;
 
     quorin::SwitchableFilter outsideFilterLeft, outsideFilterRight, loopFilterLeft, loopFilterRight;
+    // One of each kind per switchable filter: the outside pair's left and right, then the loop's.
     std::array<quorin::SorvelLowPassFilter*, 4> lowPassFilters{};
     std::array<quorin::FS1Filter*, 4> bandPassFilters{};
     std::array<quorin::SorvelHiPassFilter*, 4> highPassFilters{};
@@ -230,7 +257,7 @@ private:
                                                                quorin::LinearSmoother(128, 1.0f)};
     std::array<quorin::LinearSmoother, 2> hpResSmoothers{quorin::LinearSmoother(128, 0.001f),
                                                          quorin::LinearSmoother(128, 0.001f)};
-    int appliedFilterType = 1;
+    quorin::FilterType appliedFilterType = quorin::FilterType::bandPass;
 
     quorin::WavetableLfo modLfoLeft{0.0f, 0.0f, 1.0f}, modLfoRight{0.0f, 0.0f, 1.0f};
     quorin::WavetableLfo filterLfo{0.0f, -0.5f, 0.5f};

@@ -1,5 +1,6 @@
 #include "framework/controls/ButtonsListBox.h"
 #include "framework/controls/ButtonListBoxComponent.h"
+#include "framework/core/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ void click(ButtonsListBox& box, int row)
     auto* component = rowComponent(box, row);
     ASSERT_NE(component, nullptr);
     component->getButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    quorin::MessageLoop::runFor(10);
 }
 } // namespace
 
@@ -105,7 +106,7 @@ TEST(ButtonsListBoxTest, MultipleSelectionTogglesRowsOnTheirOwn)
     SelectionRecorder recorder;
     box.addListener(&recorder);
     box.setMultipleSelection(true);
-    box.setRowKind(1);
+    box.setRowKind(ButtonListBoxComponent::Kind::textButton);
     box.setItems(numbered(4));
     box.setBounds(0, 0, 100, 80);
 

@@ -8,6 +8,7 @@
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
 #include "tests/support/PngOutput.h"
+#include "tests/support/SheetTheme.h"
 #include "tests/support/SyntheticMouse.h"
 #include "tests/support/WidgetTestProcessor.h"
 
@@ -18,28 +19,7 @@ namespace ids = quorin::ColourIds;
 
 namespace
 {
-struct Theme
-{
-    const char* name;
-    juce::Colour background, text, track, field, accent, outline;
-};
-
-const Theme dark{"dark",
-                 juce::Colour(0xFF202124),
-                 juce::Colour(0xFFD0D0D0),
-                 juce::Colour(0xFF1A1A1A),
-                 juce::Colour(0xFF2C2D30),
-                 juce::Colour(0xFF94B3D4),
-                 juce::Colour(0xFF555555)};
-const Theme light{"light",
-                  juce::Colour(0xFFEDEDED),
-                  juce::Colour(0xFF202020),
-                  juce::Colour(0xFFC4C4C4),
-                  juce::Colour(0xFFFFFFFF),
-                  juce::Colour(0xFF3D6FA8),
-                  juce::Colour(0xFFA0A0A0)};
-
-void applyTheme(juce::LookAndFeel& lookAndFeel, const Theme& t)
+void applyTheme(juce::LookAndFeel& lookAndFeel, const test::SheetTheme& t)
 {
     const std::pair<int, juce::Colour> table[] = {
         {ids::flatTrackColourId, t.track},
@@ -76,7 +56,7 @@ TEST(MultiValueControlsSheetPng, WritesTheControlsAtTwoSizesInDarkAndLightColour
     processor.locked->setValue(0.25, ChangeSource::host);
     processor.time->setValue(1.4, ChangeSource::host);
 
-    for (const auto* theme : {&dark, &light})
+    for (const auto* theme : test::sheetThemes)
         for (int scale : {1, 2})
         {
             QuorinFlatLookAndFeel lookAndFeel;
@@ -121,12 +101,8 @@ TEST(MultiValueControlsSheetPng, WritesTheControlsAtTwoSizesInDarkAndLightColour
                 for (juce::Component* c :
                      {(juce::Component*)&fader, (juce::Component*)&bars, (juce::Component*)&editor})
                 {
-                    const auto area = c->getBounds();
-                    bool differs = false;
-                    for (int y = area.getY(); y < area.getBottom() && !differs; y += 2)
-                        for (int x = area.getX(); x < area.getRight() && !differs; x += 2)
-                            differs = image.getPixelAt(x, y) != theme->background;
-                    EXPECT_TRUE(differs) << c->getName() << " draws nothing";
+                    EXPECT_TRUE(test::drawsInside(image, c->getBounds(), theme->background))
+                        << c->getName() << " draws nothing";
                 }
                 sheet.setLookAndFeel(nullptr);
             }

@@ -339,19 +339,32 @@ TEST_F(PluginWidgetTest, TheAudioThreadChangesParametersWhileWidgetsComeAndGo)
                 processor.mode->setValue(i % 4, ChangeSource::host);
             }
         });
-    for (int round = 0; round < 200; ++round)
+    std::unique_ptr<Fader> fader;
+    std::unique_ptr<Toggle> toggle;
+    std::unique_ptr<CountingWidget> widget;
+    const auto refresh = [&]
     {
-        auto fader = std::make_unique<Fader>(processor, "gain");
-        auto toggle = std::make_unique<Toggle>(processor, "invert", new juce::ToggleButton());
-        auto widget = std::make_unique<CountingWidget>(processor, "mode");
-        fader->setValueBubbleEnabled(round % 2 == 0);
         for (PluginWidget* w :
              {(PluginWidget*)fader.get(), (PluginWidget*)toggle.get(), (PluginWidget*)widget.get()})
             if (w->needsUpdate.exchange(false))
                 w->updateFromParam();
+    };
+    for (int round = 0; round < 200; ++round)
+    {
+        fader = std::make_unique<Fader>(processor, "gain");
+        toggle = std::make_unique<Toggle>(processor, "invert", new juce::ToggleButton());
+        widget = std::make_unique<CountingWidget>(processor, "mode");
+        fader->setValueBubbleEnabled(round % 2 == 0);
+        refresh();
     }
     running = false;
     audio.join();
+
+    // The last widgets show the values the audio thread left, after one more refresh.
+    refresh();
+    EXPECT_NEAR(fader->getSlider()->getValue(), processor.gain->getValue(), 0.01); // the slider snaps to its steps
+    EXPECT_EQ(toggle->getButton()->getToggleState(), processor.invert->getValue() > 0.5);
+    EXPECT_EQ(widget->shownValue, processor.mode->getValue());
 }
 
 TEST_F(PluginWidgetTest, TheFrozenFlagReachesTheDrawingStyles)

@@ -1,5 +1,6 @@
 #include "framework/controls/TabWidget.h"
 #include "framework/controls/Toggle.h"
+#include "framework/core/MessageLoop.h"
 #include "tests/support/SyntheticMouse.h"
 #include "tests/support/WidgetTestProcessor.h"
 
@@ -36,10 +37,10 @@ TEST_F(ToggleAndTabWidgetTest, AClickOnTheSwitchWritesItsNewStateAsOneUndoStep)
     Toggle toggle(processor, "invert", juce::Path());
     EXPECT_EQ(toggle.getButton()->getName(), "invertButton");
     toggle.getButton()->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    quorin::MessageLoop::runFor(20);
     EXPECT_EQ(processor.invert->getValue(), 1.0);
     toggle.getButton()->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    quorin::MessageLoop::runFor(20);
     EXPECT_EQ(processor.invert->getValue(), 0.0);
     EXPECT_EQ(processor.gestureBegins.load(), 2);
     EXPECT_EQ(processor.gestureEnds.load(), 2);

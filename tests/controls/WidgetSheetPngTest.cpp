@@ -13,6 +13,7 @@
 #include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/PngOutput.h"
+#include "tests/support/SheetTheme.h"
 #include "tests/support/WidgetTestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -22,26 +23,7 @@ namespace ids = quorin::ColourIds;
 
 namespace
 {
-struct Colours
-{
-    const char* name;
-    juce::Colour background, text, track, field, accent;
-};
-
-const Colours darkColours{"dark",
-                          juce::Colour(0xFF202124),
-                          juce::Colour(0xFFD0D0D0),
-                          juce::Colour(0xFF1A1A1A),
-                          juce::Colour(0xFF2C2D30),
-                          juce::Colour(0xFF94B3D4)};
-const Colours lightColours{"light",
-                           juce::Colour(0xFFEDEDED),
-                           juce::Colour(0xFF202020),
-                           juce::Colour(0xFFC4C4C4),
-                           juce::Colour(0xFFFFFFFF),
-                           juce::Colour(0xFF3D6FA8)};
-
-void applyColours(juce::LookAndFeel& lookAndFeel, const Colours& c)
+void applyColours(juce::LookAndFeel& lookAndFeel, const test::SheetTheme& c)
 {
     const std::pair<int, juce::Colour> table[] = {
         {ids::flatTrackColourId, c.track},
@@ -108,7 +90,7 @@ std::unique_ptr<juce::Drawable> picture(juce::Colour colour, bool round)
     return drawable;
 }
 
-void fillSheet(Sheet& sheet, test::WidgetTestProcessor& processor, const Colours& colours)
+void fillSheet(Sheet& sheet, test::WidgetTestProcessor& processor, const test::SheetTheme& colours)
 {
     auto& knob = sheet.place(std::make_unique<Fader>(processor, "gain"), 10, 10, 70, 70);
     auto& fader = sheet.place(std::make_unique<Fader>(processor, "timeLeft"), 90, 10, 30, 110);
@@ -171,7 +153,7 @@ TEST(WidgetSheetPng, WritesTheWidgetsAtTwoSizesInDarkAndLightColours)
     processor.invert->setValue(1.0, ChangeSource::host);
     processor.sync->setValue(1.0, ChangeSource::host);
 
-    for (const auto* colours : {&darkColours, &lightColours})
+    for (const auto* colours : test::sheetThemes)
         for (float scale : {1.0f, 2.0f})
         {
             QuorinFlatLookAndFeel lookAndFeel;
@@ -190,12 +172,8 @@ TEST(WidgetSheetPng, WritesTheWidgetsAtTwoSizesInDarkAndLightColours)
                 // Something is drawn inside every widget's area.
                 for (auto& component : sheet.owned)
                 {
-                    const auto area = component->getBounds();
-                    bool differs = false;
-                    for (int y = area.getY(); y < area.getBottom() && !differs; y += 2)
-                        for (int x = area.getX(); x < area.getRight() && !differs; x += 2)
-                            differs = image.getPixelAt(x, y) != colours->background;
-                    EXPECT_TRUE(differs) << component->getName() << " draws nothing";
+                    EXPECT_TRUE(test::drawsInside(image, component->getBounds(), colours->background))
+                        << component->getName() << " draws nothing";
                 }
                 sheet.setLookAndFeel(nullptr);
             }

@@ -182,7 +182,7 @@ struct Blocks : TapTempo::Listener
         filterLfo.setRate(block % 7 == 0 ? 0.0f : 1.5f);
         mainLine.setDelay(1000.0f + (float)(block % 4) * 300.0f, 0);
         mainLine.setDelay(800.0f + (float)(block % 3) * 200.0f, 1);
-        filter.setFilterType(block % 4);
+        filter.setFilterType((FilterType)(block % 4));
         filter.setActive(block % 6 != 5);
         shifter.setShiftFrequency(block % 2 ? 35.0f : 0.0f);
         reverse.setSize(400 + 37 * block);

@@ -86,7 +86,7 @@ TEST(SwitchableFilter, typeChangeCrossfadesLinearlyOver256Samples)
         reference.lowPass->processBlock(previous.data(), 512);
         reference.highPass->processBlock(next.data(), 512);
 
-        bank.filter.setFilterType(2);
+        bank.filter.setFilterType(FilterType::highPass);
         run(bank.filter, out, blockSize);
         for (int i = 0; i < 512; ++i)
         {
@@ -146,15 +146,15 @@ TEST(SwitchableFilter, blockAndSampleProcessingAgreeThroughChanges)
         const auto step = [](SwitchableFilter& f, int at)
         {
             if (at == 500)
-                f.setFilterType(1);
+                f.setFilterType(FilterType::bandPass);
             if (at == 1000)
                 f.setActive(false);
             if (at == 1100)
-                f.setFilterType(3); // while the activity ramp runs
+                f.setFilterType(FilterType::highAndLowPass); // while the activity ramp runs
             if (at == 2000)
                 f.setActive(true);
             if (at == 4000)
-                f.setFilterType(0);
+                f.setFilterType(FilterType::lowPass);
         };
         // Changes land at the start of the block they fall in, on both paths.
         for (int start = 0; start < 6000; start += blockSize)
@@ -191,13 +191,13 @@ TEST_P(SwitchableFilterOnEachRoute, twoRunAsAPairExactlyAsEachAlone)
     const auto changes = [](SwitchableFilter& f, int at, int shift)
     {
         if (at == 1024 + shift)
-            f.setFilterType(1);
+            f.setFilterType(FilterType::bandPass);
         if (at == 2048 + shift)
-            f.setFilterType(2);
+            f.setFilterType(FilterType::highPass);
         if (at == 3072)
             f.setActive(false);
         if (at == 4096 + shift)
-            f.setFilterType(3);
+            f.setFilterType(FilterType::highAndLowPass);
         if (at == 5120)
             f.setActive(true);
     };
@@ -226,7 +226,7 @@ TEST(SwitchableFilter, typeChangeWhileIdleWaitsForTheFilterToComeBack)
     run(bank.filter, silence, 256);
     ASSERT_TRUE(bank.filter.isIdle());
 
-    bank.filter.setFilterType(2);
+    bank.filter.setFilterType(FilterType::highPass);
     auto passed = noise(100, 7);
     const auto input = passed;
     run(bank.filter, passed, 100);
@@ -245,8 +245,8 @@ TEST(SwitchableFilter, ignoresTypesItDoesNotHold)
     Bank bank;
     for (int type : {-1, 4, 100})
     {
-        bank.filter.setFilterType(type);
-        EXPECT_EQ(bank.filter.getFilterType(), 0);
+        bank.filter.setFilterType((FilterType)type);
+        EXPECT_EQ(bank.filter.getFilterType(), FilterType::lowPass);
     }
     SwitchableFilter empty;
     empty.prepare(rate, 512);

@@ -1,6 +1,7 @@
 // The editor's frame as the product gets it: header, footer and tool windows built and connected by
 // the editor base.
 #include "framework/editor/PluginEditor.h"
+#include "framework/core/MessageLoop.h"
 #include "framework/editor/PresetsFreezerComponent.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/presetbrowser/SavePresetWindow.h"
@@ -100,7 +101,7 @@ TEST_F(EditorFrameWiringTest, TheBarsOpenTheirToolWindowsWithTheRealContents)
     EXPECT_NE(dynamic_cast<PresetsBrowserTabbedComponent*>(&holder().getPresetsBrowser()), nullptr);
 
     editor->footer->getFreezeButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    quorin::MessageLoop::runFor(50);
     EXPECT_TRUE(holder().getFreezerWindow().isShown());
     EXPECT_NE(dynamic_cast<PresetsFreezerComponent*>(&holder().getFreezer()), nullptr);
 
@@ -153,14 +154,14 @@ TEST_F(EditorFrameWiringTest, TheSaveFormStartsOnItsFirstPageAtEveryShowAndItsEn
     form.getNameEditor().setText("no bank chosen");
     // A save without a bank shows a message page; hiding and showing again returns to the form.
     form.getSaveButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    quorin::MessageLoop::runFor(20);
     ASSERT_EQ(form.getCurrentPage(), SavePresetComponent::noBankPage);
     saveWindow.showWindow(false);
     holder().showSavePresetWindow();
     EXPECT_EQ(form.getCurrentPage(), SavePresetComponent::formPage);
 
     form.getCancelButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    quorin::MessageLoop::runFor(20);
     EXPECT_FALSE(saveWindow.isShown());
     EXPECT_FALSE(saveWindow.isVisible());
 }
@@ -174,7 +175,7 @@ TEST_F(EditorFrameWiringTest, ClosingTheEditorWithToolWindowsOpenIsClean)
     juce::Component::SafePointer<juce::Component> save(&holder().getSavePresetWindow());
     juce::Component::SafePointer<juce::Component> confirm(&editor->footer->getConfirmWindow());
     editor.reset();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    quorin::MessageLoop::runFor(50);
     EXPECT_EQ(save, nullptr);
     EXPECT_EQ(confirm, nullptr);
 

@@ -1,4 +1,5 @@
 #include "framework/editor/ConfirmDialogComponent.h"
+#include "framework/core/MessageLoop.h"
 #include "framework/editor/MidiCCLearnComponent.h"
 #include "framework/editor/PluginMoveDetector.h"
 #include "framework/editor/UpdateChangeLogComponent.h"
@@ -64,7 +65,7 @@ TEST(UpdateChangeLogComponent, DownloadOpensThePageAndCloseOnlyCloses)
     auto click = [](juce::Button& b)
     {
         b.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        quorin::MessageLoop::runFor(20);
     };
     click(overlay.getCloseButton());
     overlay.setDownloadPageUrl("https://example.org/download");
@@ -111,7 +112,7 @@ TEST(ConfirmDialogComponent, ReportsTheAnswerToTheLastRegisteredListenerFirst)
 
     dialog.getCancelButton().triggerClick();
     dialog.getOkButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    quorin::MessageLoop::runFor(20);
 
     const std::vector<std::pair<int, bool>> expected{{2, true}, {1, true}, {2, false}, {1, false}};
     EXPECT_EQ(answers, expected);
@@ -196,7 +197,7 @@ TEST_F(MidiCCLearnComponentTest, TheClearButtonRemovesTheMappingAndOtherParamete
     EXPECT_EQ(view.getCcLabel().getText(), "CC : 21");
 
     view.getClearButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    quorin::MessageLoop::runFor(20);
     view.timerCallback();
     EXPECT_EQ(mapper.getCcForParam("gain"), -1);
     EXPECT_EQ(view.getCcLabel().getText(), "CC :  --");
@@ -283,7 +284,7 @@ TEST(PluginMoveDetector, ReportsAMoveOfTheWindowOncePerTick)
 
     detector.timerCallback();
     window.setTopLeftPosition(150, 160);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    quorin::MessageLoop::runFor(50);
     detector.timerCallback();
     detector.timerCallback();
     EXPECT_EQ(recorder.events, juce::StringArray({"lores", "moved"}));

@@ -1,4 +1,5 @@
 #include "framework/editor/PluginFooterComponent.h"
+#include "framework/core/MessageLoop.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
@@ -102,7 +103,7 @@ TEST_F(FooterTest, MidiSwitchEnablesMidiAndProgramChangesAndShowsTheMenuButton)
     EXPECT_FALSE(footer->getMidiMenuButton().isVisible());
 
     footer->getEnableMidiButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    quorin::MessageLoop::runFor(20);
     EXPECT_TRUE(processor.isMidiEnabled());
     EXPECT_TRUE(processor.isProgramChangeEnabled());
     EXPECT_TRUE(footer->getMidiMenuButton().isVisible());
@@ -294,7 +295,7 @@ TEST_F(FooterTest, ButtonsCallTheirCallbacks)
     footer->onMidiBrowseChosen = [&] { ++browse; };
     footer->getFreezeButton().triggerClick();
     footer->getPreferencesButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    quorin::MessageLoop::runFor(20);
     footer->handleMidiMenuResult(PluginFooterComponent::saveAsItemId);
     footer->handleMidiMenuResult(PluginFooterComponent::browseItemId);
     EXPECT_EQ(std::make_tuple(freeze, preferences, saveAs, browse), std::make_tuple(1, 1, 1, 1));

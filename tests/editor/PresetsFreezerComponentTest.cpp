@@ -1,4 +1,5 @@
 #include "framework/editor/NonModalTopWindow.h"
+#include "framework/core/MessageLoop.h"
 #include "framework/editor/PresetsFreezerComponent.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
@@ -93,7 +94,7 @@ TEST_F(FreezerTest, RowsAndFlagsFollowEachOther)
     EXPECT_EQ(rowStates(freezer), juce::Array<bool>({false, false, true, true, false, false, false}));
 
     freezer.getClearAllButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    quorin::MessageLoop::runFor(20);
     EXPECT_EQ(rowStates(freezer), juce::Array<bool>({false, false, false, false, false, false, false}));
     EXPECT_FALSE(frozen.isFrozen("pan"));
 }
@@ -105,7 +106,7 @@ TEST_F(FreezerTest, SaveAsDefaultWritesEveryFlagAndANewInstanceReadsThemBack)
         freezer.getParametersList().selectRow(0);
         freezer.getParametersList().selectRow(5);
         freezer.getSaveDefaultButton().triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        quorin::MessageLoop::runFor(20);
 
         const auto xml = processor->getSettings()->getXmlValue("frozen");
         ASSERT_NE(xml, nullptr);
@@ -125,7 +126,7 @@ TEST_F(FreezerTest, SaveAsDefaultWritesEveryFlagAndANewInstanceReadsThemBack)
         // Clear all, then Recall Default ticks the saved rows again.
         freezer.getClearAllButton().triggerClick();
         freezer.getRecallDefaultButton().triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        quorin::MessageLoop::runFor(20);
         EXPECT_EQ(rowStates(freezer), juce::Array<bool>({true, false, false, false, false, true, false}));
     }
     processor->getSettings()->save();
@@ -142,7 +143,7 @@ TEST_F(FreezerTest, RecallWithoutADefaultUnfreezesEverything)
     PresetsFreezerComponent freezer(*processor);
     freezer.getParametersList().selectRow(3);
     freezer.getRecallDefaultButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    quorin::MessageLoop::runFor(20);
     EXPECT_FALSE(processor->getFrozenStateManager()->isFrozen("mode"));
     EXPECT_EQ(rowStates(freezer).indexOf(true), -1);
 }
@@ -177,7 +178,7 @@ TEST_F(FreezerTest, ShowsCloseInsideAWindowAndWritesPngs)
             ASSERT_TRUE(test::writePng(image, juce::String("freezer-") + (dark ? "dark-" : "light-") + juce::String(size)));
             window.showWindow(true);
             freezer.getCloseButton().triggerClick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+            quorin::MessageLoop::runFor(10);
             EXPECT_FALSE(window.isShown());
             window.clearContentComponent();
             window.setLookAndFeel(nullptr);

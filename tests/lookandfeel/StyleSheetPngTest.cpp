@@ -13,6 +13,7 @@
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/TooltipBubbleLookAndFeel.h"
 #include "tests/support/PngOutput.h"
+#include "tests/support/SheetTheme.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -25,32 +26,7 @@ using quorin::test::writePng;
 
 namespace
 {
-struct Theme
-{
-    juce::String name;
-    juce::Colour background, text, track, well, disc, accent, frozen, field;
-};
-
-const Theme dark{"dark",
-                 juce::Colour(0xFF202124),
-                 juce::Colour(0xFFD0D0D0),
-                 juce::Colour(0xFF1A1A1A),
-                 juce::Colour(0xFF121212),
-                 juce::Colour(0xFF333333),
-                 juce::Colour(0xFF94B3D4),
-                 juce::Colour(0xFF0088EE),
-                 juce::Colour(0xFF2C2D30)};
-const Theme light{"light",
-                  juce::Colour(0xFFEDEDED),
-                  juce::Colour(0xFF202020),
-                  juce::Colour(0xFFC4C4C4),
-                  juce::Colour(0xFFDADADA),
-                  juce::Colour(0xFFFAFAFA),
-                  juce::Colour(0xFF3D6FA8),
-                  juce::Colour(0xFF0088EE),
-                  juce::Colour(0xFFFFFFFF)};
-
-void applyTheme(juce::LookAndFeel& lookAndFeel, const Theme& theme)
+void applyTheme(juce::LookAndFeel& lookAndFeel, const quorin::test::SheetTheme& theme)
 {
     lookAndFeel.setColour(ids::flatTrackColourId, theme.track);
     lookAndFeel.setColour(ids::flatTickBoxWellColourId, theme.well);
@@ -107,6 +83,20 @@ public:
         juce::Graphics g(image);
         paintEntireComponent(g, false);
         return image;
+    }
+
+    /** The sheet's own colour fills its corner, and every component draws something in its area. */
+    void expectEachComponentDraws(const juce::Image& image) const
+    {
+        EXPECT_EQ(image.getPixelAt(0, 0), background);
+        for (const auto& component : owned)
+        {
+            if (component->isVisible())
+            {
+                EXPECT_TRUE(quorin::test::drawsInside(image, component->getBounds(), background))
+                    << component->getName() << " at " << component->getBounds().toString() << " draws nothing";
+            }
+        }
     }
 
     float scale;
@@ -280,11 +270,11 @@ TEST(StyleSheetPng, WritesTheFlatAndWindowStylesAtTwoSizesInDarkAndLightColours)
     // As in an editor: the framework's base style is JUCE's default while the frame's styles draw.
     quorin::QuorinLookAndFeel defaultStyle;
     juce::LookAndFeel::setDefaultLookAndFeel(&defaultStyle);
-    for (const auto* theme : {&dark, &light})
+    for (const auto* theme : quorin::test::sheetThemes)
     {
         for (float scale : {1.0f, 2.0f})
         {
-            const auto suffix = theme->name + "-" + juce::String((int)scale) + "x";
+            const auto suffix = juce::String(theme->name) + "-" + juce::String((int)scale) + "x";
             {
                 quorin::QuorinFlatLookAndFeel flat;
                 applyTheme(flat, *theme);
@@ -305,6 +295,7 @@ TEST(StyleSheetPng, WritesTheFlatAndWindowStylesAtTwoSizesInDarkAndLightColours)
                 sheet.sendLookAndFeelChange();
                 sheet.setSize(juce::roundToInt(530 * scale), juce::roundToInt(450 * scale));
                 const auto image = sheet.render();
+                sheet.expectEachComponentDraws(image);
                 writePng(image, "flat-" + suffix);
                 sheet.setLookAndFeel(nullptr);
             }
@@ -312,13 +303,14 @@ TEST(StyleSheetPng, WritesTheFlatAndWindowStylesAtTwoSizesInDarkAndLightColours)
                 quorin::PluginWindowsLookAndFeel windows;
                 Sheet sheet(scale);
                 sheet.background = windows.findColour(ids::toolWindowBackgroundColourId);
-                if (theme == &dark)
+                if (theme == &quorin::test::darkSheetTheme)
                     windows.setAccentColour(theme->accent);
                 sheet.setLookAndFeel(&windows);
                 fillWindowsSheet(sheet);
                 sheet.sendLookAndFeelChange();
                 sheet.setSize(juce::roundToInt(420 * scale), juce::roundToInt(305 * scale));
                 auto image = sheet.render();
+                sheet.expectEachComponentDraws(image);
                 {
                     juce::Graphics g(image);
                     drawWindowParts(g, windows, scale, sheet.background);
@@ -353,6 +345,7 @@ TEST(StyleSheetPng, WritesTheFlatAndWindowStylesAtTwoSizesInDarkAndLightColours)
                 }
                 sheet.setSize(juce::roundToInt(320 * scale), juce::roundToInt(130 * scale));
                 auto image = sheet.render();
+                sheet.expectEachComponentDraws(image);
                 {
                     juce::Graphics g(image);
                     juce::BubbleMessageComponent bubble;

@@ -66,7 +66,10 @@ TEST_F(FrameworkPanelsPngTest, WritesTheSlotGridAndThePresetsManager)
             panel.userFolderChanged(&presets, user);
             panel.presetLoaded(&presets, user.getChildFile("Pads/Warm.bvpreset"), {});
             pumpMessages(50);
-            writePng(render(panel), "presets-manager-" + suffix);
+            const auto manager = render(panel);
+            writePng(manager, "presets-manager-" + suffix);
+            EXPECT_EQ(manager.getPixelAt(1, size.y - 2),
+                      lookAndFeel.findColour(ColourIds::presetsManagerBackgroundColourId));
             panel.setLookAndFeel(nullptr);
         });
 }

@@ -2,6 +2,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace quorin::test
 {
@@ -17,6 +18,33 @@ TEST(Launcher, StartsAProgramWithEachArgumentWholeAndNoShell)
     EXPECT_TRUE(pumpUntil([&] { return target.existsAsFile(); }));
     EXPECT_FALSE(folder.getChildFile("pwned").exists());
     EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+}
+
+// The launched program outlives the call: it must not hold the host's files, sockets or pipes open.
+TEST(Launcher, TheStartedProgramInheritsNoneOfTheHostsDescriptors)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    // A descriptor without close-on-exec, as a host's own may be, at a number no shell uses.
+    constexpr int hostDescriptor = 200;
+    ASSERT_EQ(::dup2(pipeEnds[1], hostDescriptor), hostDescriptor);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    const auto listing = testHome().getChildFile("launched-descriptors.txt");
+    listing.deleteFile();
+
+    // The helper shell lists its own descriptors and moves the list into place whole.
+    const bool started = Launcher::startDetached(
+        "sh", { "-c", "ls /proc/$$/fd > \"$0.part\" && mv \"$0.part\" \"$0\"", listing.getFullPathName() });
+    ::close(hostDescriptor);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(pumpUntil([&] { return listing.existsAsFile(); }));
+
+    juce::StringArray descriptors;
+    descriptors.addTokens(listing.loadFileAsString(), true);
+    descriptors.removeEmptyStrings();
+    EXPECT_TRUE(descriptors.contains("1"));
+    EXPECT_FALSE(descriptors.contains(juce::String(hostDescriptor))) << descriptors.joinIntoString(" ");
 }
 
 TEST(Launcher, RevealOpensTheFolderOfAFileAndRefusesMissingOnes)

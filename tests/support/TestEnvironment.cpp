@@ -1,4 +1,5 @@
 #include "tests/support/TestEnvironment.h"
+#include "framework/core/MessageLoop.h"
 
 #include <cstdlib>
 
@@ -11,7 +12,7 @@ juce::File testHome()
 
 void pumpMessages(int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+    quorin::MessageLoop::runFor(milliseconds);
 }
 
 bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds)

@@ -2,7 +2,23 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <juce_events/juce_events.h>
+
+namespace
+{
+/** Debug builds log JUCE's assertions through juce::Logger: each one fails the test that runs, or
+    the whole run when it comes between tests. Other messages go to the error output as before. */
+class AssertionFailingLogger final : public juce::Logger
+{
+    void logMessage(const juce::String& message) override
+    {
+        std::cerr << message << std::endl;
+        if (message.startsWith("JUCE Assertion failure"))
+            ADD_FAILURE() << message;
+    }
+};
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -15,10 +31,13 @@ int main(int argc, char** argv)
         return 1;
     home.keep = std::getenv("QUORIN_KEEP_TEST_HOME") != nullptr;
     testing::InitGoogleTest(&argc, argv);
+    AssertionFailingLogger logger;
+    juce::Logger::setCurrentLogger(&logger);
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
         result = RUN_ALL_TESTS();
     }
+    juce::Logger::setCurrentLogger(nullptr);
     return result;
 }

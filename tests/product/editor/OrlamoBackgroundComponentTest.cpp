@@ -144,6 +144,7 @@ TEST_F(OrlamoLooksFixture, themeSwitchThroughTheEditorRecoloursEveryPanel)
 TEST_F(OrlamoLooksFixture, panelLeavesDuckingSafelyWhileAnotherThreadChangesIt)
 {
     auto& editor = openEditor();
+    editor.productLookAndFeel.setThemeColours(true);
     auto* ducking = processor->getParam("duckingActive");
     std::atomic<bool> running{true};
     std::thread automation(
@@ -152,13 +153,22 @@ TEST_F(OrlamoLooksFixture, panelLeavesDuckingSafelyWhileAnotherThreadChangesIt)
             for (int i = 0; running.load(); ++i)
                 ducking->setValue((double)(i & 1), 0);
         });
+    std::unique_ptr<OrlamoBackgroundComponent> panel;
     for (int i = 0; i < 300; ++i)
     {
-        auto panel = std::make_unique<OrlamoBackgroundComponent>(editor, *processor);
+        panel = std::make_unique<OrlamoBackgroundComponent>(editor, *processor);
         panel->handleUpdateNowIfNeeded();
     }
     running = false;
     automation.join();
+
+    // The last panel, in the editor, draws the wire the last change asks for (see the ducking test
+    // for the places).
+    editor.addAndMakeVisible(*panel);
+    panel->setBounds(findBackground(editor).getBounds());
+    panel->handleUpdateNowIfNeeded();
+    const bool ducked = ducking->getValue() > 0.5;
+    EXPECT_EQ(render(*panel).getPixelAt(605, 77), juce::Colour(ducked ? 0xffa2a2a2 : 0xffa1a1a1));
 }
 } // namespace
 } // namespace orlamo::test

@@ -321,7 +321,12 @@ TEST_F(OrlamoEditorTest, hiResDrawingReachesEveryProductLook)
         EXPECT_TRUE(look->hiResDrawing);
 }
 
-TEST_F(OrlamoEditorTest, writesPicturesOfTheEditorInBothThemesAtTheSmallestAndLargestSize)
+/** Writes PNGs of the editor for people to look at, and checks a few pixels of them. */
+class OrlamoEditorPng : public OrlamoEditorTest
+{
+};
+
+TEST_F(OrlamoEditorPng, writesPicturesOfTheEditorInBothThemesAtTheSmallestAndLargestSize)
 {
     auto& e = openEditor();
     for (const bool dark : {false, true})
@@ -329,15 +334,28 @@ TEST_F(OrlamoEditorTest, writesPicturesOfTheEditorInBothThemesAtTheSmallestAndLa
         {
             e.setCurrentTheme(dark);
             e.setSize(size.x, size.y);
-            snapshot(e, juce::String("sorvel-editor-") + (dark ? "dark-" : "light-") + juce::String(size.x) +
-                            "x" + juce::String(size.y));
+            const auto image = snapshot(e, juce::String("sorvel-editor-") + (dark ? "dark-" : "light-") +
+                                               juce::String(size.x) + "x" + juce::String(size.y));
+            // The margins beside the panels are black, the panels' title strip has the theme's colour.
+            const auto panels = e.getBackground()->getBounds();
+            EXPECT_EQ(image.getPixelAt(2, panels.getCentreY()), juce::Colour(0xff000000));
+            EXPECT_EQ(image.getPixelAt(panels.getX() + 3, panels.getY() + 3),
+                      e.productLookAndFeel.findColour(OrlamoLookAndFeel::backgroundStripColourId));
         }
     e.setSize(900, 450);
     e.getAboutBox().setVisible(true);
-    snapshot(e, "sorvel-editor-about");
+    const auto about = snapshot(e, "sorvel-editor-about");
+    const auto box = e.getAboutBox().getBounds();
+    EXPECT_NE(about.getPixelAt(box.getCentreX(), box.getCentreY()),
+              e.productLookAndFeel.findColour(OrlamoLookAndFeel::backgroundAreaColourId))
+        << "the about box covers the panels";
     e.getAboutBox().setVisible(false);
     e.windowsHolder->showAboutAndPreferences(0);
-    snapshot(e, "sorvel-editor-preferences");
+    const auto preferences = snapshot(e, "sorvel-editor-preferences");
+    auto& window = e.windowsHolder->getAboutWindow();
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(preferences.getPixelAt(window.getX() + 3, window.getBounds().getCentreY()),
+              window.getBackgroundColour());
 }
 } // namespace
 } // namespace orlamo::test

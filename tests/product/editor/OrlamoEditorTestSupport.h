@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/MessageLoop.h"
 #include "framework/services/PluginSettings.h"
 #include "product/editor/OrlamoAudioProcessorEditor.h"
 #include "product/processor/OrlamoAudioProcessor.h"
@@ -68,14 +69,15 @@ protected:
     /** Lets pending timers and asynchronous updates run on this (the message) thread. */
     static void pumpMessages(int milliseconds = 60)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+        quorin::MessageLoop::runFor(milliseconds);
     }
 
-    /** Writes a picture of the component as name.png for people to look at. */
-    static void snapshot(juce::Component& component, const juce::String& name)
+    /** Writes a picture of the component as name.png for people to look at, and returns it. */
+    static juce::Image snapshot(juce::Component& component, const juce::String& name)
     {
-        quorin::test::writePng(component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f),
-                               name);
+        auto image = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
+        quorin::test::writePng(image, name);
+        return image;
     }
 
     std::unique_ptr<OrlamoAudioProcessor> processor;

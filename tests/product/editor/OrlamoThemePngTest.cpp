@@ -157,7 +157,30 @@ void applyTheme(OrlamoAudioProcessorEditor& editor, bool dark)
         background->repaint();
 }
 
-TEST_F(OrlamoLooksFixture, stylesSheetInBothThemes)
+/** The panel's title strip, just inside its top left corner, has the theme's strip colour. */
+void expectPanelAreaColour(OrlamoAudioProcessorEditor& editor, const juce::Image& image, int scale)
+{
+    const auto* background = findBackground(editor);
+    ASSERT_NE(background, nullptr);
+    const auto corner = (background->getPosition() + juce::Point<int>(3, 3)) * scale;
+    EXPECT_EQ(image.getPixelAt(corner.x, corner.y),
+              editor.productLookAndFeel.findColour(OrlamoLookAndFeel::backgroundStripColourId));
+}
+
+/** A shown window is drawn over the editor: the margin left of its content has the window's
+    background colour. */
+void expectWindowColour(quorin::NonModalTopWindow& window, const juce::Image& image)
+{
+    const auto bounds = window.getBounds();
+    EXPECT_EQ(image.getPixelAt(bounds.getX() + 3, bounds.getCentreY()), window.getBackgroundColour());
+}
+
+/** The picture tests: each writes PNGs for people to look at and checks a few pixels of them. */
+class OrlamoThemePng : public OrlamoLooksFixture
+{
+};
+
+TEST_F(OrlamoThemePng, stylesSheetInBothThemes)
 {
     auto& editor = openEditor();
     for (bool dark : {false, true})
@@ -165,11 +188,12 @@ TEST_F(OrlamoLooksFixture, stylesSheetInBothThemes)
         applyTheme(editor, dark);
         StylesSheet sheet(dark, editor);
         sheet.setSize(1040, 220);
-        snapshot(sheet, juce::String("orlamo-styles-") + (dark ? "dark" : "light"));
+        const auto image = snapshot(sheet, juce::String("orlamo-styles-") + (dark ? "dark" : "light"));
+        EXPECT_EQ(image.getPixelAt(2, 2), editor.productLookAndFeel.findColour(OrlamoLookAndFeel::backgroundAreaColourId));
     }
 }
 
-TEST_F(OrlamoLooksFixture, wholeEditorInBothThemesAtEverySize)
+TEST_F(OrlamoThemePng, wholeEditorInBothThemesAtEverySize)
 {
     auto& editor = openEditor();
     // Let the widget refresh and the panel's timer show the parameters' values, as on screen.
@@ -182,60 +206,67 @@ TEST_F(OrlamoLooksFixture, wholeEditorInBothThemesAtEverySize)
             applyTheme(editor, dark);
             const auto name = juce::String("orlamo-editor-") + (dark ? "dark-" : "light-") +
                               juce::String(size.x) + "x" + juce::String(size.y);
-            snapshot(editor, name);
+            expectPanelAreaColour(editor, snapshot(editor, name), 1);
         }
 
     // On a display at twice the density the cached panel is drawn at that density too.
     editor.setSize(900, 450);
     applyTheme(editor, true);
-    quorin::test::writePng(editor.createComponentSnapshot(editor.getLocalBounds(), true, 2.0f),
-                           "orlamo-editor-dark-900x450-2x");
+    const auto doubled = editor.createComponentSnapshot(editor.getLocalBounds(), true, 2.0f);
+    quorin::test::writePng(doubled, "orlamo-editor-dark-900x450-2x");
+    expectPanelAreaColour(editor, doubled, 2);
 }
-} // namespace
-} // namespace orlamo::test
 
-namespace orlamo::test
+// The tool windows, each shown through the editor's windows holder and found there again.
+quorin::NonModalTopWindow& showBrowser(quorin::PluginWindowsHolder& holder)
 {
-namespace
+    holder.showPresetsBrowser();
+    return holder.getPresetsBrowserWindow();
+}
+
+quorin::NonModalTopWindow& showSaveForm(quorin::PluginWindowsHolder& holder)
 {
-TEST_F(OrlamoLooksFixture, toolWindowsInBothThemes)
+    holder.showSavePresetWindow();
+    return holder.getSavePresetWindow();
+}
+
+quorin::NonModalTopWindow& showFreezer(quorin::PluginWindowsHolder& holder)
 {
-    auto& editor = openEditor();
-    auto& holder = *editor.windowsHolder;
-    struct Window
+    holder.showFreezer();
+    return holder.getFreezerWindow();
+}
+
+quorin::NonModalTopWindow& showPreferences(quorin::PluginWindowsHolder& holder)
+{
+    holder.showAboutAndPreferences(0);
+    return holder.getAboutWindow();
+}
+
+TEST_F(OrlamoThemePng, toolWindowsInBothThemes)
+{
+    struct ToolWindow
     {
         const char* name;
-        std::function<void()> show;
-        std::function<quorin::NonModalTopWindow&()> window;
+        quorin::NonModalTopWindow& (*show)(quorin::PluginWindowsHolder&);
     };
-    const Window windows[] = {
-        {"browser",
-         [&] { holder.showPresetsBrowser(); }, [&]() -> auto& {return holder.getPresetsBrowserWindow();
-}
-} // namespace
-, {"save", [&] { holder.showSavePresetWindow(); }, [&]() -> auto& {return holder.getSavePresetWindow();
-} // namespace orlamo::test
-}
-, {"freezer", [&] { holder.showFreezer(); }, [&]() -> auto& {return holder.getFreezerWindow();
-}
-}
-, {"prefs", [&] { holder.showAboutAndPreferences(0); }, [&]() -> auto& {return holder.getAboutWindow();
-}
-}
-,
-}
-;
-for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(1600, 800)})
-    for (bool dark : {false, true})
-        for (const auto& w : windows)
-        {
-            editor.setSize(size.x, size.y);
-            applyTheme(editor, dark);
-            w.show();
-            snapshot(editor, juce::String("orlamo-window-") + w.name + (dark ? "-dark-" : "-light-") +
-                                 juce::String(size.x));
-            w.window().setVisible(false);
-        }
+    constexpr ToolWindow windows[] = {
+        {"browser", showBrowser}, {"save", showSaveForm}, {"freezer", showFreezer}, {"prefs", showPreferences}};
+
+    auto& editor = openEditor();
+    for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(1600, 800)})
+        for (bool dark : {false, true})
+            for (const auto& w : windows)
+            {
+                SCOPED_TRACE(w.name);
+                editor.setSize(size.x, size.y);
+                applyTheme(editor, dark);
+                auto& window = w.show(*editor.windowsHolder);
+                ASSERT_TRUE(window.isVisible());
+                const auto image = snapshot(editor, juce::String("orlamo-window-") + w.name +
+                                                        (dark ? "-dark-" : "-light-") + juce::String(size.x));
+                expectWindowColour(window, image);
+                window.setVisible(false);
+            }
 }
 } // namespace
 } // namespace orlamo::test
