@@ -34,6 +34,14 @@ std::unique_ptr<juce::XmlElement> parseDocumentOf(const juce::File& file, const 
     return xml != nullptr && xml->getTagName().equalsIgnoreCase(tagName) ? std::move(xml) : nullptr;
 }
 
+// In a plug-in the host builds a manager on its own thread while JUCE's message thread delivers
+// finished listings, so listings are only touched under this lock.
+juce::CriticalSection& listingLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
 bool samePath(const juce::File& a, const juce::File& b)
 {
     return a.getFullPathName() == b.getFullPathName();
@@ -119,8 +127,11 @@ PresetFileManager::PresetFileManager(const Owner& ownerToUse, PresetStateManager
 
 PresetFileManager::~PresetFileManager()
 {
-    for (auto& listing : listings)
-        listing.reset();
+    {
+        const juce::ScopedLock sl(listingLock());
+        for (auto& listing : listings)
+            listing.reset();
+    }
     listingsUpdater.cancelPendingUpdate();
     for (auto& manager : stateManagers)
         if (manager != nullptr)
@@ -302,6 +313,7 @@ const juce::File& PresetFileManager::folderOf(Root root) const
 
 void PresetFileManager::startListing(Root root)
 {
+    const juce::ScopedLock sl(listingLock());
     listings[root].reset();
     // Files found by the wildcard have the extension, so a file is listed when it is a document of
     // this product: the test reads nothing the message thread changes.
@@ -314,6 +326,7 @@ void PresetFileManager::startListing(Root root)
 
 void PresetFileManager::waitForListings(std::initializer_list<Root> roots, int milliseconds)
 {
+    const juce::ScopedLock sl(listingLock());
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)milliseconds;
     for (auto root : roots)
     {
@@ -321,18 +334,20 @@ void PresetFileManager::waitForListings(std::initializer_list<Root> roots, int m
         if (listing == nullptr)
             continue;
         const auto now = juce::Time::getMillisecondCounter();
-        if (now >= end || !listing->waitUntilFinished((int)(end - now)))
+        if (!listing->waitUntilFinished(now >= end ? 0 : (int)(end - now), listingMinimumWork))
             return;
     }
 }
 
 void PresetFileManager::takeListing(Root root)
 {
+    const juce::ScopedLock sl(listingLock());
     auto& listing = listings[root];
     if (listing == nullptr)
         return;
     const bool finished = listing->isFinished();
-    listOf(root) = listing->getFound();
+    auto found = listing->getFound();
+    listOf(root).swapWith(found);
     if (finished)
         listing.reset();
 }
@@ -340,15 +355,22 @@ void PresetFileManager::takeListing(Root root)
 void PresetFileManager::takeFinishedListings()
 {
     for (auto root : {factoryRoot, designersRoot, userRoot})
-        if (listings[root] != nullptr && listings[root]->isFinished())
+    {
+        bool finished = false;
         {
-            takeListing(root);
-            sendPresetsChanged(root);
+            const juce::ScopedLock sl(listingLock());
+            finished = listings[root] != nullptr && listings[root]->isFinished();
+            if (finished)
+                takeListing(root);
         }
+        if (finished)
+            sendPresetsChanged(root);
+    }
 }
 
 bool PresetFileManager::isListing() const
 {
+    const juce::ScopedLock sl(listingLock());
     for (const auto& listing : listings)
         if (listing != nullptr)
             return true;

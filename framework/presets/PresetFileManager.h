@@ -135,7 +135,7 @@ public:
     bool isUserFolderEmpty() const { return !folderContainsPresets(userFolder); }
 
     /** Each rebuilds one list. Listing a large bank takes long, so it runs on a background thread:
-        the call waits at most listingWaitMs for it, keeps what was found by then and tells the
+        the call waits about listingWaitMs for it, keeps what was found by then and tells the
         listeners; when the rest arrives later (on the message thread) the list is replaced and
         they are told again. */
     void scanFactoryPresets();
@@ -144,8 +144,11 @@ public:
     /** Whether a list is still being completed in the background. */
     bool isListing() const;
 
-    /** How long building the manager or rescanning a root waits for a listing. */
+    /** How long building the manager or rescanning a root waits for a listing, and the work it
+        lets the listing do first whatever the time (see PresetListing::waitUntilFinished): a bank
+        of a few hundred presets is always listed whole. */
     static constexpr int listingWaitMs = 30;
+    static constexpr int listingMinimumWork = 1024;
 
     /** User presets, then factory, then designers: the host's program list. */
     juce::StringArray getProgramList() const;

@@ -25,9 +25,17 @@ PresetListing::~PresetListing()
     pool->threads.removeJob(this, true, -1);
 }
 
-bool PresetListing::waitUntilFinished(int milliseconds)
+bool PresetListing::waitUntilFinished(int milliseconds, int minimumWork)
 {
-    return finishedEvent.wait(milliseconds);
+    const auto start = juce::Time::getMillisecondCounter();
+    for (;;)
+    {
+        const auto elapsed = (int)(juce::Time::getMillisecondCounter() - start);
+        if (elapsed >= milliseconds && work.load() >= minimumWork)
+            return finishedEvent.wait(0);
+        if (finishedEvent.wait(juce::jlimit(1, 5, milliseconds - elapsed)))
+            return true;
+    }
 }
 
 bool PresetListing::isFinished() const
@@ -53,6 +61,7 @@ juce::Array<juce::File> PresetListing::listFiles()
         if (shouldExit())
             return {};
         files.add(entry.getFile());
+        ++work;
     }
     if (files.size() >= 2)
     {
@@ -68,7 +77,9 @@ juce::ThreadPoolJob::JobStatus PresetListing::runJob()
     {
         if (shouldExit())
             return jobHasFinished;
-        if (isPreset(file))
+        const bool preset = isPreset(file);
+        work += 1 + (int)juce::jmin((juce::int64)1 << 20, file.getSize() / 65536);
+        if (preset)
         {
             const juce::ScopedLock sl(lock);
             found.add(file.getFullPathName());

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <functional>
 
 namespace quorin
@@ -25,8 +26,11 @@ public:
     /** Cancels the listing and returns once its thread has let go of it. */
     ~PresetListing() override;
 
-    /** Waits up to the time given; true when the listing has ended. */
-    bool waitUntilFinished(int milliseconds);
+    /** Waits until the listing has ended (true), or until the time given has passed and the
+        listing has done at least minimumWork (false): one unit per entry listed and per file
+        tested, plus one per 64 kB of a tested file. So a small bank is always listed whole,
+        however busy the machine, and a large one holds the caller up for about the time given. */
+    bool waitUntilFinished(int milliseconds, int minimumWork);
     bool isFinished() const;
     /** The full paths of the presets found so far, in order. */
     juce::StringArray getFound() const;
@@ -46,6 +50,7 @@ private:
     juce::StringArray found; // guarded by lock
     bool finished = false;   // guarded by lock
     juce::WaitableEvent finishedEvent{true};
+    std::atomic<int> work{0};
 
     JUCE_DECLARE_NON_COPYABLE(PresetListing)
 };
