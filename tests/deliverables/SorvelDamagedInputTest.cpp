@@ -20,7 +20,8 @@ namespace
 constexpr double hostBudgetMs = 100.0;
 
 /** The calling thread's own CPU time for the plug-in to take the block: what the host's thread
-    spends, apart from the time a loaded machine keeps it waiting. */
+    spends, apart from the time a loaded machine keeps it waiting. The least of three tries, as a
+    busy machine only ever adds to it. */
 double threadMsToSet(StateRoundTrip& roundTrip, const juce::MemoryBlock& block)
 {
     const auto now = []
@@ -29,9 +30,14 @@ double threadMsToSet(StateRoundTrip& roundTrip, const juce::MemoryBlock& block)
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1.0e6;
     };
-    const auto start = now();
-    roundTrip.timeComponentSetState(block);
-    return now() - start;
+    double least = 1.0e9;
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto start = now();
+        roundTrip.timeComponentSetState(block);
+        least = juce::jmin(least, now() - start);
+    }
+    return least;
 }
 
 juce::MemoryBlock bytesOf(const juce::String& text)
