@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorin
 {
@@ -16,15 +20,63 @@ std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::File& file)
 {
-    if (!file.existsAsFile())
+    juce::MemoryBlock bytes;
+    if (!readFile(file, bytes))
         return nullptr;
-    if (file.getSize() > (juce::int64)maxDocumentBytes)
+    return parse(juce::String::createStringFromData(bytes.getData(), (int)bytes.getSize()));
+}
+
+namespace
+{
+bool isSmallRegularFile(const struct stat& info)
+{
+    return S_ISREG(info.st_mode) && info.st_size >= 0 && (size_t)info.st_size <= SafeXml::maxDocumentBytes;
+}
+} // namespace
+
+bool SafeXml::isReadableDocument(const juce::File& file)
+{
+    struct stat info;
+    const auto path = file.getFullPathName();
+    return path.isNotEmpty() && ::stat(path.toRawUTF8(), &info) == 0 && isSmallRegularFile(info);
+}
+
+bool SafeXml::readFile(const juce::File& file, juce::MemoryBlock& bytes)
+{
+    bytes.reset();
+    const auto path = file.getFullPathName();
+    if (path.isEmpty())
+        return false;
+    // Opening without blocking returns at once for a FIFO with no writer; the type is then checked
+    // on what was opened, so a file swapped after a check is never read.
+    const int fd = ::open(path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    bool ok = ::fstat(fd, &info) == 0 && isSmallRegularFile(info);
+    if (ok)
     {
-        DBG("Refused " << file.getFullPathName() << ": " << file.getSize() << " bytes, more than the "
-                       << (int)maxDocumentBytes << " a document may have");
-        return nullptr;
+        // One byte more than allowed tells a file that grew since fstat from one that did not.
+        bytes.setSize((size_t)info.st_size + 1);
+        size_t total = 0;
+        while (total < bytes.getSize())
+        {
+            const auto n = ::read(fd, static_cast<char*>(bytes.getData()) + total, bytes.getSize() - total);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            total += (size_t)n;
+        }
+        ok = total <= maxDocumentBytes;
+        bytes.setSize(ok ? total : 0);
     }
-    return parse(file.loadFileAsString());
+    ::close(fd);
+    if (!ok)
+    {
+        DBG("Refused " << path << ": not a regular file of at most " << (int)maxDocumentBytes << " bytes");
+    }
+    return ok;
 }
 
 bool SafeXml::isAcceptable(const char* text, size_t size)

@@ -24,9 +24,18 @@ public:
 
     /** The document element, or null when the text is refused or does not parse. */
     static std::unique_ptr<juce::XmlElement> parse(const juce::String& text);
-    /** The same for a file's text; null when the file cannot be read or is larger than
-        maxDocumentBytes (refused before it is read). */
+    /** The same for a file's text; null when readFile refuses the file. */
     static std::unique_ptr<juce::XmlElement> parse(const juce::File& file);
+
+    /** Reads a document's bytes from a folder users fill: only from a regular file (a link to
+        one is followed) of at most maxDocumentBytes, and never waiting. A FIFO, a device, a
+        folder or a larger file is refused before anything is read (a FIFO would block the
+        caller, a device like /dev/zero would never end). */
+    static bool readFile(const juce::File& file, juce::MemoryBlock& bytes);
+
+    /** Whether the path names a regular file (a link to one is followed) of at most
+        maxDocumentBytes: what readFile may read, checked without opening the file. */
+    static bool isReadableDocument(const juce::File& file);
 
     /** Whether the UTF-8 text may be handed to JUCE's parser: at most maxDocumentBytes, valid
         UTF-8, no document type or entity declaration, nesting within maxNesting and entity work within

@@ -27,6 +27,21 @@ juce::File fileFromPath(const juce::String& path)
     return path.startsWithChar('/') ? juce::File(path) : juce::File();
 }
 
+// The file's XML when it parses and its root is the product's.
+std::unique_ptr<juce::XmlElement> parseDocumentOf(const juce::File& file, const juce::String& tagName)
+{
+    auto xml = SafeXml::parse(file);
+    return xml != nullptr && xml->getTagName().equalsIgnoreCase(tagName) ? std::move(xml) : nullptr;
+}
+
+// In a plug-in the host builds a manager on its own thread while JUCE's message thread delivers
+// finished listings, so listings are only touched under this lock.
+juce::CriticalSection& listingLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
 bool samePath(const juce::File& a, const juce::File& b)
 {
     return a.getFullPathName() == b.getFullPathName();
@@ -80,12 +95,19 @@ PresetFileManager::PresetFileManager(const Owner& ownerToUse, PresetStateManager
         stateManagers.add(stateManager);
     extension = fileExtension.startsWithChar('.') ? fileExtension : "." + fileExtension;
 
+    listingsUpdater.callback = [this] { takeFinishedListings(); };
     factoryFolder = factory;
-    scanFactoryPresets();
     designersFolder = designers;
-    scanDesignersPresets();
     userFolder = user;
-    scanUserPresets();
+    // The three roots are listed together, so building the manager waits once for all of them.
+    for (auto root : {factoryRoot, designersRoot, userRoot})
+        startListing(root);
+    waitForListings({factoryRoot, designersRoot, userRoot}, listingWaitMs);
+    for (auto root : {factoryRoot, designersRoot, userRoot})
+    {
+        takeListing(root);
+        sendPresetsChanged(root);
+    }
     setDefaultMaxRecentFiles();
 
     if (settings != nullptr)
@@ -105,6 +127,12 @@ PresetFileManager::PresetFileManager(const Owner& ownerToUse, PresetStateManager
 
 PresetFileManager::~PresetFileManager()
 {
+    {
+        const juce::ScopedLock sl(listingLock());
+        for (auto& listing : listings)
+            listing.reset();
+    }
+    listingsUpdater.cancelPendingUpdate();
     for (auto& manager : stateManagers)
         if (manager != nullptr)
             manager->removeListener(this);
@@ -211,8 +239,8 @@ bool PresetFileManager::isValidPresetFile(const juce::File& file) const
     if (file.getFullPathName().isEmpty() || !file.existsAsFile() || file.isHidden())
         return false;
     const bool hasExtension = file.hasFileExtension(extension);
-    const auto xml = SafeXml::parse(file);
-    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(getStateTagName()))
+    const auto xml = parseDocumentOf(file, getStateTagName());
+    if (xml == nullptr)
         return false;
     bool accepted = false;
     for (auto& manager : stateManagers)
@@ -273,39 +301,113 @@ bool PresetFileManager::folderContainsPresets(const juce::File& folder) const
     return false;
 }
 
-void PresetFileManager::scan(const juce::File& root, juce::StringArray& list)
+juce::StringArray& PresetFileManager::listOf(Root root)
 {
-    list.clear();
-    if (root.getFullPathName().isEmpty() || !root.isDirectory())
-        return;
-    auto found =
-        root.findChildFiles(juce::File::findFiles | juce::File::ignoreHiddenFiles, true, "*" + extension);
-    if (found.size() >= 2)
+    return root == factoryRoot ? factoryPresets : root == designersRoot ? designersPresets : userPresets;
+}
+
+const juce::File& PresetFileManager::folderOf(Root root) const
+{
+    return root == factoryRoot ? factoryFolder : root == designersRoot ? designersFolder : userFolder;
+}
+
+void PresetFileManager::startListing(Root root)
+{
+    const juce::ScopedLock sl(listingLock());
+    listings[root].reset();
+    // Files found by the wildcard have the extension, so a file is listed when it is a document of
+    // this product: the test reads nothing the message thread changes.
+    const auto tagName = getStateTagName();
+    listings[root] = std::make_unique<PresetListing>(
+        folderOf(root), "*" + extension,
+        [tagName](const juce::File& file) { return parseDocumentOf(file, tagName) != nullptr; },
+        [this] { listingsUpdater.triggerAsyncUpdate(); });
+}
+
+void PresetFileManager::waitForListings(std::initializer_list<Root> roots, int milliseconds)
+{
+    const juce::ScopedLock sl(listingLock());
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)milliseconds;
+    for (auto root : roots)
     {
-        auto order = comparePresetFiles;
-        found.sort(order, true);
+        const auto& listing = listings[root];
+        if (listing == nullptr)
+            continue;
+        const auto now = juce::Time::getMillisecondCounter();
+        if (!listing->waitUntilFinished(now >= end ? 0 : (int)(end - now), listingMinimumWork))
+            return;
     }
-    for (const auto& file : found)
-        if (isValidPresetFile(file))
-            list.add(file.getFullPathName());
+}
+
+void PresetFileManager::takeListing(Root root)
+{
+    const juce::ScopedLock sl(listingLock());
+    auto& listing = listings[root];
+    if (listing == nullptr)
+        return;
+    const bool finished = listing->isFinished();
+    auto found = listing->getFound();
+    listOf(root).swapWith(found);
+    if (finished)
+        listing.reset();
+}
+
+void PresetFileManager::takeFinishedListings()
+{
+    for (auto root : {factoryRoot, designersRoot, userRoot})
+    {
+        bool finished = false;
+        {
+            const juce::ScopedLock sl(listingLock());
+            finished = listings[root] != nullptr && listings[root]->isFinished();
+            if (finished)
+                takeListing(root);
+        }
+        if (finished)
+            sendPresetsChanged(root);
+    }
+}
+
+bool PresetFileManager::isListing() const
+{
+    const juce::ScopedLock sl(listingLock());
+    for (const auto& listing : listings)
+        if (listing != nullptr)
+            return true;
+    return false;
+}
+
+void PresetFileManager::sendPresetsChanged(Root root)
+{
+    if (root == factoryRoot)
+        notify([&](auto& l) { l.factoryPresetsChanged(this); });
+    else if (root == designersRoot)
+        notify([&](auto& l) { l.designersPresetsChanged(this); });
+    else
+        notify([&](auto& l) { l.userPresetsChanged(this); });
+}
+
+void PresetFileManager::rescan(Root root)
+{
+    startListing(root);
+    waitForListings({root}, listingWaitMs);
+    takeListing(root);
+    sendPresetsChanged(root);
 }
 
 void PresetFileManager::scanFactoryPresets()
 {
-    scan(factoryFolder, factoryPresets);
-    notify([&](auto& l) { l.factoryPresetsChanged(this); });
+    rescan(factoryRoot);
 }
 
 void PresetFileManager::scanDesignersPresets()
 {
-    scan(designersFolder, designersPresets);
-    notify([&](auto& l) { l.designersPresetsChanged(this); });
+    rescan(designersRoot);
 }
 
 void PresetFileManager::scanUserPresets()
 {
-    scan(userFolder, userPresets);
-    notify([&](auto& l) { l.userPresetsChanged(this); });
+    rescan(userRoot);
 }
 
 juce::StringArray PresetFileManager::getProgramList() const
@@ -371,10 +473,12 @@ bool PresetFileManager::wouldLoad(const juce::File& file) const
     return !samePath(file, currentFile) || dirty.load();
 }
 
-void PresetFileManager::loadPresetFile(const juce::File& file, juce::UndoManager* undoManagerToUse)
+bool PresetFileManager::loadPresetFile(const juce::File& file, juce::UndoManager* undoManagerToUse)
 {
     if (undoManagerToUse != nullptr && !isMessageThread())
     {
+        if (!isValidPresetFile(file))
+            return false;
         // Undo steps are recorded on the message thread only.
         juce::WeakReference<PresetFileManager> self(this);
         juce::MessageManager::callAsync(
@@ -383,25 +487,29 @@ void PresetFileManager::loadPresetFile(const juce::File& file, juce::UndoManager
                 if (auto* manager = self.get())
                     manager->loadPresetFileNow(file, undoManagerToUse);
             });
-        return;
+        return true;
     }
-    loadPresetFileNow(file, undoManagerToUse);
+    return loadPresetFileNow(file, undoManagerToUse);
 }
 
-void PresetFileManager::loadPresetFileNow(const juce::File& file, juce::UndoManager* undoManagerToUse)
+bool PresetFileManager::loadPresetFileNow(const juce::File& file, juce::UndoManager* undoManagerToUse)
 {
-    if (!wouldLoad(file))
-        return;
+    if (!isValidPresetFile(file))
+        return false;
+    if (samePath(file, currentFile) && !dirty.load())
+        return true;
     if (undoManagerToUse == nullptr)
     {
-        if (auto xml = SafeXml::parse(file))
+        const auto xml = SafeXml::parse(file);
+        if (xml != nullptr)
             applyState(*xml, file);
-        return;
+        return xml != nullptr;
     }
     undoManagerToUse->beginNewTransaction({});
     auto action = std::make_unique<LoadPresetFileAction>(this, file);
     writeState(action->state);
     undoManagerToUse->perform(action.release());
+    return true;
 }
 
 bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File& file)

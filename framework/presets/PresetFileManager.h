@@ -3,6 +3,7 @@
 #include "framework/core/PresetStateManager.h"
 #include "framework/core/RealtimeAsyncUpdater.h"
 #include "framework/presets/PresetFileManagerListener.h"
+#include "framework/presets/PresetListing.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
@@ -68,8 +69,10 @@ public:
 
     //==============================================================================
     /** Loads a valid preset file unless it is the current one and unmodified. With an undo manager
-        the load is one undoable step; a load that changes nothing records none. */
-    void loadPresetFile(const juce::File& file, juce::UndoManager* undoManager);
+        the load is one undoable step; a load that changes nothing records none. False when the
+        file was refused as no readable preset (damaged, cut short, too large, not a regular file),
+        so a caller can tell the user. */
+    bool loadPresetFile(const juce::File& file, juce::UndoManager* undoManager);
 
     /** Applies a preset's XML (file = that preset) or a state's XML (file empty). Only a state's
         reference to its preset is followed, and that preset's own reference is not. */
@@ -131,9 +134,21 @@ public:
     bool isDesignersFolderEmpty() const { return !folderContainsPresets(designersFolder); }
     bool isUserFolderEmpty() const { return !folderContainsPresets(userFolder); }
 
+    /** Each rebuilds one list. Listing a large bank takes long, so it runs on a background thread:
+        the call waits about listingWaitMs for it, keeps what was found by then and tells the
+        listeners; when the rest arrives later (on the message thread) the list is replaced and
+        they are told again. */
     void scanFactoryPresets();
     void scanDesignersPresets();
     void scanUserPresets();
+    /** Whether a list is still being completed in the background. */
+    bool isListing() const;
+
+    /** How long building the manager or rescanning a root waits for a listing, and the work it
+        lets the listing do first whatever the time (see PresetListing::waitUntilFinished): a bank
+        of a few hundred presets is always listed whole. */
+    static constexpr int listingWaitMs = 30;
+    static constexpr int listingMinimumWork = 1024;
 
     /** User presets, then factory, then designers: the host's program list. */
     juce::StringArray getProgramList() const;
@@ -175,9 +190,24 @@ private:
     void addSections(juce::XmlElement& parent) const;
     std::unique_ptr<juce::XmlElement> parseValidFile(const juce::File& file) const;
     juce::String getPresetAttribute(const juce::XmlElement& xml, const juce::String& name) const;
-    void loadPresetFileNow(const juce::File& file, juce::UndoManager* undoManager);
+    bool loadPresetFileNow(const juce::File& file, juce::UndoManager* undoManager);
     bool wouldLoad(const juce::File& file) const;
-    void scan(const juce::File& root, juce::StringArray& list);
+    enum Root
+    {
+        factoryRoot,
+        designersRoot,
+        userRoot,
+        numRoots
+    };
+    void startListing(Root root);
+    void waitForListings(std::initializer_list<Root> roots, int milliseconds);
+    void rescan(Root root);
+    /** Takes what the root's listing found into its list, and the listing when it has finished. */
+    void takeListing(Root root);
+    void takeFinishedListings();
+    void sendPresetsChanged(Root root);
+    juce::StringArray& listOf(Root root);
+    const juce::File& folderOf(Root root) const;
     bool isInReadOnlyBank(const juce::File& file) const;
 
     juce::ListenerList<PresetFileManagerListener> listeners;
@@ -200,6 +230,16 @@ private:
     // Set when the first change after a load came from another thread; its presetDirtyChanged is
     // delivered on the message thread before anything else is sent.
     std::atomic<bool> dirtyNoticePending{false};
+
+    // Brings finished listings to the message thread; declared before the listings, which call it
+    // until they are destroyed.
+    struct ListingsUpdater : juce::AsyncUpdater
+    {
+        std::function<void()> callback;
+        void handleAsyncUpdate() override { callback(); }
+    };
+    ListingsUpdater listingsUpdater;
+    std::unique_ptr<PresetListing> listings[numRoots];
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PresetFileManager)
     JUCE_DECLARE_NON_COPYABLE(PresetFileManager)

@@ -24,7 +24,10 @@ void PreferencesStateManager::writeStateToXml(juce::XmlElement& element)
 
 void PreferencesStateManager::readStateFromXml(juce::XmlElement& element)
 {
-    for (int i = 0; i < element.getNumAttributes(); ++i)
+    // JUCE finds the attribute at an index by walking the list from its start, so every look costs
+    // the index: only the first attributes are looked at, where our own few keys stand.
+    const int count = juce::jmin(element.getNumAttributes(), maxReadAttributes);
+    for (int i = 0; i < count; ++i)
     {
         const auto& name = element.getAttributeName(i);
         const auto& value = element.getAttributeValue(i);

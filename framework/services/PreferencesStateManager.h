@@ -25,10 +25,13 @@ public:
 
     /** Values restored from a state are at most this long; a theme takes one character. */
     static constexpr int maxRestoredValueLength = 256;
+    /** A restored section is read up to this many attributes: we write a handful, and a damaged
+        section of thousands would otherwise cost time growing with the square of their count. */
+    static constexpr int maxReadAttributes = 256;
 
     void writeStateToXml(juce::XmlElement& element) override;
-    /** Sets a pair for every attribute that names a key of Keys (ignoring case) and whose value
-        is at most maxRestoredValueLength characters long; pairs the element does not name keep
+    /** Sets a pair for every attribute among the first maxReadAttributes that names a key of Keys
+        (ignoring case) and whose value is at most maxRestoredValueLength characters long; pairs the element does not name keep
         their values. Anything else in a restored state is dropped, so a damaged state cannot add
         to every later save of the instance. */
     void readStateFromXml(juce::XmlElement& element) override;

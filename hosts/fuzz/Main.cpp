@@ -1,14 +1,20 @@
-// Feeds a plug-in bundle a long run of damaged component states and counts crashes, hangs, slow
-// calls, round trips that change, non-finite output and saves that carry junk.
+// Feeds a plug-in bundle a long run of damaged inputs and counts crashes, hangs, slow calls, round
+// trips that change, non-finite output and saves that carry junk. Three kinds of input take turns:
+// component states, and preset and MIDI-mapping files in the user's banks (damaged, cut short,
+// huge, binary, a FIFO, a link to /dev/zero, a folder), reached through a state that refers to
+// them as a saved session does.
 //
 //   quorin-state-fuzz <bundle.vst3> [--blocks N] [--seed S] [--workers W] [--hang-seconds H]
+//                     [--keep folder]
 //   quorin-state-fuzz <bundle.vst3> --worker --seed S --from I --to J [--dump folder] 3>&1
-//       replays blocks I to J-1 in this process; with a folder, the blocks that show a fault and
-//       their two saves are written there (a single block is written whatever it does).
+//       replays inputs I to J-1 in this process; with a folder, the inputs that show a fault and
+//       their two saves are written there (a single input is written whatever it does).
 //
-// The blocks run in worker processes (this program with --worker); each reports the block it
+// The inputs run in worker processes (this program with --worker); each reports the input it
 // starts and how it ended on a pipe. A worker that dies counts a crash, one silent for longer than
-// the hang limit is killed and counts a hang; either way a new worker resumes after that block.
+// the hang limit is killed and counts a hang; either way a new worker resumes after that input.
+// Failing inputs are kept in the --keep folder (default "fuzz-findings"): a worker writes each
+// input to its home before feeding it, so the one that crashed or hung can be copied from there.
 
 #include "hosts/fuzz/StateMutator.h"
 #include "hosts/fuzz/StateRoundTrip.h"
@@ -50,7 +56,19 @@ struct Options
     long long from = 0, to = 0; // worker range
     bool worker = false;
     std::string dump; // worker: a folder to write each block to before it is fed
+    std::string keep = "fuzz-findings";
 };
+
+constexpr const char* kindNames[] = {"state", "preset", "midi"};
+constexpr int numKinds = 3;
+
+/** Input i is a component state, a preset file or a MIDI-mapping file, in turn. */
+int kindOf(long long index)
+{
+    return (int)(index % numKinds);
+}
+
+const char* currentInputName = "current-input.bin";
 
 Options parse(int argc, char** argv)
 {
@@ -75,6 +93,8 @@ Options parse(int argc, char** argv)
             o.to = std::stoll(next());
         else if (arg == "--dump")
             o.dump = next();
+        else if (arg == "--keep")
+            o.keep = next();
         else
             o.bundle = arg;
     }
@@ -92,22 +112,44 @@ int runWorker(const Options& o)
         std::cerr << "worker: " << error << "\n";
         return 2;
     }
-    quorin::fuzz::StateMutator mutator(quorin::fuzz::StateRoundTrip::makeBaseStates(host), o.seed);
+    const auto bases = quorin::fuzz::StateRoundTrip::makeBaseStates(host);
+    quorin::fuzz::StateMutator mutator(bases, o.seed);
     quorin::fuzz::StateRoundTrip roundTrip(host);
+    using BankFile = quorin::fuzz::StateRoundTrip::BankFile;
+    const juce::MemoryBlock referring[] = {
+        {}, quorin::fuzz::StateRoundTrip::referringTo(BankFile::preset, bases[0]),
+        quorin::fuzz::StateRoundTrip::referringTo(BankFile::midiMapping, bases[0])};
+    const auto current = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(currentInputName);
 
     FILE* report = fdopen(reportFd, "w");
     for (long long i = o.from; i < o.to; ++i)
     {
-        const auto block = mutator.make(i);
+        const int kind = kindOf(i);
+        quorin::fuzz::StateMutator::DamagedFile file;
+        juce::MemoryBlock block;
+        if (kind == 0)
+            block = mutator.make(i);
+        else
+            file = mutator.makeFile(i, quorin::fuzz::StateRoundTrip::goodFile((BankFile)(kind - 1)));
+        const auto& input = kind == 0 ? block : file.bytes;
+        const auto name = "input-" + juce::String(i) + "-" + kindNames[kind];
+        const auto keepInput = [&](const juce::File& folder)
+        {
+            folder.getChildFile(name + ".bin").replaceWithData(input.getData(), input.getSize());
+            folder.getChildFile(name + ".txt").replaceWithText(mutator.describe() + "\n");
+        };
         if (!o.dump.empty() && o.to - o.from == 1)
         {
-            const auto file = juce::File(o.dump).getChildFile("block-" + juce::String(i) + ".bin");
-            file.replaceWithData(block.getData(), block.getSize());
-            std::cerr << "block " << i << ": " << mutator.describe() << "\n";
+            keepInput(juce::File(o.dump));
+            std::cerr << name << ": " << mutator.describe() << "\n";
         }
+        // Kept where the supervisor finds it should this input crash or hang the worker.
+        current.replaceWithText(name + "\n" + mutator.describe() + "\n");
+        current.getSiblingFile(currentInputName + juce::String(".data")).replaceWithData(input.getData(), input.getSize());
         std::fprintf(report, "B %lld\n", i);
         std::fflush(report);
-        const auto outcome = roundTrip.check(block);
+        const auto outcome = kind == 0 ? roundTrip.check(block)
+                                       : roundTrip.checkFile((BankFile)(kind - 1), file, referring[kind]);
         const int flags = (outcome.roundTripDiffers ? roundTripFlag : 0) |
                           (outcome.nonFiniteOutput ? nonFiniteFlag : 0) |
                           (outcome.oversizedSave ? oversizedFlag : 0) | (outcome.isSlow() ? slowFlag : 0) |
@@ -117,16 +159,15 @@ int runWorker(const Options& o)
         if (flags != 0 && !o.dump.empty())
         {
             const auto folder = juce::File(o.dump);
-            folder.getChildFile("block-" + juce::String(i) + ".bin")
-                .replaceWithData(block.getData(), block.getSize());
-            for (const auto& [name, save] :
+            folder.createDirectory();
+            keepInput(folder);
+            for (const auto& [suffix, save] :
                  {std::pair{".first", &outcome.firstSave}, std::pair{".second", &outcome.secondSave}})
-                folder.getChildFile("block-" + juce::String(i) + name + ".bin")
-                    .replaceWithData(save->getData(), save->getSize());
+                folder.getChildFile(name + suffix + ".bin").replaceWithData(save->getData(), save->getSize());
         }
         if (flags != 0)
-            std::cerr << "block " << i << " (" << mutator.describe() << "): flags " << flags << " "
-                      << outcome.difference << "\n";
+            std::cerr << name << " (" << mutator.describe() << "): flags " << flags << " " << outcome.difference
+                      << "\n";
     }
     return 0;
 }
@@ -174,7 +215,9 @@ Worker start(const Options& o, const char* self, long long from, long long to)
                                                "--from",
                                                std::to_string(from),
                                                "--to",
-                                               std::to_string(to)};
+                                               std::to_string(to),
+                                               "--dump",
+                                               o.keep};
     w.pid = fork();
     if (w.pid == 0)
     {
@@ -218,7 +261,10 @@ int runSupervisor(const Options& o, const char* self)
                                             {"oversized saves", 0},
                                             {"odd saved values", 0}};
     std::vector<long long> findings;
+    long long perKind[numKinds] = {};
     double slowestMs = 0;
+    long long slowestInput = -1;
+    std::filesystem::create_directories(o.keep);
     const double begin = now();
 
     std::vector<Worker> workers;
@@ -267,7 +313,12 @@ int runSupervisor(const Options& o, const char* self)
                     w.current = -1;
                     w.from = index + 1;
                     ++counts["blocks"];
-                    slowestMs = std::max(slowestMs, ms);
+                    ++perKind[kindOf(index)];
+                    if (ms > slowestMs)
+                    {
+                        slowestMs = ms;
+                        slowestInput = index;
+                    }
                     counts["round-trip differences"] += (flags & roundTripFlag) ? 1 : 0;
                     counts["non-finite outputs"] += (flags & nonFiniteFlag) ? 1 : 0;
                     counts["oversized saves"] += (flags & oversizedFlag) ? 1 : 0;
@@ -295,6 +346,15 @@ int runSupervisor(const Options& o, const char* self)
             {
                 ++counts[hung ? "hangs" : "crashes"];
                 ++counts["blocks"];
+                ++perKind[kindOf(w.current)];
+                const auto kept = std::filesystem::path(o.keep) /
+                                  ("input-" + std::to_string(w.current) + "-" + kindNames[kindOf(w.current)]);
+                std::error_code ignored;
+                std::filesystem::copy_file(w.home / (std::string(currentInputName) + ".data"),
+                                           kept.string() + ".bin",
+                                           std::filesystem::copy_options::overwrite_existing, ignored);
+                std::filesystem::copy_file(w.home / currentInputName, kept.string() + ".txt",
+                                           std::filesystem::copy_options::overwrite_existing, ignored);
                 if (findings.size() < 20)
                     findings.push_back(w.current);
                 std::cerr << (hung ? "hang" : "crash") << " at block " << w.current << " (status " << status
@@ -319,21 +379,24 @@ int runSupervisor(const Options& o, const char* self)
         if (now() - lastProgress > 60)
         {
             lastProgress = now();
-            std::cout << "progress: " << counts["blocks"] << " blocks, "
+            std::cout << "progress: " << counts["blocks"] << " inputs, slowest " << slowestMs << " ms, "
                       << (int)(counts["blocks"] / (now() - begin)) << " per second" << std::endl;
         }
     }
 
     const double seconds = now() - begin;
-    std::cout << "seed " << o.seed << ", " << counts["blocks"] << " blocks in " << (int)seconds << " s ("
+    std::cout << "seed " << o.seed << ", " << counts["blocks"] << " inputs in " << (int)seconds << " s ("
               << (int)(counts["blocks"] / std::max(seconds, 1e-3)) << " per second), slowest call "
-              << slowestMs << " ms\n";
+              << slowestMs << " ms (input " << slowestInput << ")\n";
+    std::cout << "  inputs:";
+    for (int kind = 0; kind < numKinds; ++kind)
+        std::cout << " " << perKind[kind] << " " << kindNames[kind] << (kind + 1 < numKinds ? "," : "\n");
     for (const auto& [name, count] : counts)
         if (name != "blocks")
             std::cout << "  " << name << ": " << count << "\n";
     if (!findings.empty())
     {
-        std::cout << "  blocks to replay:";
+        std::cout << "  inputs to replay (kept in " << o.keep << "):";
         for (auto index : findings)
             std::cout << " " << index;
         std::cout << "\n";
@@ -352,7 +415,7 @@ int main(int argc, char** argv)
     if (options.bundle.empty())
     {
         std::cerr << "usage: quorin-state-fuzz <bundle.vst3> [--blocks N] [--seed S] [--workers W] "
-                     "[--hang-seconds H]\n";
+                     "[--hang-seconds H] [--keep folder]\n";
         return 2;
     }
     if (options.worker)

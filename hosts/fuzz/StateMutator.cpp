@@ -90,6 +90,54 @@ juce::MemoryBlock StateMutator::make(juce::int64 index)
     return block;
 }
 
+StateMutator::DamagedFile StateMutator::makeFile(juce::int64 index, const juce::MemoryBlock& goodFile)
+{
+    juce::Random random(seed * 1000033 + index * 104729 + 29);
+    for (int i = 0; i < 4; ++i)
+        random.nextInt();
+
+    DamagedFile file;
+    switch (random.nextInt(100))
+    {
+        case 0:
+            file.form = DamagedFile::Form::fifo;
+            description = "fifo";
+            return file;
+        case 1:
+            file.form = DamagedFile::Form::linkToZero;
+            description = "link to /dev/zero";
+            return file;
+        case 2:
+            file.form = DamagedFile::Form::folder;
+            description = "folder";
+            return file;
+        default:
+            break;
+    }
+
+    description = "file";
+    auto text = juce::String::createStringFromData(goodFile.getData(), (int)goodFile.getSize());
+    if (random.nextInt(4) != 0)
+        if (auto root = juce::parseXML(text))
+        {
+            for (int n = 1 + random.nextInt(3); --n >= 0;)
+                mutateXml(*root, random);
+            text = root->toString();
+        }
+    if (random.nextInt(4) == 0)
+        text = mutateText(text, random);
+    file.bytes.append(text.toRawUTF8(), text.getNumBytesAsUTF8());
+    if (random.nextInt(3) == 0)
+        for (int n = 1 + random.nextInt(3); --n >= 0;)
+            mutateBytes(file.bytes, random);
+    if (random.nextInt(200) == 0)
+    {
+        file.form = DamagedFile::Form::huge;
+        description << ", huge";
+    }
+    return file;
+}
+
 juce::String StateMutator::oddValue(juce::Random& random)
 {
     if (random.nextInt(4) == 0)

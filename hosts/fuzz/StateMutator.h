@@ -19,6 +19,25 @@ public:
 
     /** The damaged block number index; describe() then tells what was done to it. */
     juce::MemoryBlock make(juce::int64 index);
+
+    /** What stands at a preset's path in a bank folder that users fill. */
+    struct DamagedFile
+    {
+        enum class Form
+        {
+            bytes,      // a file with these bytes
+            fifo,       // a named pipe no one writes to
+            linkToZero, // a symbolic link to /dev/zero
+            folder,     // a folder with the preset's name
+            huge        // the bytes padded past the largest document that is read
+        };
+        Form form = Form::bytes;
+        juce::MemoryBlock bytes;
+    };
+
+    /** A damaged preset or MIDI-mapping file made from a good one: the same mutations of its XML
+        and bytes as blocks get, and now and then something that is no regular file at all. */
+    DamagedFile makeFile(juce::int64 index, const juce::MemoryBlock& goodFile);
     const juce::String& describe() const { return description; }
 
 private:

@@ -7,7 +7,9 @@
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <sys/stat.h>
 
 namespace quorin::fuzz
 {
@@ -147,22 +149,123 @@ juce::String StateRoundTrip::findOddSavedValue(const juce::MemoryBlock& componen
     return {};
 }
 
-juce::File StateRoundTrip::userPresetFile()
+Outcome StateRoundTrip::checkFile(BankFile kind, const StateMutator::DamagedFile& file,
+                                  const juce::MemoryBlock& referringState)
+{
+    const auto path = bankFile(kind);
+    place(path, file);
+    auto outcome = check(referringState);
+    place(path, {StateMutator::DamagedFile::Form::bytes, goodFile(kind)});
+    return outcome;
+}
+
+namespace
+{
+juce::File productFolder()
 {
     const auto config = juce::SystemStats::getEnvironmentVariable("XDG_CONFIG_HOME", {});
     const auto base = config.isNotEmpty() ? juce::File(config) : juce::File("~/.config");
-    return base.getChildFile("Brenvo/sorvel/presets/Mine.bvpreset");
+    return base.getChildFile("Brenvo/sorvel");
+}
+} // namespace
+
+juce::File StateRoundTrip::userPresetFile()
+{
+    return productFolder().getChildFile("presets/Mine.bvpreset");
+}
+
+juce::File StateRoundTrip::userMidiMappingFile()
+{
+    return productFolder().getChildFile("midi/Mine.bvpreset");
+}
+
+juce::File StateRoundTrip::bankFile(BankFile kind)
+{
+    return kind == BankFile::preset ? userPresetFile() : userMidiMappingFile();
+}
+
+juce::MemoryBlock StateRoundTrip::goodFile(BankFile kind)
+{
+    const juce::String text =
+        kind == BankFile::preset
+            ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<sorvel company=\"Brenvo\" version=\"1.5.0\">"
+              "<PARAMS timesLink=\"1.0\" syncLeft=\"1.0\" syncRight=\"1.0\" timeSyncedLeft=\"3.0\" "
+              "timeSyncedRight=\"3.0\" feedbackLeft=\"40.0\" filterType=\"2.0\"/></sorvel>\n"
+            : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<sorvel company=\"Brenvo\" version=\"1.5.0\">"
+              "<MIDIMAPPING feedbackLeft=\"11\" filterType=\"12\" timesLink=\"64\"/></sorvel>\n";
+    return {text.toRawUTF8(), text.getNumBytesAsUTF8()};
 }
 
 void StateRoundTrip::installUserPreset()
 {
-    const auto file = userPresetFile();
-    file.getParentDirectory().createDirectory();
-    file.replaceWithText(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<sorvel company=\"Brenvo\" version=\"1.5.0\">"
-        "<PARAMS timesLink=\"1.0\" syncLeft=\"1.0\" syncRight=\"1.0\" timeSyncedLeft=\"3.0\" "
-        "timeSyncedRight=\"3.0\" feedbackLeft=\"40.0\" filterType=\"2.0\"/></sorvel>\n");
+    for (auto kind : {BankFile::preset, BankFile::midiMapping})
+    {
+        bankFile(kind).getParentDirectory().createDirectory();
+        place(bankFile(kind), {StateMutator::DamagedFile::Form::bytes, goodFile(kind)});
+    }
+}
+
+juce::MemoryBlock StateRoundTrip::referringTo(BankFile kind, const juce::MemoryBlock& state)
+{
+    auto parts = StateBlock::split(state);
+    if (!parts.has_value())
+        return state;
+    const juce::String reference = "<lastPreset root=\"USER\" path=\"Mine.bvpreset\" dirty=\"0\"/>";
+    if (kind == BankFile::preset)
+    {
+        parts->xml = parts->xml.replace("<MIDIMAPPING", reference + "<MIDIMAPPING");
+    }
+    else
+    {
+        // The mapping's reference follows its own section.
+        const int section = parts->xml.indexOf("<MIDIMAPPING");
+        const int end = section < 0 ? -1 : parts->xml.indexOf(section, "/>");
+        if (end < 0)
+            return state;
+        parts->xml = parts->xml.substring(0, end + 2) + reference + parts->xml.substring(end + 2);
+    }
+    return parts->join();
+}
+
+void StateRoundTrip::place(const juce::File& path, const StateMutator::DamagedFile& file)
+{
+    using Form = StateMutator::DamagedFile::Form;
+    const auto name = path.getFullPathName().toStdString();
+    std::error_code ignored;
+    std::filesystem::remove_all(name, ignored);
+    switch (file.form)
+    {
+        case Form::fifo:
+            ::mkfifo(name.c_str(), 0600);
+            break;
+        case Form::linkToZero:
+            std::filesystem::create_symlink("/dev/zero", name, ignored);
+            break;
+        case Form::folder:
+            std::filesystem::create_directory(name, ignored);
+            break;
+        case Form::huge:
+        {
+            // A well-formed document whose comment takes it past what any reader accepts.
+            juce::MemoryOutputStream out;
+            out.write(file.bytes.getData(), file.bytes.getSize());
+            out << "<!--";
+            for (int i = 0; i < 4 * 1024 + 1; ++i)
+                out << juce::String::repeatedString("x", 1024);
+            out << "-->";
+            path.replaceWithData(out.getData(), out.getDataSize());
+            break;
+        }
+        case Form::bytes:
+            // JUCE deletes the file for no bytes; an empty file is a case of its own.
+            if (file.bytes.isEmpty())
+                path.create();
+            else
+                path.replaceWithData(file.bytes.getData(), file.bytes.getSize());
+            break;
+    }
 }
 
 std::vector<juce::MemoryBlock> StateRoundTrip::makeBaseStates(host::HeadlessHost& host)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hosts/fuzz/StateMutator.h"
 #include "hosts/vst3/HeadlessHost.h"
 
 #include <vector>
@@ -51,10 +52,31 @@ public:
     /** Saves never hold more than this; a larger one carries junk from an earlier block. */
     static constexpr size_t largestSaveBytes = 64 * 1024;
 
+    /** The two kinds of file in the user's banks that a state can refer to. */
+    enum class BankFile
+    {
+        preset,
+        midiMapping
+    };
+
+    /** Puts the damaged file where the state refers to (the user preset or the user MIDI mapping),
+        checks the state as check() does, then puts the good file back. */
+    Outcome checkFile(BankFile kind, const StateMutator::DamagedFile& file,
+                      const juce::MemoryBlock& referringState);
+
     /** The user preset that the prepared states refer to, "Mine.bvpreset" in the user bank. */
     static juce::File userPresetFile();
-    /** Writes the user preset; call before loading the plug-in. */
+    /** "Mine.bvpreset" in the user's MIDI-mapping bank. */
+    static juce::File userMidiMappingFile();
+    static juce::File bankFile(BankFile kind);
+    /** The good text of each file. */
+    static juce::MemoryBlock goodFile(BankFile kind);
+    /** Writes the user preset and the user MIDI mapping; call before loading the plug-in. */
     static void installUserPreset();
+    /** The state with a reference to the file of that kind, where the plug-in writes one. */
+    static juce::MemoryBlock referringTo(BankFile kind, const juce::MemoryBlock& state);
+    /** Makes the damaged file at the path, replacing whatever stood there. */
+    static void place(const juce::File& path, const StateMutator::DamagedFile& file);
     /** Good states of the delay to mutate: the fresh instance, links on, odd settings, and a
         state that refers to the user preset. Leaves the instance in its fresh state. */
     static std::vector<juce::MemoryBlock> makeBaseStates(host::HeadlessHost& host);

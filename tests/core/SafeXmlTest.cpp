@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quorin;
 
@@ -146,4 +148,39 @@ TEST(SafeXml, RefusesTextThatIsNotValidUtf8)
         EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
     }
     EXPECT_NE(SafeXml::parse(juce::String::fromUTF8("<r v=\"Gr\xc3\xbc\xc3\x9f \xe2\x82\xac\"/>")), nullptr);
+}
+
+TEST(SafeXml, ReadsOnlyRegularFilesAndNeverWaits)
+{
+    const auto folder = test::testHome().getChildFile("safe-xml-kinds");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    const auto at = [&](const char* name) { return folder.getChildFile(name); };
+    const auto path = [&](const char* name) { return at(name).getFullPathName().toStdString(); };
+    ASSERT_TRUE(at("plain.xml").replaceWithText("<r/>"));
+    ASSERT_TRUE(at("empty.xml").create());
+    ASSERT_EQ(::symlink(path("plain.xml").c_str(), path("link.xml").c_str()), 0);
+    ASSERT_EQ(::mkfifo(path("fifo.xml").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(path("fifo.xml").c_str(), path("link to fifo.xml").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", path("zero.xml").c_str()), 0);
+    ASSERT_EQ(::symlink("missing.xml", path("dangling.xml").c_str()), 0);
+    ASSERT_TRUE(at("folder.xml").createDirectory());
+
+    struct Case
+    {
+        const char* name;
+        bool read;
+    };
+    for (const auto c : {Case{"plain.xml", true}, Case{"empty.xml", true}, Case{"link.xml", true},
+                         Case{"fifo.xml", false}, Case{"link to fifo.xml", false}, Case{"zero.xml", false},
+                         Case{"dangling.xml", false}, Case{"folder.xml", false}, Case{"missing.xml", false}})
+    {
+        SCOPED_TRACE(c.name);
+        juce::MemoryBlock bytes;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_EQ(SafeXml::readFile(at(c.name), bytes), c.read);
+        EXPECT_EQ(SafeXml::isReadableDocument(at(c.name)), c.read);
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+        EXPECT_EQ(bytes.toString(), c.read && c.name != juce::String("empty.xml") ? "<r/>" : "");
+    }
 }

@@ -1,6 +1,8 @@
 #include "tests/support/PresetTestSupport.h"
 
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quorin;
 using namespace quorin::test;
@@ -20,14 +22,17 @@ protected:
     }
 
     /** Loads the file and checks the call returns promptly; returns whether the values changed. */
-    bool load(const juce::File& file)
+    bool load(const juce::File& file, double budgetMs = 1000.0)
     {
         const auto before = values();
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        manager->loadPresetFile(file, nullptr);
-        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+        loaded = manager->loadPresetFile(file, nullptr);
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, budgetMs);
         return values() != before;
     }
+
+    /** What the last load reported. */
+    bool loaded = false;
 
     std::vector<double> values()
     {
@@ -53,7 +58,14 @@ protected:
     juce::File write(const juce::String& name, const juce::MemoryBlock& bytes)
     {
         const auto file = user.getChildFile(name + ".bvpreset");
-        file.replaceWithData(bytes.getData(), bytes.getSize());
+        // JUCE deletes the file for no bytes.
+        if (bytes.isEmpty())
+        {
+            file.deleteFile();
+            file.create();
+        }
+        else
+            file.replaceWithData(bytes.getData(), bytes.getSize());
         return file;
     }
 
@@ -83,11 +95,20 @@ TEST_F(DamagedPresetFile, RefusedFilesLoadNothingAndReturnPromptly)
         body.replace("<PARAMS", "<PARAMS d=\"" + juce::String::repeatedString("&lt;", 200000) + "\""));
     add("over 4 MB",
         body.replace("<PARAMS", "<PARAMS d=\"" + juce::String::repeatedString("x", 4 * 1024 * 1024) + "\""));
+    add("16 MB", body.replace("<PARAMS", "<PARAMS d=\"" + juce::String::repeatedString("x", 16 << 20) + "\""));
+    add("deeply nested", deeplyNested(head));
+    add("not the product's", body.replace("sorvel", "other"));
+    add("empty", {});
     {
         auto raw = juce::MemoryBlock(body.toRawUTF8(), body.getNumBytesAsUTF8());
         const auto at = (size_t)body.indexOf("mode=\"") + 6;
         raw.insert("&\xa3\x8f", 3, at);
         cases.emplace_back("a broken sequence after &", raw);
+    }
+    {
+        juce::MemoryBlock binary(3000);
+        juce::Random(3).fillBitsRandomly(binary.getData(), binary.getSize());
+        cases.emplace_back("binary", binary);
     }
 
     for (const auto& [name, bytes] : cases)
@@ -95,8 +116,14 @@ TEST_F(DamagedPresetFile, RefusedFilesLoadNothingAndReturnPromptly)
         SCOPED_TRACE(name);
         const auto file = write("damaged", bytes);
         EXPECT_FALSE(manager->isValidPresetFile(file));
-        EXPECT_FALSE(load(file));
+        EXPECT_FALSE(load(file, 100.0));
+        EXPECT_FALSE(loaded) << "the load reports the file refused";
     }
+    juce::MemoryBlock goodNow;
+    good.loadFileAsData(goodNow);
+    EXPECT_EQ(goodNow, goodBytes) << "no other file is touched";
+    EXPECT_TRUE(load(good));
+    EXPECT_TRUE(loaded);
 }
 
 TEST_F(DamagedPresetFile, EveryTruncationLoadsPromptlyAndSavesSteadily)
@@ -130,5 +157,36 @@ TEST_F(DamagedPresetFile, OddAndDuplicatedValuesLandOnStepsAndSaveSteadily)
         load(write("doubled", doubled));
         expectSteadySave();
     }
+}
+
+/** What users drop in a bank folder besides preset files: each is refused without being read, by a
+    load and by the listing when a manager is built over the bank (a FIFO would block the read, a
+    link to /dev/zero would never end). */
+TEST_F(DamagedPresetFile, ThingsThatAreNoRegularFileAreRefusedUnread)
+{
+    const auto path = [&](const char* name) { return user.getChildFile(name).getFullPathName(); };
+    ASSERT_EQ(::mkfifo(path("fifo.bvpreset").toRawUTF8(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", path("zero.bvpreset").toRawUTF8()), 0);
+    ASSERT_EQ(::symlink(path("fifo.bvpreset").toRawUTF8(), path("to fifo.bvpreset").toRawUTF8()), 0);
+    ASSERT_TRUE(user.getChildFile("folder.bvpreset").createDirectory());
+    ASSERT_EQ(::symlink(good.getFullPathName().toRawUTF8(), path("to good.bvpreset").toRawUTF8()), 0);
+
+    for (const auto* name : {"fifo.bvpreset", "zero.bvpreset", "to fifo.bvpreset", "folder.bvpreset"})
+    {
+        SCOPED_TRACE(name);
+        const auto file = user.getChildFile(name);
+        EXPECT_FALSE(manager->isValidPresetFile(file));
+        EXPECT_FALSE(load(file, 100.0));
+        EXPECT_FALSE(loaded);
+    }
+
+    // A link to a good preset is a preset like the file it names.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    makeManager();
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+    while (manager->isListing())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    EXPECT_EQ(manager->getUserPresets(), juce::StringArray(good.getFullPathName(), path("to good.bvpreset")));
+    EXPECT_TRUE(load(user.getChildFile("to good.bvpreset")));
 }
 } // namespace

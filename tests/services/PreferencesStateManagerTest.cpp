@@ -93,4 +93,21 @@ TEST(PreferencesStateManager, aDamagedSectionLeavesNothingInLaterSaves)
     EXPECT_TRUE(saved.getChildByName("INSTANCEPREFS")->hasAttribute("theme"))
         << "written under its own spelling";
 }
+
+TEST(PreferencesStateManager, aSectionOfThousandsOfUnknownKeysIsReadOnlyAsFarAsOursGo)
+{
+    PreferencesStateManager prefs("instancePrefs");
+    juce::XmlElement state("sorvel");
+    auto* section = state.createNewChildElement("INSTANCEPREFS");
+    section->setAttribute("theme", "1");
+    for (int i = 0; i < 20000; ++i)
+        section->setAttribute("key" + juce::String(i), "x");
+    section->setAttribute("Theme", "0");
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE(prefs.readFromParent(state));
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 100.0);
+    EXPECT_EQ(prefs.getValue("theme"), "1") << "a key after the first attributes is not looked at";
+}
 } // namespace
+
