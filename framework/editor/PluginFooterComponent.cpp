@@ -130,7 +130,8 @@ void PluginFooterComponent::replaceFooterButton(std::unique_ptr<AnimatedDrawable
 void PluginFooterComponent::updateMidiTooltip()
 {
     // The switch names what a click on it does.
-    enableMidiButton->setTooltip(enableMidiButton->getToggleState() ? TRANS("Disable MIDI") : TRANS("Enable MIDI"));
+    enableMidiButton->setTooltip(enableMidiButton->getToggleState() ? TRANS("Disable MIDI")
+                                                                    : TRANS("Enable MIDI"));
 }
 
 //==================================================================================================

@@ -557,7 +557,8 @@ void PluginHeaderComponent::addFolderToMenu(PresetFileManager& manager, juce::Po
         const auto path = child.getFullPathName();
         if (path == initPath || !manager.isValidPresetFile(child))
             continue;
-        menu.addItem(nextId++, menuText(child.getFileNameWithoutExtension()), true, path == current.getFullPathName());
+        menu.addItem(nextId++, menuText(child.getFileNameWithoutExtension()), true,
+                     path == current.getFullPathName());
         files.add(path);
     }
 }

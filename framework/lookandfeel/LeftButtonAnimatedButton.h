@@ -11,7 +11,8 @@ template <class ButtonType> class LeftButtonAnimatedButton : public AnimatedComp
 {
 public:
     template <typename... Args>
-    explicit LeftButtonAnimatedButton(Args&&... args) : AnimatedComponent<ButtonType>(std::forward<Args>(args)...)
+    explicit LeftButtonAnimatedButton(Args&&... args)
+        : AnimatedComponent<ButtonType>(std::forward<Args>(args)...)
     {
         this->animator.setIgnoresRightButton(true);
     }

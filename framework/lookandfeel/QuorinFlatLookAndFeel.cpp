@@ -178,8 +178,8 @@ void QuorinFlatLookAndFeel::drawButtonText(juce::Graphics& g, juce::TextButton& 
     // A preset name keeps its font and one line: a name too long for it ends in an ellipsis
     // instead of being split mid-word over two lines at half the height.
     const int maximumLines = isPresetNameButton(button) ? 1 : 2;
-    g.drawFittedText(button.getButtonText(), button.getLocalBounds(), juce::Justification::centred, maximumLines,
-                     1.0f);
+    g.drawFittedText(button.getButtonText(), button.getLocalBounds(), juce::Justification::centred,
+                     maximumLines, 1.0f);
 }
 
 void QuorinFlatLookAndFeel::drawDrawableButton(juce::Graphics& g, juce::DrawableButton& button, bool isOver,

@@ -327,7 +327,8 @@ void QuorinLookAndFeel::drawTooltip(juce::Graphics& g, const juce::String& text,
     const float fontHeight = juce::jmax(11.0f, (float)editorHeight / 35.0f);
     const auto colour = getTableColour(juce::TooltipWindow::textColourId);
     const juce::Rectangle<int> size(width, height);
-    if (text != tooltipText || size != tooltipSize || fontHeight != tooltipFontHeight || colour != tooltipColour)
+    if (text != tooltipText || size != tooltipSize || fontHeight != tooltipFontHeight ||
+        colour != tooltipColour)
     {
         tooltipText = text;
         tooltipSize = size;
@@ -378,15 +379,15 @@ void QuorinLookAndFeel::drawProgressBar(juce::Graphics& g, juce::ProgressBar& ba
     // The outline, the stripes and the filled bar are built once per size and colour; each frame
     // only moves the value or shifts the stripes.
     const float period = 2.0f * (float)height;
-    if (progressFill.getWidth() != juce::jmax(1, width) || progressFill.getHeight() != juce::jmax(1, height) ||
-        progressFillColour != foreground)
+    if (progressFill.getWidth() != juce::jmax(1, width) ||
+        progressFill.getHeight() != juce::jmax(1, height) || progressFillColour != foreground)
     {
         progressOutline.clear();
         progressOutline.addRoundedRectangle(whole, c);
         progressStripes.clear();
         for (float x = 0.0f; x < (float)width + 2.0f * period; x += period)
-            progressStripes.addQuadrilateral(x, 0.0f, x + (float)height, 0.0f, x, (float)height, x - (float)height,
-                                             (float)height);
+            progressStripes.addQuadrilateral(x, 0.0f, x + (float)height, 0.0f, x, (float)height,
+                                             x - (float)height, (float)height);
         progressFill = juce::Image(juce::Image::ARGB, juce::jmax(1, width), juce::jmax(1, height), true);
         progressFillColour = foreground;
         juce::Graphics imageGraphics(progressFill);

@@ -139,7 +139,8 @@ TEST_F(FooterTest, TheMidiSwitchWearsTheAccentTheLookAndFeelGotAfterTheFooterWas
         // The icon is thin line art: count the pixels close to the accent.
         auto isNearAccent = [accent](juce::Colour c)
         {
-            return std::abs(c.getRed() - accent.getRed()) < 24 && std::abs(c.getGreen() - accent.getGreen()) < 24 &&
+            return std::abs(c.getRed() - accent.getRed()) < 24 &&
+                   std::abs(c.getGreen() - accent.getGreen()) < 24 &&
                    std::abs(c.getBlue() - accent.getBlue()) < 24;
         };
         int accentPixels = 0;

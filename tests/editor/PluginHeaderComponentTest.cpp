@@ -450,8 +450,9 @@ TEST_F(HeaderTest, ALongPresetNameKeepsTheFontOfAShortOneOnOneLine)
     };
     const int shortName = inkRows("Hall Ring");
     EXPECT_GT(shortName, 0.4f * (float)button.getHeight());
-    EXPECT_NEAR(inkRows("Hall Ring With A Long Tail That Keeps Going Across The Whole Room Long After The Last Note"),
-                shortName, 1);
+    EXPECT_NEAR(
+        inkRows("Hall Ring With A Long Tail That Keeps Going Across The Whole Room Long After The Last Note"),
+        shortName, 1);
 }
 
 TEST_F(HeaderTest, SwitchingBackToAnUnchangedAShowsThePresetUnmodified)

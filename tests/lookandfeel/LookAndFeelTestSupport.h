@@ -78,7 +78,8 @@ public:
     }
 
     void move(juce::Point<float> position) { send(position, {}); }
-    void press(juce::Point<float> position, juce::ModifierKeys::Flags button = juce::ModifierKeys::leftButtonModifier)
+    void press(juce::Point<float> position,
+               juce::ModifierKeys::Flags button = juce::ModifierKeys::leftButtonModifier)
     {
         send(position, juce::ModifierKeys(button));
     }
@@ -92,7 +93,8 @@ private:
         if (auto* peer = component.getPeer())
             peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                    juce::MouseInputSource::defaultPressure,
-                                   juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+                                   juce::MouseInputSource::defaultOrientation,
+                                   juce::Time::currentTimeMillis());
     }
 
     // Xlib's default handler would end the process on the harmless errors of a window opened

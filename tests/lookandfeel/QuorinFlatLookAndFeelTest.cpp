@@ -1,10 +1,10 @@
+#include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
 #include "framework/controls/FilledPathButton.h"
 #include "framework/controls/FreezableParamWidget.h"
 #include "framework/controls/QuorinSlider.h"
 #include "framework/controls/TooltipDisplayComponent.h"
 #include "framework/lookandfeel/ComponentMouseAnimator.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
-#include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
 #include "tests/lookandfeel/LookAndFeelTestSupport.h"
 #include "tests/support/WidgetTestProcessor.h"
 
@@ -438,7 +438,8 @@ TEST_F(FlatFixture, OnlyTheThumbUnderThePointerBrightensAndGrows)
     EXPECT_EQ(image.getPixelAt(juce::roundToInt(x1), dotRow), accent.brighter(0.4f));
     // Only that thumb grows: its column holds more of it.
     auto column = [&](float x) { return juce::Rectangle<int>(juce::roundToInt(x), 0, 1, image.getHeight()); };
-    EXPECT_GT(quorin::test::countInkedPixels(image, column(x1), 0), quorin::test::countInkedPixels(image, column(x2), 0));
+    EXPECT_GT(quorin::test::countInkedPixels(image, column(x1), 0),
+              quorin::test::countInkedPixels(image, column(x2), 0));
 
     slider.setLookAndFeel(nullptr);
 }

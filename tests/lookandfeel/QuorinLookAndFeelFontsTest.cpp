@@ -74,7 +74,8 @@ TEST(QuorinLookAndFeelFonts, JapaneseAndChineseTextDrawsItsGlyphsInEveryFace)
         EXPECT_GT(countInkedPixels(tokyo), 20);
         EXPECT_FALSE(samePixels(tokyo, capital));
         // Latin text around them keeps its face and its width.
-        const auto mixed = font.getStringWidthFloat(juce::String(juce::CharPointer_UTF8("Hall \xe6\x9d\xb1")));
+        const auto mixed =
+            font.getStringWidthFloat(juce::String(juce::CharPointer_UTF8("Hall \xe6\x9d\xb1")));
         EXPECT_GT(mixed, font.getStringWidthFloat("Hall ") + 0.5f * font.getHeight());
     }
 }
