@@ -2,6 +2,7 @@
 
 #include "framework/core/Param.h"
 #include "framework/lookandfeel/ComponentMouseAnimator.h"
+#include "framework/lookandfeel/SliderThumbTracker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,7 +10,7 @@ namespace quorin
 {
 /** The framework's slider: its value text comes from its parameter (value texts, decimals, unit),
     two- and three-value styles show a tooltip per thumb, and the popup value display has no shadow. */
-class QuorinSlider : public AnimatedComponent<juce::Slider>
+class QuorinSlider : public AnimatedComponent<juce::Slider>, public SliderThumbTracker
 {
 public:
     /** The parameter must outlive the slider. */
@@ -23,6 +24,7 @@ public:
     /** 1 for the minimum thumb, 2 for the maximum thumb, 0 for none or the middle one, at a position
         along the slider's axis. */
     int findThumbAt(float position) const;
+    int getThumbUnderMouse() const override { return thumbUnderMouse; }
 
     Param* const param;
     int thumbUnderMouse = 0;

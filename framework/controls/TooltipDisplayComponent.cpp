@@ -93,6 +93,7 @@ void TooltipDisplayComponent::rebuildLayout()
                 layout.append(pieces[i], bold ? font.boldened() : font, bold ? boldColour : plainColour);
         }
     }
+    laidOut.createLayout(layout, getTextArea().getWidth());
     repaint();
 }
 
@@ -105,7 +106,7 @@ juce::Rectangle<float> TooltipDisplayComponent::getTextArea() const
 void TooltipDisplayComponent::paint(juce::Graphics& g)
 {
     g.fillAll(findColour(ColourIds::tooltipDisplayBackgroundColourId));
-    layout.draw(g, getTextArea());
+    laidOut.draw(g, getTextArea());
 }
 
 void TooltipDisplayComponent::resized()

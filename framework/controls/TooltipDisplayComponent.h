@@ -46,6 +46,8 @@ private:
     juce::Component::SafePointer<juce::Component> lastComponent;
     juce::String lastTooltip;
     juce::AttributedString layout;
+    /** The text laid out for the text area; rebuilt with the text and on resize, not on paint. */
+    juce::TextLayout laidOut;
     const ForegroundService* foreground = &ForegroundService::system();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TooltipDisplayComponent)

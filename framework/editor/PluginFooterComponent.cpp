@@ -30,7 +30,7 @@ PluginFooterComponent::PluginFooterComponent(PluginEditor* editorToUse, PluginPr
     enableMidiButton = createFooterButton(midiIcon());
     enableMidiButton->setClickingTogglesState(true);
     enableMidiButton->setToggleState(processor.isMidiEnabled(), juce::dontSendNotification);
-    enableMidiButton->setTooltip(TRANS("Enable MIDI"));
+    updateMidiTooltip();
     enableMidiButton->addListener(this);
 
     freezeButton = createFooterButton(freezeIcon());
@@ -127,6 +127,13 @@ void PluginFooterComponent::replaceFooterButton(std::unique_ptr<AnimatedDrawable
     button = std::move(replacement);
 }
 
+void PluginFooterComponent::updateMidiTooltip()
+{
+    // The switch names what a click on it does.
+    enableMidiButton->setTooltip(enableMidiButton->getToggleState() ? TRANS("Disable MIDI")
+                                                                    : TRANS("Enable MIDI"));
+}
+
 //==================================================================================================
 void PluginFooterComponent::setMidiLearnMode(bool on)
 {
@@ -179,7 +186,7 @@ void PluginFooterComponent::buttonClicked(juce::Button* button)
         midiMenuButton->setVisible(on && !learning);
         resized();
         repaint();
-        enableMidiButton->setTooltip(on ? TRANS("Disable MIDI") : TRANS("Enable MIDI"));
+        updateMidiTooltip();
         processor.setMidiEnabled(on);
         processor.setProgramChangeEnabled(on);
     }
@@ -210,6 +217,7 @@ void PluginFooterComponent::midiEnabledChanged(PluginProcessor*, bool enabled)
 void PluginFooterComponent::applyMidiEnabled(bool enabled)
 {
     enableMidiButton->setToggleState(enabled, juce::dontSendNotification);
+    updateMidiTooltip();
     if (!enabled && learning)
         setMidiLearnMode(false);
     midiMenuButton->setVisible(enabled && !learning);
@@ -462,6 +470,9 @@ void PluginFooterComponent::lookAndFeelChanged()
 {
     // The confirmation window keeps the look-and-feel the editor gives it.
     midiMenu.setLookAndFeel(&getLookAndFeel());
+    // The icon buttons keep the colours they were built with: a new look-and-feel, or a theme
+    // that changed the colours of this one, rebuilds them.
+    colourChanged();
 }
 
 void PluginFooterComponent::enablementChanged()

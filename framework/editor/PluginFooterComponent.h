@@ -112,6 +112,7 @@ private:
     void showMidiMenu();
     void showConfirmWindow();
     void applyMidiEnabled(bool enabled);
+    void updateMidiTooltip();
     void applyMidiChannel(int channel);
     void applyDirty(const juce::String& path, bool modified);
     bool isMidiManager(PresetFileManager* manager) const { return manager == &midiPresetFileManager; }

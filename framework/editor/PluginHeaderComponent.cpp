@@ -34,6 +34,16 @@ QuorinLookAndFeel* asQuorin(juce::LookAndFeel& lookAndFeel)
     return dynamic_cast<QuorinLookAndFeel*>(&lookAndFeel);
 }
 
+/** A name as the presets menu lists it: a long one is cut short, so that the menu keeps to a
+    reasonable width however long the names in a bank are. */
+juce::String menuText(const juce::String& name)
+{
+    constexpr int maximumLength = 40;
+    if (name.length() <= maximumLength)
+        return name;
+    return name.substring(0, maximumLength - 3).trimEnd() + "...";
+}
+
 bool isPresetReference(const juce::XmlElement& element)
 {
     const auto tag = element.getTagName();
@@ -44,7 +54,7 @@ bool isPresetReference(const juce::XmlElement& element)
 //==================================================================================================
 PluginHeaderComponent::PresetNameButton::PresetNameButton(PluginHeaderComponent& owner,
                                                           const juce::String& text)
-    : AnimatedTextButton(text), header(&owner)
+    : PresetNameTextButton(text), header(&owner)
 {
 }
 
@@ -234,6 +244,9 @@ void PluginHeaderComponent::lookAndFeelChanged()
 {
     presetsMenu.setLookAndFeel(&getLookAndFeel());
     clipboardMenu.setLookAndFeel(&getLookAndFeel());
+    // The icon buttons keep the colours they were built with: a new look-and-feel, or a theme
+    // that changed the colours of this one, rebuilds them.
+    colourChanged();
 }
 
 void PluginHeaderComponent::enablementChanged()
@@ -538,13 +551,14 @@ void PluginHeaderComponent::addFolderToMenu(PresetFileManager& manager, juce::Po
                 continue;
             juce::PopupMenu subMenu;
             addFolderToMenu(manager, subMenu, child, nextId, files);
-            menu.addSubMenu(child.getFileName(), subMenu, true, nullptr, current.isAChildOf(child));
+            menu.addSubMenu(menuText(child.getFileName()), subMenu, true, nullptr, current.isAChildOf(child));
             continue;
         }
         const auto path = child.getFullPathName();
         if (path == initPath || !manager.isValidPresetFile(child))
             continue;
-        menu.addItem(nextId++, child.getFileNameWithoutExtension(), true, path == current.getFullPathName());
+        menu.addItem(nextId++, menuText(child.getFileNameWithoutExtension()), true,
+                     path == current.getFullPathName());
         files.add(path);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "framework/lookandfeel/AnimatedDrawableButton.h"
 #include "framework/lookandfeel/EditorFrameLookAndFeelMethods.h"
+#include "framework/lookandfeel/PresetNameTextButton.h"
 #include "framework/presets/PresetFileManagerListener.h"
 
 #include <functional>
@@ -32,7 +33,7 @@ public:
 
     /** The preset-name button: a right-button click opens the clipboard menu, any other the presets
         menu. */
-    class PresetNameButton : public AnimatedTextButton
+    class PresetNameButton : public PresetNameTextButton
     {
     public:
         PresetNameButton(PluginHeaderComponent& owner, const juce::String& text);

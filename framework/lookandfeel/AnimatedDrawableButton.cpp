@@ -3,14 +3,7 @@
 namespace quorin
 {
 AnimatedDrawableButton::AnimatedDrawableButton(const juce::String& name)
-    : AnimatedComponent<juce::DrawableButton>(name, juce::DrawableButton::ImageFitted)
+    : LeftButtonAnimatedButton<juce::DrawableButton>(name, juce::DrawableButton::ImageFitted)
 {
-}
-
-void AnimatedDrawableButton::mouseDown(const juce::MouseEvent& event)
-{
-    if (event.mods.isRightButtonDown())
-        return;
-    juce::DrawableButton::mouseDown(event);
 }
 } // namespace quorin

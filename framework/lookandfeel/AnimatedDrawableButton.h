@@ -1,15 +1,13 @@
 #pragma once
 
-#include "framework/lookandfeel/ComponentMouseAnimator.h"
+#include "framework/lookandfeel/LeftButtonAnimatedButton.h"
 
 namespace quorin
 {
-/** A fitted-image drawable button with a mouse animator; a right-button press does nothing. */
-class AnimatedDrawableButton : public AnimatedComponent<juce::DrawableButton>
+/** A fitted-image drawable button with a mouse animator; the right mouse button does nothing to it. */
+class AnimatedDrawableButton : public LeftButtonAnimatedButton<juce::DrawableButton>
 {
 public:
     explicit AnimatedDrawableButton(const juce::String& name = {});
-
-    void mouseDown(const juce::MouseEvent& event) override;
 };
 } // namespace quorin

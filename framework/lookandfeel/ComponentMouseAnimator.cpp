@@ -115,14 +115,19 @@ void ComponentMouseAnimator::mouseExit(const juce::MouseEvent&)
     hoverToken.reset();
 }
 
-void ComponentMouseAnimator::mouseDown(const juce::MouseEvent&)
+void ComponentMouseAnimator::mouseDown(const juce::MouseEvent& event)
 {
+    if (ignoresRightButton && event.mods.isRightButtonDown())
+        return;
     if (phase != press)
         startPhase(press);
 }
 
-void ComponentMouseAnimator::mouseUp(const juce::MouseEvent&)
+void ComponentMouseAnimator::mouseUp(const juce::MouseEvent& event)
 {
+    // A release reports the button it lets go of.
+    if (ignoresRightButton && event.mods.isRightButtonDown())
+        return;
     if (phase != release)
         startPhase(release);
 }

@@ -37,6 +37,9 @@ public:
     int getElapsedMs(int phaseIndex) const;
     int getDurationMs(int phaseIndex) const;
     int getCurrentPhase() const { return phase; }
+    /** For components that a right-button press leaves alone: such a press and its release start
+        no phase either. */
+    void setIgnoresRightButton(bool shouldIgnore) { ignoresRightButton = shouldIgnore; }
     bool isHovering() const { return hoverToken != nullptr; }
     int getStepMs() const { return stepMs; }
 
@@ -78,6 +81,7 @@ private:
     std::array<int, numPhases> durationMs{};
     int phase = none;
     std::unique_ptr<HoverToken> hoverToken;
+    bool ignoresRightButton = false;
 
     JUCE_DECLARE_NON_COPYABLE(ComponentMouseAnimator)
 };

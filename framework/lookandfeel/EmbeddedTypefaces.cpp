@@ -1,6 +1,7 @@
 #include "framework/lookandfeel/EmbeddedTypefaces.h"
 
 #include "QuorinFontData.h"
+#include "framework/lookandfeel/FallbackTypeface.h"
 
 namespace quorin
 {
@@ -8,7 +9,7 @@ namespace
 {
 juce::Font embeddedFont(const char* data, int size)
 {
-    return juce::Font(juce::Typeface::createSystemTypefaceFor(data, (size_t)size));
+    return juce::Font(FallbackTypeface::wrap(juce::Typeface::createSystemTypefaceFor(data, (size_t)size)));
 }
 
 /** An installed face, or the fallback when the system has no face of that family. */
@@ -18,7 +19,7 @@ juce::Typeface::Ptr installedFace(const juce::String& family, const juce::String
     juce::Font font(family, style, 14.0f);
     auto face = juce::Typeface::createSystemTypefaceFor(font);
     if (face != nullptr && face->getName() == family)
-        return face;
+        return FallbackTypeface::wrap(face);
     return fallback.getTypefacePtr();
 }
 } // namespace

@@ -169,7 +169,7 @@ void PluginWindowsLookAndFeel::drawTickBox(juce::Graphics& g, juce::Component& c
     // A tick shrunk to nothing is not drawn: scaling into an empty area would draw it unscaled.
     if (tickArea.isEmpty())
         return;
-    const auto tick = getTickShape(1.0f);
+    const auto& tick = getCachedTickShape(1.0f);
     g.setColour(isEnabled ? Colours::black : Colours::grey);
     g.fillPath(tick, tick.getTransformToScaleToFit(tickArea, true));
 }

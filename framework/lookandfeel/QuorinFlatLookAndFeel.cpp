@@ -4,7 +4,9 @@
 #include "framework/controls/TooltipDisplayComponent.h"
 #include "framework/controls/TwoValueFader.h"
 #include "framework/lookandfeel/ComponentMouseAnimator.h"
+#include "framework/lookandfeel/PresetNameTextButton.h"
 #include "framework/lookandfeel/QuorinColours.h"
+#include "framework/lookandfeel/SliderThumbTracker.h"
 
 namespace quorin
 {
@@ -43,10 +45,9 @@ bool isBar(juce::Slider::SliderStyle style)
     return style == juce::Slider::LinearBar || style == juce::Slider::LinearBarVertical;
 }
 
-// Types of later layers that the drawing recognises. Until those layers exist nothing matches.
-bool isPresetNameButton(const juce::Button&)
+bool isPresetNameButton(const juce::Button& button)
 {
-    return false;
+    return dynamic_cast<const PresetNameTextButton*>(&button) != nullptr;
 }
 
 bool isInsideTwoValueFader(const juce::Component& component)
@@ -54,9 +55,11 @@ bool isInsideTwoValueFader(const juce::Component& component)
     return component.findParentComponentOfClass<TwoValueFader>() != nullptr;
 }
 
-// The thumb of a two-value slider under the pointer, or -1 when the slider does not track it.
-int thumbUnderMouseOf(const juce::Component&)
+// The thumb of a slider under the pointer, or -1 when the slider does not track it.
+int thumbUnderMouseOf(const juce::Component& component)
 {
+    if (auto* tracker = dynamic_cast<const SliderThumbTracker*>(&component))
+        return tracker->getThumbUnderMouse();
     return -1;
 }
 
@@ -172,7 +175,11 @@ void QuorinFlatLookAndFeel::drawButtonText(juce::Graphics& g, juce::TextButton& 
 
     g.setColour(colour);
     g.setFont(getTextButtonFont(button, button.getHeight()));
-    g.drawFittedText(button.getButtonText(), button.getLocalBounds(), juce::Justification::centred, 2, 1.0f);
+    // A preset name keeps its font and one line: a name too long for it ends in an ellipsis
+    // instead of being split mid-word over two lines at half the height.
+    const int maximumLines = isPresetNameButton(button) ? 1 : 2;
+    g.drawFittedText(button.getButtonText(), button.getLocalBounds(), juce::Justification::centred,
+                     maximumLines, 1.0f);
 }
 
 void QuorinFlatLookAndFeel::drawDrawableButton(juce::Graphics& g, juce::DrawableButton& button, bool isOver,

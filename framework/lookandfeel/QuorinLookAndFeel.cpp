@@ -2,6 +2,7 @@
 
 #include "framework/lookandfeel/AnimatedDrawableButton.h"
 #include "framework/lookandfeel/ComponentMouseAnimator.h"
+#include "framework/lookandfeel/FallbackTypeface.h"
 #include "framework/lookandfeel/IconPaths.h"
 #include "framework/lookandfeel/QuorinColours.h"
 #include "resources/icons/QuorinIconData.h"
@@ -185,26 +186,34 @@ juce::Typeface::Ptr QuorinLookAndFeel::getTypefaceForFont(const juce::Font& font
 
     // A family the system lacks draws nothing on Linux: an installed face stands in for it.
     if (drawsGlyphs(face))
-        return face;
+        return FallbackTypeface::wrap(face);
     if (name == juce::Font::getDefaultMonospacedFontName())
         return faces.mono.getTypefacePtr();
     return sans();
 }
 
-juce::Path QuorinLookAndFeel::getTickShape(float height)
+const juce::Path& QuorinLookAndFeel::getCachedTickShape(float height)
 {
     if (tickShape.isEmpty())
     {
         tickShape = IconPaths::tickPath();
         tickShape.applyTransform(tickShape.getTransformToScaleToFit(0.0f, 0.0f, 2.0f, 1.0f, true));
     }
-    auto tick = tickShape;
-    const auto bounds = tick.getBounds();
+    if (height == scaledTickHeight)
+        return scaledTickShape;
+    scaledTickShape = tickShape;
+    scaledTickHeight = height;
+    const auto bounds = scaledTickShape.getBounds();
     if (bounds.getWidth() > 0.0f && bounds.getHeight() > 0.0f)
-        tick.applyTransform(juce::AffineTransform::fromTargetPoints(
+        scaledTickShape.applyTransform(juce::AffineTransform::fromTargetPoints(
             bounds.getTopLeft(), {0.1f * height, 0.15f * height}, bounds.getTopRight(),
             {0.9f * height, 0.15f * height}, bounds.getBottomLeft(), {0.1f * height, 0.85f * height}));
-    return tick;
+    return scaledTickShape;
+}
+
+juce::Path QuorinLookAndFeel::getTickShape(float height)
+{
+    return getCachedTickShape(height);
 }
 
 //==================================================================================================

@@ -287,6 +287,10 @@ public:
 protected:
     juce::SharedResourcePointer<EmbeddedTypefaces> embeddedTypefaces;
 
+    /** The tick shape of that height, kept until another height is asked for: drawing takes it
+        without copying. */
+    const juce::Path& getCachedTickShape(float height);
+
 public:
     /** The embedded fonts as loaded. */
     const juce::Font defaultRegularFont;
@@ -300,6 +304,19 @@ public:
 private:
     std::array<juce::Image, 4> folderIcons;
     juce::Path tickShape;
+    // Kept between paints: rebuilt only when the tick's height, the bar's size or colour, or the
+    // tooltip's text or size change.
+    juce::Path scaledTickShape;
+    float scaledTickHeight = -1.0f;
+    juce::Path progressOutline;
+    juce::Path progressStripes;
+    juce::Image progressFill;
+    juce::Colour progressFillColour;
+    juce::TextLayout tooltipLayout;
+    juce::String tooltipText;
+    juce::Rectangle<int> tooltipSize;
+    float tooltipFontHeight = 0.0f;
+    juce::Colour tooltipColour;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuorinLookAndFeel)
 };

@@ -240,7 +240,7 @@ void QuorinLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectang
     else if (isTicked && !hasSubMenu)
     {
         const auto p = iconArea.getWidth(), q = iconArea.getHeight();
-        auto tick = getTickShape(1.0f);
+        const auto& tick = getCachedTickShape(1.0f);
         g.fillPath(tick,
                    tick.getTransformToScaleToFit(iconArea.getX() + 0.1f * p, iconArea.getY() + 0.15f * q,
                                                  0.8f * p, 0.75f * q, true));
@@ -324,13 +324,22 @@ void QuorinLookAndFeel::drawTooltip(juce::Graphics& g, const juce::String& text,
     g.setColour(getTableColour(juce::TooltipWindow::outlineColourId));
     g.drawRoundedRectangle(box, 4.0f, 1.0f);
 
-    juce::AttributedString attributed;
-    attributed.setJustification(juce::Justification::centred);
-    attributed.append(text, juce::Font(juce::jmax(11.0f, (float)editorHeight / 35.0f)),
-                      getTableColour(juce::TooltipWindow::textColourId));
-    juce::TextLayout layout;
-    layout.createLayoutWithBalancedLineLengths(attributed, 400.0f);
-    layout.draw(g, juce::Rectangle<float>((float)width, (float)height));
+    const float fontHeight = juce::jmax(11.0f, (float)editorHeight / 35.0f);
+    const auto colour = getTableColour(juce::TooltipWindow::textColourId);
+    const juce::Rectangle<int> size(width, height);
+    if (text != tooltipText || size != tooltipSize || fontHeight != tooltipFontHeight ||
+        colour != tooltipColour)
+    {
+        tooltipText = text;
+        tooltipSize = size;
+        tooltipFontHeight = fontHeight;
+        tooltipColour = colour;
+        juce::AttributedString attributed;
+        attributed.setJustification(juce::Justification::centred);
+        attributed.append(text, juce::Font(fontHeight), colour);
+        tooltipLayout.createLayoutWithBalancedLineLengths(attributed, 400.0f);
+    }
+    tooltipLayout.draw(g, size.toFloat());
 }
 
 void QuorinLookAndFeel::drawCallOutBoxBackground(juce::CallOutBox& box, juce::Graphics& g,
@@ -367,32 +376,37 @@ void QuorinLookAndFeel::drawProgressBar(juce::Graphics& g, juce::ProgressBar& ba
     g.setColour(background);
     g.fillRoundedRectangle(whole, c);
 
+    // The outline, the stripes and the filled bar are built once per size and colour; each frame
+    // only moves the value or shifts the stripes.
+    const float period = 2.0f * (float)height;
+    if (progressFill.getWidth() != juce::jmax(1, width) ||
+        progressFill.getHeight() != juce::jmax(1, height) || progressFillColour != foreground)
+    {
+        progressOutline.clear();
+        progressOutline.addRoundedRectangle(whole, c);
+        progressStripes.clear();
+        for (float x = 0.0f; x < (float)width + 2.0f * period; x += period)
+            progressStripes.addQuadrilateral(x, 0.0f, x + (float)height, 0.0f, x, (float)height,
+                                             x - (float)height, (float)height);
+        progressFill = juce::Image(juce::Image::ARGB, juce::jmax(1, width), juce::jmax(1, height), true);
+        progressFillColour = foreground;
+        juce::Graphics imageGraphics(progressFill);
+        imageGraphics.setColour(foreground);
+        imageGraphics.fillRoundedRectangle(whole, c);
+    }
+
     if (progress >= 0.0 && progress <= 1.0)
     {
         juce::Graphics::ScopedSaveState state(g);
-        juce::Path clip;
-        clip.addRoundedRectangle(whole, c);
-        g.reduceClipRegion(clip);
+        g.reduceClipRegion(progressOutline);
         g.setColour(foreground);
         g.fillRoundedRectangle(whole.withWidth((float)(progress * width)), c);
     }
     else
     {
-        const float period = 2.0f * (float)height;
         const float offset = std::fmod((float)(juce::Time::getMillisecondCounter() / 15), period);
-        juce::Path stripes;
-        for (float x = -offset; x < (float)width + period; x += period)
-            stripes.addQuadrilateral(x, 0.0f, x + (float)height, 0.0f, x, (float)height, x - (float)height,
-                                     (float)height);
-
-        juce::Image filled(juce::Image::ARGB, juce::jmax(1, width), juce::jmax(1, height), true);
-        {
-            juce::Graphics imageGraphics(filled);
-            imageGraphics.setColour(foreground);
-            imageGraphics.fillRoundedRectangle(whole, c);
-        }
-        g.setTiledImageFill(filled, 0, 0, 0.85f);
-        g.fillPath(stripes);
+        g.setTiledImageFill(progressFill, 0, 0, 0.85f);
+        g.fillPath(progressStripes, juce::AffineTransform::translation(-offset, 0.0f));
     }
 
     if (textToShow.isNotEmpty())

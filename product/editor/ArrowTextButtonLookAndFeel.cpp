@@ -28,7 +28,7 @@ void ArrowTextButtonLookAndFeel::drawButtonText(juce::Graphics& g, juce::TextBut
     const float enablement = button.isEnabled() ? 1.0f : 0.5f;
     // A frozen parameter shows its choice in the opposite hue.
     if (quorin::QuorinFlatLookAndFeel::isFrozen(button))
-        colour = colour.withRotatedHue(0.5f).withMultipliedAlpha(enablement);
+        colour = colour.withRotatedHue(0.5f);
     colour = colour.withMultipliedAlpha(enablement);
 
     const float width = (float)button.getWidth(), height = (float)button.getHeight();

@@ -273,6 +273,8 @@ void OrlamoAudioProcessorEditor::setCurrentTheme(bool dark)
     const auto accent = productLookAndFeel.findColour(themeAccentColourId);
     headerLookAndFeel.setAccentColour(accent);
     productHeaderLookAndFeel.setAccentColour(accent);
+    header->sendLookAndFeelChange();
+    footer->sendLookAndFeelChange();
     controls->applyTheme(dark);
     // The background keeps a cached image that repainting the editor alone does not refresh.
     background->repaint();

@@ -115,6 +115,44 @@ TEST_F(FooterTest, MidiSwitchEnablesMidiAndProgramChangesAndShowsTheMenuButton)
     footer->setLookAndFeel(nullptr);
 }
 
+TEST_F(FooterTest, MidiSwitchTooltipNamesWhatAClickDoesHoweverMidiWasTurned)
+{
+    processor.setMidiEnabled(true);
+    auto footer = makeFooter();
+    EXPECT_EQ(footer->getEnableMidiButton().getTooltip(), "Disable MIDI");
+    processor.setMidiEnabled(false);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    EXPECT_EQ(footer->getEnableMidiButton().getTooltip(), "Enable MIDI");
+    footer->setLookAndFeel(nullptr);
+}
+
+TEST_F(FooterTest, TheMidiSwitchWearsTheAccentTheLookAndFeelGotAfterTheFooterWasBuilt)
+{
+    processor.setMidiEnabled(true);
+    auto footer = makeFooter();
+    for (const auto accent : {juce::Colour(0xff2f8fd8), juce::Colour(0xffd8a02f)})
+    {
+        SCOPED_TRACE(accent.toDisplayString(true).toStdString());
+        lookAndFeel.setColour(ColourIds::headerIconDownColourId, accent);
+        footer->sendLookAndFeelChange();
+        const auto image = footer->createComponentSnapshot(footer->getLocalBounds(), true, 4.0f);
+        const auto area = footer->getEnableMidiButton().getBounds() * 4;
+        // The icon is thin line art: count the pixels close to the accent.
+        auto isNearAccent = [accent](juce::Colour c)
+        {
+            return std::abs(c.getRed() - accent.getRed()) < 24 &&
+                   std::abs(c.getGreen() - accent.getGreen()) < 24 &&
+                   std::abs(c.getBlue() - accent.getBlue()) < 24;
+        };
+        int accentPixels = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                accentPixels += isNearAccent(image.getPixelAt(x, y)) ? 1 : 0;
+        EXPECT_GT(accentPixels, 4);
+    }
+    footer->setLookAndFeel(nullptr);
+}
+
 TEST_F(FooterTest, LearnModeBlinksOnTheDrivenTimerAndMidiOffEndsIt)
 {
     processor.setMidiEnabled(true);

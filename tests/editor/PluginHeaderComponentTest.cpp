@@ -198,6 +198,28 @@ TEST_F(HeaderTest, MenuListsTheBanksInNaturalOrderAfterTheFixedItems)
     EXPECT_EQ(header->getMenuPresetFiles()[3], factory.getChildFile("Pads/a10.bvpreset").getFullPathName());
 }
 
+TEST_F(HeaderTest, MenuCutsLongNamesShortAndStillLoadsTheirFiles)
+{
+    const juce::String longName = "Hall Ring With A Long Tail That Keeps Going Across The Whole Room";
+    const auto file = preset(user.getChildFile(longName + ".bvpreset"), -6.0);
+    preset(user.getChildFile("Short.bvpreset"));
+    manager().scanUserPresets();
+    header->buildPresetsMenu();
+
+    juce::StringArray texts;
+    for (const auto& [text, id] : menuItems(header->getPresetsMenu()))
+        texts.add(text);
+    EXPECT_TRUE(texts.contains("Short"));
+    EXPECT_FALSE(texts.contains(longName));
+    const auto shortened = texts[texts.indexOf("Short") - 1];
+    EXPECT_LE(shortened.length(), 40);
+    EXPECT_TRUE(shortened.startsWith("Hall Ring With A Long"));
+    EXPECT_TRUE(shortened.endsWith("..."));
+
+    header->loadMenuPreset(header->getMenuPresetFiles().indexOf(file.getFullPathName()));
+    EXPECT_EQ(shownName(), longName);
+}
+
 TEST_F(HeaderTest, InitPresetMovesTheFirstPresetIdAndIsNotListedAmongTheFactoryItems)
 {
     preset(factory.getChildFile("Lead.bvpreset"), -3.0);
@@ -376,6 +398,87 @@ TEST_F(HeaderTest, ThemeChangeKeepsTogglesTooltipsAndEnablement)
     // The new buttons are the ones the header listens to.
     header->getStateAButton().triggerClick();
     EXPECT_TRUE(test::pumpUntil([&] { return header->isStateAActive(); }, 2000));
+}
+
+/** Pixels of the snapshot inside a child's bounds that are exactly the colour. */
+int pixelsOfColour(const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += image.getPixelAt(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+TEST_F(HeaderTest, TheActiveStateIconWearsTheAccentTheLookAndFeelGotAfterTheHeaderWasBuilt)
+{
+    // As an editor switching themes: the table changes under a header that is already built, then
+    // the header is told about it.
+    for (const auto accent : {juce::Colour(0xff2f8fd8), juce::Colour(0xffd8a02f)})
+    {
+        SCOPED_TRACE(accent.toDisplayString(true).toStdString());
+        editor->headerLookAndFeel.setColour(ColourIds::headerIconDownColourId, accent);
+        header->sendLookAndFeelChange();
+        const auto image = header->createComponentSnapshot(header->getLocalBounds(), true, 1.0f);
+        EXPECT_GT(pixelsOfColour(image, header->getStateAButton().getBounds(), accent), 4);
+        EXPECT_EQ(pixelsOfColour(image, header->getStateBButton().getBounds(), accent), 0);
+    }
+}
+
+TEST_F(HeaderTest, ALongPresetNameKeepsTheFontOfAShortOneOnOneLine)
+{
+    editor->setSize(900, 450);
+    header->setBounds(0, 0, 900, 45);
+    const auto button = header->getPresetNameButton().getBounds();
+    // Rows of the name button with ink darker or lighter than its ground.
+    auto inkRows = [&](const juce::String& name)
+    {
+        manager().loadPresetFile(preset(user.getChildFile(name + ".bvpreset")), nullptr);
+        EXPECT_EQ(shownName(), name);
+        const auto image = header->createComponentSnapshot(button, true, 1.0f);
+        const auto ground = image.getPixelAt(1, image.getHeight() / 2);
+        int first = -1, last = -1;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 2; x < image.getWidth() - 2; ++x)
+                if (std::abs(image.getPixelAt(x, y).getBrightness() - ground.getBrightness()) > 0.3f)
+                {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+        return last - first + 1;
+    };
+    const int shortName = inkRows("Hall Ring");
+    EXPECT_GT(shortName, 0.4f * (float)button.getHeight());
+    EXPECT_NEAR(
+        inkRows("Hall Ring With A Long Tail That Keeps Going Across The Whole Room Long After The Last Note"),
+        shortName, 1);
+}
+
+TEST_F(HeaderTest, SwitchingBackToAnUnchangedAShowsThePresetUnmodified)
+{
+    const auto warm = preset(user.getChildFile("Warm.bvpreset"), -6.0);
+    manager().loadPresetFile(warm, nullptr);
+    EXPECT_EQ(shownName(), "Warm");
+
+    header->getStateBButton().triggerClick();
+    ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, 2000));
+    processor->gain->setValue(3.0, 1, nullptr);
+    ASSERT_TRUE(test::pumpUntil([&] { return header->isCurrentPresetModified(); }, 2000));
+    EXPECT_EQ(shownName(), "Warm *");
+
+    header->getStateAButton().triggerClick();
+    ASSERT_TRUE(test::pumpUntil([&] { return header->isStateAActive(); }, 2000));
+    test::pumpUntil([] { return false; }, 200);
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0);
+    EXPECT_FALSE(header->isCurrentPresetModified());
+    EXPECT_EQ(shownName(), "Warm");
+
+    // B keeps its change: going there marks the preset again.
+    header->getStateBButton().triggerClick();
+    ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, 2000));
+    test::pumpUntil([] { return false; }, 200);
+    EXPECT_EQ(shownName(), "Warm *");
 }
 
 TEST_F(HeaderTest, LogoClicksCallTheEditorsCallbacks)

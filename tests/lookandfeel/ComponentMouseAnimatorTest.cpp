@@ -1,3 +1,4 @@
+#include "framework/controls/AnimatedFilledPathButton.h"
 #include "framework/lookandfeel/AnimatedDrawableButton.h"
 #include "framework/lookandfeel/AnimatedTabbedComponent.h"
 #include "tests/lookandfeel/LookAndFeelTestSupport.h"
@@ -139,6 +140,40 @@ TEST(ComponentMouseAnimator, RightButtonPressOnAnAnimatedDrawableButtonDoesNothi
     button.mouseDown(eventFor(button, juce::ModifierKeys::rightButtonModifier));
     EXPECT_FALSE(button.isDown());
     EXPECT_EQ(button.getStyle(), juce::DrawableButton::ImageFitted);
+}
+
+TEST(ComponentMouseAnimator, ARightButtonClickNeitherPressesNorAnimatesTheIconButtons)
+{
+    juce::Path square;
+    square.addRectangle(0.0f, 0.0f, 10.0f, 10.0f);
+    AnimatedDrawableButton drawable("drawable");
+    AnimatedFilledPathButton filled("filled", square);
+    for (auto* button : std::initializer_list<juce::Button*>{&drawable, &filled})
+    {
+        SCOPED_TRACE(button->getName().toStdString());
+        auto& animator = dynamic_cast<GenericComponentAnimator&>(*button).animator;
+        button->setBounds(0, 0, 40, 40);
+        animator.attachTo(button, 180);
+        int clicks = 0;
+        button->onClick = [&clicks] { ++clicks; };
+
+        DesktopMouse mouse(*button);
+        mouse.move({20.0f, 20.0f});
+        ASSERT_EQ(animator.getCurrentPhase(), Animator::hoverIn);
+        mouse.press({20.0f, 20.0f}, juce::ModifierKeys::rightButtonModifier);
+        EXPECT_FALSE(button->isDown());
+        EXPECT_EQ(animator.getCurrentPhase(), Animator::hoverIn);
+        mouse.release({20.0f, 20.0f});
+        EXPECT_EQ(animator.getCurrentPhase(), Animator::hoverIn);
+        EXPECT_EQ(clicks, 0);
+
+        // The left button still presses, animates and clicks.
+        mouse.press({20.0f, 20.0f});
+        EXPECT_EQ(animator.getCurrentPhase(), Animator::press);
+        mouse.release({20.0f, 20.0f});
+        EXPECT_EQ(animator.getCurrentPhase(), Animator::release);
+        EXPECT_EQ(clicks, 1);
+    }
 }
 
 TEST(ComponentMouseAnimator, TabbedComponentMakesAnimatedTabs)

@@ -3,6 +3,7 @@
 #include "framework/editor/PluginEditor.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "tests/support/StubProcessor.h"
+#include "tests/support/XErrorHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,49 @@ inline int countInkedPixels(const juce::Image& image, juce::Rectangle<int> area 
                 ++count;
     return count;
 }
+
+/** Puts a component in a window of its own and moves, presses and releases the mouse over it
+    through the window's peer, so that the events reach it, its children and every mouse listener
+    as the system's would. */
+class DesktopMouse
+{
+public:
+    explicit DesktopMouse(juce::Component& target) : component(target)
+    {
+        component.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        component.setVisible(true);
+    }
+    ~DesktopMouse()
+    {
+        send({-10.0f, -10.0f}, {});
+        component.removeFromDesktop();
+    }
+
+    void move(juce::Point<float> position) { send(position, {}); }
+    void press(juce::Point<float> position,
+               juce::ModifierKeys::Flags button = juce::ModifierKeys::leftButtonModifier)
+    {
+        send(position, juce::ModifierKeys(button));
+    }
+    void release(juce::Point<float> position) { send(position, {}); }
+
+private:
+    void send(juce::Point<float> position, juce::ModifierKeys mods)
+    {
+        // The pointer itself goes there too: hover tests read its live position.
+        juce::Desktop::setMousePosition(component.localPointToGlobal(position).roundToInt());
+        if (auto* peer = component.getPeer())
+            peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
+                                   juce::MouseInputSource::defaultPressure,
+                                   juce::MouseInputSource::defaultOrientation,
+                                   juce::Time::currentTimeMillis());
+    }
+
+    // Xlib's default handler would end the process on the harmless errors of a window opened
+    // without a window manager.
+    ScopedXErrorHandler xErrors;
+    juce::Component& component;
+};
 
 inline juce::Image blankImage(int width, int height)
 {

@@ -1,9 +1,12 @@
+#include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
 #include "framework/controls/FilledPathButton.h"
 #include "framework/controls/FreezableParamWidget.h"
+#include "framework/controls/QuorinSlider.h"
 #include "framework/controls/TooltipDisplayComponent.h"
 #include "framework/lookandfeel/ComponentMouseAnimator.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
-#include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
+#include "tests/lookandfeel/LookAndFeelTestSupport.h"
+#include "tests/support/WidgetTestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -394,5 +397,69 @@ TEST_F(FlatFixture, TwoValueVerticalSlidersFillBetweenTheirThumbs)
     EXPECT_EQ(image.getPixelAt(14, 100), accent);
     EXPECT_EQ(image.getPixelAt(14, 30), track);
     EXPECT_EQ(image.getPixelAt(14, 170), track);
+    slider.setLookAndFeel(nullptr);
+}
+
+TEST_F(FlatFixture, OnlyTheThumbUnderThePointerBrightensAndGrows)
+{
+    quorin::test::WidgetTestProcessor processor;
+    quorin::QuorinSlider slider(processor.gain);
+    slider.setSliderStyle(S::TwoValueHorizontal);
+    slider.setTextBoxStyle(S::NoTextBox, true, 0, 0);
+    slider.setRange(-60.0, 12.0);
+    slider.setBounds(0, 0, 300, 60);
+    slider.setMinAndMaxValues(-40.0, 0.0, juce::dontSendNotification);
+    slider.setLookAndFeel(&lookAndFeel);
+    slider.animator.attachTo(&slider, 180);
+    const auto finishHoverIn = [&slider]
+    {
+        for (int i = 0; i < 10; ++i)
+            slider.animator.timerCallback();
+    };
+    const float x1 = (float)slider.getPositionOfValue(-40.0), x2 = (float)slider.getPositionOfValue(0.0);
+    const int cy = 15;
+    const auto accent = lookAndFeel.findColour(ids::accentColourId);
+
+    quorin::test::DesktopMouse mouse(slider);
+    mouse.move({x1 + 1.0f, (float)cy});
+    ASSERT_EQ(slider.thumbUnderMouse, 1);
+    finishHoverIn();
+    const auto image = paint(slider);
+    // The row through the middle of the resting thumb's dot.
+    int first = -1, last = -1;
+    for (int y = 0; y < image.getHeight(); ++y)
+        if (image.getPixelAt(juce::roundToInt(x2), y) == accent)
+        {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    ASSERT_GE(first, 0);
+    const int dotRow = (first + last) / 2;
+    EXPECT_EQ(image.getPixelAt(juce::roundToInt(x1), dotRow), accent.brighter(0.4f));
+    // Only that thumb grows: its column holds more of it.
+    auto column = [&](float x) { return juce::Rectangle<int>(juce::roundToInt(x), 0, 1, image.getHeight()); };
+    EXPECT_GT(quorin::test::countInkedPixels(image, column(x1), 0),
+              quorin::test::countInkedPixels(image, column(x2), 0));
+
+    slider.setLookAndFeel(nullptr);
+}
+
+TEST_F(FlatFixture, TheSingleThumbBrightensUnderThePointer)
+{
+    quorin::test::WidgetTestProcessor processor;
+    quorin::QuorinSlider slider(processor.gain);
+    slider.setSliderStyle(S::LinearHorizontal);
+    slider.setTextBoxStyle(S::NoTextBox, true, 0, 0);
+    slider.setRange(-60.0, 12.0);
+    slider.setBounds(0, 0, 300, 60);
+    slider.setValue(-20.0, juce::dontSendNotification);
+    slider.setLookAndFeel(&lookAndFeel);
+    const int x = juce::roundToInt(slider.getPositionOfValue(-20.0));
+    const auto accent = lookAndFeel.findColour(ids::accentColourId);
+    EXPECT_EQ(paint(slider).getPixelAt(x, 30), accent);
+
+    quorin::test::DesktopMouse mouse(slider);
+    mouse.move({(float)x, 30.0f});
+    EXPECT_EQ(paint(slider).getPixelAt(x, 30), accent.brighter(0.4f));
     slider.setLookAndFeel(nullptr);
 }

@@ -1,5 +1,6 @@
 #include "framework/lookandfeel/QuorinLookAndFeel_DocumentWindowButton.h"
 #include "tests/lookandfeel/LookAndFeelTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace quorin::test
 {
@@ -258,5 +259,47 @@ TEST(QuorinLookAndFeelDrawing, ProgressBarOutsideZeroToOneShowsStripes)
     const int striped = darkPixels(draw(-1.0));
     EXPECT_GT(striped, 50);
     EXPECT_LT(striped, 150);
+}
+
+// An animated frame or a repainted tooltip reuses what the frame before it built: only a new size
+// (or text) builds again. Each case draws once at another size to warm JUCE's own caches, then
+// twice at the size under test; the second of those must allocate less than the first.
+TEST(QuorinLookAndFeelDrawing, RepeatedFramesReuseWhatTheFirstFrameBuilt)
+{
+    QuorinLookAndFeel lf;
+    double progress = -1.0;
+    juce::ProgressBar bar(progress);
+    auto image = blankImage(400, 40);
+    const std::pair<const char*, std::function<void(int width)>> cases[] = {
+        {"striped progress bar",
+         [&](int width)
+         {
+             juce::Graphics g(image);
+             lf.drawProgressBar(g, bar, width, 16, -1.0, {});
+         }},
+        {"tooltip",
+         [&](int width)
+         {
+             juce::Graphics g(image);
+             lf.drawTooltip(g, "A tooltip long enough to wrap over a line or two", width, 40);
+         }},
+    };
+    for (const auto& [name, draw] : cases)
+    {
+        SCOPED_TRACE(name);
+        draw(300);
+        std::size_t first = 0, second = 0;
+        {
+            AllocationCounter counter;
+            draw(380);
+            first = counter.count();
+        }
+        {
+            AllocationCounter counter;
+            draw(380);
+            second = counter.count();
+        }
+        EXPECT_LT(second, first);
+    }
 }
 } // namespace quorin::test

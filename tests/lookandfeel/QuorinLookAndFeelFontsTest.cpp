@@ -1,3 +1,4 @@
+#include "framework/lookandfeel/FallbackTypeface.h"
 #include "tests/lookandfeel/LookAndFeelTestSupport.h"
 
 namespace quorin::test
@@ -50,6 +51,32 @@ TEST(QuorinLookAndFeelFonts, EveryFaceTheDrawingAsksForDrawsPixels)
     {
         SCOPED_TRACE(c.name);
         EXPECT_GT(countInkedPixels(drawText(c.font)), 100);
+    }
+}
+
+TEST(QuorinLookAndFeelFonts, JapaneseAndChineseTextDrawsItsGlyphsInEveryFace)
+{
+    ASSERT_NE(FallbackTypeface::getStandInFace(), nullptr) << "no installed face has the glyphs";
+    DefaultLookAndFeel lf;
+    const std::pair<const char*, juce::Font> faces[] = {
+        {"regular", lf.lookAndFeel.regularFont.withHeight(20.0f)},
+        {"bold", lf.lookAndFeel.boldFont.withHeight(20.0f)},
+        {"mono", lf.lookAndFeel.monoFont.withHeight(20.0f)},
+        {"default sans", juce::Font(20.0f)},
+        {"Verdana", juce::Font("Verdana", 20.0f, juce::Font::plain)},
+    };
+    for (const auto& [name, font] : faces)
+    {
+        SCOPED_TRACE(name);
+        // A face's missing glyphs are all the same box: two different characters drawn alike are boxes.
+        const auto tokyo = drawText(font, juce::String(juce::CharPointer_UTF8("\xe6\x9d\xb1")));
+        const auto capital = drawText(font, juce::String(juce::CharPointer_UTF8("\xe4\xba\xac")));
+        EXPECT_GT(countInkedPixels(tokyo), 20);
+        EXPECT_FALSE(samePixels(tokyo, capital));
+        // Latin text around them keeps its face and its width.
+        const auto mixed =
+            font.getStringWidthFloat(juce::String(juce::CharPointer_UTF8("Hall \xe6\x9d\xb1")));
+        EXPECT_GT(mixed, font.getStringWidthFloat("Hall ") + 0.5f * font.getHeight());
     }
 }
 

@@ -150,6 +150,35 @@ TEST(ArrowTextButtonLookAndFeel, arrowFollowsTheTextAndAPressedButtonHasNoOutlin
     EXPECT_EQ(image.getPixelAt(0, 12), juce::Colour(0xff303030));
 }
 
+TEST(ArrowTextButtonLookAndFeel, aDisabledButtonFadesByHalfWhetherFrozenOrNot)
+{
+    struct Case
+    {
+        bool frozen, enabled;
+        int alpha;
+    };
+    const Case cases[] = {{false, true, 255}, {true, true, 255}, {false, false, 128}, {true, false, 128}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.frozen ? "frozen" : "free") + (c.enabled ? "" : " disabled"));
+        ArrowTextButtonLookAndFeel lookAndFeel;
+        quorin::FreezableParamWidget widget;
+        widget.frozenFlags.add(c.frozen);
+        StyledButton button(lookAndFeel, "LP", 120, 24);
+        widget.addAndMakeVisible(button);
+        button.setColour(juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+        button.setColour(juce::TextButton::textColourOffId, juce::Colours::white);
+        button.setEnabled(c.enabled);
+        const auto image = render(button);
+        int strongest = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                strongest = juce::jmax(strongest, (int)image.getPixelAt(x, y).getAlpha());
+        EXPECT_NEAR(strongest, c.alpha, 2);
+        widget.removeChildComponent(&button);
+    }
+}
+
 TEST(OrlamoPluginHeaderLookAndFeel, productLogoSitsHalfAgainAsFarFromTheTop)
 {
     juce::Component header, parts[11];

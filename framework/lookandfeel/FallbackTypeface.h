@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <unordered_map>
+
+namespace quorin
+{
+/** A typeface that draws the characters its face lacks (Japanese or Chinese in a preset name, say)
+    from an installed face that has them, instead of drawing the face's empty boxes. Metrics and
+    every character the face has stay the face's own. Message thread only. */
+class FallbackTypeface : public juce::Typeface
+{
+public:
+    explicit FallbackTypeface(juce::Typeface::Ptr face);
+
+    /** The face wrapped, or null for a null face. */
+    static juce::Typeface::Ptr wrap(juce::Typeface::Ptr face);
+
+    /** The installed face that stands in for missing characters, loaded on first use; null when
+        the system has none. */
+    static juce::Typeface::Ptr getStandInFace();
+
+    float getAscent() const override;
+    float getDescent() const override;
+    float getHeightToPointsFactor() const override;
+    float getStringWidth(const juce::String& text) override;
+    void getGlyphPositions(const juce::String& text, juce::Array<int>& glyphs,
+                           juce::Array<float>& xOffsets) override;
+    bool getOutlineForGlyph(int glyphNumber, juce::Path& path) override;
+    juce::EdgeTable* getEdgeTableForGlyph(int glyphNumber, const juce::AffineTransform& transform,
+                                          float fontHeight) override;
+    bool isHinted() const override;
+
+    const juce::Typeface::Ptr face;
+
+private:
+    // Glyph numbers of the stand-in face carry this bit, so that no glyph cache mixes them with the
+    // face's own glyph of the same character.
+    static constexpr int standInGlyphFlag = 1 << 30;
+
+    bool isDrawnByStandIn(juce::juce_wchar character);
+    /** Calls back with each run of characters that one face draws. */
+    template <typename Callback> void forEachRun(const juce::String& text, Callback&& callback);
+
+    // JUCE's own fallback for a face's missing glyph asks the default font's typeface, which may
+    // be this one: a call that comes back into it answers nothing instead of recursing.
+    bool busy = false;
+    std::unordered_map<juce::juce_wchar, bool> standInCharacters;
+    juce::Path missingGlyph;
+    bool missingGlyphKnown = false;
+};
+} // namespace quorin
