@@ -3,6 +3,7 @@
 // managers, and creating an instance while the user bank holds 10,000 files (100 of them
 // damaged). Every case loads or is refused in well under the 100 ms a host can wait.
 
+#include "framework/core/MessageLoop.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/PresetsBrowserComponent.h"
 #include "framework/presets/PresetFileManager.h"
@@ -219,7 +220,7 @@ void BM_ListingCompleted_10000FileBank(benchmark::State& state)
     {
         const auto processor = createProcessor();
         while (processor->getPresetFileManager()->isListing())
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+            quorin::MessageLoop::runFor(1);
         presets = processor->getPresetFileManager()->getUserPresets().size();
     }
     state.counters["presets"] = presets;
@@ -252,7 +253,7 @@ void BM_BrowserLists_10000FileBank(benchmark::State& state)
         {
             const auto wall = juce::Time::getMillisecondCounterHiRes();
             const auto cpu = cpuMs();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+            quorin::MessageLoop::runFor(1);
             longestWall = juce::jmax(longestWall, juce::Time::getMillisecondCounterHiRes() - wall);
             longestCpu = juce::jmax(longestCpu, cpuMs() - cpu);
         }

@@ -121,7 +121,7 @@ TEST_F(FooterTest, MidiSwitchTooltipNamesWhatAClickDoesHoweverMidiWasTurned)
     auto footer = makeFooter();
     EXPECT_EQ(footer->getEnableMidiButton().getTooltip(), "Disable MIDI");
     processor.setMidiEnabled(false);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    quorin::MessageLoop::runFor(20);
     EXPECT_EQ(footer->getEnableMidiButton().getTooltip(), "Enable MIDI");
     footer->setLookAndFeel(nullptr);
 }

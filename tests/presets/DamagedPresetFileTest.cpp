@@ -1,3 +1,4 @@
+#include "framework/core/MessageLoop.h"
 #include "tests/support/PresetTestSupport.h"
 
 #include <cmath>
@@ -185,7 +186,7 @@ TEST_F(DamagedPresetFile, ThingsThatAreNoRegularFileAreRefusedUnread)
     makeManager();
     EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
     while (manager->isListing())
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        quorin::MessageLoop::runFor(5);
     EXPECT_EQ(manager->getUserPresets(), juce::StringArray(good.getFullPathName(), path("to good.bvpreset")));
     EXPECT_TRUE(load(user.getChildFile("to good.bvpreset")));
 }

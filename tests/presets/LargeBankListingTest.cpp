@@ -1,3 +1,4 @@
+#include "framework/core/MessageLoop.h"
 #include "tests/support/PresetTestSupport.h"
 
 #include <sys/stat.h>
@@ -36,7 +37,7 @@ protected:
     {
         const auto end = juce::Time::getMillisecondCounter() + 60000;
         while (manager->isListing() && juce::Time::getMillisecondCounter() < end)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+            quorin::MessageLoop::runFor(5);
     }
 };
 
@@ -85,6 +86,6 @@ TEST_F(LargeBankListing, ARescanAbandonsTheListingItReplaces)
     manager->scanUserPresets();
     manager->removeListener(&listener);
     manager.reset();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    quorin::MessageLoop::runFor(50);
 }
 } // namespace

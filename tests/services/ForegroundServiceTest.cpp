@@ -1,4 +1,5 @@
 // Google Test first: the Xlib headers define None, which it uses as a name.
+#include "framework/core/MessageLoop.h"
 #include <gtest/gtest.h>
 
 // JUCE's table of X functions and the Xlib types it needs are compiled in only on request.
@@ -133,7 +134,7 @@ protected:
         return window;
     }
 
-    static void pump(int milliseconds = 100) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
+    static void pump(int milliseconds = 100) { quorin::MessageLoop::runFor(milliseconds); }
 
     ::Window ownTopLevel() const { return (::Window)(juce::pointer_sized_uint)ownWindow.getWindowHandle(); }
 
