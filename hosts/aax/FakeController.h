@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -149,7 +150,11 @@ public:
     // Confirms every waiting set-value request, in order, through the given callback (the host
     // calls the instance's UpdateParameterNormalizedValue); the number confirmed.
     int pump(const std::function<void(const char* id, double value)>& confirm);
-    std::size_t pendingRequests() const { return pending.size(); }
+    std::size_t pendingRequests() const
+    {
+        const std::lock_guard<std::mutex> lock(automationLock);
+        return pending.size();
+    }
 
     // Answered for the effect-parameters interface, as a host answers an editor.
     void setEffectParameters(IACFUnknown* effect) { effectParameters = effect; }
@@ -179,6 +184,8 @@ public:
     mutable std::vector<std::string> automationCalls;
 
 private:
+    // A host takes automation requests from any thread: the editor's and the audio thread's.
+    mutable std::mutex automationLock;
     std::map<AAX_CFieldIndex, Field> fields;
     mutable std::vector<std::pair<std::string, double>> pending;
     IACFUnknown* effectParameters = nullptr;
