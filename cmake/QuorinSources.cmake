@@ -20,6 +20,25 @@ function(quorin_add_source_library name)
     endif()
 endfunction()
 
+# A static library leaves undefined what it calls, so a call into a folder above would only fail
+# where everything is linked together. This links the whole library with only what it links itself
+# into a shared object that may leave nothing undefined, as part of the normal build.
+function(quorin_add_link_check library)
+    if(SORVEL_SANITIZER)
+        # The folder order does not depend on the sanitizer; its runtime would only get in the way.
+        return()
+    endif()
+    set(source ${CMAKE_BINARY_DIR}/link_checks/Empty.cpp)
+    if(NOT EXISTS ${source})
+        file(WRITE ${source} "// The link checks' objects come from the libraries they check.\n")
+    endif()
+    add_library(${library}_link_check SHARED ${source})
+    target_link_libraries(${library}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+    target_link_options(${library}_link_check PRIVATE -Wl,--no-undefined)
+    set_target_properties(${library}_link_check PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/link_checks)
+endfunction()
+
 # One GoogleTest executable per test folder, registered with CTest test by test under a label
 # (default "unit"; "picture" for the tests that write PNGs), so that one kind can be run alone:
 # ctest -L <label>. A JUCE assertion in a debug

@@ -4,8 +4,11 @@
 #
 # Lowest first: dsp stands alone; core (parameters, state-manager base, real-time hand-over, XML
 # parser) is below services, services below presets, presets below the processor base; the
-# look-and-feel only needs core; the widgets, the editor frame and the preset browser sit above the
-# processor; the product's processor above the framework's processor, its editor on top.
+# look-and-feel only needs core (and resources), and tells widget kinds apart through interfaces it
+# owns; then the widgets and windows (controls), the preset browser and the editor frame, in that
+# order; the product's processor above the framework's processor, its editor on top. The build
+# enforces the same order at link time: one library per framework folder, each linking only the
+# folders below it.
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root"
@@ -17,23 +20,19 @@ allowed[framework/services]="framework/core framework/dsp"
 allowed[framework/presets]="framework/services framework/core framework/dsp"
 allowed[framework/processor]="framework/presets framework/services framework/core framework/dsp"
 allowed[framework/lookandfeel]="framework/core framework/dsp resources"
-ui="framework/controls framework/presetbrowser framework/editor"
 below_ui="framework/lookandfeel framework/processor framework/presets framework/services framework/core
           framework/dsp resources"
-for folder in $ui; do
-    # The three user-interface folders still use each other; they form one layer.
-    allowed[$folder]="$ui $below_ui"
-done
+allowed[framework/controls]="$below_ui"
+allowed[framework/presetbrowser]="framework/controls $below_ui"
+allowed[framework/editor]="framework/presetbrowser framework/controls $below_ui"
+ui="framework/editor framework/presetbrowser framework/controls"
 allowed[product/processor]="framework/processor framework/presets framework/services framework/core
                             framework/dsp"
 allowed[product/editor]="product/processor $ui $below_ui"
 
 # Single includes that go up today, each "file included-file"; remove a line once it is mended.
 declare -A exceptions
-for exception in \
-    "framework/lookandfeel/QuorinFlatLookAndFeel.cpp framework/controls/FreezableParamWidget.h" \
-    "framework/lookandfeel/QuorinFlatLookAndFeel.cpp framework/controls/TooltipDisplayComponent.h" \
-    "framework/lookandfeel/QuorinFlatLookAndFeel.cpp framework/controls/TwoValueFader.h"; do
+for exception in; do
     exceptions[$exception]=1
 done
 

@@ -2,7 +2,6 @@
 
 #include "framework/controls/ControlColours.h"
 #include "framework/controls/MidiCCLearnComponent.h"
-#include "framework/editor/PluginEditor.h"
 #include "framework/processor/PluginProcessor.h"
 
 namespace quorin
@@ -193,7 +192,7 @@ void PluginWidget::openMidiLearnCallOut()
     content->setSize(juce::jmax(1, width), juce::jmax(1, height));
 
     juce::Rectangle<int> area;
-    juce::Component* parent = findParentComponentOfClass<PluginEditor>();
+    juce::Component* parent = findParentComponentOfClass<juce::AudioProcessorEditor>();
     if (parent != nullptr)
         area = parent->getLocalArea(this, getLocalBounds());
     else

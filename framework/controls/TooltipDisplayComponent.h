@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/lookandfeel/ControlLookAndFeelMethods.h"
 #include "framework/services/ForegroundService.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -8,7 +9,7 @@ namespace quorin
 {
 /** The footer's strip that shows the tooltip of the control under the pointer, polled every 40 ms.
     Text between "**" marks is drawn bold. */
-class TooltipDisplayComponent : public juce::Component, private juce::Timer
+class TooltipDisplayComponent : public juce::Component, public TooltipDisplayView, private juce::Timer
 {
 public:
     static constexpr int pollIntervalMs = 40;

@@ -11,7 +11,10 @@ namespace quorin
 /** A two-thumb slider bound to a minimum and a maximum parameter, with an editable value label under
     each end. The minimum parameter is the widget's main parameter. A thumb drag is one undo step
     inside one host gesture of the dragged thumb's parameter. */
-class TwoValueFader : public PluginWidget, public juce::Slider::Listener, public juce::Label::Listener
+class TwoValueFader : public PluginWidget,
+                      public TwoValueFaderView,
+                      public juce::Slider::Listener,
+                      public juce::Label::Listener
 {
 public:
     TwoValueFader(PluginProcessor& processor, const juce::String& minParameterId,

@@ -62,6 +62,11 @@ void PluginEditor::PluginEditorListener::componentMovedOrResized(juce::Component
 PluginEditor::PluginEditor(PluginProcessor& processorToEdit)
     : juce::AudioProcessorEditor(processorToEdit), processor(&processorToEdit)
 {
+    initialisePluginEditor = [](PluginEditor* editor) -> juce::AudioProcessorEditor*
+    {
+        editor->initialise();
+        return editor;
+    };
     // Before any window of ours exists: the host's X error handler may end the process.
     XErrorTrap::protect();
 
@@ -411,11 +416,4 @@ void PluginEditor::changeLogClosed(UpdateChangeLogComponent*, bool, bool)
         child->setEnabled(true);
 }
 
-//==================================================================================================
-juce::AudioProcessorEditor* initialisePluginEditor(PluginEditor* editor)
-{
-    if (editor != nullptr)
-        editor->initialise();
-    return editor;
-}
 } // namespace quorin

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "framework/controls/NonModalTopWindow.h"
 #include "framework/editor/ConfirmDialogComponent.h"
-#include "framework/editor/NonModalTopWindow.h"
 #include "framework/lookandfeel/AnimatedTabbedComponent.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "framework/editor/PresetsFreezerComponent.h"
 
-#include "framework/editor/NonModalTopWindow.h"
+#include "framework/controls/NonModalTopWindow.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/processor/PluginProcessor.h"

@@ -105,4 +105,31 @@ public:
     virtual float getMultiSliderBarInset(juce::Component& multiSlider) = 0;
     virtual float getMultiSliderOutlineThickness(juce::Component& multiSlider) = 0;
 };
+
+// Kinds of control that the flat drawing styles draw apart. The controls implement them; the
+// drawing finds them among a component's parents.
+
+/** A control showing parameters that may be frozen: drawn in the frozen accent while its first
+    parameter is frozen. */
+class FreezableParamView
+{
+public:
+    virtual ~FreezableParamView() = default;
+
+    virtual bool isFirstParamFrozen() const = 0;
+};
+
+/** The tooltip display: its labels take a smaller font. */
+class TooltipDisplayView
+{
+public:
+    virtual ~TooltipDisplayView() = default;
+};
+
+/** A slider with two values: the sliders inside it get twice the thumb radius. */
+class TwoValueFaderView
+{
+public:
+    virtual ~TwoValueFaderView() = default;
+};
 } // namespace quorin

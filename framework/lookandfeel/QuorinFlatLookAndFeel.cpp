@@ -1,8 +1,5 @@
 #include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
 
-#include "framework/controls/FreezableParamWidget.h"
-#include "framework/controls/TooltipDisplayComponent.h"
-#include "framework/controls/TwoValueFader.h"
 #include "framework/lookandfeel/ComponentMouseAnimator.h"
 #include "framework/lookandfeel/PresetNameTextButton.h"
 #include "framework/lookandfeel/QuorinColours.h"
@@ -52,7 +49,7 @@ bool isPresetNameButton(const juce::Button& button)
 
 bool isInsideTwoValueFader(const juce::Component& component)
 {
-    return component.findParentComponentOfClass<TwoValueFader>() != nullptr;
+    return component.findParentComponentOfClass<TwoValueFaderView>() != nullptr;
 }
 
 // The thumb of a slider under the pointer, or -1 when the slider does not track it.
@@ -84,8 +81,8 @@ QuorinFlatLookAndFeel::~QuorinFlatLookAndFeel() = default;
 
 bool QuorinFlatLookAndFeel::isFrozen(const juce::Component& component)
 {
-    if (auto* widget = component.findParentComponentOfClass<FreezableParamWidget>())
-        return !widget->frozenFlags.isEmpty() && widget->frozenFlags.getFirst();
+    if (auto* widget = component.findParentComponentOfClass<FreezableParamView>())
+        return widget->isFirstParamFrozen();
     return false;
 }
 
@@ -287,7 +284,7 @@ juce::Font QuorinFlatLookAndFeel::getLabelFont(juce::Label& label)
         const bool vertical = properties.getWithDefault("vertical", false);
         return label.getFont().withHeight(0.7f * (vertical ? (float)label.getWidth() : height) * scale);
     }
-    if (label.findParentComponentOfClass<TooltipDisplayComponent>() != nullptr)
+    if (label.findParentComponentOfClass<TooltipDisplayView>() != nullptr)
         return label.getFont().withHeight(0.6f * height * scale);
 
     const bool bold = properties.getWithDefault("bold", false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/editor/NonModalTopWindow.h"
+#include "framework/controls/NonModalTopWindow.h"
 #include "framework/presetbrowser/SavePresetComponent.h"
 #include "framework/presetbrowser/SavePresetComponentListener.h"
 

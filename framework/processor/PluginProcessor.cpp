@@ -7,6 +7,8 @@
 
 namespace quorin
 {
+juce::AudioProcessorEditor* (*initialisePluginEditor)(PluginEditor* editor) = nullptr;
+
 namespace
 {
 /** The parameter whose change this thread is reporting to the host right now. JUCE calls
@@ -253,7 +255,8 @@ void PluginProcessor::applyPendingMidiProgram()
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return initialisePluginEditor(createPluginEditor());
+    auto* editor = createPluginEditor();
+    return editor != nullptr ? initialisePluginEditor(editor) : nullptr;
 }
 
 //==============================================================================

@@ -27,9 +27,9 @@ namespace quorin
 {
 class PluginEditor;
 
-/** Runs the new editor's initialise and hands it over as the JUCE editor; null stays null. Defined
-    beside the editor, so that the processor base needs no editor header. */
-juce::AudioProcessorEditor* initialisePluginEditor(PluginEditor* editor);
+/** Runs a new editor's initialise and hands it over as the JUCE editor. The editor folder sits
+    above this one, so every editor's constructor sets it: it is set whenever there is an editor. */
+extern juce::AudioProcessorEditor* (*initialisePluginEditor)(PluginEditor* editor);
 
 /** The framework's audio processor, base of every product processor. It owns the instance's
     framework services, shows the parameter set to the host through JUCE's indexed parameter

@@ -1,4 +1,4 @@
-#include "framework/editor/NonModalTopWindow.h"
+#include "framework/controls/NonModalTopWindow.h"
 
 namespace quorin
 {

@@ -1,4 +1,4 @@
-#include "framework/editor/MidiCCLearnComponent.h"
+#include "framework/controls/MidiCCLearnComponent.h"
 
 #include "framework/lookandfeel/IconPaths.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
