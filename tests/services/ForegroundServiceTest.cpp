@@ -5,6 +5,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "framework/core/MessageLoop.h"
 #include "framework/services/DesktopWindows.h"
 #include "framework/services/ForegroundService.h"
 #include "tests/services/RawXlib.h"
@@ -133,7 +134,7 @@ protected:
         return window;
     }
 
-    static void pump(int milliseconds = 100) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
+    static void pump(int milliseconds = 100) { quorin::MessageLoop::runFor(milliseconds); }
 
     ::Window ownTopLevel() const { return (::Window)(juce::pointer_sized_uint)ownWindow.getWindowHandle(); }
 
