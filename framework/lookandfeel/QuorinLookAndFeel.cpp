@@ -105,6 +105,11 @@ void QuorinLookAndFeel::drawRectOutline(juce::Graphics& g, juce::Rectangle<float
     g.drawRect(area, getLineWidth());
 }
 
+bool QuorinLookAndFeel::isUsedBy(const juce::Component& component)
+{
+    return dynamic_cast<const QuorinLookAndFeel*>(&component.getLookAndFeel()) != nullptr;
+}
+
 std::unique_ptr<AnimatedDrawableButton>
 QuorinLookAndFeel::createIconButton(juce::Component& parent, const juce::Path& path, juce::Colour colour)
 {
@@ -115,9 +120,11 @@ QuorinLookAndFeel::createIconButton(juce::Component& parent, const juce::Path& p
         image->setFill(fill);
         return image;
     };
+    // A parent built before it has one of ours gets a button in the one colour, replaced later.
+    const bool ownLookAndFeel = isUsedBy(parent);
     auto normal = makeImage(colour);
-    auto over = makeImage(parent.findColour(ColourIds::headerIconOverColourId));
-    auto down = makeImage(parent.findColour(ColourIds::headerIconDownColourId));
+    auto over = makeImage(ownLookAndFeel ? parent.findColour(ColourIds::headerIconOverColourId) : colour);
+    auto down = makeImage(ownLookAndFeel ? parent.findColour(ColourIds::headerIconDownColourId) : colour);
 
     auto button = std::make_unique<AnimatedDrawableButton>(juce::String());
     button->animator.attachTo(button.get(), 180);
