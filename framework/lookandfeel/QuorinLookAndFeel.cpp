@@ -33,9 +33,12 @@ QuorinLookAndFeel::QuorinLookAndFeel()
     setColour(juce::TableHeaderComponent::textColourId, juce::Colour(0xFF353535));
     juce::Font::setDefaultMinimumHorizontalScaleFactor(0.7f);
 
+    // Decoded here, not through juce::ImageCache: the look-and-feel keeps the images, and the
+    // cache's timer would run until JUCE shuts down, which a plug-in's host may do on a thread
+    // JUCE does not take for its message thread.
     for (int slot = 0; slot < (int)folderIcons.size() && slot < IconData::numImages; ++slot)
         folderIcons[(size_t)slot] =
-            juce::ImageCache::getFromMemory(IconData::images[slot].data, IconData::images[slot].size);
+            juce::ImageFileFormat::loadFrom(IconData::images[slot].data, (size_t)IconData::images[slot].size);
 
     regularFont = defaultRegularFont;
     boldFont = defaultBoldFont;
