@@ -1,4 +1,5 @@
 #include "framework/editor/AboutComponent.h"
+#include "framework/core/MessageLoop.h"
 #include "framework/editor/AboutWindow.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
@@ -73,7 +74,7 @@ TEST(AboutComponent, EachLinkOpensItsOwnAddressWithoutAShell)
     auto page = makePage();
     for (int i : {1, 0, 2})
         page.getLinkButton(i).triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    quorin::MessageLoop::runFor(20);
     Launcher::setLaunchFunction({});
     EXPECT_EQ(opened, juce::StringArray({"xdg-open https://example.org/b?x=1&y=2", "xdg-open https://example.org/a",
                                          "xdg-open https://example.org/c"}));
