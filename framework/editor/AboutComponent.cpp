@@ -53,8 +53,6 @@ void AboutComponent::resized()
 
 void AboutComponent::colourChanged()
 {
-    if (!QuorinLookAndFeel::isUsedBy(*this))
-        return;
     setOpaque(findColour(ColourIds::aboutBackgroundColourId).isOpaque());
     const auto text = findColour(ColourIds::aboutTextColourId);
     titleLabel.setColour(juce::Label::textColourId, text);

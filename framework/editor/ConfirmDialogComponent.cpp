@@ -44,8 +44,6 @@ void ConfirmDialogComponent::resized()
 
 void ConfirmDialogComponent::colourChanged()
 {
-    if (!QuorinLookAndFeel::isUsedBy(*this))
-        return;
     setOpaque(findColour(ColourIds::confirmDialogBackgroundColourId).isOpaque());
     messageLabel.setColour(juce::Label::textColourId, findColour(ColourIds::confirmDialogTextColourId));
     repaint();

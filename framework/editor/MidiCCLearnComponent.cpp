@@ -74,8 +74,6 @@ void MidiCCLearnComponent::resized()
 
 void MidiCCLearnComponent::colourChanged()
 {
-    if (!QuorinLookAndFeel::isUsedBy(*this))
-        return;
     ccLabel.setColour(juce::Label::textColourId, findColour(ColourIds::midiLearnPopupTextColourId));
 
     static const juce::Path icon = IconPaths::iconPath18();

@@ -27,8 +27,6 @@ CreateBankComponent::~CreateBankComponent()
 
 void CreateBankComponent::lookAndFeelChanged()
 {
-    if (!QuorinLookAndFeel::isUsedBy(*this))
-        return;
     nameEditor.setTextToShowWhenEmpty(
         TRANS("new bank name"),
         SavePresetComponent::scaledRgb(findColour(ColourIds::accentColourId), 0.8333333f));

@@ -83,8 +83,6 @@ void PresetInfoComponent::handleAsyncUpdate()
 
 void PresetInfoComponent::colourChanged()
 {
-    if (!QuorinLookAndFeel::isUsedBy(*this))
-        return;
     setOpaque(false);
     for (auto* label : {&nameLabel, &bankLabel, &authorLabel, &descriptionLabel})
         label->setColour(juce::Label::textColourId, findColour(ColourIds::presetInfoCaptionColourId));

@@ -16,13 +16,6 @@ std::unique_ptr<juce::Drawable> filledIcon(const juce::Path& path, juce::Colour 
     return drawable;
 }
 
-/** A tab's colour; colourChanged sets it when the browser gets one of the framework's
-    look-and-feels, which it may not have yet when a tab is added. */
-juce::Colour tabColour(const juce::Component& browser, int colourId)
-{
-    return QuorinLookAndFeel::isUsedBy(browser) ? browser.findColour(colourId) : juce::Colours::transparentBlack;
-}
-
 bool lies(const juce::File& file, const juce::String& folder)
 {
     return folder.isNotEmpty() && file.isAChildOf(juce::File(folder));
@@ -62,10 +55,10 @@ PresetsBrowserTabbedComponent::PresetsBrowserTabbedComponent(PresetFileManager& 
     for (const auto& bank : banks)
         if ((tabsMask & bank.bit) != 0 && presetManager->folderContainsPresets(getRoot(bank)))
             this->*bank.index =
-                addBrowserTab(getRoot(bank).getFullPathName(), TRANS(bank.name), tabColour(*this, bank.colourId));
+                addBrowserTab(getRoot(bank).getFullPathName(), TRANS(bank.name), findColour(bank.colourId));
     if ((tabsMask & recentTab) != 0)
     {
-        addTab(TRANS("recent"), tabColour(*this, quorin::ColourIds::browserRecentTabColourId), &recentComponent,
+        addTab(TRANS("recent"), findColour(quorin::ColourIds::browserRecentTabColourId), &recentComponent,
                false);
         recentTabIndex = getNumTabs() - 1;
     }
@@ -132,7 +125,7 @@ void PresetsBrowserTabbedComponent::addMissingBankTab(const Bank& bank)
     if (this->*bank.index != -1 || (tabsMask & bank.bit) == 0 ||
         !presetManager->folderContainsPresets(getRoot(bank)))
         return;
-    addBrowserTab(getRoot(bank).getFullPathName(), TRANS(bank.name), tabColour(*this, bank.colourId));
+    addBrowserTab(getRoot(bank).getFullPathName(), TRANS(bank.name), findColour(bank.colourId));
     if (recentTabIndex != -1)
         moveTab(getNumTabs() - 2, getNumTabs() - 1);
     this->*bank.index = browsers.size() - 1;
@@ -175,8 +168,6 @@ void PresetsBrowserTabbedComponent::lookAndFeelChanged()
 
 void PresetsBrowserTabbedComponent::colourChanged()
 {
-    if (!QuorinLookAndFeel::isUsedBy(*this))
-        return;
     for (int i = 0; i < getNumTabs(); ++i)
     {
         int id = quorin::ColourIds::browserRecentTabColourId;

@@ -129,8 +129,6 @@ void PresetsManagerComponent::resized()
 
 void PresetsManagerComponent::colourChanged()
 {
-    if (!QuorinLookAndFeel::isUsedBy(*this))
-        return;
     setOpaque(findColour(ColourIds::presetsManagerBackgroundColourId).isOpaque());
     for (auto* label : {&captionLabel, &presetLabel})
         label->setColour(juce::Label::textColourId, findColour(ColourIds::presetsManagerTextColourId));

@@ -166,8 +166,6 @@ void PresetsTable::lookAndFeelChanged()
 
 void PresetsTable::colourChanged()
 {
-    if (!QuorinLookAndFeel::isUsedBy(*this))
-        return;
     const auto background = findColour(ColourIds::presetsTableBackgroundColourId);
     setOpaque(background.isOpaque() && findColour(juce::ListBox::outlineColourId).isOpaque());
     tableListBox.setColour(juce::ListBox::backgroundColourId, background);

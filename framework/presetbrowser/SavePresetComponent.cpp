@@ -310,16 +310,13 @@ void SavePresetComponent::fitMessageToTwoLines()
 
 void SavePresetComponent::lookAndFeelChanged()
 {
-    if (QuorinLookAndFeel::isUsedBy(*this))
-        nameEditor.setTextToShowWhenEmpty(TRANS("new preset"),
-                                          scaledRgb(findColour(ColourIds::accentColourId), 0.8333333f));
+    nameEditor.setTextToShowWhenEmpty(TRANS("new preset"),
+                                      scaledRgb(findColour(ColourIds::accentColourId), 0.8333333f));
     resized();
 }
 
 void SavePresetComponent::colourChanged()
 {
-    if (!QuorinLookAndFeel::isUsedBy(*this))
-        return;
     setOpaque(findColour(ColourIds::savePresetBackgroundColourId).isOpaque());
     for (auto* label : {&nameLabel, &bankLabel, &authorLabel, &descriptionLabel, &existsLabel,
                         &replaceQuestionLabel, &noBankLabel, &selectBankHintLabel})
