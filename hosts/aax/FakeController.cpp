@@ -328,6 +328,7 @@ AAX_Result FakeController::UnregisterParameter(AAX_CParamID id)
 
 AAX_Result FakeController::PostSetValueRequest(AAX_CParamID id, double value) const
 {
+    const std::lock_guard<std::mutex> lock(callsLock);
     automationCalls.push_back("set " + std::string(id) + " " + valueText(value));
     pending.emplace_back(id, value);
     return AAX_SUCCESS;
@@ -335,12 +336,14 @@ AAX_Result FakeController::PostSetValueRequest(AAX_CParamID id, double value) co
 
 AAX_Result FakeController::PostCurrentValue(AAX_CParamID id, double value) const
 {
+    const std::lock_guard<std::mutex> lock(callsLock);
     automationCalls.push_back("current " + std::string(id) + " " + valueText(value));
     return AAX_SUCCESS;
 }
 
 AAX_Result FakeController::PostTouchRequest(AAX_CParamID id)
 {
+    const std::lock_guard<std::mutex> lock(callsLock);
     automationCalls.push_back("touch " + std::string(id));
     touched.insert(id);
     return AAX_SUCCESS;
@@ -348,6 +351,7 @@ AAX_Result FakeController::PostTouchRequest(AAX_CParamID id)
 
 AAX_Result FakeController::PostReleaseRequest(AAX_CParamID id)
 {
+    const std::lock_guard<std::mutex> lock(callsLock);
     automationCalls.push_back("release " + std::string(id));
     touched.erase(id);
     return AAX_SUCCESS;
@@ -355,6 +359,7 @@ AAX_Result FakeController::PostReleaseRequest(AAX_CParamID id)
 
 AAX_Result FakeController::GetTouchState(AAX_CParamID id, AAX_CBoolean* isTouched)
 {
+    const std::lock_guard<std::mutex> lock(callsLock);
     *isTouched = touched.count(id) != 0;
     return AAX_SUCCESS;
 }

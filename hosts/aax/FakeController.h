@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -177,6 +178,8 @@ public:
     mutable std::vector<std::string> copies;
     // Every automation call in order: "touch id", "set id value", "release id", "current id value".
     mutable std::vector<std::string> automationCalls;
+    // Automation arrives from the plug-in on any thread.
+    mutable std::mutex callsLock;
 
 private:
     std::map<AAX_CFieldIndex, Field> fields;
