@@ -39,6 +39,11 @@ function(quorin_add_link_check library)
         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/link_checks)
 endfunction()
 
+set(QUORIN_SCREEN_TESTS
+    ForegroundOnDisplay.* ForegroundWithWindowManager.* SorvelEditorSizeTest.* SorvelXErrorsTest.*
+    ComponentMouseAnimator.ARightButtonClickNeitherPressesNorAnimatesTheIconButtons
+    FlatFixture.OnlyTheThumbUnderThePointerBrightensAndGrows FlatFixture.TheSingleThumbBrightensUnderThePointer)
+
 # One GoogleTest executable per test folder, registered with CTest test by test under a label
 # (default "unit"; "picture" for the tests that write PNGs), so that one kind can be run alone:
 # ctest -L <label>. A JUCE assertion in a debug
@@ -62,19 +67,26 @@ function(quorin_add_test_folder name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LINK} ${ARG_SUPPORT} quorin_warnings)
     # Suites named "...Png..." write pictures for people to look at: they carry the label "picture".
-    foreach(kind IN ITEMS other picture)
+    # Tests that move the focus, the pointer or window stacking on the shared display need it to
+    # themselves: they run alone.
+    list(JOIN QUORIN_SCREEN_TESTS ":" screen_tests)
+    foreach(kind IN ITEMS other picture screen)
+        set(serial FALSE)
+        set(label ${ARG_LABEL})
         if(kind STREQUAL "picture")
             set(filter "*Png*.*")
             set(label picture)
+        elseif(kind STREQUAL "screen")
+            set(filter "${screen_tests}")
+            set(serial TRUE)
         else()
-            set(filter "-*Png*.*")
-            set(label ${ARG_LABEL})
+            set(filter "-*Png*.*:${screen_tests}")
         endif()
         gtest_discover_tests(${name}
             TEST_FILTER "${filter}"
             DISCOVERY_MODE PRE_TEST
             DISCOVERY_TIMEOUT 60
             PROPERTIES LABELS ${label} ENVIRONMENT "QUORIN_TEST_ROOT=${CMAKE_BINARY_DIR}/test-home"
-                       FAIL_REGULAR_EXPRESSION "JUCE Assertion failure")
+                       FAIL_REGULAR_EXPRESSION "JUCE Assertion failure" RUN_SERIAL ${serial})
     endforeach()
 endfunction()

@@ -116,6 +116,8 @@ void TooltipDisplayComponent::resized()
 
 void TooltipDisplayComponent::colourChanged()
 {
-    setOpaque(findColour(ColourIds::tooltipDisplayBackgroundColourId).isOpaque());
+    // Built before it has a look-and-feel that knows the colour; it is called again when it gets one.
+    const int id = ColourIds::tooltipDisplayBackgroundColourId;
+    setOpaque((isColourSpecified(id) || getLookAndFeel().isColourSpecified(id)) && findColour(id).isOpaque());
 }
 } // namespace quorin

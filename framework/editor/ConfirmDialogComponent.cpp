@@ -44,8 +44,12 @@ void ConfirmDialogComponent::resized()
 
 void ConfirmDialogComponent::colourChanged()
 {
-    setOpaque(findColour(ColourIds::confirmDialogBackgroundColourId).isOpaque());
-    messageLabel.setColour(juce::Label::textColourId, findColour(ColourIds::confirmDialogTextColourId));
+    // Built before it has a look-and-feel that knows its colours; this runs again when it gets one.
+    const auto known = [this](int id) { return isColourSpecified(id) || getLookAndFeel().isColourSpecified(id); };
+    if (known(ColourIds::confirmDialogBackgroundColourId))
+        setOpaque(findColour(ColourIds::confirmDialogBackgroundColourId).isOpaque());
+    if (known(ColourIds::confirmDialogTextColourId))
+        messageLabel.setColour(juce::Label::textColourId, findColour(ColourIds::confirmDialogTextColourId));
     repaint();
 }
 } // namespace quorin

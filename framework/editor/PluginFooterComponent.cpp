@@ -89,23 +89,26 @@ PluginFooterComponent::~PluginFooterComponent()
 //==================================================================================================
 std::unique_ptr<AnimatedDrawableButton> PluginFooterComponent::createFooterButton(const juce::Path& path)
 {
-    auto makeImage = [&path](juce::Colour fill)
-    {
-        auto image = std::make_unique<juce::DrawablePath>();
-        image->setPath(path);
-        image->setFill(fill);
-        return image;
-    };
-    auto normal = makeImage(findColour(ColourIds::headerIconColourId));
-    auto over = makeImage(findColour(ColourIds::headerIconOverColourId));
-    auto down = makeImage(findColour(ColourIds::headerIconDownColourId));
-    down->setStrokeFill(findColour(ColourIds::headerBackgroundColourId));
-    down->setStrokeThickness(1.0f);
-
     auto button = std::make_unique<AnimatedDrawableButton>(juce::String());
     button->animator.attachTo(button.get(), 180);
     button->animator.setPhaseTiming(ComponentMouseAnimator::hoverIn, 90, 90);
-    button->setImages(normal.get(), over.get(), down.get(), nullptr, down.get());
+    // Built before the editor gives the footer its look-and-feel: colourChanged makes the images then.
+    if (QuorinLookAndFeel::isUsedBy(*this))
+    {
+        auto makeImage = [&path](juce::Colour fill)
+        {
+            auto image = std::make_unique<juce::DrawablePath>();
+            image->setPath(path);
+            image->setFill(fill);
+            return image;
+        };
+        auto normal = makeImage(findColour(ColourIds::headerIconColourId));
+        auto over = makeImage(findColour(ColourIds::headerIconOverColourId));
+        auto down = makeImage(findColour(ColourIds::headerIconDownColourId));
+        down->setStrokeFill(findColour(ColourIds::headerBackgroundColourId));
+        down->setStrokeThickness(1.0f);
+        button->setImages(normal.get(), over.get(), down.get(), nullptr, down.get());
+    }
     addAndMakeVisible(*button);
     return button;
 }
@@ -154,13 +157,16 @@ void PluginFooterComponent::setMidiLearnMode(bool on)
     else
     {
         stopTimer();
-        stopMidiLearnButton->setColour(juce::TextButton::textColourOffId,
-                                       findColour(ColourIds::headerTextButtonOffColourId));
+        if (QuorinLookAndFeel::isUsedBy(*this))
+            stopMidiLearnButton->setColour(juce::TextButton::textColourOffId,
+                                           findColour(ColourIds::headerTextButtonOffColourId));
     }
 }
 
 void PluginFooterComponent::timerCallback()
 {
+    if (!QuorinLookAndFeel::isUsedBy(*this))
+        return;
     stopMidiLearnButton->setColour(juce::TextButton::textColourOffId,
                                    findColour(blinkPhase ? ColourIds::headerTextButtonOffColourId
                                                          : ColourIds::footerMidiLearnTextColourId));
@@ -483,7 +489,7 @@ void PluginFooterComponent::enablementChanged()
 void PluginFooterComponent::colourChanged()
 {
     // Setting the footer's own colour below calls this again.
-    if (updatingColours)
+    if (updatingColours || !QuorinLookAndFeel::isUsedBy(*this))
         return;
     const juce::ScopedValueSetter<bool> updating(updatingColours, true);
     setColour(juce::TextButton::textColourOnId, findColour(ColourIds::headerIconDownColourId));

@@ -103,7 +103,8 @@ PluginHeaderComponent::PluginHeaderComponent(PluginEditor* editorToUse, PluginPr
             onRightLogoClicked();
     };
 
-    const auto iconColour = findColour(ColourIds::headerIconColourId);
+    // Coloured by colourChanged once the header has one of the framework's look-and-feels.
+    const auto iconColour = juce::Colours::transparentBlack;
     stateAButton = QuorinLookAndFeel::createIconButton(*this, IconPaths::iconPath08(), iconColour);
     stateBButton = QuorinLookAndFeel::createIconButton(*this, IconPaths::iconPath07(), iconColour);
     copyStateButton = QuorinLookAndFeel::createIconButton(*this, IconPaths::iconPath05(), iconColour);
@@ -188,7 +189,9 @@ void PluginHeaderComponent::setLogo(ButtonPtr& button, juce::Path& storedPath, c
                                     std::function<void()> PluginHeaderComponent::*callback)
 {
     storedPath = path;
-    auto logo = QuorinLookAndFeel::createIconButton(*this, path, findColour(ColourIds::headerLogoColourId));
+    const auto colour = asQuorin(getLookAndFeel()) != nullptr ? findColour(ColourIds::headerLogoColourId)
+                                                                : juce::Colours::transparentBlack;
+    auto logo = QuorinLookAndFeel::createIconButton(*this, path, colour);
     logo->setName(button != nullptr ? button->getName() : juce::String());
     if (button != nullptr)
         logo->setBounds(button->getBounds());
@@ -257,6 +260,10 @@ void PluginHeaderComponent::enablementChanged()
 
 void PluginHeaderComponent::colourChanged()
 {
+    // The header's colour ids are the framework look-and-feels' own: until it has one (it is built
+    // before the editor gives it one), there is nothing to colour.
+    if (asQuorin(getLookAndFeel()) == nullptr)
+        return;
     const auto accent = findColour(ColourIds::headerIconDownColourId);
     setColour(juce::TextButton::textColourOnId, accent);
     if (auto* headerLookAndFeel = dynamic_cast<PluginHeaderLookAndFeel*>(&getLookAndFeel()))

@@ -34,9 +34,12 @@ QuorinLookAndFeel::QuorinLookAndFeel()
     setColour(juce::TableHeaderComponent::textColourId, juce::Colour(0xFF353535));
     juce::Font::setDefaultMinimumHorizontalScaleFactor(0.7f);
 
+    // Decoded here, not through juce::ImageCache: the look-and-feel keeps the images, and the
+    // cache's timer would run until JUCE shuts down, which a plug-in's host may do on a thread
+    // JUCE does not take for its message thread.
     for (int slot = 0; slot < (int)folderIcons.size() && slot < IconData::numImages; ++slot)
         folderIcons[(size_t)slot] =
-            juce::ImageCache::getFromMemory(IconData::images[slot].data, IconData::images[slot].size);
+            juce::ImageFileFormat::loadFrom(IconData::images[slot].data, (size_t)IconData::images[slot].size);
 
     regularFont = defaultRegularFont;
     boldFont = defaultBoldFont;
@@ -106,6 +109,11 @@ void QuorinLookAndFeel::drawRectOutline(juce::Graphics& g, juce::Rectangle<float
     g.drawRect(area, getLineWidth());
 }
 
+bool QuorinLookAndFeel::isUsedBy(const juce::Component& component)
+{
+    return dynamic_cast<const QuorinLookAndFeel*>(&component.getLookAndFeel()) != nullptr;
+}
+
 std::unique_ptr<AnimatedDrawableButton>
 QuorinLookAndFeel::createIconButton(juce::Component& parent, const juce::Path& path, juce::Colour colour)
 {
@@ -116,9 +124,11 @@ QuorinLookAndFeel::createIconButton(juce::Component& parent, const juce::Path& p
         image->setFill(fill);
         return image;
     };
+    // A parent built before it has one of ours gets a button in the one colour, replaced later.
+    const bool ownLookAndFeel = isUsedBy(parent);
     auto normal = makeImage(colour);
-    auto over = makeImage(parent.findColour(ColourIds::headerIconOverColourId));
-    auto down = makeImage(parent.findColour(ColourIds::headerIconDownColourId));
+    auto over = makeImage(ownLookAndFeel ? parent.findColour(ColourIds::headerIconOverColourId) : colour);
+    auto down = makeImage(ownLookAndFeel ? parent.findColour(ColourIds::headerIconDownColourId) : colour);
 
     auto button = std::make_unique<AnimatedDrawableButton>(juce::String());
     button->animator.attachTo(button.get(), 180);

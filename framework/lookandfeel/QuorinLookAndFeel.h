@@ -71,6 +71,11 @@ public:
                                         float cornerY) const;
     void drawRectOutline(juce::Graphics& g, juce::Rectangle<float> area) const;
 
+    /** True when the component draws with one of the framework's look-and-feels, the only ones
+        that define the framework's colour ids: components look those ids up only then (JUCE asserts
+        for an id its look-and-feel lacks, e.g. while a component is built and has none yet). */
+    static bool isUsedBy(const juce::Component& component);
+
     /** An animated icon button of the path: normal in the colour, over and down in the parent's
         icon colours. Added to the parent and visible; triggers on mouse-down; owned by the caller. */
     static std::unique_ptr<AnimatedDrawableButton>

@@ -272,7 +272,9 @@ bool routeAll(juce::X11Symbols& symbols)
 
 bool XErrorTrap::protect()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    // A VST3 host builds the editor on its own thread holding the message manager lock, before the
+    // plug-in's JUCE takes that thread for its message thread.
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     // JUCE fills its table when it opens the display.
     auto* windows = juce::XWindowSystem::getInstance();
     if (windows == nullptr || windows->getDisplay() == nullptr)

@@ -47,6 +47,16 @@ int indexOf(const juce::XmlElement& parent, const juce::XmlElement* child)
     return -1;
 }
 
+/** The first child with that tag in any case, as the plug-in reads its sections (a mutation may
+    have changed a tag's case, and juce::XmlElement::getChildByName asserts on such a match). */
+juce::XmlElement* childIgnoringCase(juce::XmlElement& parent, juce::StringRef tag)
+{
+    for (auto* child : parent.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase(tag))
+            return child;
+    return nullptr;
+}
+
 juce::String xmlOf(const juce::XmlElement& root)
 {
     return root.toString(juce::XmlElement::TextFormat().singleLine());
@@ -155,8 +165,8 @@ juce::XmlElement* StateMutator::anyElement(juce::XmlElement& root, juce::Random&
 
 void StateMutator::mutateXml(juce::XmlElement& root, juce::Random& random)
 {
-    auto* params = root.getChildByName("PARAMS");
-    auto* prefs = root.getChildByName("INSTANCEPREFS");
+    auto* params = childIgnoringCase(root, "PARAMS");
+    auto* prefs = childIgnoringCase(root, "INSTANCEPREFS");
     switch (random.nextInt(11))
     {
         case 0: // an odd value for any attribute
@@ -202,7 +212,7 @@ void StateMutator::mutateXml(juce::XmlElement& root, juce::Random& random)
                 reference->setAttribute("root", random.nextInt(4) == 0 ? "FACTORY" : "USER");
                 reference->setAttribute("path", presetPaths[(size_t)random.nextInt((int)presetPaths.size())]);
                 reference->setAttribute("dirty", random.nextBool() ? "1" : "0");
-                if (auto* old = root.getChildByName("lastPreset"))
+                if (auto* old = childIgnoringCase(root, "lastPreset"))
                     root.removeChildElement(old, true);
                 root.insertChildElement(reference, indexOf(root, params) + 1);
                 description << ", preset reference";

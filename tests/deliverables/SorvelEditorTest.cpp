@@ -148,7 +148,7 @@ TEST_F(SorvelEditorTest, hostToolWritesAPictureOfTheEditorInTheChosenThemeAndSiz
     ASSERT_TRUE(state.loadFileAsData(block));
     const auto xml = juce::AudioProcessor::getXmlFromBinary(block.getData(), (int)block.getSize());
     ASSERT_NE(xml, nullptr);
-    auto* preferences = xml->getChildByName("instancePrefs");
+    auto* preferences = xml->getChildByName("INSTANCEPREFS");
     ASSERT_NE(preferences, nullptr);
     EXPECT_EQ(preferences->getStringAttribute("theme"), "0");
 

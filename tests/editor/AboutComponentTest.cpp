@@ -1,5 +1,6 @@
 #include "framework/core/MessageLoop.h"
 #include "framework/editor/AboutComponent.h"
+#include "framework/core/MessageLoop.h"
 #include "framework/editor/AboutWindow.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"

@@ -6,6 +6,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "framework/core/MessageLoop.h"
 #include "framework/services/DesktopWindows.h"
 #include "framework/services/ForegroundService.h"
 #include "tests/services/RawXlib.h"

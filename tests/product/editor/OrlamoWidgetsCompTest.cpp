@@ -157,7 +157,12 @@ void userClick(juce::Component& root, juce::Point<int> pointInRoot, int clicks)
 
 TEST_F(OrlamoWidgetsCompTest, typingIntoADoubleClickedTimeFieldReplacesTheWholeValue)
 {
+    // The field's text editor takes the keyboard focus, which only a component on screen can.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
     auto& p = openPanel();
+    p.getParentComponent()->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    p.getParentComponent()->setVisible(true);
     setParam("timesLink", 0.0);
     setParam("syncLeft", 0.0);
     auto& field = p.getTimeNumberSlider(0);
