@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(juce-modules-source cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev fonts-noto-mono
           libbenchmark-dev libx11-dev xvfb xauth matchbox-window-manager fonts-dejavu-core fonts-wqy-microhei
-          python3)
+          python3 clang-format)
 
 missing=()
 for p in "${packages[@]}"; do

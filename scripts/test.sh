@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+# The sources keep the repository's formatting: a difference fails the run before the build.
+scripts/format.sh --check
 scripts/build.sh
 jobs=$(nproc)
 run=(ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600)
