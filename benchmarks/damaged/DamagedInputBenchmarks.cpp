@@ -32,8 +32,9 @@ juce::String freshStateXml()
     const auto processor = createProcessor();
     juce::MemoryBlock block;
     processor->getStateInformation(block);
-    return juce::String::fromUTF8(static_cast<const char*>(block.getData()) + 8,
-                                  (int)juce::ByteOrder::littleEndianInt(static_cast<const char*>(block.getData()) + 4) - 1);
+    return juce::String::fromUTF8(
+        static_cast<const char*>(block.getData()) + 8,
+        (int)juce::ByteOrder::littleEndianInt(static_cast<const char*>(block.getData()) + 4) - 1);
 }
 
 juce::MemoryBlock blockOf(const juce::String& xml)
@@ -82,15 +83,31 @@ void setState(benchmark::State& state, const juce::String& xml)
     state.counters["bytes"] = (double)block.getSize();
 }
 
-void BM_StateBlock_Fresh(benchmark::State& state) { setState(state, freshStateXml()); }
-void BM_StateBlock_SectionsRepeated1000Times(benchmark::State& state) { setState(state, repeatedSections(1000)); }
-void BM_StateBlock_Attribute3MB(benchmark::State& state) { setState(state, withPreferences(bigAttribute(3u << 20))); }
-void BM_StateBlock_Attribute16MB(benchmark::State& state) { setState(state, withPreferences(bigAttribute(16u << 20))); }
-void BM_StateBlock_5000UnknownPreferences(benchmark::State& state) { setState(state, withPreferences(unknownKeys(5000))); }
+void BM_StateBlock_Fresh(benchmark::State& state)
+{
+    setState(state, freshStateXml());
+}
+void BM_StateBlock_SectionsRepeated1000Times(benchmark::State& state)
+{
+    setState(state, repeatedSections(1000));
+}
+void BM_StateBlock_Attribute3MB(benchmark::State& state)
+{
+    setState(state, withPreferences(bigAttribute(3u << 20)));
+}
+void BM_StateBlock_Attribute16MB(benchmark::State& state)
+{
+    setState(state, withPreferences(bigAttribute(16u << 20)));
+}
+void BM_StateBlock_5000UnknownPreferences(benchmark::State& state)
+{
+    setState(state, withPreferences(unknownKeys(5000)));
+}
 //==============================================================================
 juce::String presetText(const juce::String& section)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<sorvel company=\"Brenvo\" version=\"1.5.0\">\r\n  " +
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<sorvel company=\"Brenvo\" version=\"1.5.0\">\r\n "
+           " " +
            section + "\r\n</sorvel>\r\n";
 }
 
@@ -117,18 +134,36 @@ void writeDamaged(const juce::File& file, const juce::String& good, Damage damag
     juce::MemoryOutputStream out;
     switch (damage)
     {
-        case Damage::none: out << good; break;
-        case Damage::truncated: out << good.substring(0, good.length() / 2); break;
-        case Damage::huge: out << good.replace("/>", " d=\"" + juce::String::repeatedString("x", 16 << 20) + "\"/>"); break;
-        case Damage::nested: out << good.replace("<sorvel", juce::String::repeatedString("<a>", 100000) + "<sorvel"); break;
-        case Damage::entities: out << good.replace("/>", " d=\"" + juce::String::repeatedString("&lt;", 300000) + "\"/>"); break;
-        case Damage::notUtf8: out << good.substring(0, 60); out.writeByte((char)0xc3); out << good.substring(60); break;
+        case Damage::none:
+            out << good;
+            break;
+        case Damage::truncated:
+            out << good.substring(0, good.length() / 2);
+            break;
+        case Damage::huge:
+            out << good.replace("/>", " d=\"" + juce::String::repeatedString("x", 16 << 20) + "\"/>");
+            break;
+        case Damage::nested:
+            out << good.replace("<sorvel", juce::String::repeatedString("<a>", 100000) + "<sorvel");
+            break;
+        case Damage::entities:
+            out << good.replace("/>", " d=\"" + juce::String::repeatedString("&lt;", 300000) + "\"/>");
+            break;
+        case Damage::notUtf8:
+            out << good.substring(0, 60);
+            out.writeByte((char)0xc3);
+            out << good.substring(60);
+            break;
         case Damage::binary:
             for (int i = 0; i < 4000; ++i)
                 out.writeByte((char)juce::Random::getSystemRandom().nextInt(256));
             break;
-        case Damage::fifo: ::mkfifo(path.c_str(), 0600); return;
-        case Damage::linkToZero: [[maybe_unused]] const int r = ::symlink("/dev/zero", path.c_str()); return;
+        case Damage::fifo:
+            ::mkfifo(path.c_str(), 0600);
+            return;
+        case Damage::linkToZero:
+            [[maybe_unused]] const int r = ::symlink("/dev/zero", path.c_str());
+            return;
     }
     file.replaceWithData(out.getData(), out.getDataSize());
 }
@@ -154,23 +189,50 @@ void loadFile(benchmark::State& state, bool mapping, Damage damage)
 }
 
 #define DAMAGED_FILE_BENCHMARKS(kind, mapping)                                                               \
-    void BM_##kind##_Good(benchmark::State& s) { loadFile(s, mapping, Damage::none); }                         \
-    void BM_##kind##_Truncated(benchmark::State& s) { loadFile(s, mapping, Damage::truncated); }               \
-    void BM_##kind##_Huge16MB(benchmark::State& s) { loadFile(s, mapping, Damage::huge); }                     \
-    void BM_##kind##_Nested100000Deep(benchmark::State& s) { loadFile(s, mapping, Damage::nested); }            \
-    void BM_##kind##_HeavyEntities(benchmark::State& s) { loadFile(s, mapping, Damage::entities); }            \
-    void BM_##kind##_NotUtf8(benchmark::State& s) { loadFile(s, mapping, Damage::notUtf8); }                   \
-    void BM_##kind##_Binary(benchmark::State& s) { loadFile(s, mapping, Damage::binary); }                     \
-    void BM_##kind##_Fifo(benchmark::State& s) { loadFile(s, mapping, Damage::fifo); }                         \
-    void BM_##kind##_LinkToDevZero(benchmark::State& s) { loadFile(s, mapping, Damage::linkToZero); }          \
-    BENCHMARK(BM_##kind##_Good)->Unit(benchmark::kMillisecond);                                               \
-    BENCHMARK(BM_##kind##_Truncated)->Unit(benchmark::kMillisecond);                                          \
-    BENCHMARK(BM_##kind##_Huge16MB)->Unit(benchmark::kMillisecond);                                           \
-    BENCHMARK(BM_##kind##_Nested100000Deep)->Unit(benchmark::kMillisecond);                                   \
-    BENCHMARK(BM_##kind##_HeavyEntities)->Unit(benchmark::kMillisecond);                                      \
-    BENCHMARK(BM_##kind##_NotUtf8)->Unit(benchmark::kMillisecond);                                            \
-    BENCHMARK(BM_##kind##_Binary)->Unit(benchmark::kMillisecond);                                             \
-    BENCHMARK(BM_##kind##_Fifo)->Unit(benchmark::kMillisecond);                                               \
+    void BM_##kind##_Good(benchmark::State& s)                                                               \
+    {                                                                                                        \
+        loadFile(s, mapping, Damage::none);                                                                  \
+    }                                                                                                        \
+    void BM_##kind##_Truncated(benchmark::State& s)                                                          \
+    {                                                                                                        \
+        loadFile(s, mapping, Damage::truncated);                                                             \
+    }                                                                                                        \
+    void BM_##kind##_Huge16MB(benchmark::State& s)                                                           \
+    {                                                                                                        \
+        loadFile(s, mapping, Damage::huge);                                                                  \
+    }                                                                                                        \
+    void BM_##kind##_Nested100000Deep(benchmark::State& s)                                                   \
+    {                                                                                                        \
+        loadFile(s, mapping, Damage::nested);                                                                \
+    }                                                                                                        \
+    void BM_##kind##_HeavyEntities(benchmark::State& s)                                                      \
+    {                                                                                                        \
+        loadFile(s, mapping, Damage::entities);                                                              \
+    }                                                                                                        \
+    void BM_##kind##_NotUtf8(benchmark::State& s)                                                            \
+    {                                                                                                        \
+        loadFile(s, mapping, Damage::notUtf8);                                                               \
+    }                                                                                                        \
+    void BM_##kind##_Binary(benchmark::State& s)                                                             \
+    {                                                                                                        \
+        loadFile(s, mapping, Damage::binary);                                                                \
+    }                                                                                                        \
+    void BM_##kind##_Fifo(benchmark::State& s)                                                               \
+    {                                                                                                        \
+        loadFile(s, mapping, Damage::fifo);                                                                  \
+    }                                                                                                        \
+    void BM_##kind##_LinkToDevZero(benchmark::State& s)                                                      \
+    {                                                                                                        \
+        loadFile(s, mapping, Damage::linkToZero);                                                            \
+    }                                                                                                        \
+    BENCHMARK(BM_##kind##_Good)->Unit(benchmark::kMillisecond);                                              \
+    BENCHMARK(BM_##kind##_Truncated)->Unit(benchmark::kMillisecond);                                         \
+    BENCHMARK(BM_##kind##_Huge16MB)->Unit(benchmark::kMillisecond);                                          \
+    BENCHMARK(BM_##kind##_Nested100000Deep)->Unit(benchmark::kMillisecond);                                  \
+    BENCHMARK(BM_##kind##_HeavyEntities)->Unit(benchmark::kMillisecond);                                     \
+    BENCHMARK(BM_##kind##_NotUtf8)->Unit(benchmark::kMillisecond);                                           \
+    BENCHMARK(BM_##kind##_Binary)->Unit(benchmark::kMillisecond);                                            \
+    BENCHMARK(BM_##kind##_Fifo)->Unit(benchmark::kMillisecond);                                              \
     BENCHMARK(BM_##kind##_LinkToDevZero)->Unit(benchmark::kMillisecond);
 
 DAMAGED_FILE_BENCHMARKS(PresetFile, false)
@@ -184,8 +246,8 @@ const juce::File& largeBank()
     {
         const auto folder = quorin::getUserPresetsFolder("Brenvo", "sorvel").getChildFile("Large");
         folder.deleteRecursively();
-        const Damage damages[] = {Damage::truncated, Damage::nested, Damage::entities, Damage::notUtf8,
-                                  Damage::binary, Damage::fifo, Damage::linkToZero};
+        const Damage damages[] = {Damage::truncated, Damage::nested, Damage::entities,  Damage::notUtf8,
+                                  Damage::binary,    Damage::fifo,   Damage::linkToZero};
         for (int i = 0; i < 10000; ++i)
         {
             const auto bank = folder.getChildFile("Bank " + juce::String(i / 100 + 1));

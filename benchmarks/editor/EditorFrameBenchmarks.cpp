@@ -1,8 +1,8 @@
 // Opening time of the editor frame with 60 widgets, and the CPU an idle editor costs while the
 // message loop runs (run it under Xvfb so the editor has a window; $QUORIN_IDLE_SECONDS, default 10,
 // sets how long each idle loop runs, $QUORIN_WIDGETS the number of widgets, default 60).
-#include "tests/support/FrameTestEditor.h"
 #include "framework/core/MessageLoop.h"
+#include "tests/support/FrameTestEditor.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/XErrorHandler.h"
 
@@ -35,7 +35,8 @@ double processCpuSeconds()
 std::unique_ptr<FrameTestProcessor> makeProcessor()
 {
     auto processor = std::make_unique<FrameTestProcessor>();
-    processor->widgetsPerEditor = std::getenv("QUORIN_WIDGETS") ? std::atoi(std::getenv("QUORIN_WIDGETS")) : 60;
+    processor->widgetsPerEditor =
+        std::getenv("QUORIN_WIDGETS") ? std::atoi(std::getenv("QUORIN_WIDGETS")) : 60;
     processor->getSettings()->setValue("checkVersionOnStartup", "0");
     return processor;
 }

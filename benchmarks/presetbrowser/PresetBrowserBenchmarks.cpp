@@ -2,8 +2,8 @@
 // root to the first rows and to the whole list, the longest single turn of the message loop while
 // the list arrives, and the filtering of the table at each keystroke.
 
-#include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/core/MessageLoop.h"
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/PresetsBanksTreeComponent.h"
 #include "framework/presetbrowser/PresetsBrowserComponent.h"
 #include "framework/presets/PresetFileManager.h"

@@ -38,7 +38,8 @@ void DisplayTextComponent::applyFontToAllText(const juce::Font& font)
 
 void DisplayTextComponent::colourChanged()
 {
-    editor.setColour(juce::TextEditor::backgroundColourId, findColour(ColourIds::displayTextBackgroundColourId));
+    editor.setColour(juce::TextEditor::backgroundColourId,
+                     findColour(ColourIds::displayTextBackgroundColourId));
     // Recolours the text already shown too: a theme change must reach it, not only text added later.
     editor.applyColourToAllText(findColour(ColourIds::displayTextTextColourId), true);
 }

@@ -279,13 +279,13 @@ FrequencyShifter::runWide(FrequencyShifter& left, FrequencyShifter& right, bool 
     StereoFilters filters(left, right, l, r);
     if (plain)
     {
-        HilbertTransformer::processStereoWide(
-            left.hilbert, right.hilbert, l, r, count,
-            [&](int i, __m256d ab)
-            {
-                const __m128 both = _mm256_cvtpd_ps(ab);
-                filters.add(i, _mm_shuffle_ps(both, both, _MM_SHUFFLE(3, 1, 3, 1)));
-            });
+        HilbertTransformer::processStereoWide(left.hilbert, right.hilbert, l, r, count,
+                                              [&](int i, __m256d ab)
+                                              {
+                                                  const __m128 both = _mm256_cvtpd_ps(ab);
+                                                  filters.add(
+                                                      i, _mm_shuffle_ps(both, both, _MM_SHUFFLE(3, 1, 3, 1)));
+                                              });
         filters.finish(count);
         return;
     }
@@ -375,9 +375,9 @@ void FrequencyShifter::processStereo(FrequencyShifter& left, FrequencyShifter& r
             const double *termsLeft = left.mixTerms.data(), *termsRight = right.mixTerms.data();
             const float *weightsLeft = left.mixWeights.data(), *weightsRight = right.mixWeights.data();
             for (int i = 0; i < n; ++i)
-                filters.add(i, _mm_setr_ps(mixOf(abl + 2 * i, termsLeft + 2 * i, weightsLeft[i]),
-                                           mixOf(abr + 2 * i, termsRight + 2 * i, weightsRight[i]), 0.0f,
-                                           0.0f));
+                filters.add(i,
+                            _mm_setr_ps(mixOf(abl + 2 * i, termsLeft + 2 * i, weightsLeft[i]),
+                                        mixOf(abr + 2 * i, termsRight + 2 * i, weightsRight[i]), 0.0f, 0.0f));
         }
         filters.finish(n);
         start += n;

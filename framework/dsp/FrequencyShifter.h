@@ -83,7 +83,10 @@ private:
     static void fillSteadyMixTerms(FrequencyShifter& left, FrequencyShifter& right, int count) noexcept;
 #endif
 
-    bool isPlain() const noexcept { return enableTarget == 0.0f && enableRamp.getCurrentGain() == 0.0f; }
+    bool isPlain() const noexcept
+    {
+        return enableTarget == 0.0f && enableRamp.getCurrentGain() == 0.0f;
+    }
 
     float finish(double a, double b) noexcept
     {

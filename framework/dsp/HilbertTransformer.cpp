@@ -34,12 +34,11 @@ HilbertTransformer::processStereoSkewedAvx(HilbertTransformer& left, HilbertTran
                                            const float* l, const float* r, double* abLeft, double* abRight,
                                            int count) noexcept
 {
-    processStereoWide(left, right, l, r, count,
-                      [=](int i, __m256d ab) __attribute__((target("avx"), always_inline))
-                      {
-                          _mm_storeu_pd(abLeft + 2 * i, _mm256_castpd256_pd128(ab));
-                          _mm_storeu_pd(abRight + 2 * i, _mm256_extractf128_pd(ab, 1));
-                      });
+    processStereoWide(
+        left, right, l, r, count, [=](int i, __m256d ab) __attribute__((target("avx"), always_inline)) {
+            _mm_storeu_pd(abLeft + 2 * i, _mm256_castpd256_pd128(ab));
+            _mm_storeu_pd(abRight + 2 * i, _mm256_extractf128_pd(ab, 1));
+        });
 }
 #endif
 

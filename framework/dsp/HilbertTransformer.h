@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #if defined(__GNUC__) && defined(__x86_64__)
-    #include <immintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace quorin
@@ -57,9 +57,18 @@ public:
                       int count, Consume&& consume);
 #endif
 
-    float getSampleRate() const noexcept { return sampleRate; }
-    double getCoefficientA(int stage) const { return stages[(std::size_t)stage].coefficientA; }
-    double getCoefficientB(int stage) const { return stages[(std::size_t)stage].coefficientB; }
+    float getSampleRate() const noexcept
+    {
+        return sampleRate;
+    }
+    double getCoefficientA(int stage) const
+    {
+        return stages[(std::size_t)stage].coefficientA;
+    }
+    double getCoefficientB(int stage) const
+    {
+        return stages[(std::size_t)stage].coefficientB;
+    }
 
 private:
     void processBlockSkewed(const float* x, double* ab, int count) noexcept;

@@ -109,7 +109,8 @@ void SimpleCompRms::processChunk(juce::AudioBuffer<float>& target, int start, in
 
     const __m128 floorDb = _mm_set1_ps(-100.0f);
     for (int i = 0; i < padded; i += 4)
-        _mm_storeu_ps(level + i, above ? _mm_max_ps(powersToDecibels(_mm_loadu_ps(level + i)), floorDb) : floorDb);
+        _mm_storeu_ps(level + i,
+                      above ? _mm_max_ps(powersToDecibels(_mm_loadu_ps(level + i)), floorDb) : floorDb);
 
     const bool reduces = reductionsFor(level, count);
     std::fill(level + count, level + padded, 0.0f);

@@ -57,7 +57,8 @@ protected:
         // to its seventh term leaves 1.7e-7.
         const __m128i n = _mm_cvtps_epi32(x);
         const __m128 g = _mm_mul_ps(_mm_sub_ps(x, _mm_cvtepi32_ps(n)), _mm_set1_ps(0.69314718f));
-        const auto term = [g](__m128 series, float c) { return _mm_add_ps(_mm_mul_ps(series, g), _mm_set1_ps(c)); };
+        const auto term = [g](__m128 series, float c)
+        { return _mm_add_ps(_mm_mul_ps(series, g), _mm_set1_ps(c)); };
         __m128 series = term(_mm_set1_ps(1.0f / 720.0f), 1.0f / 120.0f);
         series = term(term(term(series, 1.0f / 24.0f), 1.0f / 6.0f), 0.5f);
         series = term(term(series, 1.0f), 1.0f);
@@ -89,7 +90,7 @@ protected:
     float epsilon = 1.0e-25f;
     double thresholdDb = 0.0;
     double ratio = 1.0;
-    double slope = 0.0;         // 1 / ratio - 1
+    double slope = 0.0;          // 1 / ratio - 1
     double thresholdPower = 1.0; // the threshold as a power; -1 below -100 dB, where the floor is above it
 };
 } // namespace quorin

@@ -45,7 +45,8 @@ void ConfirmDialogComponent::resized()
 void ConfirmDialogComponent::colourChanged()
 {
     // Built before it has a look-and-feel that knows its colours; this runs again when it gets one.
-    const auto known = [this](int id) { return isColourSpecified(id) || getLookAndFeel().isColourSpecified(id); };
+    const auto known = [this](int id)
+    { return isColourSpecified(id) || getLookAndFeel().isColourSpecified(id); };
     if (known(ColourIds::confirmDialogBackgroundColourId))
         setOpaque(findColour(ColourIds::confirmDialogBackgroundColourId).isOpaque());
     if (known(ColourIds::confirmDialogTextColourId))

@@ -16,9 +16,18 @@ bool onMessageThread()
     return juce::MessageManager::existsAndIsCurrentThread();
 }
 
-juce::Path midiIcon() { return IconPaths::iconPath06(); }
-juce::Path freezeIcon() { return IconPaths::iconPath16(); }
-juce::Path preferencesIcon() { return IconPaths::iconPath17(); }
+juce::Path midiIcon()
+{
+    return IconPaths::iconPath06();
+}
+juce::Path freezeIcon()
+{
+    return IconPaths::iconPath16();
+}
+juce::Path preferencesIcon()
+{
+    return IconPaths::iconPath17();
+}
 } // namespace
 
 PluginFooterComponent::PluginFooterComponent(PluginEditor* editorToUse, PluginProcessor& processorToUse)
@@ -51,8 +60,8 @@ PluginFooterComponent::PluginFooterComponent(PluginEditor* editorToUse, PluginPr
     midiChannel = juce::jlimit(0, 16, processor.getMidiChannel());
     buildMidiMenu();
 
-    confirmDialog = std::make_unique<ConfirmDialogComponent>(TRANS("Update midi preset with current mapping") + "?",
-                                                             TRANS("cancel"), TRANS("ok"));
+    confirmDialog = std::make_unique<ConfirmDialogComponent>(
+        TRANS("Update midi preset with current mapping") + "?", TRANS("cancel"), TRANS("ok"));
     confirmDialog->addListener(this);
     confirmWindow = std::make_unique<NonModalTopWindow>(TRANS("Save Preset"), juce::Colours::lightgrey,
                                                         confirmDialog.get(), editor, true, editor);
@@ -256,12 +265,13 @@ void PluginFooterComponent::presetLoaded(PresetFileManager* manager, const juce:
     midiButtonText = "MIDI : " + name;
     midiMenuButton->setButtonText(midiButtonText);
     currentMidiPresetPath = file.getFullPathName();
-    currentMidiPresetIsUser = !file.isAChildOf(midiPresetFileManager.getFactoryFolder())
-                              && !file.isAChildOf(midiPresetFileManager.getDesignersFolder());
+    currentMidiPresetIsUser = !file.isAChildOf(midiPresetFileManager.getFactoryFolder()) &&
+                              !file.isAChildOf(midiPresetFileManager.getDesignersFolder());
     buildMidiMenu();
 }
 
-void PluginFooterComponent::presetDirtyChanged(PresetFileManager* manager, const juce::File& file, bool modified)
+void PluginFooterComponent::presetDirtyChanged(PresetFileManager* manager, const juce::File& file,
+                                               bool modified)
 {
     if (!isMidiManager(manager))
         return;
@@ -308,7 +318,8 @@ void PluginFooterComponent::handleAsyncUpdate()
         midiMenuButton->setButtonText(midiButtonText);
 }
 
-void PluginFooterComponent::presetDeleted(PresetFileManager* manager, const juce::File& file, const juce::String&)
+void PluginFooterComponent::presetDeleted(PresetFileManager* manager, const juce::File& file,
+                                          const juce::String&)
 {
     if (!isMidiManager(manager))
         return;
@@ -369,7 +380,8 @@ void PluginFooterComponent::buildMidiMenu()
     juce::PopupMenu input;
     input.addItem(allChannelsItemId, TRANS("All Channels"), true, midiChannel == 0);
     for (int n = 1; n <= 16; ++n)
-        input.addItem(allChannelsItemId + n, TRANS("Channel") + " " + juce::String(n), true, midiChannel == n);
+        input.addItem(allChannelsItemId + n, TRANS("Channel") + " " + juce::String(n), true,
+                      midiChannel == n);
     midiMenu.addSubMenu(TRANS("Input"), input, true);
     midiMenu.addSeparator();
     midiMenu.addItem(midiLearnItemId, TRANS("MIDI Learn") + "...");
@@ -394,7 +406,8 @@ void PluginFooterComponent::buildMidiMenu()
 }
 
 void PluginFooterComponent::addFolderToMidiMenu(PresetFileManager& manager, juce::PopupMenu& menu,
-                                                const juce::File& folder, int& nextId, juce::StringArray& files)
+                                                const juce::File& folder, int& nextId,
+                                                juce::StringArray& files)
 {
     auto children = folder.findChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles,
                                           false, "*");
@@ -422,7 +435,7 @@ void PluginFooterComponent::showMidiMenu()
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent(midiMenuButton.get())
                              .withMinimumWidth(midiMenuButton->getWidth())
-                             .withStandardItemHeight(juce::jmax(10, (int) (0.8 * midiMenuButton->getHeight())))
+                             .withStandardItemHeight(juce::jmax(10, (int)(0.8 * midiMenuButton->getHeight())))
                              .withParentComponent(editor);
     midiMenu.showMenuAsync(options, juce::ModalCallbackFunction::forComponent(midiMenuItemChosen, this));
 }
@@ -496,7 +509,8 @@ void PluginFooterComponent::colourChanged()
     const auto bar = findColour(ColourIds::headerBackgroundColourId);
     for (auto* button : {midiMenuButton.get(), stopMidiLearnButton.get()})
     {
-        button->setColour(juce::TextButton::textColourOffId, findColour(ColourIds::headerTextButtonOffColourId));
+        button->setColour(juce::TextButton::textColourOffId,
+                          findColour(ColourIds::headerTextButtonOffColourId));
         button->setColour(juce::TextButton::buttonColourId, bar.contrasting(0.05f));
         button->setColour(juce::TextButton::buttonOnColourId, bar);
     }

@@ -190,7 +190,7 @@ void PluginHeaderComponent::setLogo(ButtonPtr& button, juce::Path& storedPath, c
 {
     storedPath = path;
     const auto colour = asQuorin(getLookAndFeel()) != nullptr ? findColour(ColourIds::headerLogoColourId)
-                                                                : juce::Colours::transparentBlack;
+                                                              : juce::Colours::transparentBlack;
     auto logo = QuorinLookAndFeel::createIconButton(*this, path, colour);
     logo->setName(button != nullptr ? button->getName() : juce::String());
     if (button != nullptr)

@@ -4,7 +4,8 @@
 
 namespace quorin
 {
-PluginMoveDetector::PluginMoveDetector(juce::Component& editorToWatch, const ForegroundService& foregroundService)
+PluginMoveDetector::PluginMoveDetector(juce::Component& editorToWatch,
+                                       const ForegroundService& foregroundService)
     : editor(&editorToWatch), foreground(foregroundService)
 {
     timerCallback();
@@ -59,7 +60,8 @@ void PluginMoveDetector::timerCallback()
     if (editor == nullptr)
         return;
     // No display (a server without screens): the scale stays as it was.
-    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(editor->getScreenBounds());
+    const auto* display =
+        juce::Desktop::getInstance().getDisplays().getDisplayForRect(editor->getScreenBounds());
     if (display == nullptr)
         return;
     const bool hiRes = isHiResScale(display->scale);

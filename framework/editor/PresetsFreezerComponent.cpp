@@ -12,7 +12,7 @@ namespace
 {
 juce::Colour scaled(juce::Colour c, float factor)
 {
-    auto channel = [factor](juce::uint8 v) { return (juce::uint8) (v * factor); };
+    auto channel = [factor](juce::uint8 v) { return (juce::uint8)(v * factor); };
     return juce::Colour(channel(c.getRed()), channel(c.getGreen()), channel(c.getBlue()), c.getAlpha());
 }
 
@@ -168,9 +168,9 @@ void PresetsFreezerComponent::resized()
         closeButton.setVisible(true);
     if (auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel()))
     {
-        parametersList.rowHeight = lookAndFeel->layoutPresetsFreezer(*this, infoLabel, parametersList,
-                                                                     saveDefaultButton, recallDefaultButton,
-                                                                     clearAllButton, closeButton);
+        parametersList.rowHeight =
+            lookAndFeel->layoutPresetsFreezer(*this, infoLabel, parametersList, saveDefaultButton,
+                                              recallDefaultButton, clearAllButton, closeButton);
         parametersList.resized();
     }
 }

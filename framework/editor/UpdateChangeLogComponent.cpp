@@ -55,7 +55,8 @@ void UpdateChangeLogComponent::paint(juce::Graphics& g)
 void UpdateChangeLogComponent::resized()
 {
     const auto box = getBoxBounds();
-    const int margin = juce::jmin((int)(0.05f * (float)box.getHeight()), (int)(0.05f * (float)box.getWidth()));
+    const int margin =
+        juce::jmin((int)(0.05f * (float)box.getHeight()), (int)(0.05f * (float)box.getWidth()));
     const int x0 = box.getX() + margin, y0 = box.getY() + margin;
     const int innerWidth = juce::jmax(0, box.getWidth() - 2 * margin);
     const int innerHeight = juce::jmax(0, box.getHeight() - 2 * margin);

@@ -18,7 +18,8 @@ public:
     {
     public:
         virtual ~Listener() = default;
-        virtual void changeLogClosed(UpdateChangeLogComponent* overlay, bool downloadPageOpened, bool closed) = 0;
+        virtual void changeLogClosed(UpdateChangeLogComponent* overlay, bool downloadPageOpened,
+                                     bool closed) = 0;
     };
 
     UpdateChangeLogComponent();

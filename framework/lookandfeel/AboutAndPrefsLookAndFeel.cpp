@@ -45,8 +45,8 @@ void AboutAndPrefsLookAndFeel::drawTabButton(juce::TabBarButton& button, juce::G
     drawTabButtonText(button, g, colour.darker(0.5f * v).withMultipliedAlpha(f));
 }
 
-void AboutAndPrefsLookAndFeel::drawTabAreaBehindFrontButton(juce::TabbedButtonBar& bar, juce::Graphics& g, int w,
-                                                            int h)
+void AboutAndPrefsLookAndFeel::drawTabAreaBehindFrontButton(juce::TabbedButtonBar& bar, juce::Graphics& g,
+                                                            int w, int h)
 {
     const float t = getLineWidth();
     const float fw = (float)w, fh = (float)h;

@@ -78,8 +78,8 @@ void PluginWindowsLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::But
         return;
     }
     juce::Path shape;
-    shape.addRoundedRectangle(bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), corner, corner,
-                              !left, !right, !left, !right);
+    shape.addRoundedRectangle(bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), corner,
+                              corner, !left, !right, !left, !right);
     g.fillPath(shape);
 }
 
@@ -110,7 +110,8 @@ void PluginWindowsLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleB
 }
 
 void PluginWindowsLookAndFeel::drawTickBox(juce::Graphics& g, juce::Component& component, float x, float y,
-                                           float w, float h, bool ticked, bool isEnabled, bool isOver, bool isDown)
+                                           float w, float h, bool ticked, bool isEnabled, bool isOver,
+                                           bool isDown)
 {
     using namespace juce;
     // A box without size has nothing to show, and its gradient would have no length.
@@ -188,8 +189,8 @@ void PluginWindowsLookAndFeel::drawTextEditorOutline(juce::Graphics& g, int widt
     if (!editor.isEnabled())
         return;
     const bool focused = editor.hasKeyboardFocus(true) && !editor.isReadOnly();
-    const auto colour =
-        editor.findColour(focused ? juce::TextEditor::focusedOutlineColourId : juce::TextEditor::outlineColourId);
+    const auto colour = editor.findColour(focused ? juce::TextEditor::focusedOutlineColourId
+                                                  : juce::TextEditor::outlineColourId);
     g.setColour(colour);
     drawRoundedOutline(g, {0.0f, 0.0f, (float)width, (float)height}, 3.0f);
     if (focused && hiResDrawing)
@@ -254,8 +255,8 @@ void PluginWindowsLookAndFeel::drawCornerResizer(juce::Graphics& g, int w, int h
     const float fw = (float)w, fh = (float)h;
     juce::Path triangle;
     triangle.addTriangle(fw, 4.0f, fw, fh, 4.0f, fh);
-    g.setColour(alphaSet(juce::Colours::transparentBlack.brighter(isMouseOver || isMouseDragging ? 0.2f : 0.0f),
-                         0.1f));
+    g.setColour(alphaSet(
+        juce::Colours::transparentBlack.brighter(isMouseOver || isMouseDragging ? 0.2f : 0.0f), 0.1f));
     g.fillPath(triangle);
     g.setColour(juce::Colour(0x1A000000));
     g.drawLine(3.5f, fh, fw, 3.5f, 1.0f);
@@ -292,7 +293,8 @@ void PluginWindowsLookAndFeel::fillResizableWindowBackground(juce::Graphics& g, 
 }
 
 void PluginWindowsLookAndFeel::drawResizableWindowBorder(juce::Graphics& g, int w, int h,
-                                                         const juce::BorderSize<int>&, juce::ResizableWindow& window)
+                                                         const juce::BorderSize<int>&,
+                                                         juce::ResizableWindow& window)
 {
     g.setColour(window.findColour(juce::ResizableWindow::backgroundColourId));
     strokeRounded(g, insetByHalfPixel(0.0f, 0.0f, (float)w, (float)h), windowCorner);
@@ -300,8 +302,8 @@ void PluginWindowsLookAndFeel::drawResizableWindowBorder(juce::Graphics& g, int 
     drawRoundedOutline(g, {0.0f, 0.0f, (float)w, (float)h}, windowCorner);
 }
 
-void PluginWindowsLookAndFeel::drawDocumentWindowTitleBar(juce::DocumentWindow& window, juce::Graphics& g, int w,
-                                                          int h, int titleSpaceX, int titleSpaceW,
+void PluginWindowsLookAndFeel::drawDocumentWindowTitleBar(juce::DocumentWindow& window, juce::Graphics& g,
+                                                          int w, int h, int titleSpaceX, int titleSpaceW,
                                                           const juce::Image* icon, bool drawTitleTextOnLeft)
 {
     using namespace juce;
@@ -311,9 +313,10 @@ void PluginWindowsLookAndFeel::drawDocumentWindowTitleBar(juce::DocumentWindow& 
     const auto background = window.findColour(ResizableWindow::backgroundColourId);
 
     Path bar;
-    bar.addRoundedRectangle(0.0f, 0.0f, (float)w, (float)h, windowCorner, windowCorner, true, true, false, false);
-    g.setGradientFill(ColourGradient(background, 0.0f, 0.0f, background.contrasting(active ? 0.11f : 0.05f), 0.0f,
-                                     (float)h, false));
+    bar.addRoundedRectangle(0.0f, 0.0f, (float)w, (float)h, windowCorner, windowCorner, true, true, false,
+                            false);
+    g.setGradientFill(ColourGradient(background, 0.0f, 0.0f, background.contrasting(active ? 0.11f : 0.05f),
+                                     0.0f, (float)h, false));
     g.fillPath(bar);
 
     const auto font = regularFont.withHeight(0.65f * (float)h);
@@ -332,13 +335,14 @@ void PluginWindowsLookAndFeel::drawDocumentWindowTitleBar(juce::DocumentWindow& 
     if (withIcon)
     {
         g.setOpacity(active ? 1.0f : 0.6f);
-        g.drawImageWithin(*icon, textX, (h - iconHeight) / 2, iconWidth, iconHeight, RectanglePlacement::centred,
-                          false);
+        g.drawImageWithin(*icon, textX, (h - iconHeight) / 2, iconWidth, iconHeight,
+                          RectanglePlacement::centred, false);
         textX += iconWidth;
         textWidth -= iconWidth;
     }
 
-    if (window.isColourSpecified(DocumentWindow::textColourId) || isColourSpecified(DocumentWindow::textColourId))
+    if (window.isColourSpecified(DocumentWindow::textColourId) ||
+        isColourSpecified(DocumentWindow::textColourId))
         g.setColour(window.findColour(DocumentWindow::textColourId));
     else
         g.setColour(background.contrasting(active ? 0.7f : 0.4f));

@@ -11,15 +11,16 @@ class PluginWindowsLookAndFeel : public QuorinFlatLookAndFeel
 public:
     PluginWindowsLookAndFeel();
 
-    void drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& colour, bool isOver,
-                              bool isDown) override;
+    void drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& colour,
+                              bool isOver, bool isDown) override;
     juce::Font getTextButtonFont(juce::TextButton& button, int buttonHeight) override;
     void drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool isOver, bool isDown) override;
     void drawTickBox(juce::Graphics& g, juce::Component& component, float x, float y, float w, float h,
                      bool ticked, bool isEnabled, bool isOver, bool isDown) override;
     void drawDrawableButton(juce::Graphics&, juce::DrawableButton&, bool, bool) override {}
 
-    void fillTextEditorBackground(juce::Graphics& g, int width, int height, juce::TextEditor& editor) override;
+    void fillTextEditorBackground(juce::Graphics& g, int width, int height,
+                                  juce::TextEditor& editor) override;
     void drawTextEditorOutline(juce::Graphics& g, int width, int height, juce::TextEditor& editor) override;
 
     void drawComboBox(juce::Graphics& g, int width, int height, bool isButtonDown, int buttonX, int buttonY,

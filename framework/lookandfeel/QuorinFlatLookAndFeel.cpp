@@ -151,7 +151,8 @@ juce::Font QuorinFlatLookAndFeel::getTextButtonFont(juce::TextButton& button, in
     const auto measuring = regularFont.withHeight((float)buttonHeight).withHorizontalScale(1.0f);
     const int textWidth = (int)std::ceil(measuring.getStringWidthFloat(button.getButtonText()));
     // A text wider than the button shrinks the font with it; an empty text leaves the height as it is.
-    const int height = button.getWidth() >= textWidth ? buttonHeight : (buttonHeight * button.getWidth()) / textWidth;
+    const int height =
+        button.getWidth() >= textWidth ? buttonHeight : (buttonHeight * button.getWidth()) / textWidth;
     return regularFont.withHeight(juce::jmax(8.0f, 0.8f * (float)height));
 }
 
@@ -216,7 +217,8 @@ void QuorinFlatLookAndFeel::drawTickBoxInArea(juce::Graphics& g, juce::Component
     const bool enabled = component.isEnabled();
     const float a = enabled ? 1.0f : 0.5f;
     const bool frozen = isFrozen(component);
-    const auto frame = alphaSet(colourSource.findColour(frozen ? frozenAccentColourId : flatTrackColourId), a);
+    const auto frame =
+        alphaSet(colourSource.findColour(frozen ? frozenAccentColourId : flatTrackColourId), a);
     const auto well = isHighlighted ? alphaSet(colourSource.findColour(flatTrackColourId), a)
                                     : alphaSet(colourSource.findColour(flatTickBoxWellColourId), a);
     const auto ring = colourSource.findColour(flatIndicatorColourId);
@@ -250,9 +252,8 @@ void QuorinFlatLookAndFeel::drawTickBoxInArea(juce::Graphics& g, juce::Component
     if (isHighlighted && enabled)
         mark = mark.brighter(0.4f);
     g.setColour(mark);
-    g.fillRoundedRectangle(wellArea.withSizeKeepingCentre(wellArea.getWidth() * scale,
-                                                          wellArea.getHeight() * scale),
-                           corner);
+    g.fillRoundedRectangle(
+        wellArea.withSizeKeepingCentre(wellArea.getWidth() * scale, wellArea.getHeight() * scale), corner);
 }
 
 void QuorinFlatLookAndFeel::drawStateIndicator(juce::Graphics& g, juce::Rectangle<float> area,
@@ -326,8 +327,9 @@ int QuorinFlatLookAndFeel::getSliderThumbRadius(juce::Slider& slider)
 }
 
 void QuorinFlatLookAndFeel::drawLinearSliderBackground(juce::Graphics& g, int x, int y, int width, int height,
-                                                       float sliderPos, float minSliderPos, float maxSliderPos,
-                                                       juce::Slider::SliderStyle style, juce::Slider& slider)
+                                                       float sliderPos, float minSliderPos,
+                                                       float maxSliderPos, juce::Slider::SliderStyle style,
+                                                       juce::Slider& slider)
 {
     using S = juce::Slider;
     int t = (int)(0.22f * (float)getSliderThumbRadius(slider));
@@ -336,7 +338,8 @@ void QuorinFlatLookAndFeel::drawLinearSliderBackground(juce::Graphics& g, int x,
     const float u = (float)t / 2.0f;
     const float a = slider.isEnabled() ? 1.0f : 0.5f;
     const auto trackColour = alphaSet(slider.findColour(flatTrackColourId), a);
-    const auto valueColour = alphaSet(slider.findColour(isFrozen(slider) ? frozenAccentColourId : accentColourId), a);
+    const auto valueColour =
+        alphaSet(slider.findColour(isFrozen(slider) ? frozenAccentColourId : accentColourId), a);
 
     juce::Rectangle<float> trackArea;
     if (isHorizontal(style))
@@ -441,7 +444,8 @@ void QuorinFlatLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, in
     const float a = enabled ? 1.0f : 0.5f;
     const float o = enabled && slider.isMouseOver() ? 1.0f : 0.0f;
     const auto ringColour = alphaSet(slider.findColour(flatTrackColourId), a);
-    const auto valueColour = alphaSet(slider.findColour(isFrozen(slider) ? frozenAccentColourId : accentColourId), a);
+    const auto valueColour =
+        alphaSet(slider.findColour(isFrozen(slider) ? frozenAccentColourId : accentColourId), a);
 
     const float angle = startAngle + sliderPos * (endAngle - startAngle);
     const float d = (float)juce::jmin(width, height) - 1.0f + hoverValue(slider, o);
@@ -477,7 +481,7 @@ juce::Label* QuorinFlatLookAndFeel::createSliderTextBox(juce::Slider& slider)
     auto* label = new SliderLabelComp();
     label->setFont(monoFont.withHeight((float)slider.getHeight()));
     label->setJustificationType(isHorizontal(slider.getSliderStyle()) ? juce::Justification::centredRight
-                                                                     : juce::Justification::centred);
+                                                                      : juce::Justification::centred);
     label->setKeyboardType(juce::TextInputTarget::decimalKeyboard);
     label->setBorderSize(juce::BorderSize<int>(0));
 
@@ -493,7 +497,8 @@ juce::Label* QuorinFlatLookAndFeel::createSliderTextBox(juce::Slider& slider)
     label->setColour(juce::Label::backgroundWhenEditingColourId,
                      slider.findColour(juce::Slider::textBoxBackgroundColourId));
     label->setColour(juce::TextEditor::outlineColourId, outline);
-    label->setColour(juce::TextEditor::highlightColourId, slider.findColour(juce::Slider::textBoxHighlightColourId));
+    label->setColour(juce::TextEditor::highlightColourId,
+                     slider.findColour(juce::Slider::textBoxHighlightColourId));
     return label;
 }
 
@@ -617,10 +622,18 @@ void QuorinFlatLookAndFeel::drawTabAreaBehindFrontButton(juce::TabbedButtonBar& 
     g.setColour(bar.findColour(juce::TabbedButtonBar::tabOutlineColourId));
     switch (bar.getOrientation())
     {
-        case juce::TabbedButtonBar::TabsAtTop: g.fillRect(0.0f, fh - lw, fw, lw); break;
-        case juce::TabbedButtonBar::TabsAtBottom: g.fillRect(0.0f, 0.0f, fw, lw); break;
-        case juce::TabbedButtonBar::TabsAtLeft: g.fillRect(fw - lw, 0.0f, lw, fh); break;
-        case juce::TabbedButtonBar::TabsAtRight: g.fillRect(0.0f, 0.0f, lw, fh); break;
+        case juce::TabbedButtonBar::TabsAtTop:
+            g.fillRect(0.0f, fh - lw, fw, lw);
+            break;
+        case juce::TabbedButtonBar::TabsAtBottom:
+            g.fillRect(0.0f, 0.0f, fw, lw);
+            break;
+        case juce::TabbedButtonBar::TabsAtLeft:
+            g.fillRect(fw - lw, 0.0f, lw, fh);
+            break;
+        case juce::TabbedButtonBar::TabsAtRight:
+            g.fillRect(0.0f, 0.0f, lw, fh);
+            break;
     }
 }
 
@@ -653,7 +666,8 @@ juce::Colour QuorinFlatLookAndFeel::findTabTextColour(juce::TabBarButton& button
     return fallback;
 }
 
-void QuorinFlatLookAndFeel::drawTabButtonText(juce::TabBarButton& button, juce::Graphics& g, juce::Colour colour)
+void QuorinFlatLookAndFeel::drawTabButtonText(juce::TabBarButton& button, juce::Graphics& g,
+                                              juce::Colour colour)
 {
     using Bar = juce::TabbedButtonBar;
     const auto area = button.getTextArea().toFloat();
@@ -668,24 +682,29 @@ void QuorinFlatLookAndFeel::drawTabButtonText(juce::TabBarButton& button, juce::
     switch (button.getTabbedButtonBar().getOrientation())
     {
         case Bar::TabsAtLeft:
-            transform = transform.rotated(-juce::MathConstants<float>::halfPi).translated(area.getX(), area.getBottom());
+            transform = transform.rotated(-juce::MathConstants<float>::halfPi)
+                            .translated(area.getX(), area.getBottom());
             break;
         case Bar::TabsAtRight:
-            transform = transform.rotated(juce::MathConstants<float>::halfPi).translated(area.getRight(), area.getY());
+            transform = transform.rotated(juce::MathConstants<float>::halfPi)
+                            .translated(area.getRight(), area.getY());
             break;
         case Bar::TabsAtTop:
-        case Bar::TabsAtBottom: transform = transform.translated(area.getX(), area.getY()); break;
+        case Bar::TabsAtBottom:
+            transform = transform.translated(area.getX(), area.getY());
+            break;
     }
 
     juce::Graphics::ScopedSaveState state(g);
     g.setColour(colour);
     g.setFont(font);
     g.addTransform(transform);
-    g.drawFittedText(button.getButtonText().trim(), 0, 0, (int)length, (int)depth, juce::Justification::centred,
-                     juce::jmax(1, (int)depth / 12));
+    g.drawFittedText(button.getButtonText().trim(), 0, 0, (int)length, (int)depth,
+                     juce::Justification::centred, juce::jmax(1, (int)depth / 12));
 }
 
-void QuorinFlatLookAndFeel::drawTabButton(juce::TabBarButton& button, juce::Graphics& g, bool isOver, bool isDown)
+void QuorinFlatLookAndFeel::drawTabButton(juce::TabBarButton& button, juce::Graphics& g, bool isOver,
+                                          bool isDown)
 {
     const auto area = button.getActiveArea();
     auto background = button.getTabBackgroundColour();
@@ -706,9 +725,9 @@ void QuorinFlatLookAndFeel::drawTabButton(juce::TabBarButton& button, juce::Grap
 }
 
 //==================================================================================================
-void QuorinFlatLookAndFeel::layoutAboutComponent(juce::Component& about, juce::Label& first, juce::Component& second,
-                                                 juce::Component&, juce::Component&, juce::Component&,
-                                                 juce::Label& last)
+void QuorinFlatLookAndFeel::layoutAboutComponent(juce::Component& about, juce::Label& first,
+                                                 juce::Component& second, juce::Component&, juce::Component&,
+                                                 juce::Component&, juce::Label& last)
 {
     const int w = about.getWidth(), h = about.getHeight();
     const int mx = juce::roundToInt(0.0286f * (float)w), my = juce::roundToInt(0.08f * (float)h);
@@ -726,28 +745,30 @@ void QuorinFlatLookAndFeel::layoutAboutComponent(juce::Component& about, juce::L
     second.setBounds(bandArea.withHeight(juce::jmin(band - l, juce::roundToInt(0.1f * (float)h))));
 }
 
-void QuorinFlatLookAndFeel::drawFilledPathButton(juce::Graphics& g, juce::Button& button, FilledPathButtonPaths paths,
-                                                 bool isOver, bool isDown, juce::BorderSize<int> insets)
+void QuorinFlatLookAndFeel::drawFilledPathButton(juce::Graphics& g, juce::Button& button,
+                                                 FilledPathButtonPaths paths, bool isOver, bool isDown,
+                                                 juce::BorderSize<int> insets)
 {
     const int w = button.getWidth(), h = button.getHeight();
     const bool enabled = button.isEnabled();
     const bool over = isOver && enabled;
     const int mx = juce::jmin(3, juce::roundToInt(0.1f * (float)w));
     const int my = juce::jmin(3, juce::roundToInt(0.1f * (float)h));
-    auto area = juce::Rectangle<float>(
-        (float)(mx + insets.getLeft()), (float)(my + insets.getTop()),
-        (float)(juce::jmax(0, w - 2 * mx) - insets.getLeftAndRight()),
-        (float)(juce::jmax(0, h - 2 * my) - insets.getTopAndBottom()));
+    auto area = juce::Rectangle<float>((float)(mx + insets.getLeft()), (float)(my + insets.getTop()),
+                                       (float)(juce::jmax(0, w - 2 * mx) - insets.getLeftAndRight()),
+                                       (float)(juce::jmax(0, h - 2 * my) - insets.getTopAndBottom()));
 
     const float v = hoverValue(button, over ? 1.0f : 0.0f);
     if (v != 1.0f)
-        area = area.withSizeKeepingCentre(area.getWidth() * (0.9f + 0.1f * v), area.getHeight() * (0.9f + 0.1f * v));
+        area = area.withSizeKeepingCentre(area.getWidth() * (0.9f + 0.1f * v),
+                                          area.getHeight() * (0.9f + 0.1f * v));
 
     // Scaling into an empty area would leave the path at its own, unscaled size.
     if (area.isEmpty())
         return;
 
-    const bool on = button.getTriggeredOnMouseDown() ? button.getToggleState() : (button.getToggleState() || isDown);
+    const bool on =
+        button.getTriggeredOnMouseDown() ? button.getToggleState() : (button.getToggleState() || isDown);
 
     juce::Colour colour;
     if (on)
@@ -769,14 +790,15 @@ void QuorinFlatLookAndFeel::drawFilledPathButton(juce::Graphics& g, juce::Button
         const bool onPress = button.getProperties().getWithDefault("animateOnMouseDown", false);
         const float amount = onPress ? ComponentMouseAnimator::getPressValue(&button, 1.0f)
                                      : ComponentMouseAnimator::getHoverValue(&button, 1.0f);
-        transform = transform.rotated(amount * (float)turns * juce::MathConstants<float>::twoPi, area.getCentreX(),
-                                      area.getCentreY());
+        transform = transform.rotated(amount * (float)turns * juce::MathConstants<float>::twoPi,
+                                      area.getCentreX(), area.getCentreY());
     }
 
     g.setColour(colour);
     g.fillPath(path, transform);
     if (on)
-        g.strokePath(path, juce::PathStrokeType(0.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt),
+        g.strokePath(path,
+                     juce::PathStrokeType(0.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt),
                      transform);
 }
 } // namespace quorin

@@ -23,8 +23,8 @@ public:
         void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
 
     protected:
-    /** The colour with its alpha replaced by a, clamped to 0..1. */
-    static juce::Colour alphaSet(juce::Colour colour, float a);
+        /** The colour with its alpha replaced by a, clamped to 0..1. */
+        static juce::Colour alphaSet(juce::Colour colour, float a);
 
         juce::TextEditor* createEditorComponent() override;
 
@@ -43,13 +43,14 @@ public:
                        bool isVertical, int thumbStart, int thumbSize, bool isMouseOver,
                        bool isMouseDown) override;
 
-    void drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& colour, bool isOver,
-                              bool isDown) override;
+    void drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& colour,
+                              bool isOver, bool isDown) override;
     juce::Font getTextButtonFont(juce::TextButton& button, int buttonHeight) override;
     void drawButtonText(juce::Graphics& g, juce::TextButton& button, bool isOver, bool isDown) override;
     void drawTickBox(juce::Graphics& g, juce::Component& component, float x, float y, float w, float h,
                      bool ticked, bool isEnabled, bool isHighlighted, bool isDown) override;
-    void drawDrawableButton(juce::Graphics& g, juce::DrawableButton& button, bool isOver, bool isDown) override;
+    void drawDrawableButton(juce::Graphics& g, juce::DrawableButton& button, bool isOver,
+                            bool isDown) override;
 
     void drawTextEditorOutline(juce::Graphics&, int, int, juce::TextEditor&) override {}
     int getPopupMenuBorderSize() override { return 1; }
@@ -76,8 +77,8 @@ public:
     //==============================================================================================
     /** The round indicator used as slider thumb; thumbIndex is 0 for a single thumb, 1 and 2 for the
         two thumbs of a two-value slider. */
-    virtual void drawStateIndicator(juce::Graphics& g, juce::Rectangle<float> area, juce::Component& component,
-                                    int thumbIndex);
+    virtual void drawStateIndicator(juce::Graphics& g, juce::Rectangle<float> area,
+                                    juce::Component& component, int thumbIndex);
     /** The tick box; its colours come from colourSource's own table, not from the component. */
     virtual void drawTickBoxInArea(juce::Graphics& g, juce::Component& component, juce::Rectangle<float> area,
                                    juce::LookAndFeel& colourSource, bool isHighlighted, bool isTicked,
@@ -87,8 +88,8 @@ public:
     void layoutAboutComponent(juce::Component& about, juce::Label& first, juce::Component& second,
                               juce::Component& third, juce::Component& fourth, juce::Component& fifth,
                               juce::Label& last) override;
-    void drawFilledPathButton(juce::Graphics& g, juce::Button& button, FilledPathButtonPaths paths, bool isOver,
-                              bool isDown, juce::BorderSize<int> insets) override;
+    void drawFilledPathButton(juce::Graphics& g, juce::Button& button, FilledPathButtonPaths paths,
+                              bool isOver, bool isDown, juce::BorderSize<int> insets) override;
 
 protected:
     /** The colour with its alpha replaced by a, clamped to 0..1. */

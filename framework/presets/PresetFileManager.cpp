@@ -657,7 +657,8 @@ void PresetFileManager::setDescription(const juce::String& text)
 bool PresetFileManager::isValidPresetName(const juce::String& name)
 {
     // A leading dot would hide the file from every list.
-    return name.isNotEmpty() && !name.containsChar(juce::File::getSeparatorChar()) && !name.startsWithChar('.');
+    return name.isNotEmpty() && !name.containsChar(juce::File::getSeparatorChar()) &&
+           !name.startsWithChar('.');
 }
 
 bool PresetFileManager::isInReadOnlyBank(const juce::File& file) const

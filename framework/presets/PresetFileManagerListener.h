@@ -15,11 +15,9 @@ public:
     virtual ~PresetFileManagerListener() = default;
 
     /** A save succeeded; name is the file name without extension. */
-    virtual void presetSaved(PresetFileManager* manager, const juce::File& file,
-                             const juce::String& name) {}
+    virtual void presetSaved(PresetFileManager* manager, const juce::File& file, const juce::String& name) {}
     /** A preset became (or is reported again as) the current one. */
-    virtual void presetLoaded(PresetFileManager* manager, const juce::File& file,
-                              const juce::String& name) {}
+    virtual void presetLoaded(PresetFileManager* manager, const juce::File& file, const juce::String& name) {}
     virtual void factoryFolderChanged(PresetFileManager* manager, const juce::File& folder) {}
     virtual void designersFolderChanged(PresetFileManager* manager, const juce::File& folder) {}
     virtual void userFolderChanged(PresetFileManager* manager, const juce::File& folder) {}
@@ -28,14 +26,20 @@ public:
     virtual void designersPresetsChanged(PresetFileManager* manager) {}
     virtual void userPresetsChanged(PresetFileManager* manager) {}
     virtual void presetRenamed(PresetFileManager* manager, const juce::File& oldFile,
-                               const juce::File& newFile) {}
+                               const juce::File& newFile)
+    {
+    }
     /** Never sent by the manager. */
-    virtual void presetsChanged(PresetFileManager* manager, const juce::File& file,
-                                const juce::String& name) {}
-    virtual void presetDeleted(PresetFileManager* manager, const juce::File& file,
-                               const juce::String& name) {}
+    virtual void presetsChanged(PresetFileManager* manager, const juce::File& file, const juce::String& name)
+    {
+    }
+    virtual void presetDeleted(PresetFileManager* manager, const juce::File& file, const juce::String& name)
+    {
+    }
     virtual void recentFilesChanged(PresetFileManager* manager,
-                                    const juce::RecentlyOpenedFilesList& recentFiles) {}
+                                    const juce::RecentlyOpenedFilesList& recentFiles)
+    {
+    }
     /** Never sent by the manager. */
     virtual void banksChanged(PresetFileManager* manager) {}
     virtual void bankCreated(PresetFileManager* manager, const juce::File& folder) {}

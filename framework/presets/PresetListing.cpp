@@ -13,8 +13,8 @@ struct PresetListing::Pool
 
 PresetListing::PresetListing(const juce::File& rootToList, const juce::String& wildcardToUse, FileTest test,
                              std::function<void()> finishedCallback)
-    : juce::ThreadPoolJob("Preset listing"), root(rootToList), wildcard(wildcardToUse), isPreset(std::move(test)),
-      onFinished(std::move(finishedCallback))
+    : juce::ThreadPoolJob("Preset listing"), root(rootToList), wildcard(wildcardToUse),
+      isPreset(std::move(test)), onFinished(std::move(finishedCallback))
 {
     pool->threads.addJob(this, false);
 }
@@ -55,8 +55,8 @@ juce::Array<juce::File> PresetListing::listFiles()
     juce::Array<juce::File> files;
     if (root.getFullPathName().isEmpty() || !root.isDirectory())
         return files;
-    for (const auto& entry : juce::RangedDirectoryIterator(root, true, wildcard,
-                                                           juce::File::findFiles | juce::File::ignoreHiddenFiles))
+    for (const auto& entry : juce::RangedDirectoryIterator(
+             root, true, wildcard, juce::File::findFiles | juce::File::ignoreHiddenFiles))
     {
         if (shouldExit())
             return {};

@@ -32,8 +32,7 @@ class XDesktop final : public DesktopWindows
 {
 public:
     explicit XDesktop(::Display* displayToAsk)
-        : display(displayToAsk), x(*juce::X11Symbols::getInstance()),
-          root(x.xDefaultRootWindow(display))
+        : display(displayToAsk), x(*juce::X11Symbols::getInstance()), root(x.xDefaultRootWindow(display))
     {
     }
 

@@ -29,7 +29,7 @@ void closeInheritedDescriptors(long maxDescriptor)
     if (::close_range(3, ~0u, 0) == 0)
         return;
     for (long descriptor = 3; descriptor < maxDescriptor; ++descriptor)
-        ::close((int) descriptor);
+        ::close((int)descriptor);
 }
 } // namespace
 

@@ -31,9 +31,9 @@ public:
 
     void writeStateToXml(juce::XmlElement& element) override;
     /** Sets a pair for every attribute among the first maxReadAttributes that names a key of Keys
-        (ignoring case) and whose value is at most maxRestoredValueLength characters long; pairs the element does not name keep
-        their values. Anything else in a restored state is dropped, so a damaged state cannot add
-        to every later save of the instance. */
+        (ignoring case) and whose value is at most maxRestoredValueLength characters long; pairs the element
+       does not name keep their values. Anything else in a restored state is dropped, so a damaged state
+       cannot add to every later save of the instance. */
     void readStateFromXml(juce::XmlElement& element) override;
 
 private:

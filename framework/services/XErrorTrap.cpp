@@ -94,8 +94,7 @@ bool holds(void* function, const char* name)
            std::strcmp(info.dli_sname, name) == 0;
 }
 
-template <typename Slot, Slot slot>
-struct Trapped;
+template <typename Slot, Slot slot> struct Trapped;
 
 template <typename Result, typename... Args, Result (*juce::X11Symbols::*slot)(Args...)>
 struct Trapped<Result (*juce::X11Symbols::*)(Args...), slot>
@@ -143,7 +142,7 @@ ErrorHandler setErrorHandlerForJuce(ErrorHandler handler)
     return old;
 }
 
-#define QUORIN_TRAP(function, name)                                                                  \
+#define QUORIN_TRAP(function, name)                                                                          \
     Trapped<decltype(&juce::X11Symbols::function), &juce::X11Symbols::function>::route(symbols, name)
 
 bool routeAll(juce::X11Symbols& symbols)

@@ -117,9 +117,11 @@ int runWorker(const Options& o)
     quorin::fuzz::StateRoundTrip roundTrip(host);
     using BankFile = quorin::fuzz::StateRoundTrip::BankFile;
     const juce::MemoryBlock referring[] = {
-        {}, quorin::fuzz::StateRoundTrip::referringTo(BankFile::preset, bases[0]),
+        {},
+        quorin::fuzz::StateRoundTrip::referringTo(BankFile::preset, bases[0]),
         quorin::fuzz::StateRoundTrip::referringTo(BankFile::midiMapping, bases[0])};
-    const auto current = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(currentInputName);
+    const auto current =
+        juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(currentInputName);
 
     FILE* report = fdopen(reportFd, "w");
     for (long long i = o.from; i < o.to; ++i)
@@ -145,7 +147,8 @@ int runWorker(const Options& o)
         }
         // Kept where the supervisor finds it should this input crash or hang the worker.
         current.replaceWithText(name + "\n" + mutator.describe() + "\n");
-        current.getSiblingFile(currentInputName + juce::String(".data")).replaceWithData(input.getData(), input.getSize());
+        current.getSiblingFile(currentInputName + juce::String(".data"))
+            .replaceWithData(input.getData(), input.getSize());
         std::fprintf(report, "B %lld\n", i);
         std::fflush(report);
         const auto outcome = kind == 0 ? roundTrip.check(block)
@@ -166,8 +169,8 @@ int runWorker(const Options& o)
                 folder.getChildFile(name + suffix + ".bin").replaceWithData(save->getData(), save->getSize());
         }
         if (flags != 0)
-            std::cerr << name << " (" << mutator.describe() << "): flags " << flags << " " << outcome.difference
-                      << "\n";
+            std::cerr << name << " (" << mutator.describe() << "): flags " << flags << " "
+                      << outcome.difference << "\n";
     }
     return 0;
 }

@@ -18,8 +18,7 @@ std::atomic<int> strictErrors{0};
 XErrorHandler beforeStrict = nullptr;
 
 // Xlib is looked up at run time, as JUCE itself loads it.
-template <typename Function>
-Function xlib(const char* name)
+template <typename Function> Function xlib(const char* name)
 {
     auto* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (library == nullptr)

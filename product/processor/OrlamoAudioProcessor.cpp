@@ -435,7 +435,8 @@ namespace
 {
 /** Hands a changed value to the audio thread: stores it and raises its flag. An unchanged value
     raises nothing, so the block does not redo the work the flag asks for. */
-template <typename Value> void storeIfChanged(std::atomic<Value>& target, std::atomic<bool>& flag, Value value)
+template <typename Value>
+void storeIfChanged(std::atomic<Value>& target, std::atomic<bool>& flag, Value value)
 {
     if (target.exchange(value) != value)
         flag.store(true);

@@ -356,8 +356,9 @@ void OrlamoDelayEngine::processChunk(juce::AudioBuffer<float>& buffer, int count
     applyDuckingSettings();
 
     s.depthTarget = targets.filterLfoDepthTarget.load();
-    s.depthStep =
-        OrlamoDelayTargets::take(targets.filterLfoDepthDirty) ? (s.depthTarget - filterLfoDepth) * s.rampStep : 0.0f;
+    s.depthStep = OrlamoDelayTargets::take(targets.filterLfoDepthDirty)
+                      ? (s.depthTarget - filterLfoDepth) * s.rampStep
+                      : 0.0f;
 
     readInput(buffer, count, numInputChannels);
     s.inFeedback = targets.filterIsInFeedback.load();
@@ -683,7 +684,8 @@ void OrlamoDelayEngine::runLoopPiece(const BlockSettings& s, LoopRun& run, int s
         }
         else
         {
-            const float ownL = gainLeft - c * gainLeft, fromR = c * gainRight, ownR = gainRight - c * gainRight, fromL = c * gainLeft;
+            const float ownL = gainLeft - c * gainLeft, fromR = c * gainRight,
+                        ownR = gainRight - c * gainRight, fromL = c * gainLeft;
             for (int i = 0; i < n; ++i)
             {
                 const float dL = wetLeft[i], dR = wetRight[i];
@@ -756,7 +758,8 @@ bool OrlamoDelayEngine::fillLoopFilterLfo(const BlockSettings& s, LoopRun& run, 
             run.lastFilterLfo = 0.0f;
         return true;
     }
-    const bool silent = tickFilterLfo(lfo, n, run.filterLfoDepth, run.filterLfoDepthStep, s.depthTarget, true);
+    const bool silent =
+        tickFilterLfo(lfo, n, run.filterLfoDepth, run.filterLfoDepthStep, s.depthTarget, true);
     if (n > 0)
         run.lastFilterLfo = lfo[n - 1];
     return silent;
@@ -768,7 +771,9 @@ void OrlamoDelayEngine::runLoopFilter(const BlockSettings& s, float* left, float
     const bool changing = s.activeChanged || s.placementChanged;
     const bool fadeIn = (s.activeChanged && s.active) || (s.placementChanged && s.inFeedback);
     runPlacementFilters(s, Placement::inLoop, left, right, start, n, lfoSilent, changing,
-                        !changing ? Fade::none : fadeIn ? Fade::in : Fade::out);
+                        !changing ? Fade::none
+                        : fadeIn  ? Fade::in
+                                  : Fade::out);
 }
 
 // A placement's filters over a piece of the block that starts at start: as one block when nothing
@@ -944,7 +949,8 @@ void OrlamoDelayEngine::runMovingFilters(const BlockSettings& s, const float* lf
     if constexpr (type == lowPass)
     {
         lowPassFilters[a]->processPairMoving(*lowPassFilters[b], left, right, n,
-                                             [&](int i) { return nextLadderSettings<lowPass>(s, lfo[i], placement); });
+                                             [&](int i)
+                                             { return nextLadderSettings<lowPass>(s, lfo[i], placement); });
     }
     else if constexpr (type == bandPass)
     {
@@ -992,8 +998,9 @@ bool OrlamoDelayEngine::runsSteady(const quorin::SwitchableFilter& filter, quori
 // frequencies on their targets and the smoothers done.
 bool OrlamoDelayEngine::filtersSettled(const BlockSettings& s, Placement placement) const
 {
-    const auto pair = placement == Placement::outsideLoop ? std::array{&outsideFilterLeft, &outsideFilterRight}
-                                                          : std::array{&loopFilterLeft, &loopFilterRight};
+    const auto pair = placement == Placement::outsideLoop
+                          ? std::array{&outsideFilterLeft, &outsideFilterRight}
+                          : std::array{&loopFilterLeft, &loopFilterRight};
     for (const auto* filter : pair)
         if (filter->isSwitching() || filter->isActivityChanging())
             return false;
@@ -1080,8 +1087,8 @@ void OrlamoDelayEngine::runOutsideFilter(BlockSettings& s, int count)
         // The LFO first: its values decide whether the cutoffs move during this block.
         const bool lfoSilent = fillFilterLfo(s, count);
         const Fade fade = !changing ? Fade::none : fadeIn ? Fade::in : fadeOut ? Fade::out : Fade::none;
-        runPlacementFilters(s, Placement::outsideLoop, wetBuffer.getWritePointer(0), wetBuffer.getWritePointer(1),
-                            0, count, lfoSilent, changing, fade);
+        runPlacementFilters(s, Placement::outsideLoop, wetBuffer.getWritePointer(0),
+                            wetBuffer.getWritePointer(1), 0, count, lfoSilent, changing, fade);
     }
 
     // The counter stops at 0, so that it never wraps round after hours.
@@ -1266,7 +1273,8 @@ bool mixChannel(float* out, const float* wet, int count, float dry, float wetGai
 bool OrlamoDelayEngine::mixSteadyOutput(juce::AudioBuffer<float>& buffer, int count, float wetGain,
                                         float dryGain, float outputGain)
 {
-    const auto steady = [](const quorin::GainRamp& ramp, float gain) { return gain == ramp.getCurrentGain(); };
+    const auto steady = [](const quorin::GainRamp& ramp, float gain)
+    { return gain == ramp.getCurrentGain(); };
     if (buffer.hasBeenCleared() || wetBuffer.hasBeenCleared() || !steady(wetRamp, wetGain) ||
         !steady(dryRamp, dryGain) || !steady(outputRamp, outputGain) || wetGain == 0.0f || outputGain == 0.0f)
         return false;
@@ -1277,8 +1285,9 @@ bool OrlamoDelayEngine::mixSteadyOutput(juce::AudioBuffer<float>& buffer, int co
         float* out = buffer.getWritePointer((int)ch);
         const float* wet = wetBuffer.getReadPointer((int)ch);
         const float threshold = limiters[ch]->getThreshold();
-        const bool below = dryGain == 0.0f ? mixChannel<false>(out, wet, count, 0.0f, wetGain, outputGain, threshold)
-                                           : mixChannel<true>(out, wet, count, dryGain, wetGain, outputGain, threshold);
+        const bool below = dryGain == 0.0f
+                               ? mixChannel<false>(out, wet, count, 0.0f, wetGain, outputGain, threshold)
+                               : mixChannel<true>(out, wet, count, dryGain, wetGain, outputGain, threshold);
         if (!below || limiters[ch]->getCurrentGain() != 1.0f || limiters[ch]->getTargetGain() != 1.0f)
             limiters[ch]->process(out, count);
     }

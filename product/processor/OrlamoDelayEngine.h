@@ -191,11 +191,12 @@ private:
     void runLoopPiece(const BlockSettings& s, LoopRun& run, int start, int n);
     bool fillLoopFilterLfo(const BlockSettings& s, LoopRun& run, int n);
     void runLoopFilter(const BlockSettings& s, float* left, float* right, int start, int n, bool lfoSilent);
-    void runPlacementFilters(const BlockSettings& s, Placement placement, float* left, float* right, int start,
-                             int n, bool lfoSilent, bool changing, Fade fade);
+    void runPlacementFilters(const BlockSettings& s, Placement placement, float* left, float* right,
+                             int start, int n, bool lfoSilent, bool changing, Fade fade);
     void modulate(const BlockSettings& s, LoopRun& run, float* left, float* right, int n);
     void setFilterCutoffs(const BlockSettings& s, float lfo, Placement placement);
-    template <quorin::FilterType type> void setFilterCutoffsOf(const BlockSettings& s, float lfo, Placement placement);
+    template <quorin::FilterType type>
+    void setFilterCutoffsOf(const BlockSettings& s, float lfo, Placement placement);
     void runMovingFilters(const BlockSettings& s, const float* lfo, float* left, float* right, int n,
                           Placement placement);
     template <quorin::FilterType type>

@@ -136,7 +136,8 @@ std::map<std::string, double> controlsState(const std::vector<unsigned char>& da
 /** The data of a controls-state chunk holding the parser's entries. */
 std::vector<unsigned char> controlsData(const AAX_CChunkDataParser& parser)
 {
-    auto record = chunkRecord(std::vector<unsigned char>(static_cast<std::size_t>(parser.GetChunkDataSize())));
+    auto record =
+        chunkRecord(std::vector<unsigned char>(static_cast<std::size_t>(parser.GetChunkDataSize())));
     auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(record.data());
     EXPECT_EQ(parser.GetChunkData(chunk), AAX_SUCCESS);
     const auto* data = reinterpret_cast<const unsigned char*>(chunk->fData);

@@ -106,6 +106,7 @@ TEST(MultiValueControlsSheetPng, WritesTheControlsAtTwoSizesInDarkAndLightColour
                 }
                 sheet.setLookAndFeel(nullptr);
             }
-            test::writePng(image, "multivalue-" + juce::String(theme->name) + "-" + juce::String(scale) + "x");
+            test::writePng(image,
+                           "multivalue-" + juce::String(theme->name) + "-" + juce::String(scale) + "x");
         }
 }

@@ -362,7 +362,8 @@ TEST_F(PluginWidgetTest, TheAudioThreadChangesParametersWhileWidgetsComeAndGo)
 
     // The last widgets show the values the audio thread left, after one more refresh.
     refresh();
-    EXPECT_NEAR(fader->getSlider()->getValue(), processor.gain->getValue(), 0.01); // the slider snaps to its steps
+    EXPECT_NEAR(fader->getSlider()->getValue(), processor.gain->getValue(),
+                0.01); // the slider snaps to its steps
     EXPECT_EQ(toggle->getButton()->getToggleState(), processor.invert->getValue() > 0.5);
     EXPECT_EQ(widget->shownValue, processor.mode->getValue());
 }

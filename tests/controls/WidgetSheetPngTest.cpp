@@ -11,9 +11,9 @@
 #include "framework/controls/Toggle.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
-#include "tests/support/TestEnvironment.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/SheetTheme.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +177,7 @@ TEST(WidgetSheetPng, WritesTheWidgetsAtTwoSizesInDarkAndLightColours)
                 }
                 sheet.setLookAndFeel(nullptr);
             }
-            test::writePng(image, "widgets-" + juce::String(colours->name) + "-" + juce::String((int)scale) + "x");
+            test::writePng(image,
+                           "widgets-" + juce::String(colours->name) + "-" + juce::String((int)scale) + "x");
         }
 }

@@ -102,7 +102,10 @@ TEST_F(SorvelDamagedInputTest, DamagedStateBlocksLoadOrAreRefusedWithinTheBudget
                xml.substring(close);
     };
     const auto inPreferences = [](const juce::String& attributes)
-    { return [attributes](const juce::String& xml) { return xml.replace("<INSTANCEPREFS", "<INSTANCEPREFS" + attributes); }; };
+    {
+        return [attributes](const juce::String& xml)
+        { return xml.replace("<INSTANCEPREFS", "<INSTANCEPREFS" + attributes); };
+    };
     juce::String unknownKeys;
     for (int i = 0; i < 5000; ++i)
         unknownKeys << " key" << i << "=\"value\"";
@@ -113,10 +116,10 @@ TEST_F(SorvelDamagedInputTest, DamagedStateBlocksLoadOrAreRefusedWithinTheBudget
         {"an attribute just under the limit",
          inPreferences(" big=\"" + juce::String::repeatedString("x", (4 << 20) - 4096) + "\"")},
         {"5,000 unknown preferences", inPreferences(unknownKeys)},
-        {"nested 100,000 deep",
-         [](const juce::String& xml) { return xml.replace("<INSTANCEPREFS", repeated("<a>", 100000) + "<INSTANCEPREFS"); }},
-        {"an entity declaration",
-         [](const juce::String& xml) { return "<!DOCTYPE s [<!ENTITY a \"x\"><!ENTITY b \"&a;&a;\">]>" + xml; }},
+        {"nested 100,000 deep", [](const juce::String& xml)
+         { return xml.replace("<INSTANCEPREFS", repeated("<a>", 100000) + "<INSTANCEPREFS"); }},
+        {"an entity declaration", [](const juce::String& xml)
+         { return "<!DOCTYPE s [<!ENTITY a \"x\"><!ENTITY b \"&a;&a;\">]>" + xml; }},
         {"heavy entity references", inPreferences(" d=\"" + repeated("&lt;", 500000) + "\"")},
     };
     for (const auto& c : cases)
@@ -149,13 +152,17 @@ TEST_F(SorvelDamagedInputTest, DamagedBankFilesAStateRefersToAreReadOrRefusedWit
     };
     const auto same = [](const juce::String& text) { return text; };
     const Case cases[] = {
-        {"damaged", Form::bytes, [](const juce::String& t) { return t.replaceFirstOccurrenceOf("=\"", "<\""); }},
+        {"damaged", Form::bytes,
+         [](const juce::String& t) { return t.replaceFirstOccurrenceOf("=\"", "<\""); }},
         {"truncated", Form::bytes, [](const juce::String& t) { return t.substring(0, t.length() / 2); }},
         {"empty", Form::bytes, [](const juce::String&) { return juce::String(); }},
         {"huge", Form::huge, same},
-        {"deeply nested", Form::bytes, [](const juce::String& t) { return t.replace("<sorvel", repeated("<a>", 100000) + "<sorvel"); }},
+        {"deeply nested", Form::bytes,
+         [](const juce::String& t) { return t.replace("<sorvel", repeated("<a>", 100000) + "<sorvel"); }},
         {"entity-laden", Form::bytes,
-         [](const juce::String& t) { return t.replace("?>", "?><!DOCTYPE s [<!ENTITY e \"&a;&b;\">]>").replace("/>", " x=\"&e;\"/>"); }},
+         [](const juce::String& t) {
+             return t.replace("?>", "?><!DOCTYPE s [<!ENTITY e \"&a;&b;\">]>").replace("/>", " x=\"&e;\"/>");
+         }},
         {"heavy entity references", Form::bytes,
          [](const juce::String& t) { return t.replace("/>", " d=\"" + repeated("&lt;", 300000) + "\"/>"); }},
         {"not UTF-8", Form::bytes, [](const juce::String& t) { return t.replace("Brenvo", "Br\x01"); }},
@@ -166,7 +173,8 @@ TEST_F(SorvelDamagedInputTest, DamagedBankFilesAStateRefersToAreReadOrRefusedWit
     for (auto kind : {BankFile::preset, BankFile::midiMapping})
     {
         const auto referring = StateRoundTrip::referringTo(kind, fresh);
-        const auto other = StateRoundTrip::bankFile(kind == BankFile::preset ? BankFile::midiMapping : BankFile::preset);
+        const auto other =
+            StateRoundTrip::bankFile(kind == BankFile::preset ? BankFile::midiMapping : BankFile::preset);
         const auto otherBytes = other.loadFileAsString();
         const auto good = StateRoundTrip::goodFile(kind).toString();
         for (const auto& c : cases)
@@ -221,7 +229,8 @@ TEST_F(SorvelDamagedInputTest, AFifoOrEndlessFileInTheBankDoesNotHoldUpANewInsta
     const auto bank = StateRoundTrip::userPresetFile().getParentDirectory();
     StateRoundTrip::place(bank.getChildFile("fifo.bvpreset"), {Form::fifo, {}});
     StateRoundTrip::place(bank.getChildFile("zero.bvpreset"), {Form::linkToZero, {}});
-    StateRoundTrip::place(StateRoundTrip::userMidiMappingFile().getSiblingFile("fifo.bvpreset"), {Form::fifo, {}});
+    StateRoundTrip::place(StateRoundTrip::userMidiMappingFile().getSiblingFile("fifo.bvpreset"),
+                          {Form::fifo, {}});
 
     host::HeadlessHost second;
     const auto start = juce::Time::getMillisecondCounterHiRes();
@@ -230,7 +239,8 @@ TEST_F(SorvelDamagedInputTest, AFifoOrEndlessFileInTheBankDoesNotHoldUpANewInsta
 
     // A state that refers to the FIFO by name.
     auto parts = *StateBlock::split(fresh);
-    parts.xml = parts.xml.replace("<MIDIMAPPING", "<lastPreset root=\"USER\" path=\"fifo.bvpreset\" dirty=\"0\"/><MIDIMAPPING");
+    parts.xml = parts.xml.replace(
+        "<MIDIMAPPING", "<lastPreset root=\"USER\" path=\"fifo.bvpreset\" dirty=\"0\"/><MIDIMAPPING");
     StateRoundTrip other(second);
     EXPECT_LT(threadMsToSet(other, parts.join()), hostBudgetMs);
 

@@ -23,7 +23,8 @@ TEST(SorvelXErrorsTest, closedAndReopenedTwentyTimesWhileTheFocusMovesItRaisesNo
     for (int round = 0; round < 20; ++round)
     {
         SCOPED_TRACE(round);
-        auto window = std::make_unique<HostEditorWindow>(*host.plugin(), juce::Point<int>(40 + 10 * round, 40));
+        auto window =
+            std::make_unique<HostEditorWindow>(*host.plugin(), juce::Point<int>(40 + 10 * round, 40));
         ASSERT_TRUE(window->isOpen());
         // A user's clicks move the focus between the host's window and the editor.
         for (int click = 0; click < 3; ++click)

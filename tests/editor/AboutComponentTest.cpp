@@ -1,4 +1,3 @@
-#include "framework/core/MessageLoop.h"
 #include "framework/editor/AboutComponent.h"
 #include "framework/core/MessageLoop.h"
 #include "framework/editor/AboutWindow.h"
@@ -77,8 +76,9 @@ TEST(AboutComponent, EachLinkOpensItsOwnAddressWithoutAShell)
         page.getLinkButton(i).triggerClick();
     quorin::MessageLoop::runFor(20);
     Launcher::setLaunchFunction({});
-    EXPECT_EQ(opened, juce::StringArray({"xdg-open https://example.org/b?x=1&y=2", "xdg-open https://example.org/a",
-                                         "xdg-open https://example.org/c"}));
+    EXPECT_EQ(opened,
+              juce::StringArray({"xdg-open https://example.org/b?x=1&y=2", "xdg-open https://example.org/a",
+                                 "xdg-open https://example.org/c"}));
 }
 
 void expectCentredOn(const juce::Component& window, const juce::Component& editor)

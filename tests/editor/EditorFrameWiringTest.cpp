@@ -1,7 +1,7 @@
 // The editor's frame as the product gets it: header, footer and tool windows built and connected by
 // the editor base.
-#include "framework/editor/PluginEditor.h"
 #include "framework/core/MessageLoop.h"
+#include "framework/editor/PluginEditor.h"
 #include "framework/editor/PresetsFreezerComponent.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/presetbrowser/SavePresetWindow.h"
@@ -41,7 +41,8 @@ struct EditorFrameWiringTest : ::testing::Test
             for (int j = i + 1; j < bar.getNumChildComponents(); ++j)
             {
                 auto *a = bar.getChildComponent(i), *b = bar.getChildComponent(j);
-                if (!a->isVisible() || !b->isVisible() || a->getBounds().isEmpty() || b->getBounds().isEmpty())
+                if (!a->isVisible() || !b->isVisible() || a->getBounds().isEmpty() ||
+                    b->getBounds().isEmpty())
                     continue;
                 EXPECT_FALSE(a->getBounds().intersects(b->getBounds()))
                     << a->getName() << a->getBounds().toString() << " / " << b->getName()
@@ -75,7 +76,8 @@ TEST_F(EditorFrameWiringTest, HeaderAndFooterFillTheirBandsAtTheSmallestAndLarge
             {
                 if (!child->isVisible())
                     continue;
-                EXPECT_TRUE(bar->getLocalBounds().contains(child->getBounds())) << child->getBounds().toString();
+                EXPECT_TRUE(bar->getLocalBounds().contains(child->getBounds()))
+                    << child->getBounds().toString();
             }
         }
         EXPECT_FALSE(editor->header->getPresetNameButton().getBounds().isEmpty());
@@ -135,14 +137,16 @@ TEST_F(EditorFrameWiringTest, WritesPngsOfTheFrameWithEachToolWindowOpen)
         for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(1600, 800)})
             for (const auto& [name, show] : windows)
             {
-                const auto file = juce::String("frame-") + (dark ? "dark-" : "light-") + juce::String(size.x) + "-" + name;
+                const auto file =
+                    juce::String("frame-") + (dark ? "dark-" : "light-") + juce::String(size.x) + "-" + name;
                 SCOPED_TRACE(file);
                 editor->setColourSet(dark);
                 editor->setSize(size.x, size.y);
                 for (auto& window : holder().getWindows())
                     window->showWindow(false);
                 show();
-                ASSERT_TRUE(test::writePng(editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f), file));
+                ASSERT_TRUE(test::writePng(
+                    editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f), file));
             }
 }
 

@@ -1,6 +1,6 @@
 #include "framework/controls/MidiCCLearnComponent.h"
-#include "framework/editor/ConfirmDialogComponent.h"
 #include "framework/core/MessageLoop.h"
+#include "framework/editor/ConfirmDialogComponent.h"
 #include "framework/editor/PluginMoveDetector.h"
 #include "framework/editor/UpdateChangeLogComponent.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
@@ -176,10 +176,12 @@ TEST_F(MidiCCLearnComponentTest, ShowsTheControllerOrTwoDashes)
 TEST_F(MidiCCLearnComponentTest, AReportFromAnotherThreadShowsOnTheNextTickOnly)
 {
     MidiCCLearnComponent view(mapper, "gain");
-    std::thread audio([&] {
-        view.midiMappingChanged(&mapper, "pan", 30);
-        view.midiMappingChanged(&mapper, "gain", 21);
-    });
+    std::thread audio(
+        [&]
+        {
+            view.midiMappingChanged(&mapper, "pan", 30);
+            view.midiMappingChanged(&mapper, "gain", 21);
+        });
     audio.join();
     EXPECT_EQ(view.getCcLabel().getText(), "CC :  --");
     view.timerCallback();
@@ -241,7 +243,10 @@ struct DetectorRecorder : PluginMoveDetector::Listener
     {
         events.add(lost ? "lost" : "regained");
     }
-    void displayScaleChanged(PluginMoveDetector*, bool hiRes) override { events.add(hiRes ? "hires" : "lores"); }
+    void displayScaleChanged(PluginMoveDetector*, bool hiRes) override
+    {
+        events.add(hiRes ? "hires" : "lores");
+    }
     juce::StringArray events;
 };
 

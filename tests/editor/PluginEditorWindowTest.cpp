@@ -72,16 +72,19 @@ struct Automation
 {
     explicit Automation(FrameTestProcessor& p) : processor(p)
     {
-        thread = std::thread([this] {
-            for (int i = 0; !stop.load(); ++i)
+        thread = std::thread(
+            [this]
             {
-                processor.pan->setValue(std::sin(i * 0.01), ChangeSource::host);
-                processor.time->setValue(1.0 + std::sin(i * 0.013), ChangeSource::host);
-                processor.getMidiMapper()->handleControlChange(21, i % 128, processor.getMidiLearnTarget());
-                ++steps;
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-        });
+                for (int i = 0; !stop.load(); ++i)
+                {
+                    processor.pan->setValue(std::sin(i * 0.01), ChangeSource::host);
+                    processor.time->setValue(1.0 + std::sin(i * 0.013), ChangeSource::host);
+                    processor.getMidiMapper()->handleControlChange(21, i % 128,
+                                                                   processor.getMidiLearnTarget());
+                    ++steps;
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+            });
     }
     ~Automation() { finish(); }
     void finish()
@@ -128,7 +131,8 @@ TEST_F(PluginEditorWindowTest, TakesADroppedPresetRunsLearnAndClosesWhileParamet
     juce::Component::SafePointer<MidiCCLearnComponent> view(
         dynamic_cast<MidiCCLearnComponent*>(box->getChildComponent(0)));
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(test::pumpUntil([&] { return view == nullptr || view->getCcLabel().getText() == "CC : 21"; }));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return view == nullptr || view->getCcLabel().getText() == "CC : 21"; }));
     ASSERT_NE(view, nullptr) << "the call-out closed by itself";
 
     // The host window moves: popups close and learn stops.
@@ -193,7 +197,8 @@ TEST_F(PluginEditorWindowTest, WritesPngsOfTheFrameInBothColourSetsAtTheSmallest
             editor->changeLogComponent.setVisible(false);
             auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
             ASSERT_TRUE(test::writePng(image, name));
-            EXPECT_EQ(pixelAt(image, 0.01f, 0.5f), editor->findColour(juce::ResizableWindow::backgroundColourId));
+            EXPECT_EQ(pixelAt(image, 0.01f, 0.5f),
+                      editor->findColour(juce::ResizableWindow::backgroundColourId));
 
             editor->changeLogReceived(editor->updateChecker.get(),
                                       "Version 2.0.0\n- Tempo-synced modulation\n- Lower CPU use at high "
@@ -201,7 +206,8 @@ TEST_F(PluginEditorWindowTest, WritesPngsOfTheFrameInBothColourSetsAtTheSmallest
             image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
             ASSERT_TRUE(test::writePng(image, name + "-changelog"));
             // The dimmed layer over the editor, the box in the middle.
-            EXPECT_NE(pixelAt(image, 0.01f, 0.5f), editor->findColour(juce::ResizableWindow::backgroundColourId));
+            EXPECT_NE(pixelAt(image, 0.01f, 0.5f),
+                      editor->findColour(juce::ResizableWindow::backgroundColourId));
             EXPECT_EQ(pixelAt(image, 0.225f, 0.5f),
                       editor->windowsLookAndFeel.findColour(ColourIds::changeLogBackgroundColourId));
             editor->changeLogClosed(&editor->changeLogComponent, false, true);
@@ -213,11 +219,13 @@ TEST_F(PluginEditorWindowTest, WritesPngsOfTheFrameInBothColourSetsAtTheSmallest
     view.setLookAndFeel(&lookAndFeel);
     view.setBounds(0, 0, 160, 40);
     view.setCcNumber(74);
-    ASSERT_TRUE(test::writePng(view.createComponentSnapshot(view.getLocalBounds(), true, 2.0f), "midi-cc-learn-view"));
+    ASSERT_TRUE(test::writePng(view.createComponentSnapshot(view.getLocalBounds(), true, 2.0f),
+                               "midi-cc-learn-view"));
     ConfirmDialogComponent dialog("Update preset with current settings?", "cancel", "ok");
     dialog.setLookAndFeel(&editor->windowsLookAndFeel);
     dialog.setBounds(0, 0, 640, 200);
-    ASSERT_TRUE(test::writePng(dialog.createComponentSnapshot(dialog.getLocalBounds(), true, 1.0f), "confirm-dialog"));
+    ASSERT_TRUE(test::writePng(dialog.createComponentSnapshot(dialog.getLocalBounds(), true, 1.0f),
+                               "confirm-dialog"));
     view.setLookAndFeel(nullptr);
     dialog.setLookAndFeel(nullptr);
 }

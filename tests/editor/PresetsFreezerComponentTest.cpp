@@ -1,6 +1,6 @@
-#include "framework/core/MessageLoop.h"
 #include "framework/editor/PresetsFreezerComponent.h"
 #include "framework/controls/NonModalTopWindow.h"
+#include "framework/core/MessageLoop.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/PluginSettings.h"
@@ -173,9 +173,11 @@ TEST_F(FreezerTest, ShowsCloseInsideAWindowAndWritesPngs)
             window.setLookAndFeel(&lookAndFeel);
             window.setSize(size, size);
             EXPECT_TRUE(freezer.getCloseButton().isVisible());
-            EXPECT_FALSE(freezer.getCloseButton().getBounds().intersects(freezer.getParametersList().getBounds()));
+            EXPECT_FALSE(
+                freezer.getCloseButton().getBounds().intersects(freezer.getParametersList().getBounds()));
             const auto image = window.createComponentSnapshot(window.getLocalBounds(), true, 1.0f);
-            ASSERT_TRUE(test::writePng(image, juce::String("freezer-") + (dark ? "dark-" : "light-") + juce::String(size)));
+            ASSERT_TRUE(test::writePng(image, juce::String("freezer-") + (dark ? "dark-" : "light-") +
+                                                  juce::String(size)));
             window.showWindow(true);
             freezer.getCloseButton().triggerClick();
             quorin::MessageLoop::runFor(10);

@@ -88,8 +88,8 @@ TEST_F(NumberSliderFixture, TheWheelAndDragsOnTheNumberMoveTheSlider)
     auto& label = numberLabel();
     const auto source = juce::Desktop::getInstance().getMainMouseSource();
     const juce::MouseEvent event(source, {40.0f, 12.0f}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &label, &label,
-                                 juce::Time::getCurrentTime(), {40.0f, 12.0f}, juce::Time::getCurrentTime(), 1,
-                                 false);
+                                 juce::Time::getCurrentTime(), {40.0f, 12.0f}, juce::Time::getCurrentTime(),
+                                 1, false);
     juce::MouseWheelDetails wheel{};
     wheel.deltaY = 0.5f;
     label.mouseWheelMove(event, wheel);

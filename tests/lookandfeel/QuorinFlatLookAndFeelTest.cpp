@@ -79,12 +79,42 @@ TEST_F(FlatFixture, SliderLayoutsPlaceTheTextBoxInProportionAndKeepRoomForTheThu
         juce::Rectangle<int> slider, text;
     };
     const Case cases[] = {
-        {"rotary, box inside the knob", S::RotaryVerticalDrag, S::TextBoxBelow, 100, 60, {0, 0, 100, 60}, {10, 22, 80, 15}},
+        {"rotary, box inside the knob",
+         S::RotaryVerticalDrag,
+         S::TextBoxBelow,
+         100,
+         60,
+         {0, 0, 100, 60},
+         {10, 22, 80, 15}},
         {"rotary without box", S::Rotary, S::NoTextBox, 100, 60, {0, 0, 100, 60}, {}},
-        {"horizontal, box left on top", S::LinearHorizontal, S::TextBoxLeft, 200, 40, {9, 20, 182, 20}, {0, 0, 70, 20}},
-        {"horizontal, box right on top", S::LinearHorizontal, S::TextBoxRight, 200, 40, {9, 20, 182, 20}, {130, 0, 70, 20}},
-        {"two-value without box loses the bottom", S::TwoValueHorizontal, S::NoTextBox, 200, 40, {9, 0, 182, 20}, {}},
-        {"vertical, box below", S::LinearVertical, S::TextBoxBelow, 40, 200, {0, 5, 40, 160}, {0, 170, 40, 30}},
+        {"horizontal, box left on top",
+         S::LinearHorizontal,
+         S::TextBoxLeft,
+         200,
+         40,
+         {9, 20, 182, 20},
+         {0, 0, 70, 20}},
+        {"horizontal, box right on top",
+         S::LinearHorizontal,
+         S::TextBoxRight,
+         200,
+         40,
+         {9, 20, 182, 20},
+         {130, 0, 70, 20}},
+        {"two-value without box loses the bottom",
+         S::TwoValueHorizontal,
+         S::NoTextBox,
+         200,
+         40,
+         {9, 0, 182, 20},
+         {}},
+        {"vertical, box below",
+         S::LinearVertical,
+         S::TextBoxBelow,
+         40,
+         200,
+         {0, 5, 40, 160},
+         {0, 170, 40, 30}},
         {"bar fills everything", S::LinearBar, S::TextBoxLeft, 100, 20, {1, 1, 98, 18}, {0, 0, 100, 20}},
         {"no size at all", S::LinearHorizontal, S::TextBoxAbove, 0, 0, {1, 0, 0, 0}, {0, 0, 0, 0}},
     };
@@ -108,8 +138,8 @@ TEST_F(FlatFixture, ThumbRadiusIsAlwaysOddAndTheTrackThicknessFollowsIt)
     };
     // radius 5 gives trunc(1.1) = 1 row; radius 11 gives trunc(2.42) = 2, made 3.
     const Case cases[] = {
-        {S::LinearHorizontal, 100, 20, 5, -1}, {S::LinearHorizontal, 200, 25, 5, 1},
-        {S::LinearHorizontal, 200, 55, 11, 3}, {S::LinearVertical, 20, 100, 3, -1},
+        {S::LinearHorizontal, 100, 20, 5, -1},   {S::LinearHorizontal, 200, 25, 5, 1},
+        {S::LinearHorizontal, 200, 55, 11, 3},   {S::LinearVertical, 20, 100, 3, -1},
         {S::RotaryVerticalDrag, 60, 60, 13, -1}, {S::LinearHorizontal, 0, 0, 1, -1},
     };
     for (const auto& c : cases)
@@ -172,7 +202,8 @@ TEST_F(FlatFixture, LabelFontsFollowWhereTheLabelSitsAndItsProperties)
 
 TEST_F(FlatFixture, ButtonTextTooWideForItsButtonShrinksItsFontButNeverBelow8)
 {
-    juce::TextButton fits("ok"), tooWide("a long text on a small button"), tiny("a long text on a small button");
+    juce::TextButton fits("ok"), tooWide("a long text on a small button"),
+        tiny("a long text on a small button");
     fits.setSize(200, 30);
     tooWide.setSize(60, 30);
     tiny.setSize(4, 30);
@@ -273,8 +304,10 @@ TEST_F(FlatFixture, AFilledPathButtonTurnsByItsRotateProperty)
         const auto image = paint(button);
         button.setLookAndFeel(nullptr);
         // The triangle's base runs along the bottom when it points up, along the top when turned.
-        const bool pointsUp = image.getPixelAt(12, 15).getAlpha() == 0 && image.getPixelAt(12, 85).getAlpha() > 0;
-        const bool pointsDown = image.getPixelAt(12, 15).getAlpha() > 0 && image.getPixelAt(12, 85).getAlpha() == 0;
+        const bool pointsUp =
+            image.getPixelAt(12, 15).getAlpha() == 0 && image.getPixelAt(12, 85).getAlpha() > 0;
+        const bool pointsDown =
+            image.getPixelAt(12, 15).getAlpha() > 0 && image.getPixelAt(12, 85).getAlpha() == 0;
         EXPECT_TRUE(pointsUp || pointsDown);
         EXPECT_EQ(pointsUp, turns == 0.0);
     }
@@ -390,7 +423,8 @@ TEST_F(FlatFixture, TwoValueVerticalSlidersFillBetweenTheirThumbs)
     {
         juce::Graphics g(image);
         // The minimum thumb sits lower (larger y) than the maximum thumb.
-        lookAndFeel.drawLinearSliderBackground(g, 0, 10, 30, 180, 0.0f, 150.0f, 60.0f, S::TwoValueVertical, slider);
+        lookAndFeel.drawLinearSliderBackground(g, 0, 10, 30, 180, 0.0f, 150.0f, 60.0f, S::TwoValueVertical,
+                                               slider);
     }
     const auto accent = lookAndFeel.findColour(ids::accentColourId);
     const auto track = lookAndFeel.findColour(ids::flatTrackColourId);

@@ -94,7 +94,8 @@ public:
             if (component->isVisible())
             {
                 EXPECT_TRUE(quorin::test::drawsInside(image, component->getBounds(), background))
-                    << component->getName() << " at " << component->getBounds().toString() << " draws nothing";
+                    << component->getName() << " at " << component->getBounds().toString()
+                    << " draws nothing";
             }
         }
     }

@@ -451,8 +451,8 @@ namespace quorin::test
 TEST_F(PresetBrowserTest, TheRenameFieldFillsItsCellSoTypedTextShows)
 {
     TwoPresetTable fixture(*this);
-    auto* cell =
-        dynamic_cast<PresetsTableModel::PresetsTableLabel*>(fixture.table.getListBox().getCellComponent(2, 1));
+    auto* cell = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(
+        fixture.table.getListBox().getCellComponent(2, 1));
     ASSERT_NE(cell, nullptr);
     ASSERT_GT(cell->getHeight(), 10);
     static_cast<juce::Component*>(cell)->mouseDoubleClick(leftClickOn(*cell));

@@ -136,9 +136,14 @@ TEST_F(SavePresetComponentTest, WithoutABankTheFormSaysSo)
 
 TEST_F(SavePresetComponentTest, NamesAreLegalisedAndNothingLeavesTheBank)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"../x", "x"},    {"..", ""},         {" ... ", ""}, {"a/b\\c", "abc"}, {"Warm: Pad?", "Warm Pad"},
-        {".hidden", "hidden"}, {". . .x", "x"}, {"v1.2", "v1.2"}};
+    const std::pair<const char*, const char*> cases[] = {{"../x", "x"},
+                                                         {"..", ""},
+                                                         {" ... ", ""},
+                                                         {"a/b\\c", "abc"},
+                                                         {"Warm: Pad?", "Warm Pad"},
+                                                         {".hidden", "hidden"},
+                                                         {". . .x", "x"},
+                                                         {"v1.2", "v1.2"}};
     for (const auto& [typed, legal] : cases)
     {
         SCOPED_TRACE(typed);

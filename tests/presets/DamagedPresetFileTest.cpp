@@ -96,7 +96,8 @@ TEST_F(DamagedPresetFile, RefusedFilesLoadNothingAndReturnPromptly)
         body.replace("<PARAMS", "<PARAMS d=\"" + juce::String::repeatedString("&lt;", 200000) + "\""));
     add("over 4 MB",
         body.replace("<PARAMS", "<PARAMS d=\"" + juce::String::repeatedString("x", 4 * 1024 * 1024) + "\""));
-    add("16 MB", body.replace("<PARAMS", "<PARAMS d=\"" + juce::String::repeatedString("x", 16 << 20) + "\""));
+    add("16 MB",
+        body.replace("<PARAMS", "<PARAMS d=\"" + juce::String::repeatedString("x", 16 << 20) + "\""));
     add("deeply nested", deeplyNested(head));
     add("not the product's", body.replace("sorvel", "other"));
     add("empty", {});

@@ -44,7 +44,8 @@ protected:
 TEST_F(LargeBankListing, BuildingTheManagerWaitsBrieflyAndTheRestArrivesInOrder)
 {
     const auto good = writeBank(6000);
-    ASSERT_EQ(::mkfifo(user.getChildFile("Bank 1/Preset 50c.bvpreset").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_EQ(::mkfifo(user.getChildFile("Bank 1/Preset 50c.bvpreset").getFullPathName().toRawUTF8(), 0600),
+              0);
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     makeManager();

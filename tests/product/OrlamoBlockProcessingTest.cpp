@@ -286,7 +286,8 @@ TEST(OrlamoBlockProcessing, steadyGainsMixTheDryAndWetSignalsAtTheirGains)
         const auto out = render(c.dryWet, c.outputDb, d, w, o);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < out.getNumSamples(); ++i)
-                ASSERT_NEAR(out.getSample(ch, i), (dry.getSample(ch, i) * d + wet.getSample(ch, i) * w) * o, 1.0e-6f)
+                ASSERT_NEAR(out.getSample(ch, i), (dry.getSample(ch, i) * d + wet.getSample(ch, i) * w) * o,
+                            1.0e-6f)
                     << ch << ", " << i;
     }
 }

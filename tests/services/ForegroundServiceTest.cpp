@@ -13,7 +13,6 @@
 #include "tests/support/WindowManager.h"
 #include "tests/support/XErrorHandler.h"
 
-
 #include <unistd.h>
 
 #include <map>
@@ -55,8 +54,8 @@ TEST(ForegroundService, TheProcessOwnsTheActiveWindowWhenItAnnouncesTheProcessOr
     // its child 13; another application's top-level 20 and its child 21; a host 30 of another process
     // that holds the editor 32 (a view embedded across processes); a tool window 40 of ours.
     FakeDesktop desktop;
-    desktop.parents = {{1, 0},   {10, 1},  {11, 10}, {13, 10}, {12, 13}, {20, 1},
-                       {21, 20}, {30, 1},  {32, 30}, {40, 1}};
+    desktop.parents = {{1, 0},  {10, 1},  {11, 10}, {13, 10}, {12, 13},
+                       {20, 1}, {21, 20}, {30, 1},  {32, 30}, {40, 1}};
     desktop.processes = {{10, ownProcess}, {20, otherProcess}, {30, otherProcess}, {40, ownProcess}};
     desktop.own = {12, 32, 40};
 
@@ -76,7 +75,8 @@ TEST(ForegroundService, TheProcessOwnsTheActiveWindowWhenItAnnouncesTheProcessOr
         {"an active window that is gone", 99, 0, false},
         {"no window manager: the focus in a child of the host's window", std::nullopt, 11, true},
         {"no window manager: the focus in the editor", std::nullopt, 12, true},
-        {"no window manager: the focus beside the editor in a host of another process", std::nullopt, 30, true},
+        {"no window manager: the focus beside the editor in a host of another process", std::nullopt, 30,
+         true},
         {"no window manager: the focus in another application", std::nullopt, 21, false},
         {"no window manager: no focus", std::nullopt, 0, false},
         {"no window manager: the focus on the root", std::nullopt, 1, false},
@@ -126,7 +126,8 @@ protected:
 
     ::Window clientWindow(long process, int x)
     {
-        const auto window = xlib.createSimpleWindow(client, xlib.defaultRootWindow(client), x, 0, 200, 150, 0, 0, 0);
+        const auto window =
+            xlib.createSimpleWindow(client, xlib.defaultRootWindow(client), x, 0, 200, 150, 0, 0, 0);
         const long value = process;
         xlib.changeProperty(client, window, xlib.internAtom(client, "_NET_WM_PID", False), XA_CARDINAL, 32,
                             PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);

@@ -35,7 +35,7 @@ TEST(Launcher, TheStartedProgramInheritsNoneOfTheHostsDescriptors)
 
     // The helper shell lists its own descriptors and moves the list into place whole.
     const bool started = Launcher::startDetached(
-        "sh", { "-c", "ls /proc/$$/fd > \"$0.part\" && mv \"$0.part\" \"$0\"", listing.getFullPathName() });
+        "sh", {"-c", "ls /proc/$$/fd > \"$0.part\" && mv \"$0.part\" \"$0\"", listing.getFullPathName()});
     ::close(hostDescriptor);
     ASSERT_TRUE(started);
     ASSERT_TRUE(pumpUntil([&] { return listing.existsAsFile(); }));

@@ -110,4 +110,3 @@ TEST(PreferencesStateManager, aSectionOfThousandsOfUnknownKeysIsReadOnlyAsFarAsO
     EXPECT_EQ(prefs.getValue("theme"), "1") << "a key after the first attributes is not looked at";
 }
 } // namespace
-

@@ -46,8 +46,7 @@ struct RawXlib
     Status (*sendEvent)(::Display*, ::Window, Bool, long, XEvent*) = nullptr;
 
 private:
-    template <typename Function>
-    void load(Function& function, const char* name)
+    template <typename Function> void load(Function& function, const char* name)
     {
         function = library != nullptr ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
     }

@@ -8,7 +8,6 @@
 #include "framework/services/XErrorTrap.h"
 #include "tests/services/RawXlib.h"
 
-
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -164,7 +163,8 @@ TEST_F(XErrorTrapTest, ErrorsOfAnotherDisplayReachTheHostsHandlerWhileTheLibrary
     hostThread.join();
 
     EXPECT_GT(calls, 0);
-    EXPECT_EQ(HostHandler::errors.load(), hostErrors) << "every error of the host's display, and none of ours";
+    EXPECT_EQ(HostHandler::errors.load(), hostErrors)
+        << "every error of the host's display, and none of ours";
     EXPECT_TRUE(host.isInstalled());
 }
 } // namespace

@@ -57,7 +57,8 @@ public:
         lf.setColour(juce::Slider::trackColourId, ground.contrasting(0.25f));
         lf.setColour(juce::TextButton::buttonColourId, ground.contrasting(0.12f));
         lf.setColour(juce::TextButton::textColourOffId, text);
-        lf.setColour(ColourIds::changeLogBackgroundColourId, dark ? juce::Colour(0xff2c3038) : juce::Colour(0xffffffff));
+        lf.setColour(ColourIds::changeLogBackgroundColourId,
+                     dark ? juce::Colour(0xff2c3038) : juce::Colour(0xffffffff));
         lf.setColour(ColourIds::filledPathButtonOffColourId, ground.contrasting(0.4f));
         lf.setColour(ColourIds::filledPathButtonOverColourId, ground.contrasting(0.6f));
         lf.setColour(ColourIds::filledPathButtonOnColourId, accent);
@@ -72,10 +73,16 @@ public:
         repaint();
     }
 
-    void paint(juce::Graphics& g) override { g.fillAll(findColour(juce::ResizableWindow::backgroundColourId)); }
+    void paint(juce::Graphics& g) override
+    {
+        g.fillAll(findColour(juce::ResizableWindow::backgroundColourId));
+    }
 
     /** The bars take the product's shares of the height; the widgets fill the panel between them. */
-    static juce::Rectangle<int> headerBounds(int w, int h) { return {0, 0, w, juce::roundToInt(0.13f * (float)h)}; }
+    static juce::Rectangle<int> headerBounds(int w, int h)
+    {
+        return {0, 0, w, juce::roundToInt(0.13f * (float)h)};
+    }
     static juce::Rectangle<int> footerBounds(int w, int h)
     {
         const int footerHeight = juce::roundToInt(0.06f * (float)h);

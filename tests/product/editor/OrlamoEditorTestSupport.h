@@ -67,10 +67,7 @@ protected:
     }
 
     /** Lets pending timers and asynchronous updates run on this (the message) thread. */
-    static void pumpMessages(int milliseconds = 60)
-    {
-        quorin::MessageLoop::runFor(milliseconds);
-    }
+    static void pumpMessages(int milliseconds = 60) { quorin::MessageLoop::runFor(milliseconds); }
 
     /** Writes a picture of the component as name.png for people to look at, and returns it. */
     static juce::Image snapshot(juce::Component& component, const juce::String& name)

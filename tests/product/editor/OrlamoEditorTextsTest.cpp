@@ -24,10 +24,18 @@ TEST_F(OrlamoWidgetsCompTest, duckingCaptionsAndTheFirstTipReadInTheChosenLangua
     };
     const Case cases[] = {
         {"en", {"Ducking", "Threshold", "Ratio", "Attack", "Release"}, "Delay times can also be set"},
-        {"fr", {"Ducking", "Seuil", "Taux", "Attaque", "Rel\xc3\xa2" "chement"}, "Les temps de d\xc3\xa9lai"},
-        {"es", {"Ducking", "Umbral", "Relaci\xc3\xb3n", "Ataque", "Liberaci\xc3\xb3n"}, "Los tiempos de retardo"},
+        {"fr",
+         {"Ducking", "Seuil", "Taux", "Attaque",
+          "Rel\xc3\xa2"
+          "chement"},
+         "Les temps de d\xc3\xa9lai"},
+        {"es",
+         {"Ducking", "Umbral", "Relaci\xc3\xb3n", "Ataque", "Liberaci\xc3\xb3n"},
+         "Los tiempos de retardo"},
         // The product's own texts have no Portuguese: its tips stay English there.
-        {"pt", {"Ducking", "Limiar", "Taxa", "Ataque", "Libera\xc3\xa7\xc3\xa3o"}, "Delay times can also be set"},
+        {"pt",
+         {"Ducking", "Limiar", "Taxa", "Ataque", "Libera\xc3\xa7\xc3\xa3o"},
+         "Delay times can also be set"},
     };
     for (const auto& c : cases)
     {
@@ -80,7 +88,8 @@ juce::Range<int> textColumns(const juce::Image& image, juce::Colour ground)
 TEST_F(OrlamoEditorFixture, toolWindowTabLabelsKeepClearOfEachOtherInEveryLanguage)
 {
     for (const char* code : {"en", "fr", "es", "pt"})
-        for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(900, 450), juce::Point<int>(1600, 800)})
+        for (const auto size :
+             {juce::Point<int>(636, 318), juce::Point<int>(900, 450), juce::Point<int>(1600, 800)})
         {
             SCOPED_TRACE(juce::String(code) + " " + size.toString());
             editor.reset();

@@ -189,7 +189,8 @@ TEST_F(OrlamoThemePng, stylesSheetInBothThemes)
         StylesSheet sheet(dark, editor);
         sheet.setSize(1040, 220);
         const auto image = snapshot(sheet, juce::String("orlamo-styles-") + (dark ? "dark" : "light"));
-        EXPECT_EQ(image.getPixelAt(2, 2), editor.productLookAndFeel.findColour(OrlamoLookAndFeel::backgroundAreaColourId));
+        EXPECT_EQ(image.getPixelAt(2, 2),
+                  editor.productLookAndFeel.findColour(OrlamoLookAndFeel::backgroundAreaColourId));
     }
 }
 
@@ -249,8 +250,10 @@ TEST_F(OrlamoThemePng, toolWindowsInBothThemes)
         const char* name;
         quorin::NonModalTopWindow& (*show)(quorin::PluginWindowsHolder&);
     };
-    constexpr ToolWindow windows[] = {
-        {"browser", showBrowser}, {"save", showSaveForm}, {"freezer", showFreezer}, {"prefs", showPreferences}};
+    constexpr ToolWindow windows[] = {{"browser", showBrowser},
+                                      {"save", showSaveForm},
+                                      {"freezer", showFreezer},
+                                      {"prefs", showPreferences}};
 
     auto& editor = openEditor();
     for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(1600, 800)})

@@ -234,11 +234,12 @@ TEST_F(OrlamoWidgetsCompTest, aNewPanelFollowsEveryVisibilityRuleBeforeItsFirstT
     {
         SCOPED_TRACE(juce::String(c.syncLeft) + " " + juce::String(c.filterType));
         editor.reset();
-        for (auto [id, value] : {std::pair{"timesLink", 0.0}, std::pair{"modLink", 0.0}, std::pair{"rightModAmp", 0.0},
-                                 std::pair{"syncLeft", c.syncLeft},
-                                 std::pair{"syncRight", c.syncRight}, std::pair{"filterType", c.filterType},
-                                 std::pair{"filterSync", c.filterSync}, std::pair{"leftModRate", 0.0},
-                                 std::pair{"leftModAmp", c.leftModAmp}, std::pair{"duckingActive", c.ducking}})
+        for (auto [id, value] :
+             {std::pair{"timesLink", 0.0}, std::pair{"modLink", 0.0}, std::pair{"rightModAmp", 0.0},
+              std::pair{"syncLeft", c.syncLeft}, std::pair{"syncRight", c.syncRight},
+              std::pair{"filterType", c.filterType}, std::pair{"filterSync", c.filterSync},
+              std::pair{"leftModRate", 0.0}, std::pair{"leftModAmp", c.leftModAmp},
+              std::pair{"duckingActive", c.ducking}})
             param(id).setValue(value, quorin::ChangeSource::host);
 
         auto& e = openEditor();
