@@ -4,7 +4,8 @@ OrlamoLooks::OrlamoLooks()
 {
     header.setColour(quorin::ColourIds::headerSeparatorColourId, juce::Colour(0x00ffffff));
     numberSlider.regularFont = product.regularFont.withHeight(12.0f);
-    arrowTextButton.setColour(juce::PopupMenu::backgroundColourId, juce::Colour(0xff191919).withBrightness(0.15f));
+    arrowTextButton.setColour(juce::PopupMenu::backgroundColourId,
+                              juce::Colour(0xff191919).withBrightness(0.15f));
 }
 
 void OrlamoLooks::applyTheme(bool dark)
@@ -19,11 +20,13 @@ void OrlamoLooks::applyTheme(bool dark)
 void OrlamoLooks::setHiResDrawing(bool hiRes)
 {
     for (quorin::QuorinLookAndFeel* lookAndFeel :
-         {static_cast<quorin::QuorinLookAndFeel*>(&darkToggles), static_cast<quorin::QuorinLookAndFeel*>(&lightToggles),
+         {static_cast<quorin::QuorinLookAndFeel*>(&darkToggles),
+          static_cast<quorin::QuorinLookAndFeel*>(&lightToggles),
           static_cast<quorin::QuorinLookAndFeel*>(&transparentButton),
           static_cast<quorin::QuorinLookAndFeel*>(&arrowTextButton),
           static_cast<quorin::QuorinLookAndFeel*>(&numberSlider),
-          static_cast<quorin::QuorinLookAndFeel*>(&fixedToggles), static_cast<quorin::QuorinLookAndFeel*>(&product),
+          static_cast<quorin::QuorinLookAndFeel*>(&fixedToggles),
+          static_cast<quorin::QuorinLookAndFeel*>(&product),
           static_cast<quorin::QuorinLookAndFeel*>(&header)})
         lookAndFeel->hiResDrawing = hiRes;
 }
