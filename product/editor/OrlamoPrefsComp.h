@@ -23,6 +23,9 @@ public:
 
         void resized() override;
 
+        const juce::Label& getCaption() const noexcept { return caption; }
+
+    private:
         juce::Label caption;
         juce::Component* const control;
         const float controlWidthRatio;
