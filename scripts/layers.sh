@@ -6,9 +6,10 @@
 # parser) is below services, services below presets, presets below the processor base; the
 # look-and-feel only needs core (and resources), and tells widget kinds apart through interfaces it
 # owns; then the widgets and windows (controls), the preset browser and the editor frame, in that
-# order; the product's processor above the framework's processor, its editor on top. The build
-# enforces the same order at link time: one library per framework folder, each linking only the
-# folders below it.
+# order; the product's processor above the framework's processor, its editor on top (the processor
+# reaches its editor only through a factory the editor registers). The build enforces the same
+# order at link time: one library per folder of the framework and of the product, each linking only
+# the folders below it.
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root"

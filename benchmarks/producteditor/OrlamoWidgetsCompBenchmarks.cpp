@@ -17,6 +17,7 @@ struct OpenEditor
 {
     OpenEditor()
     {
+        OrlamoAudioProcessorEditor::registerWithProcessor();
         processor.setPlayConfigDetails(2, 2, 48000.0, 512);
         processor.prepareToPlay(48000.0, 512);
         processor.setUpPresetManagers();

@@ -1,6 +1,7 @@
 #include "product/editor/OrlamoAudioProcessorEditor.h"
 
 #include "framework/lookandfeel/IconPaths.h"
+#include "framework/services/LocalisedStringsManager.h"
 #include "framework/services/PluginSettings.h"
 #include "framework/services/PreferencesStateManager.h"
 #include "product/editor/OrlamoBackgroundComponent.h"
@@ -11,112 +12,45 @@
 
 namespace
 {
-// The layout rounds and truncates single-precision products, as the panels were drawn with them.
-int nearest(float x)
-{
-    return juce::roundToInt(x);
-}
-
-int trunc(float x)
-{
-    return static_cast<int>(x);
-}
-
 // The product look-and-feel keeps its theme's accent under this id.
 constexpr int themeAccentColourId = quorin::ColourIds::headerIconDownColourId;
 } // namespace
 
-OrlamoAudioProcessorEditor::Layout OrlamoAudioProcessorEditor::Layout::compute(int width, int height)
+void OrlamoAudioProcessorEditor::registerWithProcessor()
 {
-    const auto h = static_cast<float>(height);
-    Layout l;
-    l.panelWidth = width - 20;
-    l.panelHeight = height - nearest(0.06f * h) - nearest(0.13f * h);
-
-    const int pw = l.panelWidth;
-    const int ph = l.panelHeight;
-    const auto pwf = static_cast<float>(pw);
-    const auto phf = static_cast<float>(ph);
-
-    l.stripHeight = trunc(0.08f * phf);
-    l.upperHeight = trunc(0.5267f * phf);
-    l.upperHalf = trunc(0.5f * static_cast<float>(l.upperHeight));
-    l.upperThird = trunc(static_cast<float>(l.upperHeight) / 3.0f);
-    l.upperQuarter = trunc(0.25f * static_cast<float>(l.upperHeight));
-    l.middleStripY = l.stripHeight + l.upperHeight;
-    l.middleStripHeight = l.stripHeight;
-    l.lowerHeight = ph - l.upperHeight - 2 * l.stripHeight;
-
-    const int u1 = trunc(0.16f * pwf), u2 = trunc(0.19f * pwf), u3 = trunc(0.17f * pwf);
-    const int upper[5] = {u1, u2, u3, u1, pw - 2 * u1 - u2 - u3};
-    const int l1 = trunc(0.17f * pwf), l2 = trunc(0.185f * pwf), l3 = trunc(0.15f * pwf);
-    const int lower[5] = {l1, l2, l3, l3, pw - 2 * l3 - l2 - l1};
-
-    l.upperStripArea = {0, 0, pw, l.stripHeight};
-    l.upperArea = {0, l.stripHeight, pw, l.upperHeight};
-    l.middleStripArea = {0, l.middleStripY, pw, l.stripHeight};
-    l.lowerArea = {0, l.middleStripY + l.stripHeight, pw, l.lowerHeight};
-
-    for (int i = 0, upperX = 0, lowerX = 0; i < 5; ++i)
-    {
-        l.upperColumnWidths[i] = upper[i];
-        l.upperColumns[i] = {{upperX, 0, upper[i], l.stripHeight},
-                             {upperX, l.stripHeight, upper[i], l.upperHeight}};
-        upperX += upper[i];
-
-        l.lowerColumnWidths[i] = lower[i];
-        l.lowerColumns[i] = {{lowerX, l.middleStripY, lower[i], l.stripHeight},
-                             {lowerX, l.middleStripY + l.stripHeight, lower[i], l.lowerHeight}};
-        lowerX += lower[i];
-    }
-
-    l.upperQuarterY = l.stripHeight + l.upperQuarter;
-    l.upperThreeQuarterY = l.stripHeight + l.upperQuarter + l.upperHalf;
-    l.threeQuarterY = trunc(0.75f * phf);
-    l.labelHeight = trunc(0.057f * phf);
-    l.sideLabelHeight = trunc(0.076f * phf);
-    l.titleHeight = trunc(0.0857f * phf);
-    l.buttonWidth = trunc(0.022f * pwf);
-    l.buttonHeight = trunc(0.85f * static_cast<float>(l.buttonWidth));
-    l.smallButtonWidth = trunc(0.022f * pwf);
-    l.smallButtonHeight = trunc(0.045f * phf);
-    l.smallKnobSize = trunc(1.05f * static_cast<float>(trunc(0.0467f * pwf)));
-    l.knobSize = trunc(1.05f * static_cast<float>(trunc(0.0633f * pwf)));
-    l.largeKnobSize = static_cast<int>(1.1 * l.knobSize);
-    l.halfKnobSize =
-        trunc(1.05f * static_cast<float>(trunc(0.5f * static_cast<float>(trunc(0.0633f * pwf)))));
-    l.bigKnobSize = trunc(1.05f * static_cast<float>(trunc(0.085f * pwf)));
-    l.bottomRowY = ph - trunc(0.25f * static_cast<float>(l.lowerHeight));
-    return l;
-}
-
-//==================================================================================================
-// Defined beside the editor so that the processor's sources never include the editor.
-quorin::PluginEditor* OrlamoAudioProcessor::createPluginEditor()
-{
-    return new OrlamoAudioProcessorEditor(*this);
+    OrlamoAudioProcessor::setEditorFactory([](OrlamoAudioProcessor& processor) -> quorin::PluginEditor*
+                                           { return new OrlamoAudioProcessorEditor(processor); });
 }
 
 OrlamoAudioProcessorEditor::OrlamoAudioProcessorEditor(OrlamoAudioProcessor& processorToEdit)
-    : quorin::PluginEditor(processorToEdit), productProcessor(&processorToEdit), aboutBox(processorToEdit)
+    : quorin::PluginEditor(processorToEdit), productProcessor(&processorToEdit),
+      instancePreferences(processorToEdit.getPreferences()), aboutBox(processorToEdit)
 {
     using Keys = quorin::PluginSettings::Keys;
 
-    productHeaderLookAndFeel.setColour(quorin::ColourIds::headerSeparatorColourId, juce::Colour(0x00ffffff));
-    setOpaque(true);
-    setLookAndFeel(&productLookAndFeel);
-    numberSliderLookAndFeel.regularFont = productLookAndFeel.regularFont.withHeight(12.0f);
+    // Read before the panels are built: they show the synced-time style and the tap buttons.
+    tapTempoHidden = readSetting(Keys::hideTapTempo, "0") == "1";
+    defaultThemeIsDark = readSetting(Keys::defaultTheme, "1") == "0";
+    const juce::String themeByDefault = defaultThemeIsDark ? "0" : "1";
+    themeIsDark =
+        (instancePreferences != nullptr
+             ? instancePreferences->getValue(quorin::PreferencesStateManager::Keys::theme, themeByDefault)
+             : themeByDefault) == "0";
+    notesStyle = readSetting(Keys::syncTimesStyle, {}) == "1";
 
-    background = std::make_unique<OrlamoBackgroundComponent>(*this, processorToEdit);
+    setOpaque(true);
+    setLookAndFeel(&looks.product);
+
+    background = std::make_unique<OrlamoBackgroundComponent>(processorToEdit, layout);
     addAndMakeVisible(*background);
-    controls = std::make_unique<OrlamoWidgetsComp>(*this, processorToEdit);
+    controls = std::make_unique<OrlamoWidgetsComp>(*this, processorToEdit, looks, layout, *this);
     addAndMakeVisible(*controls);
-    controls->setLookAndFeel(&productLookAndFeel);
+    controls->setLookAndFeel(&looks.product);
 
     header->setRightLogoPath(quorin::IconPaths::iconPath01());
     header->setLeftLogoPath(OrlamoLogoPath::load());
-    header->setLookAndFeel(&productHeaderLookAndFeel);
-    footer->setLookAndFeel(&productHeaderLookAndFeel);
+    header->setLookAndFeel(&looks.header);
+    footer->setLookAndFeel(&looks.header);
 
     windowsHolder->tabBarDepthProportion = 0.06f;
     windowsHolder->titleBarHeightProportion = 0.04f;
@@ -130,17 +64,6 @@ OrlamoAudioProcessorEditor::OrlamoAudioProcessorEditor(OrlamoAudioProcessor& pro
     aboutBox.setAlwaysOnTop(true);
     header->onLeftLogoClicked = [this] { aboutBox.setVisible(true); };
     header->onRightLogoClicked = header->onLeftLogoClicked;
-
-    tapTempoHidden = readSetting(Keys::hideTapTempo, "0") == "1";
-    instancePreferences = processorToEdit.getPreferences();
-    defaultThemeIsDark = readSetting(Keys::defaultTheme, "1") == "0";
-    const juce::String themeByDefault = defaultThemeIsDark ? "0" : "1";
-    themeIsDark =
-        (instancePreferences != nullptr
-             ? instancePreferences->getValue(quorin::PreferencesStateManager::Keys::theme, themeByDefault)
-             : themeByDefault) == "0";
-    controls->notesStyle = readSetting(Keys::syncTimesStyle, {}) == "1";
-    controls->updateVisibility();
 
     prefsPage = new OrlamoPrefsComp(*this);
     tipsPage = new quorin::TipsComponent();
@@ -207,13 +130,13 @@ void OrlamoAudioProcessorEditor::resized()
     const auto content = getContentBounds();
     const int width = content.getWidth();
     const int height = content.getHeight();
-    productLookAndFeel.editorHeight = height;
-    productLookAndFeel.editorWidth = width;
+    looks.product.editorHeight = height;
+    looks.product.editorWidth = width;
 
     const int headerHeight = juce::roundToInt(0.13f * static_cast<float>(height));
     const int footerHeight = juce::roundToInt(0.06f * static_cast<float>(height));
     aboutBox.setBounds(content);
-    layout = Layout::compute(width, height);
+    layout = OrlamoLayout::compute(width, height);
 
     const int h1 = juce::jmin(height, headerHeight);
     header->setBounds(content.withHeight(h1));
@@ -250,16 +173,7 @@ void OrlamoAudioProcessorEditor::setMidiLearnMode(bool learning)
 
 void OrlamoAudioProcessorEditor::setHiResDrawing(bool hiRes)
 {
-    for (quorin::QuorinLookAndFeel* lookAndFeel :
-         {static_cast<quorin::QuorinLookAndFeel*>(&darkTogglesLookAndFeel),
-          static_cast<quorin::QuorinLookAndFeel*>(&lightTogglesLookAndFeel),
-          static_cast<quorin::QuorinLookAndFeel*>(&transparentButtonLookAndFeel),
-          static_cast<quorin::QuorinLookAndFeel*>(&arrowTextButtonLookAndFeel),
-          static_cast<quorin::QuorinLookAndFeel*>(&numberSliderLookAndFeel),
-          static_cast<quorin::QuorinLookAndFeel*>(&fixedTogglesLookAndFeel),
-          static_cast<quorin::QuorinLookAndFeel*>(&productLookAndFeel),
-          static_cast<quorin::QuorinLookAndFeel*>(&productHeaderLookAndFeel)})
-        lookAndFeel->hiResDrawing = hiRes;
+    looks.setHiResDrawing(hiRes);
     repaint();
 }
 
@@ -268,11 +182,11 @@ void OrlamoAudioProcessorEditor::setCurrentTheme(bool dark)
     themeIsDark = dark;
     if (instancePreferences != nullptr)
         instancePreferences->setValue(quorin::PreferencesStateManager::Keys::theme, dark ? "0" : "1");
-    productLookAndFeel.setThemeColours(!dark);
+    looks.applyTheme(dark);
     // The header and footer take the theme's accent.
-    const auto accent = productLookAndFeel.findColour(themeAccentColourId);
+    const auto accent = looks.product.findColour(themeAccentColourId);
     headerLookAndFeel.setAccentColour(accent);
-    productHeaderLookAndFeel.setAccentColour(accent);
+    looks.header.setAccentColour(accent);
     header->sendLookAndFeelChange();
     footer->sendLookAndFeelChange();
     controls->applyTheme(dark);
@@ -295,15 +209,19 @@ void OrlamoAudioProcessorEditor::setTapTempoHidden(bool hidden)
     background->repaint();
 }
 
-bool OrlamoAudioProcessorEditor::getSyncTimesStyle() const
-{
-    return controls->notesStyle;
-}
-
 void OrlamoAudioProcessorEditor::setSyncTimesStyle(bool notes)
 {
-    controls->notesStyle = notes;
-    controls->syncChanged = true;
-    controls->filterSyncChanged = true;
+    notesStyle = notes;
+    controls->syncTimesStyleChanged();
     writeSetting(quorin::PluginSettings::Keys::syncTimesStyle, notes ? "1" : "0");
+}
+
+juce::String OrlamoAudioProcessorEditor::getLanguage() const
+{
+    return productProcessor->getLocalisedStringsManager().getLanguage();
+}
+
+void OrlamoAudioProcessorEditor::setLanguage(const juce::String& code)
+{
+    productProcessor->getLocalisedStringsManager().setLanguage(code);
 }

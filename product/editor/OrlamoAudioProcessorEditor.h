@@ -2,13 +2,10 @@
 
 #include "framework/editor/PluginEditor.h"
 #include "framework/editor/TipsComponent.h"
-#include "framework/lookandfeel/NumberSliderLookAndFeel.h"
 #include "product/editor/AboutComponent.h"
-#include "product/editor/ArrowTextButtonLookAndFeel.h"
-#include "product/editor/OrlamoLookAndFeel.h"
-#include "product/editor/OrlamoPluginHeaderLookAndFeel.h"
-#include "product/editor/OrlamoTogglesLookAndFeel.h"
-#include "product/editor/OrlamoTransparentButtonLookAndFeel.h"
+#include "product/editor/OrlamoLayout.h"
+#include "product/editor/OrlamoLooks.h"
+#include "product/editor/OrlamoPreferences.h"
 
 #include <memory>
 
@@ -23,40 +20,17 @@ class PreferencesStateManager;
 }
 
 /** The delay's editor: the framework frame with the product's looks, its two panels and its
-    pages. The panels read the look-and-feels and the layout numbers straight from here. */
-class OrlamoAudioProcessorEditor : public quorin::PluginEditor
+    pages. It keeps the preferences the pages change and hands each panel the looks, the layout
+    numbers and the preferences it needs. */
+class OrlamoAudioProcessorEditor : public quorin::PluginEditor, public OrlamoPreferences
 {
 public:
-    /** Every number the panels lay themselves out with, computed once per size change. Rectangles
-        are in the panels' coordinates. */
-    struct Layout
-    {
-        struct Column
-        {
-            juce::Rectangle<int> titleArea, area;
-        };
-
-        int panelWidth = 0, panelHeight = 0;
-        int stripHeight = 0, upperHeight = 0, upperHalf = 0, upperThird = 0, upperQuarter = 0;
-        int middleStripY = 0, middleStripHeight = 0, lowerHeight = 0;
-        int upperColumnWidths[5] = {};
-        int lowerColumnWidths[5] = {};
-        juce::Rectangle<int> upperStripArea, upperArea;
-        Column upperColumns[5];
-        juce::Rectangle<int> middleStripArea, lowerArea;
-        Column lowerColumns[5];
-        int upperQuarterY = 0, upperThreeQuarterY = 0, threeQuarterY = 0;
-        int labelHeight = 0, sideLabelHeight = 0, titleHeight = 0;
-        int buttonWidth = 0, buttonHeight = 0, smallButtonWidth = 0, smallButtonHeight = 0;
-        int smallKnobSize = 0, largeKnobSize = 0, knobSize = 0, halfKnobSize = 0, bigKnobSize = 0;
-        int bottomRowY = 0;
-
-        /** The numbers for an editor of width x height. */
-        static Layout compute(int width, int height);
-    };
-
     explicit OrlamoAudioProcessorEditor(OrlamoAudioProcessor& processor);
     ~OrlamoAudioProcessorEditor() override;
+
+    /** Makes every delay processor build this editor; the plug-in's entry calls it before it makes
+        the first processor. */
+    static void registerWithProcessor();
 
     //==============================================================================================
     // juce::Component
@@ -73,17 +47,28 @@ public:
     void setHiResDrawing(bool hiRes) override;
 
     //==============================================================================================
-    void setCurrentTheme(bool dark);
-    void setDefaultTheme(bool dark);
-    bool isDefaultThemeDark() const noexcept { return defaultThemeIsDark; }
-    bool isCurrentThemeDark() const noexcept { return themeIsDark; }
-    bool isTapTempoHidden() const noexcept { return tapTempoHidden; }
-    void setTapTempoHidden(bool hidden);
-    bool getSyncTimesStyle() const;
-    void setSyncTimesStyle(bool notes);
+    // OrlamoPreferences
+    bool isDefaultThemeDark() const override { return defaultThemeIsDark; }
+    void setDefaultTheme(bool dark) override;
+    bool isCurrentThemeDark() const override { return themeIsDark; }
+    void setCurrentTheme(bool dark) override;
+    juce::String getLanguage() const override;
+    void setLanguage(const juce::String& code) override;
+    bool getSyncTimesStyle() const override { return notesStyle; }
+    void setSyncTimesStyle(bool notes) override;
+    bool isTapTempoHidden() const override { return tapTempoHidden; }
+    void setTapTempoHidden(bool hidden) override;
+    bool getCheckVersionOnStartup() const override
+    {
+        return quorin::PluginEditor::getCheckVersionOnStartup();
+    }
+    void setCheckVersionOnStartup(bool on) override { quorin::PluginEditor::setCheckVersionOnStartup(on); }
 
-    const Layout& getLayout() const noexcept { return layout; }
-    OrlamoAudioProcessor& getProductProcessor() const noexcept { return *productProcessor; }
+    //==============================================================================================
+    const OrlamoLayout& getLayout() const noexcept { return layout; }
+    /** The looks the editor and its panels draw with. */
+    OrlamoLooks& getLooks() noexcept { return looks; }
+    const OrlamoLooks& getLooks() const noexcept { return looks; }
 
     /** The parts tests and the host look at. The pages belong to the tool window. */
     bv::Sorvel::AboutComponent& getAboutBox() noexcept { return aboutBox; }
@@ -93,36 +78,26 @@ public:
     OrlamoWidgetsComp* getControls() const noexcept { return controls.get(); }
     const juce::RectangleList<int>& getBlackRegion() const noexcept { return blackRegion; }
 
-    // Read by the panels.
-    OrlamoTogglesLookAndFeel darkTogglesLookAndFeel{true};
-    OrlamoTogglesLookAndFeel lightTogglesLookAndFeel{false};
-    OrlamoTransparentButtonLookAndFeel transparentButtonLookAndFeel;
-    ArrowTextButtonLookAndFeel arrowTextButtonLookAndFeel;
-    quorin::NumberSliderLookAndFeel numberSliderLookAndFeel;
-    OrlamoTogglesLookAndFeel fixedTogglesLookAndFeel{false};
-
 private:
-    quorin::PreferencesStateManager* instancePreferences = nullptr;
+    juce::String readSetting(const char* key, const juce::String& defaultValue) const;
+    void writeSetting(const char* key, const juce::String& value);
+
+    OrlamoAudioProcessor* const productProcessor;
+    quorin::PreferencesStateManager* const instancePreferences;
     bool defaultThemeIsDark = false;
     bool themeIsDark = true;
+    bool notesStyle = false;
+    bool tapTempoHidden = false;
 
-public:
-    OrlamoLookAndFeel productLookAndFeel;
-    OrlamoPluginHeaderLookAndFeel productHeaderLookAndFeel;
-
-private:
+    // Before the components that draw with them.
+    OrlamoLooks looks;
+    OrlamoLayout layout;
     std::unique_ptr<OrlamoBackgroundComponent> background;
     std::unique_ptr<OrlamoWidgetsComp> controls;
-    OrlamoAudioProcessor* const productProcessor;
     juce::RectangleList<int> blackRegion;
-    Layout layout;
-    bool tapTempoHidden = false;
     bv::Sorvel::AboutComponent aboutBox;
     OrlamoPrefsComp* prefsPage = nullptr;
     quorin::TipsComponent* tipsPage = nullptr;
-
-    juce::String readSetting(const char* key, const juce::String& defaultValue) const;
-    void writeSetting(const char* key, const juce::String& value);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OrlamoAudioProcessorEditor)
 };

@@ -1,6 +1,6 @@
 #include "product/editor/OrlamoBackgroundComponent.h"
 
-#include "product/editor/OrlamoAudioProcessorEditor.h"
+#include "product/editor/OrlamoLayout.h"
 #include "product/editor/OrlamoLookAndFeel.h"
 #include "product/processor/OrlamoAudioProcessor.h"
 
@@ -29,10 +29,9 @@ juce::Rectangle<int> shrunk(juce::Rectangle<int> r, int m)
 }
 } // namespace
 
-OrlamoBackgroundComponent::OrlamoBackgroundComponent(OrlamoAudioProcessorEditor& editorToRead,
-                                                     OrlamoAudioProcessor& processorToRead)
-    : editor(&editorToRead), processor(&processorToRead),
-      duckingActiveParam(processorToRead.getParam("duckingActive"))
+OrlamoBackgroundComponent::OrlamoBackgroundComponent(OrlamoAudioProcessor& processor,
+                                                     const OrlamoLayout& layoutToFollow)
+    : layout(layoutToFollow), duckingActiveParam(processor.getParam("duckingActive"))
 {
     for (int i = 0; i < numLabels; ++i)
     {
@@ -80,7 +79,7 @@ void OrlamoBackgroundComponent::enablementChanged()
 //==================================================================================================
 void OrlamoBackgroundComponent::resized()
 {
-    const auto& l = editor->getLayout();
+    const auto& l = layout;
     const float W = (float)getWidth(), H = (float)getHeight();
 
     const int m = trunc((float)(l.stripHeight - l.titleHeight) * 0.5f);
@@ -131,7 +130,7 @@ void OrlamoBackgroundComponent::resized()
 void OrlamoBackgroundComponent::paint(juce::Graphics& g)
 {
     using Ids = OrlamoLookAndFeel::ColourIds;
-    const auto& l = editor->getLayout();
+    const auto& l = layout;
     const float W = (float)getWidth(), H = (float)getHeight();
 
     g.fillAll(findColour(Ids::backgroundStripColourId));

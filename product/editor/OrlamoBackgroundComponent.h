@@ -6,7 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class OrlamoAudioProcessor;
-class OrlamoAudioProcessorEditor;
+struct OrlamoLayout;
 
 /** Everything of the delay's face that is not a control: the section areas and separators, the
     section titles, the captions, the signal wires of the upper row and the filter's LFO marks.
@@ -39,7 +39,8 @@ public:
         numLabels
     };
 
-    OrlamoBackgroundComponent(OrlamoAudioProcessorEditor& editor, OrlamoAudioProcessor& processor);
+    /** Laid out by the layout the editor keeps current; it follows the processor's ducking switch. */
+    OrlamoBackgroundComponent(OrlamoAudioProcessor& processor, const OrlamoLayout& layout);
     ~OrlamoBackgroundComponent() override;
 
     const juce::Label& getLabel(int index) const { return labels[index]; }
@@ -57,8 +58,7 @@ public:
 private:
     void handleAsyncUpdate() override;
 
-    OrlamoAudioProcessorEditor* const editor;
-    OrlamoAudioProcessor* const processor;
+    const OrlamoLayout& layout;
     juce::Label labels[numLabels];
     quorin::Param* const duckingActiveParam;
 

@@ -1,16 +1,17 @@
 #include "product/editor/OrlamoDuckingComp.h"
 
 #include "framework/controls/Fader.h"
+#include "framework/editor/PluginEditor.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
-#include "product/editor/OrlamoAudioProcessorEditor.h"
+#include "product/editor/OrlamoLayout.h"
 #include "product/processor/OrlamoAudioProcessor.h"
 
-OrlamoDuckingComp::OrlamoDuckingComp(OrlamoAudioProcessorEditor& editorToUse,
-                                     OrlamoAudioProcessor& processorToUse)
+OrlamoDuckingComp::OrlamoDuckingComp(quorin::PluginEditor& frame, OrlamoAudioProcessor& processor,
+                                     const OrlamoLayout& layoutToFollow)
     // Capitalised like every other caption of the panel, and so found by exact look-up.
-    : duckingLabel("duckingLabel", TRANS("Ducking")), thresholdLabel("thresholdLabel", TRANS("Threshold")),
-      ratioLabel("ratioLabel", TRANS("Ratio")), attackLabel("attackLabel", TRANS("Attack")),
-      releaseLabel("releaseLabel", TRANS("Release")), editor(&editorToUse), processor(&processorToUse)
+    : layout(layoutToFollow), duckingLabel("duckingLabel", TRANS("Ducking")),
+      thresholdLabel("thresholdLabel", TRANS("Threshold")), ratioLabel("ratioLabel", TRANS("Ratio")),
+      attackLabel("attackLabel", TRANS("Attack")), releaseLabel("releaseLabel", TRANS("Release"))
 {
     for (auto* label : {&duckingLabel, &thresholdLabel, &ratioLabel, &attackLabel, &releaseLabel})
     {
@@ -22,17 +23,17 @@ OrlamoDuckingComp::OrlamoDuckingComp(OrlamoAudioProcessorEditor& editorToUse,
     const char* ids[] = {"duckingThreshold", "duckingRatio", "duckingAttack", "duckingRelease"};
     for (size_t i = 0; i < 4; ++i)
     {
-        auto* fader = new quorin::Fader(*processor, ids[i]);
-        editor->widgets.add(fader);
+        auto* fader = new quorin::Fader(processor, ids[i]);
+        frame.widgets.add(fader);
         fader->setVisible(true);
         addAndMakeVisible(fader);
         *faders[i] = fader;
     }
     for (auto* fader : {thresholdFader, ratioFader, attackFader, releaseFader})
-        fader->setPopupDisplayEnabled(true, true, editor);
+        fader->setPopupDisplayEnabled(true, true, &frame);
 }
 
-// The faders stay with the editor's widget list; the labels go with this panel.
+// The faders stay with the frame's widget list; the labels go with this panel.
 OrlamoDuckingComp::~OrlamoDuckingComp() = default;
 
 void OrlamoDuckingComp::paint(juce::Graphics& g)
@@ -48,7 +49,7 @@ void OrlamoDuckingComp::resized()
 {
     const int width = getWidth();
     const int height = getHeight();
-    const int c = editor->getLayout().labelHeight;
+    const int c = layout.labelHeight;
     const int t = juce::roundToInt(0.6f * (float)c);
     const auto free = (float)(height - t - c - 4);
 
@@ -58,7 +59,7 @@ void OrlamoDuckingComp::resized()
     attackLabel.setBounds(0, c + juce::roundToInt(0.74f * free), width, t);
     releaseLabel.setBounds(0, height - t - 4, width, t);
 
-    const int k = juce::roundToInt(0.6f * (float)editor->getLayout().smallKnobSize);
+    const int k = juce::roundToInt(0.6f * (float)layout.smallKnobSize);
     const int lift = (int)(0.86f * (float)k);
     const int x = (width - k) / 2;
     thresholdFader->setBounds(x, thresholdLabel.getY() - lift, k, k);

@@ -1,8 +1,6 @@
 #include "product/editor/OrlamoPrefsComp.h"
 
-#include "framework/services/LocalisedStringsManager.h"
-#include "product/editor/OrlamoAudioProcessorEditor.h"
-#include "product/processor/OrlamoAudioProcessor.h"
+#include "product/editor/OrlamoPreferences.h"
 
 namespace
 {
@@ -40,7 +38,7 @@ void OrlamoPrefsComp::SettingComp::resized()
 }
 
 //==================================================================================================
-OrlamoPrefsComp::OrlamoPrefsComp(OrlamoAudioProcessorEditor& editorToSet) : editor(&editorToSet)
+OrlamoPrefsComp::OrlamoPrefsComp(OrlamoPreferences& preferencesToShow) : preferences(preferencesToShow)
 {
     const auto row = [this](const char* caption, juce::ComboBox& box)
     {
@@ -56,8 +54,8 @@ OrlamoPrefsComp::OrlamoPrefsComp(OrlamoAudioProcessorEditor& editorToSet) : edit
     }
     defaultThemeRow = row("Default theme", defaultThemeBox);
     currentThemeRow = row("Current theme", currentThemeBox);
-    defaultThemeBox.setSelectedId(editor->isDefaultThemeDark() ? 1 : 2, juce::dontSendNotification);
-    currentThemeBox.setSelectedId(editor->isCurrentThemeDark() ? 1 : 2, juce::dontSendNotification);
+    defaultThemeBox.setSelectedId(preferences.isDefaultThemeDark() ? 1 : 2, juce::dontSendNotification);
+    currentThemeBox.setSelectedId(preferences.isCurrentThemeDark() ? 1 : 2, juce::dontSendNotification);
 
     languageNames = {"English", utf8("Espa\xc3\xb1ol"),
                      utf8("Fran\xc3\xa7"
@@ -73,7 +71,7 @@ OrlamoPrefsComp::OrlamoPrefsComp(OrlamoAudioProcessorEditor& editorToSet) : edit
     restartNotice.setFont(restartNotice.getFont().withHeight(12.0f));
     addChildComponent(restartNotice);
 
-    const auto language = editor->getProductProcessor().getLocalisedStringsManager().getLanguage();
+    const auto language = preferences.getLanguage();
     const int languageId = juce::StringArray{"en", "es", "fr", "pt"}.indexOf(language) + 1;
     if (languageId > 0)
         languageBox.setSelectedId(languageId, juce::dontSendNotification);
@@ -82,7 +80,7 @@ OrlamoPrefsComp::OrlamoPrefsComp(OrlamoAudioProcessorEditor& editorToSet) : edit
     syncedTimesBox.addItem(TRANS("Notes"), 2);
     syncedTimesRow = row("Synced times", syncedTimesBox);
     // Stores the style once more, soon after the page is built.
-    syncedTimesBox.setSelectedId(editor->getSyncTimesStyle() ? 2 : 1, juce::sendNotificationAsync);
+    syncedTimesBox.setSelectedId(preferences.getSyncTimesStyle() ? 2 : 1, juce::sendNotificationAsync);
 
     const auto toggle = [this](const char* text, bool state)
     {
@@ -93,8 +91,9 @@ OrlamoPrefsComp::OrlamoPrefsComp(OrlamoAudioProcessorEditor& editorToSet) : edit
         button->animator.attachTo(button.get(), toggleAnimationMs);
         return button;
     };
-    hideTapTempoToggle = toggle("Hide Tap Tempo buttons", editor->isTapTempoHidden());
-    checkVersionToggle = toggle("Automatically check for new versions", editor->getCheckVersionOnStartup());
+    hideTapTempoToggle = toggle("Hide Tap Tempo buttons", preferences.isTapTempoHidden());
+    checkVersionToggle =
+        toggle("Automatically check for new versions", preferences.getCheckVersionOnStartup());
 
     restartNotice.setVisible(false);
 }
@@ -140,19 +139,19 @@ void OrlamoPrefsComp::resized()
 void OrlamoPrefsComp::buttonClicked(juce::Button* button)
 {
     if (button == checkVersionToggle.get())
-        editor->setCheckVersionOnStartup(button->getToggleState());
+        preferences.setCheckVersionOnStartup(button->getToggleState());
     else if (button == hideTapTempoToggle.get())
-        editor->setTapTempoHidden(button->getToggleState());
+        preferences.setTapTempoHidden(button->getToggleState());
 }
 
 void OrlamoPrefsComp::comboBoxChanged(juce::ComboBox* box)
 {
     if (box == &defaultThemeBox)
-        editor->setDefaultTheme(box->getSelectedId() == 1);
+        preferences.setDefaultTheme(box->getSelectedId() == 1);
     else if (box == &currentThemeBox)
-        editor->setCurrentTheme(box->getSelectedId() == 1);
+        preferences.setCurrentTheme(box->getSelectedId() == 1);
     else if (box == &syncedTimesBox)
-        editor->setSyncTimesStyle(box->getSelectedId() == 2);
+        preferences.setSyncTimesStyle(box->getSelectedId() == 2);
     else if (box == &languageBox)
         languageChosen();
 }
@@ -174,7 +173,7 @@ void OrlamoPrefsComp::languageChosen()
 {
     const auto name = languageNames[languageBox.getSelectedId() - 1].toLowerCase();
     const auto code = name.contains("port") ? juce::String("pt") : name.substring(0, 2);
-    editor->getProductProcessor().getLocalisedStringsManager().setLanguage(code);
+    preferences.setLanguage(code);
     if (const auto notice = getRestartNoticeText(code); notice.isNotEmpty())
     {
         restartNotice.setText(notice, juce::dontSendNotification);

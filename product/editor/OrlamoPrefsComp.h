@@ -7,10 +7,11 @@
 
 #include <memory>
 
-class OrlamoAudioProcessorEditor;
+class OrlamoPreferences;
 
 /** The delay's preferences page in the editor's tool window: default and current theme, language,
-    synced-time style, tap-tempo buttons and the update check. Every choice is stored at once. */
+    synced-time style, tap-tempo buttons and the update check. Every choice goes to the preferences
+    it was built with, which store it at once. */
 class OrlamoPrefsComp : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
 {
 public:
@@ -22,12 +23,15 @@ public:
 
         void resized() override;
 
+        const juce::Label& getCaption() const noexcept { return caption; }
+
+    private:
         juce::Label caption;
         juce::Component* const control;
         const float controlWidthRatio;
     };
 
-    explicit OrlamoPrefsComp(OrlamoAudioProcessorEditor& editor);
+    explicit OrlamoPrefsComp(OrlamoPreferences& preferences);
     ~OrlamoPrefsComp() override;
 
     void resized() override;
@@ -53,7 +57,7 @@ private:
 
     void languageChosen();
 
-    OrlamoAudioProcessorEditor* const editor;
+    OrlamoPreferences& preferences;
     quorin::ExtendedComboBox defaultThemeBox;
     std::unique_ptr<SettingComp> defaultThemeRow;
     quorin::ExtendedComboBox currentThemeBox;

@@ -5,9 +5,12 @@
 #include "framework/controls/FilledPathButton.h"
 #include "framework/controls/TabWidget.h"
 #include "framework/controls/Toggle.h"
+#include "framework/editor/PluginEditor.h"
 #include "framework/lookandfeel/IconPaths.h"
-#include "product/editor/OrlamoAudioProcessorEditor.h"
 #include "product/editor/OrlamoDuckingComp.h"
+#include "product/editor/OrlamoLayout.h"
+#include "product/editor/OrlamoLooks.h"
+#include "product/editor/OrlamoPreferences.h"
 #include "product/processor/OrlamoAudioProcessor.h"
 
 namespace
@@ -82,13 +85,15 @@ juce::Path filterInsideLoopPath()
 } // namespace
 
 //==================================================================================================
-OrlamoWidgetsComp::OrlamoWidgetsComp(OrlamoAudioProcessorEditor& editorToUse,
-                                     OrlamoAudioProcessor& processorToUse)
-    : editor(&editorToUse), processor(&processorToUse), undoManager(&processorToUse.getUndoManager())
+OrlamoWidgetsComp::OrlamoWidgetsComp(quorin::PluginEditor& frameToJoin, OrlamoAudioProcessor& processorToUse,
+                                     OrlamoLooks& looksToUse, const OrlamoLayout& layoutToFollow,
+                                     const OrlamoPreferences& preferencesToRead)
+    : frame(frameToJoin), processor(&processorToUse), looks(looksToUse), layout(layoutToFollow),
+      preferences(preferencesToRead), undoManager(&processorToUse.getUndoManager())
 {
     // The panel draws nothing of its own to click on; its controls take the clicks.
     setInterceptsMouseClicks(false, true);
-    setLookAndFeel(&editor->lightTogglesLookAndFeel);
+    setLookAndFeel(&looks.lightToggles);
     const char* ids[numParamSlots] = {"syncLeft",    "syncRight",    "filterType",    "filterSync",
                                       "leftModRate", "rightModRate", "leftModAmp",    "rightModAmp",
                                       "timeLeft",    "timeRight",    "duckingActive", "filterActive"};
@@ -148,24 +153,26 @@ OrlamoWidgetsComp::~OrlamoWidgetsComp()
 }
 
 //==================================================================================================
-juce::Label* OrlamoWidgetsComp::createLabel(const juce::String& text)
+juce::Label* OrlamoWidgetsComp::createLabel(const juce::String& componentId, const juce::String& text)
 {
     auto* label = labels.add(new juce::Label(text + "Label", text));
+    label->setComponentID(componentId);
     label->setJustificationType(juce::Justification::centred);
     addAndMakeVisible(label);
     return label;
 }
 
-juce::Label* OrlamoWidgetsComp::createScaleLabel(const juce::String& text, juce::Justification justification)
+juce::Label* OrlamoWidgetsComp::createScaleLabel(const juce::String& componentId, const juce::String& text,
+                                                 juce::Justification justification)
 {
-    auto* label = createLabel(text);
+    auto* label = createLabel(componentId, text);
     label->setJustificationType(justification);
     return label;
 }
 
 template <typename Widget> Widget* OrlamoWidgetsComp::addWidget(Widget* widget)
 {
-    editor->widgets.add(widget);
+    frame.widgets.add(widget);
     addAndMakeVisible(widget);
     return widget;
 }
@@ -174,7 +181,7 @@ quorin::Fader* OrlamoWidgetsComp::addFader(const juce::String& parameterId, int 
 {
     auto* fader = addWidget(new quorin::Fader(*processor, parameterId));
     if (popup)
-        fader->setPopupDisplayEnabled(true, true, editor);
+        fader->setPopupDisplayEnabled(true, true, &frame);
     if (decimals >= 0)
         fader->setNumDecimalPlacesToDisplay(decimals);
     return fader;
@@ -236,14 +243,14 @@ void OrlamoWidgetsComp::createControls()
 
     outputGainFader = addFader("outputGain", 1, true);
     outputGainFader->getSlider()->getProperties().set("centered", true);
-    outGainLabel = createLabel(TRANS("Out Gain"));
-    outGainMinLabel = createScaleLabel("-12", juce::Justification::centredLeft);
-    outGainMaxLabel = createScaleLabel("+12", juce::Justification::centredRight);
+    outGainLabel = createLabel("outGainLabel", TRANS("Out Gain"));
+    outGainMinLabel = createScaleLabel("outGainMinLabel", "-12", juce::Justification::centredLeft);
+    outGainMaxLabel = createScaleLabel("outGainMaxLabel", "+12", juce::Justification::centredRight);
 
     dryWetFader = addFader("dryWet", 1, true);
-    dryWetLabel = createLabel(TRANS("Dry / Wet"));
-    dryWetMinLabel = createScaleLabel("0", juce::Justification::centredLeft);
-    dryWetMaxLabel = createScaleLabel("100", juce::Justification::centredRight);
+    dryWetLabel = createLabel("dryWetLabel", TRANS("Dry / Wet"));
+    dryWetMinLabel = createScaleLabel("dryWetMinLabel", "0", juce::Justification::centredLeft);
+    dryWetMaxLabel = createScaleLabel("dryWetMaxLabel", "100", juce::Justification::centredRight);
 
     phaseLeftToggle = addIconToggle("phaseLeft", iconPath14(10.0f), "invert left channel's phase");
     phaseRightToggle = addIconToggle("phaseRight", iconPath14(10.0f), "invert right channel's phase");
@@ -275,36 +282,36 @@ void OrlamoWidgetsComp::createControls()
     freqShiftLinkToggle =
         addIconToggle("freqShiftLink", iconPath15(10.0f), "link left and right freq shifts");
 
-    modDepthLabel = createLabel(TRANS("Depth"));
-    modRateLabel = createLabel(TRANS("Rate"));
+    modDepthLabel = createLabel("modDepthLabel", TRANS("Depth"));
+    modRateLabel = createLabel("modRateLabel", TRANS("Rate"));
     for (auto [fader, slot] :
          {std::pair{&leftModRateFader, leftModRateParam}, std::pair{&rightModRateFader, rightModRateParam}})
     {
         *fader = addWidget(new quorin::Fader(*processor, params[(size_t)slot]));
-        (*fader)->setPopupDisplayEnabled(true, true, editor);
+        (*fader)->setPopupDisplayEnabled(true, true, &frame);
     }
     for (auto [fader, slot] :
          {std::pair{&leftModAmpFader, leftModAmpParam}, std::pair{&rightModAmpFader, rightModAmpParam}})
     {
         *fader = addWidget(new quorin::Fader(*processor, params[(size_t)slot]));
         (*fader)->setNumDecimalPlacesToDisplay(1);
-        (*fader)->setPopupDisplayEnabled(true, true, editor);
+        (*fader)->setPopupDisplayEnabled(true, true, &frame);
     }
 
     reverseFader = addFader("reverse", 1, true);
-    reverseMinLabel = createLabel("0");
-    reverseMaxLabel = createLabel("100");
+    reverseMinLabel = createLabel("reverseMinLabel", "0");
+    reverseMaxLabel = createLabel("reverseMaxLabel", "100");
     leftInputGainFader = addFader("leftInputGain", 1, true);
     rightInputGainFader = addFader("rightInputGain", 1, true);
     driveFader = addFader("drive", 1, true);
-    driveMinLabel = createLabel("0");
-    driveMaxLabel = createLabel("100");
-    crossingCentreLabel = createLabel("50 / 50");
+    driveMinLabel = createLabel("driveMinLabel", "0");
+    driveMaxLabel = createLabel("driveMaxLabel", "100");
+    crossingCentreLabel = createLabel("crossingCentreLabel", "50 / 50");
     feedbackCrossingFader = addFader("feedbackCrossing", 1, true);
 
     filterActiveToggle =
         addIconToggle("filterActive", quorin::IconPaths::iconPath13(), "activate/bypass the filter");
-    filterActiveToggle->setLookAndFeel(&editor->fixedTogglesLookAndFeel);
+    filterActiveToggle->setLookAndFeel(&looks.fixedToggles);
     filterActiveToggle->setColour(overlayColourId, juce::Colour(0xff0000ff).brighter(0.5f));
     filterActiveToggle->setColour(overlayAccentColourId, juce::Colour(0xffcd853f).darker(0.3f));
 
@@ -314,16 +321,18 @@ void OrlamoWidgetsComp::createControls()
     filterTypeList =
         addWidget(new quorin::ButtonsDropDownListWidget(*processor, params[filterTypeParam], filterTypes));
     filterTypeList->setTooltip(TRANS("change the filter type..."));
-    filterTypeList->getDropDownList().getDisplayButton().setLookAndFeel(&editor->arrowTextButtonLookAndFeel);
-    editor->arrowTextButtonLookAndFeel.setColour(juce::PopupMenu::backgroundColourId,
-                                                 juce::Colour(0xff191919).withBrightness(0.15f));
+    filterTypeList->getDropDownList().getDisplayButton().setLookAndFeel(&looks.arrowTextButton);
 
     filterSyncTabs = addFreeSyncTabs(params[filterSyncParam], true);
     filterSyncTabs->setNumRows(2);
 
-    for (auto** label : {&filterFreqLabel, &filterResLabel, &filterLfoRateLabel, &filterLfoDepthLabel})
+    for (auto [label, id] :
+         {std::pair{&filterFreqLabel, "filterFreqLabel"}, std::pair{&filterResLabel, "filterResLabel"},
+          std::pair{&filterLfoRateLabel, "filterLfoRateLabel"},
+          std::pair{&filterLfoDepthLabel, "filterLfoDepthLabel"}})
     {
         *label = labels.add(new juce::Label());
+        (*label)->setComponentID(id);
         (*label)->setJustificationType(juce::Justification::centred);
         addAndMakeVisible(*label);
     }
@@ -346,7 +355,7 @@ void OrlamoWidgetsComp::createControls()
     filterLfoDepthFader = addFader("filterLFODepth", 0, true);
 
     filterInFeedbackTabs = addWidget(new quorin::TabWidget(*processor, "filterInFeedback"));
-    filterInFeedbackTabs->setLookAndFeel(&editor->fixedTogglesLookAndFeel);
+    filterInFeedbackTabs->setLookAndFeel(&looks.fixedToggles);
     filterInFeedbackTabs->setTabTooltip(0, TRANS("set the filter outside the feedback loop"));
     filterInFeedbackTabs->setTabTooltip(1, TRANS("set the filter inside the feedback loop"));
 
@@ -358,10 +367,10 @@ void OrlamoWidgetsComp::createControls()
     }
 
     duckingActiveToggle = addIconToggle("duckingActive", quorin::IconPaths::iconPath11(), "Ducking on/off");
-    duckingActiveToggle->setLookAndFeel(&editor->fixedTogglesLookAndFeel);
+    duckingActiveToggle->setLookAndFeel(&looks.fixedToggles);
     duckingActiveToggle->setColour(overlayColourId, juce::Colour(0xff5555ff));
-    duckingActiveToggle->setColour(
-        overlayAccentColourId, editor->fixedTogglesLookAndFeel.findColour(juce::TextButton::textColourOnId));
+    duckingActiveToggle->setColour(overlayAccentColourId,
+                                   looks.fixedToggles.findColour(juce::TextButton::textColourOnId));
 }
 
 void OrlamoWidgetsComp::createListsAndNumberFields()
@@ -379,7 +388,7 @@ void OrlamoWidgetsComp::createListsAndNumberFields()
             for (int kind = 0; kind < 3; ++kind)
                 set.add(createNoteRatioButton(pair[0], pair[1], kind == 2, kind == 0));
 
-    duckingPanel = std::make_unique<OrlamoDuckingComp>(*editor, *processor);
+    duckingPanel = std::make_unique<OrlamoDuckingComp>(frame, *processor, layout);
     addChildComponent(*duckingPanel);
 
     for (size_t i = 0; i < 3; ++i)
@@ -388,8 +397,8 @@ void OrlamoWidgetsComp::createListsAndNumberFields()
         {
             *list = std::make_unique<quorin::ButtonsDropDownList>(*items, 0, 3);
             addChildComponent(list->get());
-            (*list)->setLookAndFeel(&editor->transparentButtonLookAndFeel);
-            (*list)->getPopupMenu().setLookAndFeel(&editor->transparentButtonLookAndFeel);
+            (*list)->setLookAndFeel(&looks.transparentButton);
+            (*list)->getPopupMenu().setLookAndFeel(&looks.transparentButton);
             (*list)->addListener(this);
         }
 
@@ -409,7 +418,7 @@ void OrlamoWidgetsComp::createListsAndNumberFields()
         slider.addListener(this);
         slider.setSliderStyle(juce::Slider::LinearVertical);
         slider.setVelocityBasedMode(true);
-        slider.setLookAndFeel(&editor->numberSliderLookAndFeel);
+        slider.setLookAndFeel(&looks.numberSlider);
         slider.setTitle(param->name);
         slider.valueFromTextFunction = [&slider](const juce::String& text)
         { return typedNumberOr(text, slider.getValue()); };
@@ -573,8 +582,8 @@ void OrlamoWidgetsComp::showSyncedControls()
     for (size_t side = 0; side < 2; ++side)
     {
         const bool synced = params[side == 0 ? syncLeftParam : syncRightParam]->getValue() == 1.0;
-        noteLists[side]->setVisible(synced && notesStyle);
-        ratioLists[side]->setVisible(synced && !notesStyle);
+        noteLists[side]->setVisible(synced && preferences.getSyncTimesStyle());
+        ratioLists[side]->setVisible(synced && !preferences.getSyncTimesStyle());
         (side == 0 ? timeSyncedLeftFader : timeSyncedRightFader)->setVisible(synced);
         timeNumberSliders[side].setVisible(!synced);
         secondsLabels[side]->setVisible(!synced);
@@ -609,8 +618,8 @@ void OrlamoWidgetsComp::showFilterSync()
     const bool synced = params[filterSyncParam]->getValue() == 1.0;
     filterLfoRateFader->setVisible(!synced);
     filterSyncedTimeFader->setVisible(synced);
-    noteLists[2]->setVisible(synced && notesStyle);
-    ratioLists[2]->setVisible(synced && !notesStyle);
+    noteLists[2]->setVisible(synced && preferences.getSyncTimesStyle());
+    ratioLists[2]->setVisible(synced && !preferences.getSyncTimesStyle());
 }
 
 void OrlamoWidgetsComp::showModulationOffset(int side)
@@ -649,7 +658,7 @@ void OrlamoWidgetsComp::enableFilter()
     for (auto* fader : getFilterFaders())
     {
         fader->setEnabled(on);
-        fader->setPopupDisplayEnabled(on, on, editor);
+        fader->setPopupDisplayEnabled(on, on, &frame);
     }
     repaint();
 }
@@ -658,9 +667,9 @@ void OrlamoWidgetsComp::paintOverChildren(juce::Graphics& g)
 {
     if (!isFilterBypassed())
         return;
-    const bool dark = isDarkLookAndFeel(editor->productLookAndFeel);
+    const bool dark = isDarkLookAndFeel(looks.product);
     g.setColour(juce::Colour(0xff808080).withAlpha((juce::uint8)(dark ? 0x1A : 0x33)));
-    g.fillRect(editor->getLayout().lowerColumns[4].area);
+    g.fillRect(layout.lowerColumns[4].area);
 }
 
 bool OrlamoWidgetsComp::isDarkLookAndFeel(const juce::LookAndFeel& lookAndFeel)
@@ -671,11 +680,6 @@ bool OrlamoWidgetsComp::isDarkLookAndFeel(const juce::LookAndFeel& lookAndFeel)
 //==================================================================================================
 void OrlamoWidgetsComp::applyTheme(bool dark)
 {
-    // The number fields and the arrow button are of the framework's family but take the same table.
-    editor->transparentButtonLookAndFeel.setThemeColours(!dark);
-    OrlamoLookAndFeel::applyThemeColours(editor->numberSliderLookAndFeel, !dark);
-    OrlamoLookAndFeel::applyThemeColours(editor->arrowTextButtonLookAndFeel, !dark);
-
     const auto grey = juce::Colour(0xffd3d3d3);
     const float factor = dark ? 0.7692308f : 0.9090909f;
     const auto text =
@@ -685,7 +689,7 @@ void OrlamoWidgetsComp::applyTheme(bool dark)
     filterTypeList->setColour(dropDownTextColourId, text);
     filterTypeList->getDropDownList().colourChanged();
 
-    setToggleLookAndFeel(dark ? &editor->darkTogglesLookAndFeel : &editor->lightTogglesLookAndFeel);
+    setToggleLookAndFeel(dark ? &looks.darkToggles : &looks.lightToggles);
 
     // The lists copy their colours into their buttons; a recoloured look-and-feel tells them nothing.
     for (auto* lists : {&noteLists, &ratioLists})
@@ -702,6 +706,12 @@ void OrlamoWidgetsComp::setToggleLookAndFeel(juce::LookAndFeel* lookAndFeel)
         c->setLookAndFeel(lookAndFeel);
 }
 
+void OrlamoWidgetsComp::syncTimesStyleChanged()
+{
+    syncChanged.store(true);
+    filterSyncChanged.store(true);
+}
+
 void OrlamoWidgetsComp::setNumberSlidersEnabled(bool enabled)
 {
     for (size_t side = 0; side < 2; ++side)
@@ -714,7 +724,7 @@ void OrlamoWidgetsComp::setNumberSlidersEnabled(bool enabled)
 //==================================================================================================
 void OrlamoWidgetsComp::resized()
 {
-    const auto& l = editor->getLayout();
+    const auto& l = layout;
     const int W = getWidth();
     const int H = getHeight();
     const auto delay = l.upperColumns[1].area;
@@ -728,7 +738,7 @@ void OrlamoWidgetsComp::resized()
     const int inputX = trunc(2.0f * (float)l.upperColumnWidths[0] / 3.0f);
     inputGainsLinkToggle->setBounds(inputX - g / 2, l.upperHalf + l.stripHeight - h / 2, g, h);
 
-    if (editor->isTapTempoHidden())
+    if (preferences.isTapTempoHidden())
     {
         tapLeftToggle->setBounds({});
         tapRightToggle->setBounds({});
@@ -752,7 +762,7 @@ void OrlamoWidgetsComp::resized()
 
 void OrlamoWidgetsComp::layoutSides()
 {
-    const auto& l = editor->getLayout();
+    const auto& l = layout;
     const int W = getWidth();
     const int H = getHeight();
     const auto delay = l.upperColumns[1].area;
@@ -795,7 +805,7 @@ void OrlamoWidgetsComp::layoutSides()
 
 void OrlamoWidgetsComp::layoutRest()
 {
-    const auto& l = editor->getLayout();
+    const auto& l = layout;
     const int W = getWidth();
     const int H = getHeight();
     const int g = l.buttonWidth, h = l.buttonHeight, f = l.smallKnobSize, L = l.largeKnobSize,

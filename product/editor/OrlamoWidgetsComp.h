@@ -10,8 +10,10 @@
 #include <memory>
 
 class OrlamoAudioProcessor;
-class OrlamoAudioProcessorEditor;
 class OrlamoDuckingComp;
+class OrlamoPreferences;
+struct OrlamoLayout;
+struct OrlamoLooks;
 
 namespace quorin
 {
@@ -19,14 +21,16 @@ class Fader;
 class Toggle;
 class TabWidget;
 class ButtonsDropDownListWidget;
-class PluginWidget;
+class PluginEditor;
 } // namespace quorin
 
 /** Every control of the delay, bound to its parameters, over the background panel.
 
-    The framework widgets belong to the editor's widget list; this panel owns its labels, the
-    note-value lists, the number fields and the ducking panel. Parameter listeners only raise flags:
-    components change in the 50 ms timer, on the message thread. */
+    The framework widgets belong to the frame's widget list and show their value bubbles over the
+    frame; this panel owns its labels, the note-value lists, the number fields and the ducking
+    panel. It lays itself out by the layout the editor keeps current, and reads the synced-time
+    style and whether the tap buttons are hidden from the editor's preferences. Parameter listeners
+    only raise flags: components change in the 50 ms timer, on the message thread. */
 class OrlamoWidgetsComp : public juce::Component,
                           public quorin::Param::Listener,
                           public juce::Slider::Listener,
@@ -34,7 +38,8 @@ class OrlamoWidgetsComp : public juce::Component,
                           public juce::Timer
 {
 public:
-    OrlamoWidgetsComp(OrlamoAudioProcessorEditor& editor, OrlamoAudioProcessor& processor);
+    OrlamoWidgetsComp(quorin::PluginEditor& frame, OrlamoAudioProcessor& processor, OrlamoLooks& looks,
+                      const OrlamoLayout& layout, const OrlamoPreferences& preferences);
     ~OrlamoWidgetsComp() override;
 
     void resized() override;
@@ -47,26 +52,94 @@ public:
     void dropDownItemChosen(quorin::ButtonsDropDownList* list, int index) override;
     void timerCallback() override;
 
+    /** Hands the theme's toggles to the controls that follow the theme and recolours the lists;
+        the looks themselves are recoloured by their owner. */
     void applyTheme(bool dark);
-    void setToggleLookAndFeel(juce::LookAndFeel* lookAndFeel);
-    /** Applies every show/hide rule to the current parameter values at once. */
-    void updateVisibility();
     /** Off while the editor learns MIDI controllers. */
     void setNumberSlidersEnabled(bool enabled);
+    /** The synced-time style changed: the lists of the new style show at the next tick. */
+    void syncTimesStyleChanged();
 
     /** Dark when the look-and-feel's tooltip text is light grey, as only the dark theme sets it. */
     static bool isDarkLookAndFeel(const juce::LookAndFeel& lookAndFeel);
-
-    /** Synced times chosen from note symbols rather than ratio texts; written by the editor. */
-    bool notesStyle = false;
-    std::atomic<bool> syncChanged{false};
-    std::atomic<bool> filterSyncChanged{false};
 
     static constexpr int numNoteValues = 18;
     static constexpr int timerIntervalMs = 50;
 
     //==============================================================================================
-    // The controls, readable by the editor and by tests. The widgets are owned by the editor.
+    // The parts of the panel that have no parameter of their own, for tests to look at. The
+    // parameters' controls are found through the frame's widget list; the labels by component ID.
+    OrlamoDuckingComp& getDuckingPanel() { return *duckingPanel; }
+    quorin::ButtonsDropDownList& getNoteList(int i) { return *noteLists[(size_t)i]; }
+    quorin::ButtonsDropDownList& getRatioList(int i) { return *ratioLists[(size_t)i]; }
+    juce::Slider& getTimeNumberSlider(int side) { return timeNumberSliders[(size_t)side]; }
+    juce::Slider& getModAmountNumberSlider(int side) { return modAmountNumberSliders[(size_t)side]; }
+    juce::Label& getPlusLabel(int side) { return *plusLabels[(size_t)side]; }
+    juce::Label& getMsLabel(int side) { return *msLabels[(size_t)side]; }
+    juce::Label& getSecondsLabel(int side) { return *secondsLabels[(size_t)side]; }
+    juce::Rectangle<int> getPlusLabelArea(int side) const { return plusLabelAreas[(size_t)side]; }
+    /** The eleven filter faders, in the order of their parameters. */
+    std::array<quorin::Fader*, 11> getFilterFaders() const;
+
+private:
+    enum ParamSlot
+    {
+        syncLeftParam,
+        syncRightParam,
+        filterTypeParam,
+        filterSyncParam,
+        leftModRateParam,
+        rightModRateParam,
+        leftModAmpParam,
+        rightModAmpParam,
+        timeLeftParam,
+        timeRightParam,
+        duckingActiveParam,
+        filterActiveParam,
+        numParamSlots
+    };
+
+    juce::Label* createLabel(const juce::String& componentId, const juce::String& text);
+    juce::Label* createScaleLabel(const juce::String& componentId, const juce::String& text,
+                                  juce::Justification justification);
+    template <typename Widget> Widget* addWidget(Widget* widget);
+    quorin::Fader* addFader(const juce::String& parameterId, int decimals, bool popup);
+    quorin::Toggle* addIconToggle(const juce::String& parameterId, const juce::Path& icon,
+                                  const juce::String& tooltip);
+    quorin::TabWidget* addFreeSyncTabs(quorin::Param* param, bool vertical);
+    static juce::Button* createNoteRatioButton(int numerator, int denominator, bool dotted, bool triplet);
+    static juce::Button* createNoteSymbolButton(const juce::Path& path, int margin);
+    static juce::Button* createToggleTextButton(const juce::String& text);
+    void createControls();
+    void createListsAndNumberFields();
+    void setupFilterPlacementIcons();
+
+    void setToggleLookAndFeel(juce::LookAndFeel* lookAndFeel);
+    /** Applies every show/hide rule to the current parameter values at once. */
+    void updateVisibility();
+    void layoutSides();
+    void layoutRest();
+    void showSyncedControls();
+    void showFilterType();
+    void showFilterSync();
+    void showDuckingPanel();
+    void showModulationOffset(int side);
+    void enableFilter();
+    void placePlusLabel(int side);
+    bool isFilterBypassed() const;
+    int sideOf(const juce::Slider* slider, const std::array<juce::Slider, 2>& sliders) const;
+
+    quorin::PluginEditor& frame;
+    OrlamoAudioProcessor* const processor;
+    OrlamoLooks& looks;
+    const OrlamoLayout& layout;
+    const OrlamoPreferences& preferences;
+    juce::UndoManager* const undoManager;
+
+    std::atomic<bool> syncChanged{false}, filterSyncChanged{false}, filterTypeChanged{false},
+        leftModChanged{false}, rightModChanged{false}, duckingChanged{false}, filterActiveChanged{false};
+
+    // The controls. The widgets are owned by the frame's widget list, the labels by this panel.
     quorin::Toggle *tapLeftToggle = nullptr, *tapRightToggle = nullptr;
     quorin::Fader *outputGainFader = nullptr, *dryWetFader = nullptr;
     juce::Label *dryWetLabel = nullptr, *outGainLabel = nullptr, *dryWetMinLabel = nullptr,
@@ -101,69 +174,6 @@ public:
                 *filterLfoDepthLabel = nullptr;
     quorin::Fader *freqShiftLeftFader = nullptr, *freqShiftRightFader = nullptr;
     quorin::Toggle* duckingActiveToggle = nullptr;
-
-    OrlamoDuckingComp& getDuckingPanel() { return *duckingPanel; }
-    quorin::ButtonsDropDownList& getNoteList(int i) { return *noteLists[(size_t)i]; }
-    quorin::ButtonsDropDownList& getRatioList(int i) { return *ratioLists[(size_t)i]; }
-    juce::Slider& getTimeNumberSlider(int side) { return timeNumberSliders[(size_t)side]; }
-    juce::Slider& getModAmountNumberSlider(int side) { return modAmountNumberSliders[(size_t)side]; }
-    juce::Label& getPlusLabel(int side) { return *plusLabels[(size_t)side]; }
-    juce::Label& getMsLabel(int side) { return *msLabels[(size_t)side]; }
-    juce::Label& getSecondsLabel(int side) { return *secondsLabels[(size_t)side]; }
-    juce::Rectangle<int> getPlusLabelArea(int side) const { return plusLabelAreas[(size_t)side]; }
-    /** The eleven filter faders, in the order of their parameters. */
-    std::array<quorin::Fader*, 11> getFilterFaders() const;
-
-private:
-    enum ParamSlot
-    {
-        syncLeftParam,
-        syncRightParam,
-        filterTypeParam,
-        filterSyncParam,
-        leftModRateParam,
-        rightModRateParam,
-        leftModAmpParam,
-        rightModAmpParam,
-        timeLeftParam,
-        timeRightParam,
-        duckingActiveParam,
-        filterActiveParam,
-        numParamSlots
-    };
-
-    juce::Label* createLabel(const juce::String& text);
-    juce::Label* createScaleLabel(const juce::String& text, juce::Justification justification);
-    template <typename Widget> Widget* addWidget(Widget* widget);
-    quorin::Fader* addFader(const juce::String& parameterId, int decimals, bool popup);
-    quorin::Toggle* addIconToggle(const juce::String& parameterId, const juce::Path& icon,
-                                  const juce::String& tooltip);
-    quorin::TabWidget* addFreeSyncTabs(quorin::Param* param, bool vertical);
-    static juce::Button* createNoteRatioButton(int numerator, int denominator, bool dotted, bool triplet);
-    static juce::Button* createNoteSymbolButton(const juce::Path& path, int margin);
-    static juce::Button* createToggleTextButton(const juce::String& text);
-    void createControls();
-    void createListsAndNumberFields();
-    void setupFilterPlacementIcons();
-
-    void layoutSides();
-    void layoutRest();
-    void showSyncedControls();
-    void showFilterType();
-    void showFilterSync();
-    void showDuckingPanel();
-    void showModulationOffset(int side);
-    void enableFilter();
-    void placePlusLabel(int side);
-    bool isFilterBypassed() const;
-    int sideOf(const juce::Slider* slider, const std::array<juce::Slider, 2>& sliders) const;
-
-    OrlamoAudioProcessorEditor* const editor;
-    OrlamoAudioProcessor* const processor;
-    juce::UndoManager* const undoManager;
-
-    std::atomic<bool> filterTypeChanged{false}, leftModChanged{false}, rightModChanged{false},
-        duckingChanged{false}, filterActiveChanged{false};
 
     juce::OwnedArray<juce::Label> labels;
     std::unique_ptr<OrlamoDuckingComp> duckingPanel;

@@ -5,6 +5,7 @@
 #include "framework/core/ParamInt.h"
 #include "product/processor/OrlamoLocalisedStringsManager.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -813,9 +814,24 @@ void OrlamoAudioProcessor::tapTempoChanged(quorin::TapTempo* tapTempo, double in
 }
 
 //==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+namespace
 {
-    auto* processor = new OrlamoAudioProcessor();
-    processor->setUpPresetManagers();
-    return processor;
+// Written before processors are made, read whenever a host opens an editor, on any thread.
+std::atomic<OrlamoAudioProcessor::EditorFactory> editorFactory{nullptr};
+} // namespace
+
+void OrlamoAudioProcessor::setEditorFactory(EditorFactory factory) noexcept
+{
+    editorFactory.store(factory);
+}
+
+bool OrlamoAudioProcessor::hasEditor() const
+{
+    return editorFactory.load() != nullptr;
+}
+
+quorin::PluginEditor* OrlamoAudioProcessor::createPluginEditor()
+{
+    const auto factory = editorFactory.load();
+    return factory != nullptr ? factory(*this) : nullptr;
 }

@@ -101,7 +101,8 @@ public:
     juce::int32 getAAXPluginIDForMainBusConfig(const juce::AudioChannelSet& mainInputLayout,
                                                const juce::AudioChannelSet& mainOutputLayout,
                                                bool idForAudioSuite) const override;
-    bool hasEditor() const override { return true; }
+    /** Whether an editor library has registered the editor (the plug-in always has). */
+    bool hasEditor() const override;
     /** The delay's own Bypass, so the host's bypass switch drives it and hosts list one Bypass
         (in AAX it is the master bypass). */
     juce::AudioProcessorParameter* getBypassParameter() const override;
@@ -113,6 +114,12 @@ public:
     int getProductYear() override { return 2014; }
     juce::String getAboutText() override;
     quorin::PluginEditor* createPluginEditor() override;
+
+    /** Builds the delay's editor for a processor. The editor sits in a library above this one, so
+        it registers itself here (the plug-in's entry has it do so before the first processor
+        exists); until then processors have no editor. */
+    using EditorFactory = quorin::PluginEditor* (*)(OrlamoAudioProcessor& processor);
+    static void setEditorFactory(EditorFactory factory) noexcept;
     void parameterValueChanged(quorin::Param* param, double value, double normalisedValue,
                                int source) override;
 

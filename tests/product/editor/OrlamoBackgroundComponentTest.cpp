@@ -70,7 +70,7 @@ TEST_F(OrlamoLooksFixture, duckingShortensTheOutputWireAndMovesItsBracketLeft)
     for (bool light : {true, false})
     {
         SCOPED_TRACE(light ? "light" : "dark");
-        editor.productLookAndFeel.setThemeColours(light);
+        editor.getLooks().product.setThemeColours(light);
         const auto area = juce::Colour(light ? 0xffa2a2a2 : 0xff161616);
         const auto wire = juce::Colour(light ? 0xffa1a1a1 : 0xff1d1d1d);
 
@@ -112,7 +112,7 @@ TEST_F(OrlamoLooksFixture, themeSwitchRecoloursTheCachedBackground)
 
     for (bool dark : {true, false})
     {
-        editor.productLookAndFeel.setThemeColours(!dark);
+        editor.getLooks().product.setThemeColours(!dark);
         background.repaint();
         image = editor.createComponentSnapshot(editor.getLocalBounds(), true, 1.0f);
         EXPECT_EQ(image.getPixelAt(area.x, area.y), juce::Colour(dark ? 0xff161616 : 0xffa2a2a2));
@@ -134,17 +134,16 @@ TEST_F(OrlamoLooksFixture, themeSwitchThroughTheEditorRecoloursEveryPanel)
         EXPECT_EQ(image.getPixelAt(strip.x, strip.y), juce::Colour(dark ? 0xff999999 : 0xff333333));
 
         const auto accent = juce::Colour(dark ? 0xffa56b2a : 0xffb07200);
-        EXPECT_EQ(editor.productHeaderLookAndFeel.findColour(quorin::ColourIds::headerIconDownColourId),
-                  accent);
-        EXPECT_EQ(OrlamoLookAndFeel::isDark(editor.transparentButtonLookAndFeel), dark);
-        EXPECT_EQ(OrlamoLookAndFeel::isDark(editor.numberSliderLookAndFeel), dark);
+        EXPECT_EQ(editor.getLooks().header.findColour(quorin::ColourIds::headerIconDownColourId), accent);
+        EXPECT_EQ(OrlamoLookAndFeel::isDark(editor.getLooks().transparentButton), dark);
+        EXPECT_EQ(OrlamoLookAndFeel::isDark(editor.getLooks().numberSlider), dark);
     }
 }
 
 TEST_F(OrlamoLooksFixture, panelLeavesDuckingSafelyWhileAnotherThreadChangesIt)
 {
     auto& editor = openEditor();
-    editor.productLookAndFeel.setThemeColours(true);
+    editor.getLooks().product.setThemeColours(true);
     auto* ducking = processor->getParam("duckingActive");
     std::atomic<bool> running{true};
     std::thread automation(
@@ -156,7 +155,7 @@ TEST_F(OrlamoLooksFixture, panelLeavesDuckingSafelyWhileAnotherThreadChangesIt)
     std::unique_ptr<OrlamoBackgroundComponent> panel;
     for (int i = 0; i < 300; ++i)
     {
-        panel = std::make_unique<OrlamoBackgroundComponent>(editor, *processor);
+        panel = std::make_unique<OrlamoBackgroundComponent>(*processor, editor.getLayout());
         panel->handleUpdateNowIfNeeded();
     }
     running = false;

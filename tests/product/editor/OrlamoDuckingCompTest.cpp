@@ -30,13 +30,16 @@ TEST_F(OrlamoWidgetsCompTest, duckingKnobsSitAboveTheirCaptionsSpreadOverTheHeig
     {
         SCOPED_TRACE(c.width);
         editor->setSize(c.width, c.height);
-        EXPECT_EQ(d.duckingLabel.getBounds(), c.title);
-        const juce::Label* labels[] = {&d.thresholdLabel, &d.ratioLabel, &d.attackLabel, &d.releaseLabel};
-        const quorin::Fader* faders[] = {d.thresholdFader, d.ratioFader, d.attackFader, d.releaseFader};
+        EXPECT_EQ(child(d, "duckingLabel")->getBounds(), c.title);
+        const char* names[] = {"Threshold", "Ratio", "Attack", "Release"};
         for (size_t i = 0; i < 4; ++i)
         {
-            EXPECT_EQ(labels[i]->getBounds(), c.labels[i]) << i;
-            EXPECT_EQ(faders[i]->getBounds(), c.faders[i]) << i;
+            const auto name = juce::String(names[i]);
+            EXPECT_EQ(child(d, name.toLowerCase() + "Label")->getBounds(), c.labels[i]) << i;
+            auto* fader = widget("ducking" + name);
+            ASSERT_NE(fader, nullptr);
+            EXPECT_EQ(fader->getParentComponent(), &d);
+            EXPECT_EQ(fader->getBounds(), c.faders[i]) << i;
         }
     }
 }
@@ -58,7 +61,7 @@ TEST_F(OrlamoWidgetsCompTest, duckingPanelIsOutlinedOnlyByTheFrameworksLookAndFe
     juce::LookAndFeel_V4 plain;
     d.setLookAndFeel(&plain);
     EXPECT_EQ(outlinePixels(), 0);
-    d.setLookAndFeel(&editor->productLookAndFeel);
+    d.setLookAndFeel(&editor->getLooks().product);
     EXPECT_GT(outlinePixels(), 2 * 160);
     d.setLookAndFeel(nullptr);
 }

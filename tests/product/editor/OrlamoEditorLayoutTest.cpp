@@ -6,11 +6,10 @@ namespace orlamo::test
 {
 namespace
 {
-using Layout = OrlamoAudioProcessorEditor::Layout;
 
 TEST(OrlamoEditorLayout, numbersAtTheDefaultSize)
 {
-    const auto l = Layout::compute(900, 450);
+    const auto l = OrlamoLayout::compute(900, 450);
     EXPECT_EQ(l.panelWidth, 880);
     EXPECT_EQ(l.panelHeight, 365);
     EXPECT_EQ(l.stripHeight, 29);
@@ -57,7 +56,7 @@ TEST(OrlamoEditorLayout, smallestAndLargestSizesAndTheLastColumnTakesTheRest)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.width);
-        const auto l = Layout::compute(c.width, c.height);
+        const auto l = OrlamoLayout::compute(c.width, c.height);
         EXPECT_EQ(l.panelWidth, c.width - 20);
         EXPECT_EQ(l.panelHeight, c.panelHeight);
         EXPECT_EQ(l.stripHeight, c.stripHeight);
@@ -110,7 +109,7 @@ TEST_F(OrlamoEditorLayoutAtImposedSizes, theFaceKeepsTwoToOneCentredAndTheMargin
             // The face is the one of an editor of the content's size, moved to the content.
             const auto at = c.content.getPosition();
             const int w = c.content.getWidth(), h = c.content.getHeight();
-            const auto expected = Layout::compute(w, h);
+            const auto expected = OrlamoLayout::compute(w, h);
             const int headerHeight = juce::roundToInt(0.13f * (float)h);
             const int footerHeight = juce::roundToInt(0.06f * (float)h);
             const Rect panels(10, headerHeight, expected.panelWidth, expected.panelHeight);
@@ -121,8 +120,8 @@ TEST_F(OrlamoEditorLayoutAtImposedSizes, theFaceKeepsTwoToOneCentredAndTheMargin
             EXPECT_EQ(e.getAboutBox().getBounds(), c.content);
             EXPECT_EQ(e.getLayout().knobSize, expected.knobSize);
             EXPECT_EQ(e.getLayout().lowerHeight, expected.lowerHeight);
-            EXPECT_EQ(e.productLookAndFeel.editorWidth, w);
-            EXPECT_EQ(e.productLookAndFeel.editorHeight, h);
+            EXPECT_EQ(e.getLooks().product.editorWidth, w);
+            EXPECT_EQ(e.getLooks().product.editorHeight, h);
 
             // Black around the face as beside its panels; nothing of the face is covered.
             const auto& black = e.getBlackRegion();

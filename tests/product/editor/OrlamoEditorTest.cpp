@@ -18,7 +18,7 @@ protected:
     /** The product look-and-feel's colours are the dark theme's. */
     static bool looksDark(const OrlamoAudioProcessorEditor& e)
     {
-        return e.productLookAndFeel.findColour(juce::TooltipWindow::textColourId) == juce::Colour(0xffd3d3d3);
+        return e.getLooks().product.findColour(juce::TooltipWindow::textColourId) == juce::Colour(0xffd3d3d3);
     }
 };
 
@@ -45,8 +45,8 @@ TEST_F(OrlamoEditorTest, placesBarsPanelsAndBlackMarginsAtDefaultSmallestAndLarg
         EXPECT_EQ(e.getControls()->getBounds(), c.panels);
         EXPECT_EQ(e.getAboutBox().getBounds(), e.getLocalBounds());
         EXPECT_EQ(e.getLayout().panelWidth, c.panels.getWidth());
-        EXPECT_EQ(e.productLookAndFeel.editorWidth, c.width);
-        EXPECT_EQ(e.productLookAndFeel.editorHeight, c.height);
+        EXPECT_EQ(e.getLooks().product.editorWidth, c.width);
+        EXPECT_EQ(e.getLooks().product.editorHeight, c.height);
 
         // Black: the side margins and what lies behind the footer, never the panels or the header.
         const auto& black = e.getBlackRegion();
@@ -95,7 +95,11 @@ TEST_F(OrlamoEditorTest, withoutSettingsOpensLightAtTheDefaultSizeWithRatiosAndT
     EXPECT_FALSE(e.isDefaultThemeDark());
     EXPECT_FALSE(e.getSyncTimesStyle());
     EXPECT_FALSE(e.isTapTempoHidden());
-    EXPECT_TRUE(e.getControls()->syncChanged.load());
+    // A synced time shows as a ratio.
+    processor->getParam("syncLeft")->setValue(1.0, quorin::ChangeSource::host);
+    e.getControls()->timerCallback();
+    EXPECT_TRUE(e.getControls()->getRatioList(0).isVisible());
+    EXPECT_FALSE(e.getControls()->getNoteList(0).isVisible());
     EXPECT_EQ(processor->getPreferences()->getValue("theme"), "1");
     for (const char* key : {Keys::defaultTheme, Keys::hideTapTempo, Keys::syncTimesStyle, Keys::defaultWidth})
         EXPECT_FALSE(settings().getPropertiesFile().containsKey(key)) << key;
@@ -182,8 +186,8 @@ TEST_F(OrlamoEditorTest, aThemeChosenForTheInstanceSurvivesTheProjectAndRecolour
     EXPECT_FALSE(e.isCurrentThemeDark());
     EXPECT_FALSE(looksDark(e));
     EXPECT_EQ(settings().getValue(Keys::defaultTheme, {}), "0") << "the default theme stays";
-    const auto accent = e.productLookAndFeel.findColour(quorin::ColourIds::headerIconDownColourId);
-    EXPECT_EQ(e.productHeaderLookAndFeel.findColour(quorin::ColourIds::accentColourId), accent);
+    const auto accent = e.getLooks().product.findColour(quorin::ColourIds::headerIconDownColourId);
+    EXPECT_EQ(e.getLooks().header.findColour(quorin::ColourIds::accentColourId), accent);
     EXPECT_EQ(e.headerLookAndFeel.findColour(quorin::ColourIds::accentColourId), accent);
 
     juce::MemoryBlock state;
@@ -202,9 +206,15 @@ TEST_F(OrlamoEditorTest, sharedChoicesAreStoredInTheSettings)
     auto& e = openEditor();
     e.setTapTempoHidden(true);
     EXPECT_TRUE(e.isTapTempoHidden());
+    processor->getParam("filterSync")->setValue(1.0, quorin::ChangeSource::host);
+    e.getControls()->timerCallback();
+    EXPECT_TRUE(e.getControls()->getRatioList(2).isVisible());
     e.setSyncTimesStyle(true);
     EXPECT_TRUE(e.getSyncTimesStyle());
-    EXPECT_TRUE(e.getControls()->filterSyncChanged.load());
+    // The synced filter time shows as a note symbol from the panel's next tick.
+    e.getControls()->timerCallback();
+    EXPECT_TRUE(e.getControls()->getNoteList(2).isVisible());
+    EXPECT_FALSE(e.getControls()->getRatioList(2).isVisible());
     e.setDefaultTheme(true);
     EXPECT_FALSE(e.isCurrentThemeDark());
     EXPECT_EQ(settings().getValue(Keys::hideTapTempo, {}), "1");
@@ -223,12 +233,12 @@ TEST_F(OrlamoEditorTest, sharedChoicesAreStoredInTheSettings)
 TEST_F(OrlamoEditorTest, barsUseTheProductHeaderLookWithoutSeparatorAndLogosOpenTheAboutBox)
 {
     auto& e = openEditor();
-    EXPECT_EQ(&e.header->getLookAndFeel(), &e.productHeaderLookAndFeel);
-    EXPECT_EQ(&e.footer->getLookAndFeel(), &e.productHeaderLookAndFeel);
-    EXPECT_EQ(e.productHeaderLookAndFeel.findColour(quorin::ColourIds::headerSeparatorColourId),
+    EXPECT_EQ(&e.header->getLookAndFeel(), &e.getLooks().header);
+    EXPECT_EQ(&e.footer->getLookAndFeel(), &e.getLooks().header);
+    EXPECT_EQ(e.getLooks().header.findColour(quorin::ColourIds::headerSeparatorColourId),
               juce::Colour(0x00ffffff));
-    EXPECT_EQ(&e.getLookAndFeel(), &e.productLookAndFeel);
-    EXPECT_EQ(e.numberSliderLookAndFeel.regularFont.getHeight(), 12.0f);
+    EXPECT_EQ(&e.getLookAndFeel(), &e.getLooks().product);
+    EXPECT_EQ(e.getLooks().numberSlider.regularFont.getHeight(), 12.0f);
 
     auto& about = e.getAboutBox();
     EXPECT_EQ(about.getParentComponent(), &e);
@@ -310,14 +320,14 @@ TEST_F(OrlamoEditorTest, hiResDrawingReachesEveryProductLook)
 {
     auto& e = openEditor();
     e.setHiResDrawing(true);
-    for (const quorin::QuorinLookAndFeel* look : {(quorin::QuorinLookAndFeel*)&e.darkTogglesLookAndFeel,
-                                                  (quorin::QuorinLookAndFeel*)&e.lightTogglesLookAndFeel,
-                                                  (quorin::QuorinLookAndFeel*)&e.transparentButtonLookAndFeel,
-                                                  (quorin::QuorinLookAndFeel*)&e.arrowTextButtonLookAndFeel,
-                                                  (quorin::QuorinLookAndFeel*)&e.numberSliderLookAndFeel,
-                                                  (quorin::QuorinLookAndFeel*)&e.fixedTogglesLookAndFeel,
-                                                  (quorin::QuorinLookAndFeel*)&e.productLookAndFeel,
-                                                  (quorin::QuorinLookAndFeel*)&e.productHeaderLookAndFeel})
+    for (const quorin::QuorinLookAndFeel* look : {(quorin::QuorinLookAndFeel*)&e.getLooks().darkToggles,
+                                                  (quorin::QuorinLookAndFeel*)&e.getLooks().lightToggles,
+                                                  (quorin::QuorinLookAndFeel*)&e.getLooks().transparentButton,
+                                                  (quorin::QuorinLookAndFeel*)&e.getLooks().arrowTextButton,
+                                                  (quorin::QuorinLookAndFeel*)&e.getLooks().numberSlider,
+                                                  (quorin::QuorinLookAndFeel*)&e.getLooks().fixedToggles,
+                                                  (quorin::QuorinLookAndFeel*)&e.getLooks().product,
+                                                  (quorin::QuorinLookAndFeel*)&e.getLooks().header})
         EXPECT_TRUE(look->hiResDrawing);
 }
 
@@ -340,14 +350,14 @@ TEST_F(OrlamoEditorPng, writesPicturesOfTheEditorInBothThemesAtTheSmallestAndLar
             const auto panels = e.getBackground()->getBounds();
             EXPECT_EQ(image.getPixelAt(2, panels.getCentreY()), juce::Colour(0xff000000));
             EXPECT_EQ(image.getPixelAt(panels.getX() + 3, panels.getY() + 3),
-                      e.productLookAndFeel.findColour(OrlamoLookAndFeel::backgroundStripColourId));
+                      e.getLooks().product.findColour(OrlamoLookAndFeel::backgroundStripColourId));
         }
     e.setSize(900, 450);
     e.getAboutBox().setVisible(true);
     const auto about = snapshot(e, "sorvel-editor-about");
     const auto box = e.getAboutBox().getBounds();
     EXPECT_NE(about.getPixelAt(box.getCentreX(), box.getCentreY()),
-              e.productLookAndFeel.findColour(OrlamoLookAndFeel::backgroundAreaColourId))
+              e.getLooks().product.findColour(OrlamoLookAndFeel::backgroundAreaColourId))
         << "the about box covers the panels";
     e.getAboutBox().setVisible(false);
     e.windowsHolder->showAboutAndPreferences(0);

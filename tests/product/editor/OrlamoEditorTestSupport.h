@@ -37,6 +37,8 @@ protected:
     static std::unique_ptr<OrlamoAudioProcessor>
     makeProcessor(juce::AudioProcessor::WrapperType wrapper = juce::AudioProcessor::wrapperType_Undefined)
     {
+        // What the plug-in's entry does before it makes a processor.
+        OrlamoAudioProcessorEditor::registerWithProcessor();
         juce::AudioProcessor::setTypeOfNextNewPlugin(wrapper);
         auto made = std::make_unique<OrlamoAudioProcessor>();
         juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);

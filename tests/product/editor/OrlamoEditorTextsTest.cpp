@@ -43,8 +43,9 @@ TEST_F(OrlamoWidgetsCompTest, duckingCaptionsAndTheFirstTipReadInTheChosenLangua
         editor.reset();
         ASSERT_TRUE(processor->getLocalisedStringsManager().setLanguage(c.code));
         auto& d = openPanel().getDuckingPanel();
-        const juce::Label* labels[] = {&d.duckingLabel, &d.thresholdLabel, &d.ratioLabel, &d.attackLabel,
-                                       &d.releaseLabel};
+        const juce::Label* labels[] = {child(d, "duckingLabel"), child(d, "thresholdLabel"),
+                                       child(d, "ratioLabel"), child(d, "attackLabel"),
+                                       child(d, "releaseLabel")};
         for (size_t i = 0; i < 5; ++i)
             EXPECT_EQ(labels[i]->getText(), utf8(c.captions[i])) << i;
 

@@ -229,7 +229,7 @@ TEST(OrlamoLookAndFeel, popupMenuFontFollowsTheEditorHeightFromElevenPixelsUp)
 TEST_F(OrlamoLooksFixture, valueBubbleFontFollowsTheEditorAboveTheControl)
 {
     auto& editor = openEditor();
-    auto& lookAndFeel = editor.productLookAndFeel;
+    auto& lookAndFeel = editor.getLooks().product;
     juce::Component bubble, control;
     EXPECT_FLOAT_EQ(lookAndFeel.getPopupBubbleFont(bubble, control).getHeight(), 20.0f) << "no editor";
 

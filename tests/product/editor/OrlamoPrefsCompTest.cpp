@@ -35,13 +35,13 @@ TEST_F(OrlamoPrefsCompTest, aRowGivesItsCaptionTheLeftAndItsControlAShareOfTheRe
     juce::Component control;
     OrlamoPrefsComp::SettingComp row("Language :", &control, 0.6f);
     row.setSize(400, 30);
-    EXPECT_EQ(row.caption.getBounds(), Rect(0, 0, 160, 30));
+    EXPECT_EQ(row.getCaption().getBounds(), Rect(0, 0, 160, 30));
     EXPECT_EQ(control.getBounds(), Rect(175, 0, 135, 30));
-    EXPECT_EQ(row.caption.getJustificationType(), juce::Justification::centredRight);
+    EXPECT_EQ(row.getCaption().getJustificationType(), juce::Justification::centredRight);
 
     row.setSize(0, 30); // never a negative size
     EXPECT_GE(control.getWidth(), 0);
-    EXPECT_GE(row.caption.getWidth(), 0);
+    EXPECT_GE(row.getCaption().getWidth(), 0);
 }
 
 TEST_F(OrlamoPrefsCompTest, showsTheEditorsChoicesWritesNothingWhileBuiltAndTheStyleOnceSoonAfter)

@@ -16,8 +16,8 @@ class StylesSheet : public juce::Component
 public:
     StylesSheet(bool dark, OrlamoAudioProcessorEditor& looks) : editor(looks)
     {
-        auto& product = editor.productLookAndFeel;
-        auto& toggles = dark ? editor.darkTogglesLookAndFeel : editor.lightTogglesLookAndFeel;
+        auto& product = editor.getLooks().product;
+        auto& toggles = dark ? editor.getLooks().darkToggles : editor.getLooks().lightToggles;
         setLookAndFeel(&product);
 
         int x = 10;
@@ -87,7 +87,7 @@ public:
             }
 
         x = 10;
-        auto& transparent = editor.transparentButtonLookAndFeel;
+        auto& transparent = editor.getLooks().transparentButton;
         for (const char* text : {"1/4", "1/8T", "3/16", "1/2d"})
         {
             auto& item = add<juce::TextButton>(text);
@@ -97,7 +97,7 @@ public:
             x += 60;
         }
         auto& arrow = add<juce::TextButton>("Low Pass");
-        arrow.setLookAndFeel(&editor.arrowTextButtonLookAndFeel);
+        arrow.setLookAndFeel(&editor.getLooks().arrowTextButton);
         arrow.setBounds(x + 10, 178, 120, 24);
         x += 150;
 
@@ -164,7 +164,7 @@ void expectPanelAreaColour(OrlamoAudioProcessorEditor& editor, const juce::Image
     ASSERT_NE(background, nullptr);
     const auto corner = (background->getPosition() + juce::Point<int>(3, 3)) * scale;
     EXPECT_EQ(image.getPixelAt(corner.x, corner.y),
-              editor.productLookAndFeel.findColour(OrlamoLookAndFeel::backgroundStripColourId));
+              editor.getLooks().product.findColour(OrlamoLookAndFeel::backgroundStripColourId));
 }
 
 /** A shown window is drawn over the editor: the margin left of its content has the window's
@@ -190,7 +190,7 @@ TEST_F(OrlamoThemePng, stylesSheetInBothThemes)
         sheet.setSize(1040, 220);
         const auto image = snapshot(sheet, juce::String("orlamo-styles-") + (dark ? "dark" : "light"));
         EXPECT_EQ(image.getPixelAt(2, 2),
-                  editor.productLookAndFeel.findColour(OrlamoLookAndFeel::backgroundAreaColourId));
+                  editor.getLooks().product.findColour(OrlamoLookAndFeel::backgroundAreaColourId));
     }
 }
 

@@ -213,14 +213,14 @@ TEST_F(OrlamoWidgetsCompTest, syncShowsTheListOfTheChosenStyleAndFreeShowsTheNum
         const bool synced = c.sync == 1.0;
         EXPECT_EQ(p.getNoteList(0).isVisible(), synced && c.notes);
         EXPECT_EQ(p.getRatioList(0).isVisible(), synced && !c.notes);
-        EXPECT_EQ(p.timeSyncedLeftFader->isVisible(), synced);
-        EXPECT_EQ(p.timeLeftFader->isVisible(), !synced);
+        EXPECT_EQ(widget("timeSyncedLeft")->isVisible(), synced);
+        EXPECT_EQ(widget("timeLeft")->isVisible(), !synced);
         EXPECT_EQ(p.getTimeNumberSlider(0).isVisible(), !synced);
         EXPECT_EQ(p.getSecondsLabel(0).isVisible(), !synced);
         EXPECT_EQ(p.getNoteList(2).isVisible(), synced && c.notes);
         EXPECT_EQ(p.getRatioList(2).isVisible(), synced && !c.notes);
-        EXPECT_EQ(p.filterSyncedTimeFader->isVisible(), synced);
-        EXPECT_EQ(p.filterLfoRateFader->isVisible(), !synced);
+        EXPECT_EQ(widget("filterSyncedTime")->isVisible(), synced);
+        EXPECT_EQ(widget("filterLFORate")->isVisible(), !synced);
     }
 }
 
@@ -253,8 +253,8 @@ TEST_F(OrlamoWidgetsCompTest, aNewPanelFollowsEveryVisibilityRuleBeforeItsFirstT
         for (int side = 0; side < 2; ++side)
         {
             const bool synced = (side == 0 ? c.syncLeft : c.syncRight) == 1.0;
-            EXPECT_EQ((side == 0 ? p->timeLeftFader : p->timeRightFader)->isVisible(), !synced) << side;
-            EXPECT_EQ((side == 0 ? p->timeSyncedLeftFader : p->timeSyncedRightFader)->isVisible(), synced);
+            EXPECT_EQ(widget(side == 0 ? "timeLeft" : "timeRight")->isVisible(), !synced) << side;
+            EXPECT_EQ(widget(side == 0 ? "timeSyncedLeft" : "timeSyncedRight")->isVisible(), synced);
             EXPECT_EQ(p->getTimeNumberSlider(side).isVisible(), !synced);
             EXPECT_EQ(p->getSecondsLabel(side).isVisible(), !synced);
             EXPECT_EQ(p->getRatioList(side).isVisible(), synced);
@@ -268,8 +268,8 @@ TEST_F(OrlamoWidgetsCompTest, aNewPanelFollowsEveryVisibilityRuleBeforeItsFirstT
         const auto faders = p->getFilterFaders();
         for (int t = 0; t < 4; ++t)
             EXPECT_EQ(faders[(size_t)(2 * t)]->isVisible(), t == (int)c.filterType) << t;
-        EXPECT_EQ(p->filterSyncedTimeFader->isVisible(), c.filterSync == 1.0);
-        EXPECT_EQ(p->filterLfoRateFader->isVisible(), c.filterSync != 1.0);
+        EXPECT_EQ(widget("filterSyncedTime")->isVisible(), c.filterSync == 1.0);
+        EXPECT_EQ(widget("filterLFORate")->isVisible(), c.filterSync != 1.0);
         EXPECT_EQ(p->getDuckingPanel().isVisible(), c.ducking == 1.0);
     }
 }
@@ -288,8 +288,8 @@ TEST_F(OrlamoWidgetsCompTest, filterTypeShowsItsPairOfKnobsAndNamesThem)
             EXPECT_EQ(faders[(size_t)(2 * t)]->isVisible(), t == type);
             EXPECT_EQ(faders[(size_t)(2 * t + 1)]->isVisible(), t == type);
         }
-        EXPECT_EQ(p.filterFreqLabel->getText(), names[type][0]);
-        EXPECT_EQ(p.filterResLabel->getText(), names[type][1]);
+        EXPECT_EQ(child(p, "filterFreqLabel")->getText(), names[type][0]);
+        EXPECT_EQ(child(p, "filterResLabel")->getText(), names[type][1]);
     }
 }
 
@@ -307,14 +307,14 @@ TEST_F(OrlamoWidgetsCompTest, bypassedFilterIsDisabledAndVeiledButCanBeSwitchedB
     setParam("filterActive", 0.0);
     for (auto* fader : p.getFilterFaders())
         EXPECT_FALSE(fader->isEnabled());
-    EXPECT_FALSE(p.filterTypeList->isEnabled());
-    EXPECT_FALSE(p.filterSyncTabs->isEnabled());
-    EXPECT_TRUE(p.filterInFeedbackTabs->isEnabled());
-    EXPECT_TRUE(p.filterActiveToggle->isEnabled());
+    EXPECT_FALSE(widget("filterType")->isEnabled());
+    EXPECT_FALSE(widget("filterSync")->isEnabled());
+    EXPECT_TRUE(widget("filterInFeedback")->isEnabled());
+    EXPECT_TRUE(widget("filterActive")->isEnabled());
     // Grey over the transparent panel: alpha 0x33 in the light theme, 0x1A in the dark one (the
     // theme is told by the tooltip text colour).
     EXPECT_EQ(clear.getAlpha(), 0);
-    auto& lookAndFeel = editor->productLookAndFeel;
+    auto& lookAndFeel = editor->getLooks().product;
     lookAndFeel.setColour(juce::TooltipWindow::textColourId, juce::Colour(0xff000000));
     EXPECT_EQ(veilPixel().getAlpha(), 0x33);
     lookAndFeel.setColour(juce::TooltipWindow::textColourId, juce::Colour(0xffd3d3d3));
@@ -367,38 +367,39 @@ TEST_F(OrlamoWidgetsCompTest, learnModeDisablesTheNumberFieldsListsAndTheirLabel
 TEST_F(OrlamoWidgetsCompTest, themeSwitchesTheFollowingTogglesAndTheFilterListColours)
 {
     auto& p = openPanel();
-    p.applyTheme(true);
-    EXPECT_EQ(&p.phaseLeftToggle->getLookAndFeel(), &editor->darkTogglesLookAndFeel);
-    EXPECT_EQ(&p.tapRightToggle->getLookAndFeel(), &editor->darkTogglesLookAndFeel);
-    EXPECT_EQ(&p.filterActiveToggle->getLookAndFeel(), &editor->fixedTogglesLookAndFeel);
-    EXPECT_EQ(p.filterTypeList->findColour(0x0AE0A910), juce::Colour(0xffa2a2a2));
-    EXPECT_EQ(p.filterTypeList->findColour(0x0AE02310), juce::Colour(0x0DFFFFFFu));
+    auto& filterTypeList = *widget("filterType");
+    editor->setCurrentTheme(true);
+    EXPECT_EQ(&widget("phaseLeft")->getLookAndFeel(), &editor->getLooks().darkToggles);
+    EXPECT_EQ(&widget("tapRight")->getLookAndFeel(), &editor->getLooks().darkToggles);
+    EXPECT_EQ(&widget("filterActive")->getLookAndFeel(), &editor->getLooks().fixedToggles);
+    EXPECT_EQ(filterTypeList.findColour(0x0AE0A910), juce::Colour(0xffa2a2a2));
+    EXPECT_EQ(filterTypeList.findColour(0x0AE02310), juce::Colour(0x0DFFFFFFu));
     // The number fields, the list items and the filter-type button take the theme's colours.
     OrlamoLookAndFeel darkTheme;
     darkTheme.setThemeColours(false);
     for (int id : {(int)juce::Slider::textBoxTextColourId, (int)juce::TooltipWindow::textColourId,
                    (int)juce::PopupMenu::backgroundColourId, (int)juce::TextButton::textColourOnId})
     {
-        EXPECT_EQ(editor->numberSliderLookAndFeel.findColour(id), darkTheme.findColour(id)) << id;
-        EXPECT_EQ(editor->transparentButtonLookAndFeel.findColour(id), darkTheme.findColour(id)) << id;
-        EXPECT_EQ(editor->arrowTextButtonLookAndFeel.findColour(id), darkTheme.findColour(id)) << id;
+        EXPECT_EQ(editor->getLooks().numberSlider.findColour(id), darkTheme.findColour(id)) << id;
+        EXPECT_EQ(editor->getLooks().transparentButton.findColour(id), darkTheme.findColour(id)) << id;
+        EXPECT_EQ(editor->getLooks().arrowTextButton.findColour(id), darkTheme.findColour(id)) << id;
     }
     // The lists pass the new colours on to the buttons they show.
     EXPECT_EQ(p.getNoteList(0).getDisplayButton().findColour(0x01320104), darkTheme.findColour(0x01320104));
     EXPECT_EQ(p.getRatioList(2).getItems()[0]->findColour(juce::TextButton::textColourOnId),
               darkTheme.findColour(juce::TextButton::textColourOnId));
 
-    p.applyTheme(false);
-    EXPECT_EQ(&p.syncLeftTabs->getLookAndFeel(), &editor->lightTogglesLookAndFeel);
-    EXPECT_EQ(&p.duckingActiveToggle->getLookAndFeel(), &editor->fixedTogglesLookAndFeel);
-    EXPECT_EQ(p.filterTypeList->findColour(0x0AE0A910), juce::Colour(0xffbfbfbf));
-    EXPECT_EQ(p.filterTypeList->findColour(0x0AE02310), juce::Colour(0x66000000u));
+    editor->setCurrentTheme(false);
+    EXPECT_EQ(&widget("syncLeft")->getLookAndFeel(), &editor->getLooks().lightToggles);
+    EXPECT_EQ(&widget("duckingActive")->getLookAndFeel(), &editor->getLooks().fixedToggles);
+    EXPECT_EQ(filterTypeList.findColour(0x0AE0A910), juce::Colour(0xffbfbfbf));
+    EXPECT_EQ(filterTypeList.findColour(0x0AE02310), juce::Colour(0x66000000u));
 }
 
 TEST_F(OrlamoWidgetsCompTest, filterPlacementTabsAreIconsAndTapButtonsArePushButtons)
 {
-    auto& p = openPanel();
-    auto& tabs = *p.filterInFeedbackTabs;
+    openPanel();
+    auto& tabs = *widget<quorin::TabWidget>("filterInFeedback");
     ASSERT_EQ(tabs.getNumTabs(), 2);
     for (int i = 0; i < 2; ++i)
     {
@@ -411,14 +412,14 @@ TEST_F(OrlamoWidgetsCompTest, filterPlacementTabsAreIconsAndTapButtonsArePushBut
     EXPECT_EQ(tabs.getTabTooltips()[1], TRANS("set the filter inside the feedback loop"));
 
     // The learn overlay of the two fixed switches: blue, and brown or the switch's own "on" text colour.
-    EXPECT_EQ(p.filterActiveToggle->findColour(0x0CE42EB0), juce::Colour(0xff5555ff));
-    EXPECT_EQ(p.filterActiveToggle->findColour(0x0C6B0101), juce::Colour(0xff9d6630));
-    EXPECT_EQ(p.duckingActiveToggle->findColour(0x0CE42EB0), juce::Colour(0xff5555ff));
-    EXPECT_EQ(p.duckingActiveToggle->findColour(0x0C6B0101),
-              editor->fixedTogglesLookAndFeel.findColour(juce::TextButton::textColourOnId));
+    EXPECT_EQ(widget("filterActive")->findColour(0x0CE42EB0), juce::Colour(0xff5555ff));
+    EXPECT_EQ(widget("filterActive")->findColour(0x0C6B0101), juce::Colour(0xff9d6630));
+    EXPECT_EQ(widget("duckingActive")->findColour(0x0CE42EB0), juce::Colour(0xff5555ff));
+    EXPECT_EQ(widget("duckingActive")->findColour(0x0C6B0101),
+              editor->getLooks().fixedToggles.findColour(juce::TextButton::textColourOnId));
 
-    EXPECT_FALSE(p.tapLeftToggle->isClickToggle());
-    EXPECT_FALSE(p.tapRightToggle->isClickToggle());
+    EXPECT_FALSE(widget<quorin::Toggle>("tapLeft")->isClickToggle());
+    EXPECT_FALSE(widget<quorin::Toggle>("tapRight")->isClickToggle());
 }
 
 TEST(OrlamoWidgetsCompTheme, darkIsTheLookAndFeelWithLightGreyTooltipText)

@@ -47,6 +47,26 @@ protected:
         tick();
     }
 
+    /** The control of a parameter, as the frame's widget list holds it. */
+    template <typename Widget = juce::Component> Widget* widget(const juce::String& parameterId)
+    {
+        for (auto* candidate : editor->widgets)
+            if (auto* param = candidate->getParam(); param != nullptr && param->id == parameterId)
+                return dynamic_cast<Widget*>(candidate);
+        ADD_FAILURE() << "no widget of " << parameterId;
+        return nullptr;
+    }
+
     OrlamoWidgetsComp* panel = nullptr;
 };
+
+/** A child of the parent by its component ID or, failing that, by its name. */
+template <typename Child = juce::Label> Child* child(juce::Component& parent, const juce::String& idOrName)
+{
+    for (auto* candidate : parent.getChildren())
+        if (candidate->getComponentID() == idOrName || candidate->getName() == idOrName)
+            return dynamic_cast<Child*>(candidate);
+    ADD_FAILURE() << "no child " << idOrName;
+    return nullptr;
+}
 } // namespace orlamo::test
