@@ -192,6 +192,49 @@ TEST_F(SorvelHostSync, aMidiProgramChangeMovesTheHostsParameters)
     EXPECT_TRUE(log.sawChange(filterType, false));
 }
 
+TEST_F(SorvelHostSync, aLoadedPresetStaysUnmodifiedWhileTheHostPlays)
+{
+    // Every parameter away from its default, saved as a user preset that the state refers to.
+    const auto numParameters = (int)host.plugin()->getParameters().size();
+    for (int i = 0; i < numParameters; ++i)
+        host.setParameter(i, 0.37f);
+    const auto block = HeadlessHost::withoutWrapperData(host.getState());
+    auto xml = juce::AudioProcessor::getXmlFromBinary(block.getData(), (int)block.getSize());
+    ASSERT_NE(xml, nullptr);
+    const auto preset = juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory)
+                            .getChildFile("Brenvo/sorvel/presets/Middle.bvpreset");
+    ASSERT_TRUE(preset.getParentDirectory().createDirectory());
+    juce::XmlElement presetXml(xml->getTagName());
+    presetXml.addChildElement(new juce::XmlElement(*xml->getChildByName("PARAMS")));
+    ASSERT_TRUE(preset.replaceWithText(presetXml.toString()));
+
+    restoreEdited(
+        [](juce::XmlElement& root)
+        {
+            auto* reference = new juce::XmlElement("lastPreset");
+            reference->setAttribute("root", "USER");
+            reference->setAttribute("path", "Middle.bvpreset");
+            reference->setAttribute("dirty", "0");
+            int index = 0;
+            while (index < root.getNumChildElements() &&
+                   !root.getChildElement(index)->hasTagName("MIDIMAPPING"))
+                ++index;
+            root.insertChildElement(reference, index);
+        });
+    renderMidi({});
+    HeadlessHost::pump(300);
+    renderMidi({});
+    HeadlessHost::pump(300);
+
+    const auto saved = HeadlessHost::withoutWrapperData(host.getState());
+    const auto state = juce::AudioProcessor::getXmlFromBinary(saved.getData(), (int)saved.getSize());
+    ASSERT_NE(state, nullptr);
+    const auto* reference = state->getChildByName("lastPreset");
+    ASSERT_NE(reference, nullptr) << state->toString();
+    EXPECT_EQ(reference->getStringAttribute("dirty"), "0");
+    preset.deleteFile();
+}
+
 //==============================================================================
 /** The bundle as a validator sees it: the SDK's interfaces, no hosting layer in between. */
 class SorvelVst3Interfaces : public testing::Test
