@@ -42,7 +42,8 @@ endfunction()
 set(QUORIN_SCREEN_TESTS
     ForegroundOnDisplay.* ForegroundWithWindowManager.* SorvelEditorSizeTest.* SorvelXErrorsTest.*
     ComponentMouseAnimator.ARightButtonClickNeitherPressesNorAnimatesTheIconButtons
-    FlatFixture.OnlyTheThumbUnderThePointerBrightensAndGrows FlatFixture.TheSingleThumbBrightensUnderThePointer)
+    FlatFixture.OnlyTheThumbUnderThePointerBrightensAndGrows FlatFixture.TheSingleThumbBrightensUnderThePointer
+    PresetBrowserTest.TheRenameFieldFillsItsCellSoTypedTextShows)
 
 # One GoogleTest executable per test folder, registered with CTest test by test under a label
 # (default "unit"; "picture" for the tests that write PNGs), so that one kind can be run alone:

@@ -1,5 +1,6 @@
 #include "framework/controls/DisplayTextComponent.h"
 
+#include "framework/controls/ControlColours.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
 namespace quorin
@@ -38,10 +39,13 @@ void DisplayTextComponent::applyFontToAllText(const juce::Font& font)
 
 void DisplayTextComponent::colourChanged()
 {
-    editor.setColour(juce::TextEditor::backgroundColourId,
-                     findColour(ColourIds::displayTextBackgroundColourId));
+    // Until a look-and-feel defines the display's colours, the editor shows its own.
+    passOwnOrLookAndFeelColour(*this, ColourIds::displayTextBackgroundColourId, editor,
+                               juce::TextEditor::backgroundColourId);
+    passOwnOrLookAndFeelColour(*this, ColourIds::displayTextTextColourId, editor,
+                               juce::TextEditor::textColourId);
     // Recolours the text already shown too: a theme change must reach it, not only text added later.
-    editor.applyColourToAllText(findColour(ColourIds::displayTextTextColourId), true);
+    editor.applyColourToAllText(editor.findColour(juce::TextEditor::textColourId), true);
 }
 
 void DisplayTextComponent::lookAndFeelChanged()
@@ -62,7 +66,7 @@ void DisplayTextComponent::resized()
 
 void DisplayTextComponent::paint(juce::Graphics& g)
 {
-    g.setColour(findColour(ColourIds::displayTextBackgroundColourId));
+    g.setColour(findOwnOrLookAndFeelColour(*this, ColourIds::displayTextBackgroundColourId, {}));
     g.fillRoundedRectangle(insetByHalfPixel(getWidth(), getHeight()), cornerSize);
 
     g.setColour(findColour(juce::TextEditor::outlineColourId));

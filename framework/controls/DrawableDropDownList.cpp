@@ -63,7 +63,7 @@ juce::PopupMenu DrawableDropDownList::createMenu()
         menu.addCustomItem(
             i + 1,
             std::make_unique<DrawableMenuItem>(std::move(copy), getWidth(), getHeight(), i + 1 == selectedId),
-            nullptr, {});
+            nullptr, getItemTitle(i));
     }
     return menu;
 }

@@ -109,15 +109,19 @@ void DrawablePopupMenu::showMenu()
     for (int i = 0; i < itemCount; ++i)
     {
         std::unique_ptr<juce::Drawable> copy;
+        // What a screen reader calls the item: its picture's name, else its number from 1.
+        auto title = juce::String(i + 1);
         if (auto* picture = items[i])
         {
             copy = picture->createCopy();
             copy->setBounds(0, 0, getWidth(), getHeight());
+            if (picture->getName().isNotEmpty())
+                title = picture->getName();
         }
         menu.addCustomItem(i + 1,
                            std::make_unique<DrawableMenuItem>(std::move(copy), getWidth(), getHeight(),
                                                               i + 1 == currentItem),
-                           nullptr, {});
+                           nullptr, title);
     }
     auto options = juce::PopupMenu::Options()
                        .withTargetComponent(this)

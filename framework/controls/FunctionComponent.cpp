@@ -1,5 +1,6 @@
 #include "framework/controls/FunctionComponent.h"
 
+#include "framework/controls/ControlColours.h"
 #include "framework/core/Param.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
@@ -448,12 +449,14 @@ void FunctionComponent::paint(juce::Graphics& g)
 void FunctionComponent::colourChanged()
 {
     using namespace ColourIds;
-    const auto textColour = findColour(functionValueTextColourId);
-    valueBubble->setColour(juce::BubbleComponent::backgroundColourId,
-                           findColour(functionBubbleBackgroundColourId));
-    valueBubble->setColour(juce::BubbleComponent::outlineColourId, findColour(functionBubbleOutlineColourId));
-    valueBubble->setColour(juce::TooltipWindow::textColourId, textColour);
-    setColour(juce::TooltipWindow::textColourId, textColour);
+    // Until a look-and-feel defines these, the bubble keeps its own colours.
+    passOwnOrLookAndFeelColour(*this, functionBubbleBackgroundColourId, *valueBubble,
+                               juce::BubbleComponent::backgroundColourId);
+    passOwnOrLookAndFeelColour(*this, functionBubbleOutlineColourId, *valueBubble,
+                               juce::BubbleComponent::outlineColourId);
+    passOwnOrLookAndFeelColour(*this, functionValueTextColourId, *valueBubble,
+                               juce::TooltipWindow::textColourId);
+    passOwnOrLookAndFeelColour(*this, functionValueTextColourId, *this, juce::TooltipWindow::textColourId);
     repaint();
 }
 

@@ -71,7 +71,7 @@ juce::PopupMenu ImageDropDownList::createMenu()
                                entryImage(i, 0).createCopy(), entryImage(i, 1).createCopy(),
                                juce::roundToInt((float)itemWidth / imageScale),
                                juce::roundToInt((float)itemHeight / imageScale), i + 1 == selectedId),
-                           nullptr, {});
+                           nullptr, getItemTitle(i));
     return menu;
 }
 

@@ -1,5 +1,6 @@
 #include "framework/controls/MidiCCLearnComponent.h"
 
+#include "framework/controls/ControlColours.h"
 #include "framework/lookandfeel/IconPaths.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
@@ -74,7 +75,10 @@ void MidiCCLearnComponent::resized()
 
 void MidiCCLearnComponent::colourChanged()
 {
-    ccLabel.setColour(juce::Label::textColourId, findColour(ColourIds::midiLearnPopupTextColourId));
+    // Until a look-and-feel defines the popup's colours, the label's own text colour draws the icon.
+    passOwnOrLookAndFeelColour(*this, ColourIds::midiLearnPopupTextColourId, ccLabel,
+                               juce::Label::textColourId);
+    const auto text = ccLabel.findColour(juce::Label::textColourId);
 
     static const juce::Path icon = IconPaths::iconPath18();
     auto image = [](juce::Colour colour)
@@ -84,9 +88,11 @@ void MidiCCLearnComponent::colourChanged()
         drawable.setFill(colour);
         return drawable;
     };
-    const auto normal = image(findColour(ColourIds::midiLearnPopupIconColourId));
-    const auto over = image(findColour(ColourIds::midiLearnPopupIconOverColourId));
-    const auto down = image(findColour(ColourIds::midiLearnPopupIconDownColourId));
+    const auto normal = image(findOwnOrLookAndFeelColour(*this, ColourIds::midiLearnPopupIconColourId, text));
+    const auto over =
+        image(findOwnOrLookAndFeelColour(*this, ColourIds::midiLearnPopupIconOverColourId, text));
+    const auto down =
+        image(findOwnOrLookAndFeelColour(*this, ColourIds::midiLearnPopupIconDownColourId, text));
     clearButton.setImages(&normal, &over, &down);
 }
 } // namespace quorin

@@ -1,5 +1,6 @@
 #include "framework/controls/MultiSliderComponent.h"
 
+#include "framework/controls/ControlColours.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
@@ -89,7 +90,7 @@ void MultiSliderComponent::lookAndFeelChanged()
 
 void MultiSliderComponent::updateOpacity()
 {
-    setOpaque(findColour(ColourIds::multiSliderBackgroundColourId).isOpaque());
+    setOpaque(findOwnOrLookAndFeelColour(*this, ColourIds::multiSliderBackgroundColourId, {}).isOpaque());
 }
 
 void MultiSliderComponent::setBarFromY(int index, float y)

@@ -46,6 +46,14 @@ void PictureDropDownList::menuClosed(int result)
     selectItem(result);
 }
 
+juce::String PictureDropDownList::getItemTitle(int index) const
+{
+    if (auto* param = getParam())
+        if (auto text = param->getTextForValue((double)index, 1024); text.isNotEmpty())
+            return text;
+    return juce::String(index + 1);
+}
+
 void PictureDropDownList::updateFromParam()
 {
     if (auto* param = getParam(); param != nullptr && std::isfinite(param->getValue()))

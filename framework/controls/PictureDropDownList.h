@@ -31,6 +31,9 @@ public:
 protected:
     /** Shows the entry without writing; false for an id outside the entries. */
     virtual bool showItem(int id) = 0;
+    /** What a screen reader calls entry i in the menu: the parameter's text for value i, else its
+        number from 1. */
+    juce::String getItemTitle(int index) const;
 
     int numItems = 0;
     int selectedId = 0;

@@ -1,5 +1,6 @@
 #include "framework/controls/TooltipDisplayComponent.h"
 
+#include "framework/controls/ControlColours.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 
 namespace quorin
@@ -70,8 +71,12 @@ void TooltipDisplayComponent::rebuildLayout()
 
     if (displayedText.isNotEmpty())
     {
-        const auto plainColour = findColour(ColourIds::tooltipDisplayTextColourId);
-        const auto boldColour = findColour(ColourIds::tooltipDisplayBoldTextColourId);
+        // Until a look-and-feel defines the display's colours, the text takes a tooltip's.
+        const auto tooltipText = findColour(juce::TooltipWindow::textColourId);
+        const auto plainColour =
+            findOwnOrLookAndFeelColour(*this, ColourIds::tooltipDisplayTextColourId, tooltipText);
+        const auto boldColour =
+            findOwnOrLookAndFeelColour(*this, ColourIds::tooltipDisplayBoldTextColourId, tooltipText);
         juce::StringArray pieces;
         for (auto rest = displayedText;;)
         {
@@ -105,7 +110,7 @@ juce::Rectangle<float> TooltipDisplayComponent::getTextArea() const
 
 void TooltipDisplayComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(findColour(ColourIds::tooltipDisplayBackgroundColourId));
+    g.fillAll(findOwnOrLookAndFeelColour(*this, ColourIds::tooltipDisplayBackgroundColourId, {}));
     laidOut.draw(g, getTextArea());
 }
 
@@ -117,7 +122,6 @@ void TooltipDisplayComponent::resized()
 void TooltipDisplayComponent::colourChanged()
 {
     // Built before it has a look-and-feel that knows the colour; it is called again when it gets one.
-    const int id = ColourIds::tooltipDisplayBackgroundColourId;
-    setOpaque((isColourSpecified(id) || getLookAndFeel().isColourSpecified(id)) && findColour(id).isOpaque());
+    setOpaque(findOwnOrLookAndFeelColour(*this, ColourIds::tooltipDisplayBackgroundColourId, {}).isOpaque());
 }
 } // namespace quorin

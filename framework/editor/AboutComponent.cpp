@@ -1,5 +1,6 @@
 #include "framework/editor/AboutComponent.h"
 
+#include "framework/controls/ControlColours.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/Launcher.h"
@@ -41,7 +42,7 @@ AboutComponent::AboutComponent(const juce::String& title, const juce::String& te
 
 void AboutComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(findColour(ColourIds::aboutBackgroundColourId));
+    g.fillAll(findOwnOrLookAndFeelColour(*this, ColourIds::aboutBackgroundColourId, {}));
 }
 
 void AboutComponent::resized()
@@ -53,13 +54,13 @@ void AboutComponent::resized()
 
 void AboutComponent::colourChanged()
 {
-    setOpaque(findColour(ColourIds::aboutBackgroundColourId).isOpaque());
-    const auto text = findColour(ColourIds::aboutTextColourId);
-    titleLabel.setColour(juce::Label::textColourId, text);
-    // The rest in the same colour, so that it reads on the page's background; the icons brighten
+    // Until a look-and-feel defines the page's colours, the labels show their own.
+    setOpaque(findOwnOrLookAndFeelColour(*this, ColourIds::aboutBackgroundColourId, {}).isOpaque());
+    for (auto* label : {&titleLabel, &textLabel, &closingLabel})
+        passOwnOrLookAndFeelColour(*this, ColourIds::aboutTextColourId, *label, juce::Label::textColourId);
+    // The icons in the same colour, so that they read on the page's background; they brighten
     // under the mouse.
-    textLabel.setColour(juce::Label::textColourId, text);
-    closingLabel.setColour(juce::Label::textColourId, text);
+    const auto text = titleLabel.findColour(juce::Label::textColourId);
     for (auto& link : linkButtons)
         link.setColours(text.withMultipliedAlpha(0.8f), text, text.darker(0.2f));
     repaint();

@@ -1,5 +1,6 @@
 #include "framework/editor/ConfirmDialogComponent.h"
 
+#include "framework/controls/ControlColours.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
 namespace quorin
@@ -33,7 +34,7 @@ void ConfirmDialogComponent::buttonClicked(juce::Button* button)
 
 void ConfirmDialogComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(findColour(ColourIds::confirmDialogBackgroundColourId));
+    g.fillAll(findOwnOrLookAndFeelColour(*this, ColourIds::confirmDialogBackgroundColourId, {}));
 }
 
 void ConfirmDialogComponent::resized()
@@ -45,12 +46,9 @@ void ConfirmDialogComponent::resized()
 void ConfirmDialogComponent::colourChanged()
 {
     // Built before it has a look-and-feel that knows its colours; this runs again when it gets one.
-    const auto known = [this](int id)
-    { return isColourSpecified(id) || getLookAndFeel().isColourSpecified(id); };
-    if (known(ColourIds::confirmDialogBackgroundColourId))
-        setOpaque(findColour(ColourIds::confirmDialogBackgroundColourId).isOpaque());
-    if (known(ColourIds::confirmDialogTextColourId))
-        messageLabel.setColour(juce::Label::textColourId, findColour(ColourIds::confirmDialogTextColourId));
+    setOpaque(findOwnOrLookAndFeelColour(*this, ColourIds::confirmDialogBackgroundColourId, {}).isOpaque());
+    passOwnOrLookAndFeelColour(*this, ColourIds::confirmDialogTextColourId, messageLabel,
+                               juce::Label::textColourId);
     repaint();
 }
 } // namespace quorin

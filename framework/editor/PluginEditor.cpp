@@ -200,8 +200,9 @@ bool PluginEditor::isUserResizing() const
 PluginEditor::SizeLimits PluginEditor::getEffectiveSizeLimits()
 {
     auto limits = getSizeLimits();
-    limits.minimumWidth = juce::jmax(0, limits.minimumWidth);
-    limits.minimumHeight = juce::jmax(0, limits.minimumHeight);
+    // JUCE's constrainer takes only sizes of at least one pixel.
+    limits.minimumWidth = juce::jmax(1, limits.minimumWidth);
+    limits.minimumHeight = juce::jmax(1, limits.minimumHeight);
     int maxWidth = limits.maximumWidth, maxHeight = limits.maximumHeight;
     // Without a display there is no area to fit: the product's maximum holds.
     if (const auto userArea = getDisplayUserArea())

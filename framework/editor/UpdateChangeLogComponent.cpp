@@ -1,5 +1,6 @@
 #include "framework/editor/UpdateChangeLogComponent.h"
 
+#include "framework/controls/ControlColours.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/services/Launcher.h"
 
@@ -48,7 +49,7 @@ void UpdateChangeLogComponent::paint(juce::Graphics& g)
 {
     g.fillAll(juce::Colours::black.withAlpha((juce::uint8)0x66));
     const auto box = getBoxBounds();
-    g.setColour(findColour(ColourIds::changeLogBackgroundColourId));
+    g.setColour(findOwnOrLookAndFeelColour(*this, ColourIds::changeLogBackgroundColourId, {}));
     g.fillRoundedRectangle(box.toFloat(), (float)(int)((float)box.getHeight() * 0.02f));
 }
 
@@ -91,6 +92,13 @@ void UpdateChangeLogComponent::resized()
 
 void UpdateChangeLogComponent::colourChanged()
 {
+    // Until a look-and-feel defines the box colour, the text keeps the display's own colours.
+    if (!hasOwnOrLookAndFeelColour(*this, ColourIds::changeLogBackgroundColourId))
+    {
+        changeLogText.removeColour(ColourIds::displayTextBackgroundColourId);
+        changeLogText.removeColour(ColourIds::displayTextTextColourId);
+        return;
+    }
     const auto box = findColour(ColourIds::changeLogBackgroundColourId);
     changeLogText.setColour(ColourIds::displayTextBackgroundColourId, box.darker(0.1f));
     changeLogText.setColour(ColourIds::displayTextTextColourId, box.contrasting(0.8f));

@@ -55,10 +55,26 @@ juce::Typeface::Ptr FallbackTypeface::wrap(juce::Typeface::Ptr faceToWrap)
     return new FallbackTypeface(std::move(faceToWrap));
 }
 
+namespace
+{
+/** Keeps the stand-in face until JUCE shuts down, as JUCE keeps its own typeface cache: a face held
+    in a plain static would outlive JUCE, and its glyphs would be reported as leaked. */
+class StandInFaceHolder : public juce::DeletedAtShutdown
+{
+public:
+    ~StandInFaceHolder() override { clearSingletonInstance(); }
+
+    const juce::Typeface::Ptr face = findStandInFace();
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL(StandInFaceHolder)
+};
+} // namespace
+
+JUCE_IMPLEMENT_SINGLETON(StandInFaceHolder)
+
 juce::Typeface::Ptr FallbackTypeface::getStandInFace()
 {
-    static const juce::Typeface::Ptr standIn = findStandInFace();
-    return standIn;
+    return StandInFaceHolder::getInstance()->face;
 }
 
 bool FallbackTypeface::isDrawnByStandIn(juce::juce_wchar character)

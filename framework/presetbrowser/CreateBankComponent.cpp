@@ -27,9 +27,8 @@ CreateBankComponent::~CreateBankComponent()
 
 void CreateBankComponent::lookAndFeelChanged()
 {
-    nameEditor.setTextToShowWhenEmpty(
-        TRANS("new bank name"),
-        SavePresetComponent::scaledRgb(findColour(ColourIds::accentColourId), 0.8333333f));
+    nameEditor.setTextToShowWhenEmpty(TRANS("new bank name"),
+                                      SavePresetComponent::emptyFieldTextColour(*this, nameEditor));
     nameEditor.setColour(
         juce::TextEditor::outlineColourId,
         SavePresetComponent::scaledRgb(findColour(juce::TextEditor::outlineColourId), 0.71428573f));

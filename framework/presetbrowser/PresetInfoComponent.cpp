@@ -1,5 +1,6 @@
 #include "framework/presetbrowser/PresetInfoComponent.h"
 
+#include "framework/controls/ControlColours.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
 namespace quorin
@@ -84,12 +85,15 @@ void PresetInfoComponent::handleAsyncUpdate()
 void PresetInfoComponent::colourChanged()
 {
     setOpaque(false);
+    // Until a look-and-feel defines the panel's colours, labels and fields show their own.
     for (auto* label : {&nameLabel, &bankLabel, &authorLabel, &descriptionLabel})
-        label->setColour(juce::Label::textColourId, findColour(ColourIds::presetInfoCaptionColourId));
+        passOwnOrLookAndFeelColour(*this, ColourIds::presetInfoCaptionColourId, *label,
+                                   juce::Label::textColourId);
     for (auto* editor : {&nameEditor, &bankEditor, &authorEditor, &descriptionEditor})
     {
-        editor->setColour(juce::TextEditor::textColourId, findColour(ColourIds::presetInfoValueTextColourId));
-        editor->applyColourToAllText(findColour(ColourIds::presetInfoValueTextColourId));
+        passOwnOrLookAndFeelColour(*this, ColourIds::presetInfoValueTextColourId, *editor,
+                                   juce::TextEditor::textColourId);
+        editor->applyColourToAllText(editor->findColour(juce::TextEditor::textColourId));
     }
 }
 

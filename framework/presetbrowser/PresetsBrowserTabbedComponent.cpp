@@ -1,5 +1,6 @@
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 
+#include "framework/controls/ControlColours.h"
 #include "framework/lookandfeel/IconPaths.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
@@ -14,6 +15,14 @@ std::unique_ptr<juce::Drawable> filledIcon(const juce::Path& path, juce::Colour 
     drawable->setPath(path);
     drawable->setFill(colour);
     return drawable;
+}
+
+/** A tab's colour; the browser's own background until a look-and-feel defines the tab's id (the
+    browser is built before it gets one, and is recoloured when it does). */
+juce::Colour tabColour(const juce::Component& browser, int colourId)
+{
+    return findOwnOrLookAndFeelColour(browser, colourId,
+                                      browser.findColour(juce::TabbedComponent::backgroundColourId));
 }
 
 bool lies(const juce::File& file, const juce::String& folder)
@@ -54,12 +63,12 @@ PresetsBrowserTabbedComponent::PresetsBrowserTabbedComponent(PresetFileManager& 
 
     for (const auto& bank : banks)
         if ((tabsMask & bank.bit) != 0 && presetManager->folderContainsPresets(getRoot(bank)))
-            this->*bank.index =
-                addBrowserTab(getRoot(bank).getFullPathName(), TRANS(bank.name), findColour(bank.colourId));
+            this->*bank.index = addBrowserTab(getRoot(bank).getFullPathName(), TRANS(bank.name),
+                                              tabColour(*this, bank.colourId));
     if ((tabsMask & recentTab) != 0)
     {
-        addTab(TRANS("recent"), findColour(quorin::ColourIds::browserRecentTabColourId), &recentComponent,
-               false);
+        addTab(TRANS("recent"), tabColour(*this, quorin::ColourIds::browserRecentTabColourId),
+               &recentComponent, false);
         recentTabIndex = getNumTabs() - 1;
     }
     presetManager->addListener(this);
@@ -125,7 +134,7 @@ void PresetsBrowserTabbedComponent::addMissingBankTab(const Bank& bank)
     if (this->*bank.index != -1 || (tabsMask & bank.bit) == 0 ||
         !presetManager->folderContainsPresets(getRoot(bank)))
         return;
-    addBrowserTab(getRoot(bank).getFullPathName(), TRANS(bank.name), findColour(bank.colourId));
+    addBrowserTab(getRoot(bank).getFullPathName(), TRANS(bank.name), tabColour(*this, bank.colourId));
     if (recentTabIndex != -1)
         moveTab(getNumTabs() - 2, getNumTabs() - 1);
     this->*bank.index = browsers.size() - 1;
@@ -174,7 +183,7 @@ void PresetsBrowserTabbedComponent::colourChanged()
         for (const auto& bank : banks)
             if (this->*bank.index == i)
                 id = bank.colourId;
-        setTabBackgroundColour(i, findColour(id));
+        setTabBackgroundColour(i, tabColour(*this, id));
     }
     repaint();
 }

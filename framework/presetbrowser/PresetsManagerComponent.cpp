@@ -1,5 +1,6 @@
 #include "framework/presetbrowser/PresetsManagerComponent.h"
 
+#include "framework/controls/ControlColours.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/services/Launcher.h"
@@ -115,7 +116,7 @@ void PresetsManagerComponent::updatePresetLabel(const juce::String& path)
 
 void PresetsManagerComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(findColour(ColourIds::presetsManagerBackgroundColourId));
+    g.fillAll(findOwnOrLookAndFeelColour(*this, ColourIds::presetsManagerBackgroundColourId, {}));
 }
 
 void PresetsManagerComponent::resized()
@@ -129,9 +130,11 @@ void PresetsManagerComponent::resized()
 
 void PresetsManagerComponent::colourChanged()
 {
-    setOpaque(findColour(ColourIds::presetsManagerBackgroundColourId).isOpaque());
+    // Until a look-and-feel defines the manager's colours, the labels show their own.
+    setOpaque(findOwnOrLookAndFeelColour(*this, ColourIds::presetsManagerBackgroundColourId, {}).isOpaque());
     for (auto* label : {&captionLabel, &presetLabel})
-        label->setColour(juce::Label::textColourId, findColour(ColourIds::presetsManagerTextColourId));
+        passOwnOrLookAndFeelColour(*this, ColourIds::presetsManagerTextColourId, *label,
+                                   juce::Label::textColourId);
     repaint();
 }
 } // namespace quorin

@@ -1,5 +1,6 @@
 #include "framework/presetbrowser/PresetsTable.h"
 
+#include "framework/controls/ControlColours.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/services/Launcher.h"
@@ -166,9 +167,12 @@ void PresetsTable::lookAndFeelChanged()
 
 void PresetsTable::colourChanged()
 {
-    const auto background = findColour(ColourIds::presetsTableBackgroundColourId);
+    // Until a look-and-feel defines the table's background, the list shows its own and the frame
+    // paints none.
+    const auto background = findOwnOrLookAndFeelColour(*this, ColourIds::presetsTableBackgroundColourId, {});
     setOpaque(background.isOpaque() && findColour(juce::ListBox::outlineColourId).isOpaque());
-    tableListBox.setColour(juce::ListBox::backgroundColourId, background);
+    passOwnOrLookAndFeelColour(*this, ColourIds::presetsTableBackgroundColourId, tableListBox,
+                               juce::ListBox::backgroundColourId);
     resized();
 }
 

@@ -1,5 +1,6 @@
 #include "framework/presetbrowser/SavePresetComponent.h"
 
+#include "framework/controls/ControlColours.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
 
@@ -130,6 +131,13 @@ juce::Colour SavePresetComponent::scaledRgb(juce::Colour colour, float factor)
                         colour.getAlpha());
 }
 
+juce::Colour SavePresetComponent::emptyFieldTextColour(const juce::Component& holder,
+                                                       const juce::TextEditor& field)
+{
+    const auto own = field.findColour(juce::TextEditor::textColourId);
+    return scaledRgb(findOwnOrLookAndFeelColour(holder, ColourIds::accentColourId, own), 0.8333333f);
+}
+
 juce::String SavePresetComponent::legaliseName(const juce::String& name)
 {
     // No separators are left, and no leading dot: a file or folder named so is hidden, and a name
@@ -159,7 +167,8 @@ void SavePresetComponent::openCreateBankPage()
     animateStrip({0, h - s, getWidth(), s});
     auto& editor = createBankPage->getNameEditor();
     editor.selectAll();
-    editor.grabKeyboardFocus();
+    if (isShowing())
+        editor.grabKeyboardFocus();
 }
 
 void SavePresetComponent::createBank(const juce::String& name)
@@ -180,7 +189,8 @@ void SavePresetComponent::createBank(const juce::String& name)
 void SavePresetComponent::hideCreateBankPage()
 {
     animateStrip({0, getHeight(), getWidth(), 0});
-    nameEditor.grabKeyboardFocus();
+    if (isShowing())
+        nameEditor.grabKeyboardFocus();
 }
 
 void SavePresetComponent::save()
@@ -254,7 +264,7 @@ void SavePresetComponent::textEditorReturnKeyPressed(juce::TextEditor&)
 
 void SavePresetComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(findColour(ColourIds::savePresetBackgroundColourId));
+    g.fillAll(findOwnOrLookAndFeelColour(*this, ColourIds::savePresetBackgroundColourId, {}));
 }
 
 void SavePresetComponent::resized()
@@ -310,17 +320,18 @@ void SavePresetComponent::fitMessageToTwoLines()
 
 void SavePresetComponent::lookAndFeelChanged()
 {
-    nameEditor.setTextToShowWhenEmpty(TRANS("new preset"),
-                                      scaledRgb(findColour(ColourIds::accentColourId), 0.8333333f));
+    nameEditor.setTextToShowWhenEmpty(TRANS("new preset"), emptyFieldTextColour(*this, nameEditor));
     resized();
 }
 
 void SavePresetComponent::colourChanged()
 {
-    setOpaque(findColour(ColourIds::savePresetBackgroundColourId).isOpaque());
+    // Until a look-and-feel defines the form's colours, the labels show their own.
+    setOpaque(findOwnOrLookAndFeelColour(*this, ColourIds::savePresetBackgroundColourId, {}).isOpaque());
     for (auto* label : {&nameLabel, &bankLabel, &authorLabel, &descriptionLabel, &existsLabel,
                         &replaceQuestionLabel, &noBankLabel, &selectBankHintLabel})
-        label->setColour(juce::Label::textColourId, findColour(ColourIds::savePresetTextColourId));
+        passOwnOrLookAndFeelColour(*this, ColourIds::savePresetTextColourId, *label,
+                                   juce::Label::textColourId);
     repaint();
 }
 } // namespace quorin

@@ -47,6 +47,9 @@ public:
     static juce::String legaliseName(const juce::String& name);
     /** Red, green and blue multiplied and truncated, alpha kept: the form's and strip's shades. */
     static juce::Colour scaledRgb(juce::Colour colour, float factor);
+    /** The shade of a field's text shown while it is empty: the accent of the component holding it,
+        or the field's own text colour while no look-and-feel defines the accent. */
+    static juce::Colour emptyFieldTextColour(const juce::Component& holder, const juce::TextEditor& field);
 
     int getCurrentPage() const noexcept { return currentPage; }
     const juce::File& getBankFolder() const noexcept { return bankFolder; }

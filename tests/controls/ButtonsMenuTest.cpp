@@ -249,6 +249,19 @@ TEST_F(ButtonsMenuTest, ImageAndDrawableListsRefreshWithoutGesturesAndSizeTheirM
     EXPECT_EQ(drawables.getSelectedId(), 3);
     EXPECT_EQ(processor.gestureBegins.load(), 0);
 
+    // Screen readers name each entry by the parameter's text for its value.
+    for (auto* list : std::initializer_list<PictureDropDownList*>{&images, &drawables})
+    {
+        auto entries = list->createMenu();
+        juce::PopupMenu::MenuItemIterator item(entries);
+        for (int value = 0; value < 4; ++value)
+        {
+            ASSERT_TRUE(item.next());
+            EXPECT_EQ(item.getItem().text, processor.mode->getTextForValue(value, 1024));
+            EXPECT_TRUE(item.getItem().text.isNotEmpty());
+        }
+    }
+
     auto menu = images.createMenu();
     juce::PopupMenu::MenuItemIterator it(menu);
     ASSERT_TRUE(it.next());

@@ -168,6 +168,20 @@ TEST_F(PluginEditorTest, InitialiseBringsASmallerSizeToTheLimitsAndAHostResizeLe
     delete editor;
 }
 
+TEST_F(PluginEditorTest, MinimumsBelowOnePixelReachTheConstrainerAsOne)
+{
+    // JUCE's constrainer takes only sizes of at least one pixel.
+    for (int minimum : {0, -20})
+    {
+        SCOPED_TRACE(minimum);
+        auto editor = openEditor();
+        editor->sizeLimits = {minimum, minimum, 1600, 800};
+        editor->setSize(810, 405);
+        EXPECT_EQ(editor->constrainer.getMinimumWidth(), 1);
+        EXPECT_EQ(editor->constrainer.getMinimumHeight(), 1);
+    }
+}
+
 TEST_F(PluginEditorTest, APureMoveIsNotAResize)
 {
     auto editor = openEditor();

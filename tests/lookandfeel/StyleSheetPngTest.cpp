@@ -109,11 +109,14 @@ std::unique_ptr<S> makeSlider(S::SliderStyle style, S::TextEntryBoxPosition box,
 {
     auto slider = std::make_unique<S>(style, box);
     slider->setRange(0.0, 100.0, 0.1);
-    slider->setValue(value, juce::dontSendNotification);
     if (style == S::TwoValueHorizontal || style == S::TwoValueVertical)
     {
         slider->setMinValue(25.0, juce::dontSendNotification);
         slider->setMaxValue(70.0, juce::dontSendNotification);
+    }
+    else
+    {
+        slider->setValue(value, juce::dontSendNotification);
     }
     slider->setDoubleClickReturnValue(true, 50.0);
     return slider;

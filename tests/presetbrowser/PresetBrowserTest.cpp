@@ -3,6 +3,7 @@
 #include "framework/services/Launcher.h"
 #include "framework/services/Trash.h"
 #include "tests/support/PresetTestSupport.h"
+#include "tests/support/XErrorHandler.h"
 
 namespace quorin::test
 {
@@ -450,7 +451,13 @@ namespace quorin::test
 {
 TEST_F(PresetBrowserTest, TheRenameFieldFillsItsCellSoTypedTextShows)
 {
+    // The rename field takes the keyboard focus, which only a component on screen can.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+    ScopedXErrorHandler xErrors;
     TwoPresetTable fixture(*this);
+    fixture.table.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    fixture.table.setVisible(true);
     auto* cell = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(
         fixture.table.getListBox().getCellComponent(2, 1));
     ASSERT_NE(cell, nullptr);

@@ -111,7 +111,7 @@ public:
 
     juce::String getReleaseNotesUrl() override { return releaseNotesUrl; }
     juce::String getProductPageUrl() override { return productPageUrl; }
-    SizeLimits getSizeLimits() override { return {636, 318, 1600, 800}; }
+    SizeLimits getSizeLimits() override { return sizeLimits; }
     double getAspectRatio() override { return aspectRatio; }
 
     std::optional<juce::Rectangle<int>> getDisplayUserArea() override
@@ -125,6 +125,7 @@ public:
     static inline juce::String releaseNotesUrl = "http://127.0.0.1:9/releaseNotes/sorvel";
     juce::String productPageUrl = "https://example.org/sorvel";
     double aspectRatio = 2.0;
+    SizeLimits sizeLimits{636, 318, 1600, 800};
     /** Set: the display's usable area; an empty optional inside: no display at all. */
     std::optional<std::optional<juce::Rectangle<int>>> userArea;
 
