@@ -158,17 +158,14 @@ TEST_F(EditorFrameWiringTest, TheSaveFormStartsOnItsFirstPageAtEveryShowAndItsEn
     form.getNameEditor().setText("no bank chosen");
     // A save without a bank shows a message page; hiding and showing again returns to the form.
     form.getSaveButton().triggerClick();
-    // The click is a message: behind whatever earlier tests of the process left queued.
-    for (int i = 0; i < 100 && form.getCurrentPage() != SavePresetComponent::noBankPage; ++i)
-        quorin::MessageLoop::runFor(20);
+    quorin::MessageLoop::runFor(20);
     ASSERT_EQ(form.getCurrentPage(), SavePresetComponent::noBankPage);
     saveWindow.showWindow(false);
     holder().showSavePresetWindow();
     EXPECT_EQ(form.getCurrentPage(), SavePresetComponent::formPage);
 
     form.getCancelButton().triggerClick();
-    for (int i = 0; i < 100 && saveWindow.isShown(); ++i)
-        quorin::MessageLoop::runFor(20);
+    quorin::MessageLoop::runFor(20);
     EXPECT_FALSE(saveWindow.isShown());
     EXPECT_FALSE(saveWindow.isVisible());
 }
