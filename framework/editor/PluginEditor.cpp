@@ -44,12 +44,12 @@ PluginWindowsHolder::ContentFactories toolWindowContents()
 PluginEditor::DefaultLookAndFeelHolder::DefaultLookAndFeelHolder()
     : lookAndFeel(std::make_unique<QuorinLookAndFeel>())
 {
-    juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
+    QuorinLookAndFeel::makeDefault(lookAndFeel.get());
 }
 
 PluginEditor::DefaultLookAndFeelHolder::~DefaultLookAndFeelHolder()
 {
-    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    QuorinLookAndFeel::makeDefault(nullptr);
 }
 
 void PluginEditor::PluginEditorListener::componentMovedOrResized(juce::Component&, bool, bool wasResized)

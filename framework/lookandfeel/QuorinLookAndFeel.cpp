@@ -13,9 +13,15 @@ namespace quorin
 {
 namespace
 {
-bool drawsGlyphs(const juce::Typeface::Ptr& face)
+/** Whether a face draws from a font of its own. On Linux JUCE's face for a family the system lacks
+    has no font and no name: it measures and draws every character through JUCE's fallback face,
+    which JUCE looks up through its typeface cache and the default look-and-feel, that is, through
+    this look-up. Measuring such a face here would re-enter the cache while it is filling the
+    entry, find a stale face there, and have JUCE keep the empty face as its fallback: from then on
+    every face that lacks a character draws nothing. So the test asks nothing of the face. */
+bool hasOwnFace(const juce::Typeface::Ptr& face)
 {
-    return face != nullptr && face->getStringWidth("A") > 0.0f;
+    return face != nullptr && face->getName().isNotEmpty();
 }
 
 bool isAnyAncestorDisabled(const juce::Component& component)
@@ -55,6 +61,13 @@ float QuorinLookAndFeel::getEditorRelativeSize(const juce::Component& component,
     if (auto* editor = component.findParentComponentOfClass<juce::AudioProcessorEditor>())
         return juce::jmax(minimum, (float)editor->getHeight() * proportion);
     return fallback;
+}
+
+void QuorinLookAndFeel::makeDefault(juce::LookAndFeel* lookAndFeel)
+{
+    juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel);
+    // As JUCE does when a look-and-feel's default face changes; the glyph cache goes with it.
+    juce::Typeface::clearTypefaceCache();
 }
 
 int QuorinLookAndFeel::fitFontHeightToWidth(juce::Font font, int width, int height, const juce::String& text)
@@ -181,21 +194,12 @@ juce::Typeface::Ptr QuorinLookAndFeel::getTypefaceForFont(const juce::Font& font
     if (isStandInFamily(name))
         return sans();
 
-    juce::Typeface::Ptr face;
-    if (name == juce::Font::getDefaultMonospacedFontName())
-        face = juce::Typeface::createSystemTypefaceFor(font);
-    else if (name == juce::Font::getDefaultSansSerifFontName())
-    {
-        // The default face set on this look-and-feel (the editor frame names "Verdana").
-        face = juce::LookAndFeel::getTypefaceForFont(font);
-        if (face != nullptr && isStandInFamily(face->getName()))
-            return sans();
-    }
-    else
-        face = juce::Font::getDefaultTypefaceForFont(font);
-
-    // A family the system lacks draws nothing on Linux: an installed face stands in for it.
-    if (drawsGlyphs(face))
+    // The default face set on this look-and-feel (the editor frame once named "Verdana"), else the
+    // system's face for the family or placeholder.
+    juce::Typeface::Ptr face = name == juce::Font::getDefaultSansSerifFontName()
+                                   ? juce::LookAndFeel::getTypefaceForFont(font)
+                                   : juce::Font::getDefaultTypefaceForFont(font);
+    if (hasOwnFace(face) && !isStandInFamily(face->getName()))
         return FallbackTypeface::wrap(face);
     if (name == juce::Font::getDefaultMonospacedFontName())
         return faces.mono.getTypefacePtr();

@@ -59,6 +59,11 @@ public:
         a juce::AudioProcessorEditor, so the look-and-feel needs no editor header. */
     static float getEditorRelativeSize(const juce::Component& component, float proportion, float minimum,
                                        float fallback);
+    /** Makes a look-and-feel JUCE's default for the process (null: JUCE's own). JUCE caches the
+        faces it resolves through the default look-and-feel by family and style alone and keeps
+        them when that look-and-feel changes or dies: they are dropped here, so that text drawn
+        afterwards gets the faces of the look-and-feel now in force. Message thread only. */
+    static void makeDefault(juce::LookAndFeel* lookAndFeel);
     /** The given height, or a smaller one at which the text fits the width. */
     static int fitFontHeightToWidth(juce::Font font, int width, int height, const juce::String& text);
 

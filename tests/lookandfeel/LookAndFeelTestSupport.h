@@ -41,8 +41,8 @@ private:
 /** Installs a QuorinLookAndFeel as JUCE's default for the test's life, as the editor frame does. */
 struct DefaultLookAndFeel
 {
-    DefaultLookAndFeel() { juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel); }
-    ~DefaultLookAndFeel() { juce::LookAndFeel::setDefaultLookAndFeel(nullptr); }
+    DefaultLookAndFeel() { QuorinLookAndFeel::makeDefault(&lookAndFeel); }
+    ~DefaultLookAndFeel() { QuorinLookAndFeel::makeDefault(nullptr); }
     QuorinLookAndFeel lookAndFeel;
 };
 

@@ -104,6 +104,46 @@ TEST(QuorinLookAndFeelFonts, FamiliesTheSystemLacksDrawTheInstalledSansFace)
     EXPECT_FALSE(samePixels(drawText(lf.lookAndFeel.regularFont.withHeight(20.0f)), installed));
 }
 
+TEST(QuorinLookAndFeelFonts, TextStaysDrawnOnceTheTypefaceCacheTurnsOverOnFamiliesTheSystemLacks)
+{
+    {
+        DefaultLookAndFeel lf;
+        // Names a family the system lacks as the default face; JUCE empties its typeface cache here.
+        lf.lookAndFeel.setDefaultSansSerifTypefaceName("Verdana");
+        // Fill every slot of the cache (ten) with faces found at once, so that the next look-ups
+        // take over slots that still hold a face.
+        for (const auto* family : {"Montserrat", "Noto Mono", "arial", "Verdana", "DejaVu Sans"})
+            for (const auto style : {juce::Font::plain, juce::Font::bold})
+                drawText(juce::Font(family, 20.0f, style));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GT(countInkedPixels(drawText(
+                          juce::Font("No Such Family " + juce::String(i), 20.0f, juce::Font::plain))),
+                      100);
+
+        // The face JUCE draws the characters of faces without a font from.
+        const juce::Font fallback(juce::Font::getFallbackFontName(), juce::Font::getFallbackFontStyle(),
+                                  20.0f);
+        EXPECT_GT(countInkedPixels(drawText(fallback)), 100);
+    }
+    // JUCE's own look-and-feel draws a family the system lacks through that fallback face.
+    EXPECT_GT(countInkedPixels(drawText(juce::Font("Another Family", 12.0f, juce::Font::plain))), 30);
+}
+
+TEST(QuorinLookAndFeelFonts, TheDefaultFaceFollowsTheLookAndFeelMadeDefault)
+{
+    ASSERT_NE(FallbackTypeface::getStandInFace(), nullptr) << "no installed face has the glyphs";
+    // JUCE keeps the default face of the first default font it resolves: here JUCE's own
+    // look-and-feel resolves it, as for anything drawn before an editor opens.
+    QuorinLookAndFeel::makeDefault(nullptr);
+    EXPECT_NE(juce::Font().getTypefacePtr(), nullptr);
+
+    DefaultLookAndFeel lf;
+    const juce::Font defaultFace(20.0f);
+    EXPECT_FALSE(samePixels(drawText(defaultFace, juce::String(juce::CharPointer_UTF8("\xe6\x9d\xb1"))),
+                            drawText(defaultFace, juce::String(juce::CharPointer_UTF8("\xe4\xba\xac")))))
+        << "the default face is the framework's, which draws what the installed face lacks";
+}
+
 TEST(QuorinLookAndFeelFonts, TooltipAndSectionHeaderTextDrawPixels)
 {
     DefaultLookAndFeel lf;

@@ -273,7 +273,7 @@ TEST(StyleSheetPng, WritesTheFlatAndWindowStylesAtTwoSizesInDarkAndLightColours)
     AlwaysForeground foreground;
     // As in an editor: the framework's base style is JUCE's default while the frame's styles draw.
     quorin::QuorinLookAndFeel defaultStyle;
-    juce::LookAndFeel::setDefaultLookAndFeel(&defaultStyle);
+    quorin::QuorinLookAndFeel::makeDefault(&defaultStyle);
     for (const auto* theme : quorin::test::sheetThemes)
     {
         for (float scale : {1.0f, 2.0f})
@@ -367,6 +367,6 @@ TEST(StyleSheetPng, WritesTheFlatAndWindowStylesAtTwoSizesInDarkAndLightColours)
             }
         }
     }
-    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    quorin::QuorinLookAndFeel::makeDefault(nullptr);
     EXPECT_TRUE(pngFolder().getChildFile("flat-dark-1x.png").existsAsFile());
 }

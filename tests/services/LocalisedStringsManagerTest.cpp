@@ -58,6 +58,9 @@ protected:
         settings = std::make_unique<PluginSettings>(options);
     }
 
+    // The translations are the whole process's: later tests expect the untranslated texts.
+    void TearDown() override { juce::LocalisedStrings::setCurrentMappings(nullptr); }
+
     std::unique_ptr<PluginSettings> settings;
 };
 
