@@ -62,7 +62,7 @@ PresetsBrowserTabbedComponent::PresetsBrowserTabbedComponent(PresetFileManager& 
                false);
         recentTabIndex = getNumTabs() - 1;
     }
-    presetManager->addListener(this);
+    presetManagerRegistration = presetManager->addListener(this);
     recentComponent.table.getModel().addListener(this);
     colourChanged();
 }
@@ -72,7 +72,6 @@ PresetsBrowserTabbedComponent::~PresetsBrowserTabbedComponent()
     cancelPendingUpdate();
     clearSearchButton.removeListener(this);
     searchField.removeListener(this);
-    presetManager->removeListener(this);
     recentComponent.table.getModel().removeListener(this);
     clearTabs();
 }
