@@ -35,8 +35,8 @@ inline ListenerRegistration listenToMouse(juce::Component& source, juce::MouseLi
     if (listener == nullptr)
         return {};
     source.addMouseListener(listener, wantsEventsForAllNestedChildComponents);
-    return ListenerRegistration::make(source, listener,
-                                      [](juce::Component& s, juce::MouseListener* l) { s.removeMouseListener(l); });
+    return ListenerRegistration::make(
+        source, listener, [](juce::Component& s, juce::MouseListener* l) { s.removeMouseListener(l); });
 }
 
 template <typename Source, typename Listener>

@@ -9,7 +9,8 @@ namespace quorin
 
     Sources hand one out from their add call; the listener keeps it as a member declared after
     everything its call-backs touch, so it is removed before those are destroyed. The source must
-    outlive the registration. Holds two pointers and a plain function: no allocation. */
+    outlive the registration, unless its remove function checks (the state sections' does). The
+    object is two pointers and a plain function, cheap to make and move. */
 class [[nodiscard]] ListenerRegistration
 {
 public:
@@ -34,7 +35,8 @@ public:
             return {};
         return ListenerRegistration(const_cast<void*>(static_cast<const void*>(&source)),
                                     const_cast<void*>(static_cast<const void*>(listener)),
-                                    [](void* s, void* l) { Remove{}(*static_cast<Source*>(s), static_cast<Listener*>(l)); });
+                                    [](void* s, void* l)
+                                    { Remove{}(*static_cast<Source*>(s), static_cast<Listener*>(l)); });
     }
 
     ListenerRegistration(ListenerRegistration&& other) noexcept

@@ -1,5 +1,5 @@
-#include "framework/core/JuceListenerRegistration.h"
 #include "framework/core/ListenerRegistration.h"
+#include "framework/core/JuceListenerRegistration.h"
 #include "framework/core/ParamFloat.h"
 #include "framework/core/PresetStateManager.h"
 
@@ -17,7 +17,8 @@ struct FakeSource
 {
     ListenerRegistration add(int* listener)
     {
-        return ListenerRegistration::make(*this, listener, [](FakeSource& s, int* l) { s.removed.push_back(*l); });
+        return ListenerRegistration::make(*this, listener,
+                                          [](FakeSource& s, int* l) { s.removed.push_back(*l); });
     }
     std::vector<int> removed;
 };
