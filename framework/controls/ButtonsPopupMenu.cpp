@@ -1,5 +1,7 @@
 #include "framework/controls/ButtonsPopupMenu.h"
 
+#include "framework/core/JuceListenerRegistration.h"
+
 namespace quorin
 {
 ButtonsPopupMenu::MultipleButtonMenuItem::MultipleButtonMenuItem(juce::Button* const* firstButton, int count)
@@ -83,17 +85,13 @@ ButtonsPopupMenu::ButtonsPopupMenu(const juce::Array<juce::Button*>& buttonsToSh
     for (auto* button : buttonsToShow)
         if (button != nullptr && !buttons.contains(button))
         {
-            button->addListener(this);
+            buttonRegistrations.push_back(listenTo<juce::Button, juce::Button::Listener>(*button, this));
             buttons.add(button);
             addChildComponent(button);
         }
 }
 
-ButtonsPopupMenu::~ButtonsPopupMenu()
-{
-    for (auto* button : buttons)
-        button->removeListener(this);
-}
+ButtonsPopupMenu::~ButtonsPopupMenu() = default;
 
 juce::PopupMenu ButtonsPopupMenu::createMenu(juce::Component& target)
 {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "framework/core/ListenerRegistration.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
 
 namespace quorin
 {
@@ -71,6 +75,7 @@ private:
     bool menuShowing = false;
     int selectedIndex = -1;
     const int buttonsPerRow;
+    std::vector<ListenerRegistration> buttonRegistrations; // the buttons outlive the menu
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ButtonsPopupMenu)
 };

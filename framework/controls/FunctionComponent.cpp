@@ -16,13 +16,13 @@ FunctionComponent::FunctionComponent(QuorinFunction& functionToEdit, juce::UndoM
     addChildComponent(*valueBubble);
     lookAndFeel = &getLookAndFeel();
     colourChanged();
-    function.addListener(this);
+    functionRegistration = function.addListener(static_cast<QuorinFunction::Listener*>(this));
 }
 
 FunctionComponent::~FunctionComponent()
 {
     // Waits for a notification in flight on another thread; none can trigger an update after this.
-    function.removeListener(this);
+    functionRegistration.reset();
     cancelPendingUpdate();
     valueBubble.reset();
 }

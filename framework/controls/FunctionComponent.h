@@ -2,6 +2,7 @@
 
 #include "framework/controls/PopupBubbleComponent.h"
 #include "framework/controls/QuorinFunction.h"
+#include "framework/core/ListenerRegistration.h"
 #include "framework/lookandfeel/ControlLookAndFeelMethods.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -139,6 +140,8 @@ private:
     int paintHovered = -1;
     int paintCurveHandle = -1;
     float paintCurveFactor = 0.0f;
+    // Reset first in the destructor: a notification from another thread triggers an update.
+    ListenerRegistration functionRegistration;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FunctionComponent)
 };

@@ -16,7 +16,7 @@ MidiCCLearnComponent::MidiCCLearnComponent(ParamsMidiMapper* mapperToWatch, cons
     clearButton.addListener(this);
     addAndMakeVisible(clearButton);
     if (mapperToWatch != nullptr)
-        mapperToWatch->addListener(this);
+        mapperRegistration = mapperToWatch->addListener(static_cast<ParamsMidiMapper::Listener*>(this));
     colourChanged();
     startTimer(refreshIntervalMs);
 }
@@ -30,8 +30,8 @@ MidiCCLearnComponent::~MidiCCLearnComponent()
 
 void MidiCCLearnComponent::detachFromMapper()
 {
-    if (auto* m = mapper.exchange(nullptr))
-        m->removeListener(this);
+    mapper.store(nullptr);
+    mapperRegistration.reset();
     clearButton.setEnabled(false);
 }
 

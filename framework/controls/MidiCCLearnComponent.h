@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/ListenerRegistration.h"
 #include "framework/lookandfeel/EditorFrameLookAndFeelMethods.h"
 #include "framework/services/ParamsMidiMapper.h"
 
@@ -62,6 +63,7 @@ private:
     const juce::String parameterId;
     int shownCc = -1;
     std::atomic<int> pendingCc{-1};
+    ListenerRegistration mapperRegistration; // last: removed first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MidiCCLearnComponent)
 };

@@ -31,14 +31,12 @@ MultisliderWidget::MultisliderWidget(PluginProcessor& p, const juce::StringArray
     multiSlider.addListener(this);
     listenToParam();
     for (int i = 1; i < barParams.size(); ++i)
-        barParams[i]->addListener(this);
+        barRegistrations.push_back(barParams[i]->addListener(this));
 }
 
 MultisliderWidget::~MultisliderWidget()
 {
     stopListeningToParam();
-    for (int i = 1; i < barParams.size(); ++i)
-        barParams[i]->removeListener(this);
     multiSlider.removeListener(this);
     if (auto* param = barParam(draggedBar))
         processor.endParameterGesture(param);

@@ -2,8 +2,10 @@
 
 #include "framework/controls/MultiSliderComponent.h"
 #include "framework/controls/PluginWidget.h"
+#include "framework/core/ListenerRegistration.h"
 
 #include <memory>
+#include <vector>
 
 namespace quorin
 {
@@ -43,6 +45,7 @@ private:
     juce::Array<Param*> barParams;
     std::unique_ptr<PopupBubbleComponent> barBubble;
     int draggedBar = -1;
+    std::vector<ListenerRegistration> barRegistrations; // last: removed first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MultisliderWidget)
 };

@@ -2,6 +2,7 @@
 
 #include "framework/controls/ControlColours.h"
 #include "framework/controls/MidiCCLearnComponent.h"
+#include "framework/core/JuceListenerRegistration.h"
 #include "framework/processor/PluginProcessor.h"
 
 namespace quorin
@@ -53,20 +54,13 @@ void PluginWidget::paramChangedOnAnyThread(Param*, double, double, int) {}
 
 void PluginWidget::listenToParam()
 {
-    if (auto* param = getParam(); param != nullptr && !listening)
-    {
-        listening = true;
-        param->addListener(this);
-    }
+    if (auto* param = getParam(); param != nullptr && !paramRegistration)
+        paramRegistration = param->addListener(this);
 }
 
 void PluginWidget::stopListeningToParam()
 {
-    if (auto* param = getParam(); param != nullptr && listening)
-    {
-        param->removeListener(this);
-        listening = false;
-    }
+    paramRegistration.reset();
 }
 
 void PluginWidget::beginEdit()
@@ -201,7 +195,7 @@ void PluginWidget::openMidiLearnCallOut()
     midiLearnContent = content.get();
     auto& box = juce::CallOutBox::launchAsynchronously(std::move(content), area, parent);
     box.setArrowSize(14.0f);
-    box.addComponentListener(this);
+    callOutRegistration = listenToComponent(box, this);
     midiLearnCallOut = &box;
     midiLearning = true;
     processor.startMidiLearn(param->id);
@@ -212,7 +206,7 @@ void PluginWidget::componentBeingDeleted(juce::Component& component)
 {
     if (&component != midiLearnCallOut.getComponent())
         return;
-    component.removeComponentListener(this);
+    callOutRegistration.reset();
     finishMidiLearn();
 }
 
@@ -231,7 +225,7 @@ void PluginWidget::closePopups()
     {
         // The box is deleted later; the learn it started ends now, so that no stray controller is
         // learnt for this parameter once the call-out has gone.
-        box->removeComponentListener(this);
+        callOutRegistration.reset();
         if (auto* content = midiLearnContent.getComponent())
             content->detachFromMapper();
         box->exitModalState(0);

@@ -114,10 +114,13 @@ private:
     bool midiLearnable = false;
     bool midiLearning = false;
     bool valueBubbleEnabled = false;
-    bool listening = false;
+    // Reset by stopListeningToParam, which subclasses call first in their destructors: the
+    // parameter may call back on the audio thread into what they own.
+    ListenerRegistration paramRegistration;
     // Held as a plain component: a box's type is gone by the time it tells its listeners it is
     // being deleted.
     juce::Component::SafePointer<juce::Component> midiLearnCallOut;
+    ListenerRegistration callOutRegistration; // reset when the box is being deleted or closed
     juce::Component::SafePointer<MidiCCLearnComponent> midiLearnContent;
     std::unique_ptr<TooltipBubbleLookAndFeel> tooltipBubbleLookAndFeel;
     std::unique_ptr<PopupBubbleComponent> valueBubble;

@@ -413,10 +413,14 @@ void QuorinFunction::setConstrainToNeighbours(bool shouldConstrain)
     constrainToNeighbours = shouldConstrain;
 }
 
-void QuorinFunction::addListener(Listener* listener)
+ListenerRegistration QuorinFunction::addListener(Listener* listener)
 {
     const juce::ScopedLock sl(lock);
+    if (listener == nullptr || listeners.contains(listener))
+        return {};
     listeners.add(listener);
+    return ListenerRegistration::make(*this, listener,
+                                      [](QuorinFunction& f, Listener* l) { f.removeListener(l); });
 }
 
 void QuorinFunction::removeListener(Listener* listener)

@@ -120,17 +120,18 @@ public:
     /** Held by every operation; take it to keep point objects alive while reading them. */
     const juce::CriticalSection& getLock() const noexcept { return lock; }
 
-    /** Registration waits for a notification in flight on another thread. */
-    void addListener(Listener* listener);
-    void removeListener(Listener* listener);
+    /** Registering and removing wait for a notification in flight on another thread. Empty when
+        the listener is null or already registered. */
+    ListenerRegistration addListener(Listener* listener);
     using PresetStateManager::addListener;
-    using PresetStateManager::removeListener;
 
     // PresetStateManager
     void writeStateToXml(juce::XmlElement& element) override;
     void readStateFromXml(juce::XmlElement& element) override;
 
 private:
+    void removeListener(Listener* listener);
+
     void notifyChanged();
     /** y or curve, clamped to its range. */
     void setValue(int index, int kind, float value, juce::UndoManager* undoManager);

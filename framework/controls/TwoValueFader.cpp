@@ -45,15 +45,13 @@ TwoValueFader::TwoValueFader(PluginProcessor& p, const juce::String& minParamete
     updateFromParam();
 
     listenToParam();
-    maxParam->addListener(this);
-    listeningToMax = true;
+    maxParamRegistration = maxParam->addListener(this);
 }
 
 TwoValueFader::~TwoValueFader()
 {
     stopListeningToParam();
-    if (listeningToMax)
-        maxParam->removeListener(this);
+    maxParamRegistration.reset();
     // The gesture is closed on the parameter that opened it.
     if (dragInProgress)
     {

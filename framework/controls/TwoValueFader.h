@@ -2,6 +2,7 @@
 
 #include "framework/controls/PluginWidget.h"
 #include "framework/controls/QuorinSlider.h"
+#include "framework/core/ListenerRegistration.h"
 
 #include <atomic>
 #include <memory>
@@ -56,9 +57,10 @@ private:
     Param* maxParam = nullptr;
     bool dragInProgress = false;
     int draggedThumb = 0;
-    bool listeningToMax = false;
     /** The thumb whose parameter changed last, for the hover text; written on any thread. */
     std::atomic<int> lastChangedThumb{1};
+    // Reset first in the destructor with the main parameter's: both call back on the audio thread.
+    ListenerRegistration maxParamRegistration;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TwoValueFader)
 };

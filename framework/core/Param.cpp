@@ -265,14 +265,17 @@ void Param::makeUnfreezable()
     freezable = false;
 }
 
-void Param::addListener(Listener* listener)
+ListenerRegistration Param::addListener(Listener* listener)
 {
     jassert(listener != nullptr);
     if (listener == nullptr)
-        return;
-    listeners.add(listener);
+        return {};
+    const bool added = listeners.add(listener);
     const double current = value.load();
     listener->paramValueChanged(this, current, convertTo0to1(current), ChangeSource::load);
+    if (!added)
+        return {};
+    return ListenerRegistration::make(*this, listener, [](Param& p, Listener* l) { p.removeListener(l); });
 }
 
 void Param::removeListener(Listener* listener)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/ListenerRegistration.h"
 #include "framework/core/RealtimeListenerList.h"
 
 #include <juce_core/juce_core.h>
@@ -119,12 +120,13 @@ public:
     void setFrozen(bool shouldBeFrozen);
     void makeUnfreezable();
 
-    /** Registers the listener (once) and calls it back at once with the current value and source 4. */
-    void addListener(Listener* listener);
-    /** Returns when no other thread is calling the listener any more. */
-    void removeListener(Listener* listener);
+    /** Registers the listener and calls it back at once with the current value and source 4. The
+        registration removes it again and returns only when no other thread is calling it any more.
+        A listener already registered is only called back (the registration returned is empty). */
+    ListenerRegistration addListener(Listener* listener);
 
 private:
+    void removeListener(Listener* listener);
     void applyValue(double clampedValue, int source);
     double clamp(double v) const;
     double constrain(double v) const;

@@ -14,8 +14,7 @@ ParamSet::ParamSet(const juce::String& tag) : PresetStateManager(tag, {}) {}
 
 ParamSet::~ParamSet()
 {
-    for (auto* param : params)
-        param->removeListener(this);
+    paramRegistrations.clear();
     for (int i = params.size(); --i >= 0;)
         params.remove(i, true);
 }
@@ -24,7 +23,7 @@ void ParamSet::addParam(Param* param)
 {
     ids.add(param->id);
     params.add(param);
-    param->addListener(this);
+    paramRegistrations.push_back(param->addListener(this));
 }
 
 Param* ParamSet::getParam(const juce::String& id) const

@@ -3,6 +3,8 @@
 #include "framework/core/Param.h"
 #include "framework/core/PresetStateManager.h"
 
+#include <vector>
+
 namespace quorin
 {
 /** The ordered, owning set of a product's parameters, saved as one state section. A parameter's
@@ -40,6 +42,7 @@ private:
 
     juce::StringArray ids;
     juce::OwnedArray<Param> params;
+    std::vector<ListenerRegistration> paramRegistrations;
 
     JUCE_DECLARE_NON_COPYABLE(ParamSet)
 };

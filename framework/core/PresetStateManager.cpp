@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 namespace quorin
 {
@@ -155,9 +156,19 @@ void PresetStateManager::sendStateChanged()
     listeners.call([this](Listener& l) { l.stateChanged(this); });
 }
 
-void PresetStateManager::addListener(Listener* listener)
+ListenerRegistration PresetStateManager::addListener(Listener* listener)
 {
-    listeners.add(listener);
+    if (!listeners.add(listener))
+        return {};
+    // Message thread only, like every registration: the weak reference is the one allocation.
+    using Weak = juce::WeakReference<PresetStateManager>;
+    return ListenerRegistration(new Weak(this), listener,
+                                [](void* source, void* l)
+                                {
+                                    const std::unique_ptr<Weak> weak(static_cast<Weak*>(source));
+                                    if (auto* manager = weak->get())
+                                        manager->removeListener(static_cast<Listener*>(l));
+                                });
 }
 
 void PresetStateManager::removeListener(Listener* listener)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/ListenerRegistration.h"
 #include "framework/core/RealtimeListenerList.h"
 
 #include <juce_core/juce_core.h>
@@ -37,8 +38,9 @@ public:
 
     /** Tells the listeners, last registered first, on the calling thread. */
     void sendStateChanged();
-    void addListener(Listener* listener);
-    void removeListener(Listener* listener);
+    /** Empty when the listener is null or already registered. The registration may outlive this
+        manager (a file manager listens to sections that its owner deletes first). */
+    ListenerRegistration addListener(Listener* listener);
 
     const juce::String& getTag() const noexcept { return tag; }
     const juce::String& getType() const noexcept { return type; }
@@ -52,6 +54,7 @@ public:
 
 private:
     void readSection(juce::XmlElement& section);
+    void removeListener(Listener* listener);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PresetStateManager)
     RealtimeListenerList<Listener> listeners;

@@ -1,5 +1,7 @@
 #include "framework/editor/AboutWindow.h"
 
+#include "framework/core/JuceListenerRegistration.h"
+
 namespace quorin
 {
 AboutWindow::AboutWindow(const juce::String& title, juce::Colour background, juce::Component& contentToShow,
@@ -8,13 +10,12 @@ AboutWindow::AboutWindow(const juce::String& title, juce::Colour background, juc
       content(contentToShow), editor(&editorToFollow)
 {
     setContentNonOwned(&content, true);
-    content.addMouseListener(this, true);
+    contentMouseRegistration = listenToMouse(content, this, true);
 }
 
 AboutWindow::~AboutWindow()
 {
     // The movement watcher takes itself off the editor's listeners.
-    content.removeMouseListener(this);
     clearContentComponent();
 }
 

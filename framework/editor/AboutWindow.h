@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/ListenerRegistration.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quorin
@@ -29,6 +31,7 @@ private:
 
     juce::Component& content;
     juce::WeakReference<juce::Component> editor;
+    ListenerRegistration contentMouseRegistration; // the content is not owned and outlives the window
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(AboutWindow)
 };

@@ -74,8 +74,7 @@ PluginEditor::PluginEditor(PluginProcessor& processorToEdit)
     // its installed stand-in for "Verdana" already, and resolving a missing family through JUCE's
     // fallback face recurses there.
 
-    moveDetector = std::make_unique<PluginMoveDetector>(*this);
-    moveDetector->addListener(this);
+    useMoveDetector(std::make_unique<PluginMoveDetector>(*this));
 
     auto* settings = processor->getSettings();
     lastVersionCheck = readTime(settings, PluginSettings::Keys::lastVersionCheck);
@@ -115,7 +114,7 @@ PluginEditor::PluginEditor(PluginProcessor& processorToEdit)
     addComponentListener(editorListener.get());
 
     updateChecker = std::make_unique<UpdateChecker>(processor->getVersionString());
-    updateChecker->addListener(this);
+    updateCheckerRegistration = updateChecker->addListener(this);
 
     addChildComponent(changeLogComponent);
     changeLogComponent.setLookAndFeel(&windowsLookAndFeel);
@@ -126,8 +125,8 @@ PluginEditor::PluginEditor(PluginProcessor& processorToEdit)
 
 PluginEditor::~PluginEditor()
 {
-    moveDetector->removeListener(this);
-    updateChecker->removeListener(this);
+    moveDetectorRegistration.reset();
+    updateCheckerRegistration.reset();
     removeComponentListener(editorListener.get());
     stopTimer();
     closeWidgetPopups();
@@ -149,6 +148,14 @@ PluginEditor::~PluginEditor()
     header->setLookAndFeel(nullptr);
     header.reset();
     setLookAndFeel(nullptr);
+}
+
+void PluginEditor::useMoveDetector(std::unique_ptr<PluginMoveDetector> detector)
+{
+    moveDetectorRegistration.reset();
+    moveDetector = std::move(detector);
+    if (moveDetector != nullptr)
+        moveDetectorRegistration = moveDetector->addListener(this);
 }
 
 //==================================================================================================

@@ -104,6 +104,8 @@ public:
     void pluginWindowMoved(PluginMoveDetector* detector) override;
     void pluginWindowActivationChanged(PluginMoveDetector* detector, bool lostForeground) override;
     void displayScaleChanged(PluginMoveDetector* detector, bool isHiRes) override;
+    /** Replaces the move detector and listens to the new one (tests give it their own foreground). */
+    void useMoveDetector(std::unique_ptr<PluginMoveDetector> detector);
 
     /** Tells the editor of its own size changes. */
     class PluginEditorListener : public juce::ComponentListener
@@ -168,6 +170,8 @@ private:
 
     // A change log asked for but not started yet: the version check's thread had not ended.
     bool changeLogFetchPending = false;
+    // Reset by hand in the destructor, before it deletes the detector and the checker.
+    ListenerRegistration moveDetectorRegistration, updateCheckerRegistration;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginEditor)
 };

@@ -72,23 +72,22 @@ PluginFooterComponent::PluginFooterComponent(PluginEditor* editorToUse, PluginPr
     if (editor != nullptr)
         editor->addChildComponent(*confirmWindow);
 
-    midiPresetFileManager.addListener(this);
+    midiPresetFileRegistration = midiPresetFileManager.addListener(this);
     confirmWindow->setLookAndFeel(&getLookAndFeel());
     colourChanged();
-    processor.addListener(this);
+    processorRegistration = processor.addListener(this);
     setOpaque(true);
 }
 
 PluginFooterComponent::~PluginFooterComponent()
 {
-    processor.removeListener(this);
+    processorRegistration.reset();
     stopTimer();
     cancelPendingUpdate();
     for (auto* button : std::initializer_list<juce::Button*>{enableMidiButton.get(), freezeButton.get(),
                                                              preferencesButton.get(), midiMenuButton.get(),
                                                              stopMidiLearnButton.get()})
         button->removeListener(this);
-    midiPresetFileManager.removeListener(this);
     confirmDialog->removeListener(this);
     confirmWindow->setLookAndFeel(nullptr);
     confirmWindow.reset();

@@ -145,6 +145,10 @@ private:
     std::atomic<int> pendingDirty{-1};
     std::atomic<bool> buttonTextPending{false};
 
+    // Last: removed first. The processor's is reset before the timer and async update stop, as its
+    // call-backs may come from another thread and start them again.
+    ListenerRegistration midiPresetFileRegistration, processorRegistration;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginFooterComponent)
 };
 } // namespace quorin

@@ -1,5 +1,6 @@
 #include "framework/editor/PluginHeaderComponent.h"
 
+#include "framework/core/JuceListenerRegistration.h"
 #include "framework/core/SafeXml.h"
 #include "framework/editor/PluginEditor.h"
 #include "framework/editor/PluginWindowsHolder.h"
@@ -83,7 +84,7 @@ PluginHeaderComponent::PluginHeaderComponent(PluginEditor* editorToUse, PluginPr
     : processor(processorToUse), editor(editorToUse), undoManager(processorToUse.getUndoManager()),
       presetFileManager(*processorToUse.getPresetFileManager())
 {
-    undoManager.addChangeListener(this);
+    undoRegistration = listenForChanges(undoManager, this);
 
     // Stand-ins until the product gives the logos their shapes.
     leftLogoButton = QuorinLookAndFeel::createIconButton(*this, {}, juce::Colours::transparentBlack);
@@ -147,7 +148,7 @@ PluginHeaderComponent::PluginHeaderComponent(PluginEditor* editorToUse, PluginPr
     clipboardMenu.addItem(copyItem, TRANS("Copy to clipboard"));
     clipboardMenu.addItem(pasteItem, TRANS("Paste from clipboard"));
 
-    presetFileManager.addListener(this);
+    presetFileRegistration = presetFileManager.addListener(this);
     colourChanged();
     startTimer(timerIntervalMs);
 }
@@ -156,8 +157,6 @@ PluginHeaderComponent::~PluginHeaderComponent()
 {
     stopTimer();
     cancelPendingUpdate();
-    undoManager.removeChangeListener(this);
-    presetFileManager.removeListener(this);
     presetsMenu.setLookAndFeel(nullptr);
     clipboardMenu.setLookAndFeel(nullptr);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/ListenerRegistration.h"
 #include "framework/lookandfeel/AnimatedDrawableButton.h"
 #include "framework/lookandfeel/EditorFrameLookAndFeelMethods.h"
 #include "framework/lookandfeel/PresetNameTextButton.h"
@@ -182,6 +183,8 @@ private:
     juce::String presetNameText;
     /** Kept apart from the name: a preset's own name may end in "*". */
     bool presetModified = false;
+    // Last: removed first, while everything the call-backs touch is still there.
+    ListenerRegistration undoRegistration, presetFileRegistration;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginHeaderComponent)
 };

@@ -18,12 +18,16 @@ PluginMoveDetector::~PluginMoveDetector()
     listeners.clear();
 }
 
-void PluginMoveDetector::addListener(Listener* listener)
+ListenerRegistration PluginMoveDetector::addListener(Listener* listener)
 {
     if (listener == nullptr)
-        return;
+        return {};
     listener->displayScaleChanged(this, isHiRes);
+    if (listeners.contains(listener))
+        return {};
     listeners.add(listener);
+    return ListenerRegistration::make(*this, listener,
+                                      [](PluginMoveDetector& d, Listener* l) { d.removeListener(l); });
 }
 
 bool PluginMoveDetector::isHiResScale(double scale)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/ListenerRegistration.h"
 #include "framework/services/ForegroundService.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -27,9 +28,9 @@ public:
                                 const ForegroundService& foreground = ForegroundService::system());
     ~PluginMoveDetector() override;
 
-    /** Tells the listener the current scale state first, then adds it once. */
-    void addListener(Listener* listener);
-    void removeListener(Listener* listener) { listeners.remove(listener); }
+    /** Tells the listener the current scale state first, then adds it once (the registration is
+        empty when it was already registered). */
+    ListenerRegistration addListener(Listener* listener);
 
     bool isHiResDisplay() const noexcept { return isHiRes; }
     /** Only whole even scales draw hairlines at half width: 2.0 and 4.0, not 1.5, 2.5 or 3.0. */
@@ -39,6 +40,8 @@ public:
     void timerCallback() override;
 
 private:
+    void removeListener(Listener* listener) { listeners.remove(listener); }
+
     juce::ListenerList<Listener> listeners;
     juce::Component::SafePointer<juce::Component> editor;
     juce::Component::SafePointer<juce::Component> topLevel;

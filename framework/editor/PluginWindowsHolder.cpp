@@ -1,5 +1,6 @@
 #include "framework/editor/PluginWindowsHolder.h"
 
+#include "framework/core/JuceListenerRegistration.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/processor/PluginProcessor.h"
@@ -97,7 +98,7 @@ PluginWindowsHolder::PluginWindowsHolder(juce::Component& editorToUse, PluginPro
     aboutWindow->setSize(350, 250);
     aboutWindow->setContentMargins({0, 0, 2, 0});
 
-    editor->addComponentListener(this);
+    editorRegistration = listenToComponent(*editor, this);
     const auto background = editor->findColour(ColourIds::toolWindowBackgroundColourId);
     for (auto& window : windows)
         if (window != nullptr)
@@ -106,7 +107,7 @@ PluginWindowsHolder::PluginWindowsHolder(juce::Component& editorToUse, PluginPro
 
 PluginWindowsHolder::~PluginWindowsHolder()
 {
-    editor->removeComponentListener(this);
+    editorRegistration.reset();
     confirmDialog->removeListener(this);
     // Every window goes before its content and its constrainer.
     aboutWindow.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/controls/NonModalTopWindow.h"
+#include "framework/core/ListenerRegistration.h"
 #include "framework/editor/ConfirmDialogComponent.h"
 #include "framework/lookandfeel/AnimatedTabbedComponent.h"
 
@@ -138,6 +139,8 @@ private:
     std::unique_ptr<AnimatedTabbedComponent> tabs;
     std::unique_ptr<NonModalTopWindow> aboutWindow;
     juce::ComponentBoundsConstrainer aboutConstrainer;
+    // Reset first in the destructor: deleting the windows, children of the editor, tells its listeners.
+    ListenerRegistration editorRegistration;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginWindowsHolder)
 };

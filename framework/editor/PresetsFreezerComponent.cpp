@@ -27,7 +27,7 @@ PresetsFreezerComponent::PresetsFreezerComponent(PluginProcessor& processorToUse
       saveDefaultButton(TRANS("Save As Default")), recallDefaultButton(TRANS("Recall Default")),
       clearAllButton(TRANS("Clear all")), closeButton(TRANS("Close"))
 {
-    frozenManager.addListener(this);
+    frozenRegistration = frozenManager.addListener(static_cast<FrozenPresetStateManager::Listener*>(this));
     parametersList.addListener(this);
 
     infoLabel.setText(TRANS("Checked parameters will not get changed when loading presets"),
@@ -50,7 +50,6 @@ PresetsFreezerComponent::PresetsFreezerComponent(PluginProcessor& processorToUse
 
 PresetsFreezerComponent::~PresetsFreezerComponent()
 {
-    frozenManager.removeListener(this);
     parametersList.removeListener(this);
 }
 

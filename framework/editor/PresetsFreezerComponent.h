@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/controls/ButtonsListBox.h"
+#include "framework/core/ListenerRegistration.h"
 #include "framework/lookandfeel/PresetBrowserLookAndFeelMethods.h"
 #include "framework/presets/FrozenPresetStateManager.h"
 
@@ -55,6 +56,7 @@ private:
     juce::StringArray parameterIds;
     // True while the rows are set from the flags: those selections are no choice of the user.
     bool showingFlags = false;
+    ListenerRegistration frozenRegistration; // last: removed before the list it updates
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetsFreezerComponent)
 };

@@ -57,7 +57,7 @@ PresetsBrowserComponent::PresetsBrowserComponent(PresetFileManager& manager, int
     addAndMakeVisible(*resizerBar);
     holder = std::make_unique<SmallVerticalCompHolder>(table, info);
     addAndMakeVisible(*holder);
-    presetManager->addListener(this);
+    presetManagerRegistration = presetManager->addListener(this);
     table.getModel().addListener(this);
 }
 
@@ -65,7 +65,6 @@ PresetsBrowserComponent::~PresetsBrowserComponent()
 {
     scanner.cancel();
     holder.reset();
-    presetManager->removeListener(this);
     table.getModel().removeListener(this);
     banksTree->removeListener(this);
     resizerBar.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/ListenerRegistration.h"
 #include "framework/presetbrowser/PresetInfoComponent.h"
 #include "framework/presetbrowser/PresetListScanner.h"
 #include "framework/presetbrowser/PresetsBanksTreeComponent.h"
@@ -111,6 +112,7 @@ private:
     juce::String selectionToKeep;
     bool replaceOnNextBatch = false;
     PresetListScanner scanner;
+    ListenerRegistration presetManagerRegistration; // last: removed first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetsBrowserComponent)
 };

@@ -71,7 +71,7 @@ PresetsBrowserTabbedComponent::PresetsBrowserTabbedComponent(PresetFileManager& 
                &recentComponent, false);
         recentTabIndex = getNumTabs() - 1;
     }
-    presetManager->addListener(this);
+    presetManagerRegistration = presetManager->addListener(this);
     recentComponent.table.getModel().addListener(this);
     colourChanged();
 }
@@ -81,7 +81,6 @@ PresetsBrowserTabbedComponent::~PresetsBrowserTabbedComponent()
     cancelPendingUpdate();
     clearSearchButton.removeListener(this);
     searchField.removeListener(this);
-    presetManager->removeListener(this);
     recentComponent.table.getModel().removeListener(this);
     clearTabs();
 }

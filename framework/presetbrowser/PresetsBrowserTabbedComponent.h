@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/ListenerRegistration.h"
 #include "framework/lookandfeel/AnimatedTabbedComponent.h"
 #include "framework/lookandfeel/PresetBrowserLookAndFeelMethods.h"
 #include "framework/presetbrowser/PresetsBrowserComponent.h"
@@ -118,6 +119,7 @@ private:
     int userTabIndex = -1;
     int recentTabIndex = -1;
     const int folderIconStyle;
+    ListenerRegistration presetManagerRegistration; // last: removed first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetsBrowserTabbedComponent)
 };

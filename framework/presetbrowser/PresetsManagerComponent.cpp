@@ -22,12 +22,8 @@ PresetsManagerComponent::PresetsManagerComponent(PresetFileManager& manager,
 
 PresetsManagerComponent::~PresetsManagerComponent()
 {
-    if (listening)
-    {
-        if (tabbedBrowser != nullptr)
-            tabbedBrowser->removeListener(this);
-        presetManager->removeListener(this);
-    }
+    if (listening && tabbedBrowser != nullptr)
+        tabbedBrowser->removeListener(this);
     revealButton.removeListener(this);
 }
 
@@ -38,7 +34,7 @@ void PresetsManagerComponent::startListening()
     listening = true;
     if (tabbedBrowser != nullptr)
         tabbedBrowser->addListener(this);
-    presetManager->addListener(this);
+    presetManagerRegistration = presetManager->addListener(this);
 }
 
 void PresetsManagerComponent::presetLoaded(PresetFileManager*, const juce::File& file, const juce::String&)

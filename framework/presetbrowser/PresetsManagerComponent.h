@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/ListenerRegistration.h"
 #include "framework/lookandfeel/PresetBrowserLookAndFeelMethods.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/presets/PresetFileManagerListener.h"
@@ -63,6 +64,7 @@ protected:
 
 private:
     bool listening = false;
+    ListenerRegistration presetManagerRegistration;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetsManagerComponent)
 };

@@ -80,10 +80,13 @@ void FrozenPresetStateManager::readStateFromXml(juce::XmlElement& element)
     sendStateChanged();
 }
 
-void FrozenPresetStateManager::addListener(Listener* listener)
+ListenerRegistration FrozenPresetStateManager::addListener(Listener* listener)
 {
-    if (listener != nullptr)
-        frozenListeners.add(listener);
+    if (listener == nullptr || frozenListeners.contains(listener))
+        return {};
+    frozenListeners.add(listener);
+    return ListenerRegistration::make(*this, listener,
+                                      [](FrozenPresetStateManager& m, Listener* l) { m.removeListener(l); });
 }
 
 void FrozenPresetStateManager::removeListener(Listener* listener)

@@ -52,11 +52,12 @@ public:
     void readStateFromXml(juce::XmlElement& element) override;
 
     using PresetStateManager::addListener;
-    using PresetStateManager::removeListener;
-    void addListener(Listener* listener);
-    void removeListener(Listener* listener);
+    /** Empty when the listener is null or already registered. */
+    ListenerRegistration addListener(Listener* listener);
 
 private:
+    void removeListener(Listener* listener);
+
     juce::ListenerList<Listener> frozenListeners;
     ParamSet* const params;
     const juce::AudioProcessor* const processor;

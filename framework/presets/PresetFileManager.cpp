@@ -122,7 +122,7 @@ PresetFileManager::PresetFileManager(const Owner& ownerToUse, PresetStateManager
 
     for (auto& manager : stateManagers)
         if (manager != nullptr)
-            manager->addListener(this);
+            stateRegistrations.push_back(manager->addListener(this));
 }
 
 PresetFileManager::~PresetFileManager()
@@ -133,17 +133,16 @@ PresetFileManager::~PresetFileManager()
             listing.reset();
     }
     listingsUpdater.cancelPendingUpdate();
-    for (auto& manager : stateManagers)
-        if (manager != nullptr)
-            manager->removeListener(this);
+    stateRegistrations.clear();
     cancelPendingUpdate();
 }
 
 //==============================================================================
-void PresetFileManager::addListener(PresetFileManagerListener* listener)
+ListenerRegistration PresetFileManager::addListener(PresetFileManagerListener* listener)
 {
     if (listener == nullptr)
-        return;
+        return {};
+    const bool added = !listeners.contains(listener);
     listeners.add(listener);
     if (currentFile.getFullPathName().isNotEmpty() && currentFile.exists())
     {
@@ -151,6 +150,10 @@ void PresetFileManager::addListener(PresetFileManagerListener* listener)
         notify([&](auto& l) { l.presetLoaded(this, file, file.getFileNameWithoutExtension()); });
         notify([&](auto& l) { l.presetDirtyChanged(this, file, dirty.load()); });
     }
+    if (!added)
+        return {};
+    return ListenerRegistration::make(
+        *this, listener, [](PresetFileManager& m, PresetFileManagerListener* l) { m.removeListener(l); });
 }
 
 void PresetFileManager::removeListener(PresetFileManagerListener* listener)

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 namespace quorin
 {
@@ -63,9 +64,9 @@ public:
     /** Called first by applyState with its arguments when set. */
     std::function<void(const juce::XmlElement&, const juce::File&)> applyStateHook;
 
-    /** Adds the listener once, then reports the current preset (when it exists) to every listener. */
-    void addListener(PresetFileManagerListener* listener);
-    void removeListener(PresetFileManagerListener* listener);
+    /** Adds the listener once, then reports the current preset (when it exists) to every listener.
+        The registration is empty when the listener is null or already registered. */
+    ListenerRegistration addListener(PresetFileManagerListener* listener);
 
     //==============================================================================
     /** Loads a valid preset file unless it is the current one and unmodified. With an undo manager
@@ -168,6 +169,7 @@ public:
     juce::UndoManager* getUndoManager() const noexcept { return undoManager; }
 
 private:
+    void removeListener(PresetFileManagerListener* listener);
     // What a state's "lastPreset" (or older) element refers to; an empty file when nothing.
     struct Reference
     {
@@ -214,6 +216,7 @@ private:
     const Owner owner;
     juce::UndoManager* const undoManager;
     juce::Array<juce::WeakReference<PresetStateManager>> stateManagers;
+    std::vector<ListenerRegistration> stateRegistrations;
     PluginSettings* const settings;
     juce::String description;
     juce::String author;

@@ -10,15 +10,10 @@ DryWetProcessor::DryWetProcessor(Param& dryGainToUse, Param& wetGainToUse, doubl
     // The link comes last, so that it reads both gains when it computes the offset.
     for (auto* p : {dryGainParam, dryEnabledParam, wetGainParam, wetEnabledParam, linkParam})
         if (p != nullptr)
-            p->addListener(this);
+            paramRegistrations.push_back(p->addListener(this));
 }
 
-DryWetProcessor::~DryWetProcessor()
-{
-    for (auto* p : {dryGainParam, dryEnabledParam, wetGainParam, wetEnabledParam, linkParam})
-        if (p != nullptr)
-            p->removeListener(this);
-}
+DryWetProcessor::~DryWetProcessor() = default;
 
 void DryWetProcessor::prepare(int numChannels, int maxBlockSize)
 {

@@ -4,6 +4,7 @@
 #include "framework/dsp/DrySignalMixer.h"
 
 #include <atomic>
+#include <vector>
 
 namespace quorin
 {
@@ -52,6 +53,8 @@ private:
     std::atomic<bool> linked{false};
     std::atomic<double> linkOffset{0.0};
     DrySignalMixer mixer;
+    // Last: removed before anything the call-backs write to.
+    std::vector<ListenerRegistration> paramRegistrations;
 
     JUCE_DECLARE_NON_COPYABLE(DryWetProcessor)
 };

@@ -7,15 +7,11 @@ namespace quorin
 OutMixProcessor::OutMixProcessor(Param& outputGainToUse, Param& mixToUse, double floorDbToUse)
     : floorDb(floorDbToUse), outputGainParam(&outputGainToUse), mixParam(&mixToUse)
 {
-    outputGainParam->addListener(this);
-    mixParam->addListener(this);
+    outputGainRegistration = outputGainParam->addListener(this);
+    mixRegistration = mixParam->addListener(this);
 }
 
-OutMixProcessor::~OutMixProcessor()
-{
-    outputGainParam->removeListener(this);
-    mixParam->removeListener(this);
-}
+OutMixProcessor::~OutMixProcessor() = default;
 
 void OutMixProcessor::prepare(int numChannels, int maxBlockSize)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/ListenerRegistration.h"
 #include "framework/core/Param.h"
 #include "framework/dsp/DrySignalMixer.h"
 #include "framework/dsp/GainRamp.h"
@@ -44,6 +45,8 @@ private:
     Param* const mixParam;
     DrySignalMixer mixer;
     GainRamp outputRamp;
+    // Last: removed before anything the call-backs write to.
+    ListenerRegistration outputGainRegistration, mixRegistration;
 
     JUCE_DECLARE_NON_COPYABLE(OutMixProcessor)
 };

@@ -656,13 +656,17 @@ template <typename Callback> void PluginProcessor::callListeners(Callback&& fn)
     listeners.call([&](Listener& l) { fn(l); });
 }
 
-void PluginProcessor::addListener(Listener* listener)
+ListenerRegistration PluginProcessor::addListener(Listener* listener)
 {
     jassert(listener != nullptr);
     if (listener == nullptr)
-        return;
-    listeners.add(listener);
+        return {};
+    const bool added = listeners.add(listener);
     listener->midiEnabledChanged(this, midiEnabled.load());
+    if (!added)
+        return {};
+    return ListenerRegistration::make(*this, listener,
+                                      [](PluginProcessor& p, Listener* l) { p.removeListener(l); });
 }
 
 void PluginProcessor::removeListener(Listener* listener)

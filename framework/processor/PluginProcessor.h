@@ -151,9 +151,9 @@ public:
     static juce::String getWrapperTypeName(const juce::AudioProcessor* processor);
 
     //==============================================================================
-    /** Registers once and calls back at once with midiEnabledChanged. */
-    void addListener(Listener* listener);
-    void removeListener(Listener* listener);
+    /** Registers once and calls back at once with midiEnabledChanged (also when already
+        registered; the registration is then empty). Removal waits for a call in flight. */
+    ListenerRegistration addListener(Listener* listener);
     using juce::AudioProcessor::addListener;
     using juce::AudioProcessor::removeListener;
 
@@ -245,6 +245,7 @@ protected:
     juce::UndoManager undoManager;
 
 private:
+    void removeListener(Listener* listener);
     template <typename Callback> void callListeners(Callback&& fn);
     int numParamsForHost() const;
     /** The identifier of every index the host sees, in order. */

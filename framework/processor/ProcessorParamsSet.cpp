@@ -1,5 +1,6 @@
 #include "framework/processor/ProcessorParamsSet.h"
 
+#include "framework/core/JuceListenerRegistration.h"
 #include "framework/processor/PluginProcessor.h"
 
 #include <cmath>
@@ -9,13 +10,10 @@ namespace quorin
 ProcessorParamsSet::ProcessorParamsSet(const juce::String& tag, PluginProcessor* processorToUse)
     : PresetStateManager(tag, {}), processor(processorToUse)
 {
-    processor->addListener(this);
+    processorRegistration = listenTo<juce::AudioProcessor, juce::AudioProcessorListener>(*processor, this);
 }
 
-ProcessorParamsSet::~ProcessorParamsSet()
-{
-    processor->removeListener(this);
-}
+ProcessorParamsSet::~ProcessorParamsSet() = default;
 
 void ProcessorParamsSet::writeStateToXml(juce::XmlElement& element)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/ListenerRegistration.h"
 #include "framework/core/PresetStateManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -26,6 +27,7 @@ private:
     void readPass(const juce::XmlElement& element, bool metaPass);
 
     PluginProcessor* const processor;
+    ListenerRegistration processorRegistration;
 
     JUCE_DECLARE_NON_COPYABLE(ProcessorParamsSet)
 };

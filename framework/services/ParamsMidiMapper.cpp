@@ -176,9 +176,12 @@ void ParamsMidiMapper::handleAsyncUpdate()
 }
 
 //==============================================================================
-void ParamsMidiMapper::addListener(Listener* listener)
+ListenerRegistration ParamsMidiMapper::addListener(Listener* listener)
 {
-    listeners.add(listener);
+    if (!listeners.add(listener))
+        return {};
+    return ListenerRegistration::make(*this, listener,
+                                      [](ParamsMidiMapper& m, Listener* l) { m.removeListener(l); });
 }
 
 void ParamsMidiMapper::removeListener(Listener* listener)

@@ -60,11 +60,9 @@ public:
         follows this change already. */
     void handleControlChange(int controller, int value, Param* learnTarget);
 
-    /** Appends the listener unless it is null or already registered. */
-    void addListener(Listener* listener);
-    void removeListener(Listener* listener);
+    /** Appends the listener unless it is null or already registered (the registration is then empty). */
+    ListenerRegistration addListener(Listener* listener);
     using PresetStateManager::addListener;
-    using PresetStateManager::removeListener;
 
     /** One attribute per mapped parameter, parameter identifier = controller, last parameter first. */
     void writeStateToXml(juce::XmlElement& element) override;
@@ -72,6 +70,8 @@ public:
     void readStateFromXml(juce::XmlElement& element) override;
 
 private:
+    void removeListener(Listener* listener);
+
     /** The parameters of every reachable controller, flattened: controller c drives
         params[starts[c]] to params[starts[c + 1] - 1]. */
     struct Snapshot

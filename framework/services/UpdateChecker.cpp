@@ -61,10 +61,13 @@ UpdateChecker::~UpdateChecker()
     juce::Thread::removeListener(canceller.get());
 }
 
-void UpdateChecker::addListener(Listener* listener)
+ListenerRegistration UpdateChecker::addListener(Listener* listener)
 {
-    if (listener != nullptr)
-        listeners.add(listener);
+    if (listener == nullptr || listeners.contains(listener))
+        return {};
+    listeners.add(listener);
+    return ListenerRegistration::make(*this, listener,
+                                      [](UpdateChecker& c, Listener* l) { c.removeListener(l); });
 }
 
 void UpdateChecker::removeListener(Listener* listener)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/ListenerRegistration.h"
 #include "framework/services/VersionNumber.h"
 
 #include <juce_events/juce_events.h>
@@ -36,8 +37,8 @@ public:
     /** Stops the thread, aborting a request in flight, and drops a report not yet delivered. */
     ~UpdateChecker() override;
 
-    void addListener(Listener* listener);
-    void removeListener(Listener* listener);
+    /** Empty when the listener is null or already registered. */
+    ListenerRegistration addListener(Listener* listener);
 
     void setBaseUrl(const juce::URL& url) { baseUrl = url; }
 
@@ -57,6 +58,7 @@ public:
     static constexpr int stopTimeoutMs = 15000;
 
 private:
+    void removeListener(Listener* listener);
     class RequestCanceller;
 
     void run() override;

@@ -48,14 +48,13 @@ OrlamoBackgroundComponent::OrlamoBackgroundComponent(OrlamoAudioProcessor& proce
     setBufferedToImage(true);
 
     if (duckingActiveParam != nullptr)
-        duckingActiveParam->addListener(this);
+        duckingRegistration = duckingActiveParam->addListener(this);
 }
 
 OrlamoBackgroundComponent::~OrlamoBackgroundComponent()
 {
     // Returns only once no other thread is inside paramValueChanged.
-    if (duckingActiveParam != nullptr)
-        duckingActiveParam->removeListener(this);
+    duckingRegistration.reset();
     cancelPendingUpdate();
 }
 

@@ -61,6 +61,7 @@ private:
     const OrlamoLayout& layout;
     juce::Label labels[numLabels];
     quorin::Param* const duckingActiveParam;
+    quorin::ListenerRegistration duckingRegistration;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OrlamoBackgroundComponent)
 };

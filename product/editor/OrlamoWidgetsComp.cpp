@@ -119,9 +119,9 @@ OrlamoWidgetsComp::OrlamoWidgetsComp(quorin::PluginEditor& frameToJoin, OrlamoAu
                       params[filterActiveParam], params[syncLeftParam],   params[leftModRateParam],
                       params[leftModAmpParam],   params[syncRightParam],  params[rightModRateParam],
                       params[rightModAmpParam]};
-    for (auto* param : listenedParams)
-        if (param != nullptr)
-            param->addListener(this);
+    for (size_t i = 0; i < listenedParams.size(); ++i)
+        if (listenedParams[i] != nullptr)
+            paramRegistrations[i] = listenedParams[i]->addListener(this);
     startTimer(timerIntervalMs);
     setupFilterPlacementIcons();
     // Shown right from the start: the timer only follows later changes.
@@ -133,9 +133,8 @@ OrlamoWidgetsComp::~OrlamoWidgetsComp()
     stopTimer();
     // Removal returns only once no other thread is inside paramValueChanged, so no flag is written
     // into this panel after it is gone.
-    for (auto* param : listenedParams)
-        if (param != nullptr)
-            param->removeListener(this);
+    for (auto& registration : paramRegistrations)
+        registration.reset();
 
     if (filterTypeList != nullptr)
         filterTypeList->getDropDownList().getDisplayButton().setLookAndFeel(nullptr);

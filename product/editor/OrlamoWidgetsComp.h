@@ -189,6 +189,7 @@ private:
     std::array<quorin::Param*, numParamSlots> params{};
     // The ten parameters listened to, in registration order.
     std::array<quorin::Param*, 10> listenedParams{};
+    std::array<quorin::ListenerRegistration, 10> paramRegistrations;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OrlamoWidgetsComp)
 };

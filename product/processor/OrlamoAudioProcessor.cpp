@@ -1,5 +1,6 @@
 #include "product/processor/OrlamoAudioProcessor.h"
 
+#include "framework/core/JuceListenerRegistration.h"
 #include "framework/core/ParamBool.h"
 #include "framework/core/ParamFloat.h"
 #include "framework/core/ParamInt.h"
@@ -159,20 +160,15 @@ OrlamoAudioProcessor::OrlamoAudioProcessor(const quorin::HighResolutionClock& cl
 
     defineParameters();
     for (int i = 0; i < paramSet.size(); ++i)
-        paramSet.getParamAt(i)->addListener(this);
-    tapTempoLeft.addListener(this);
-    tapTempoRight.addListener(this);
-    getMidiMapper()->addListener(this);
+        registrations.push_back(paramSet.getParamAt(i)->addListener(this));
+    for (auto* tapTempo : {&tapTempoLeft, &tapTempoRight})
+        registrations.push_back(
+            quorin::listenTo<quorin::TapTempo, quorin::TapTempo::Listener>(*tapTempo, this));
+    registrations.push_back(
+        getMidiMapper()->addListener(static_cast<quorin::ParamsMidiMapper::Listener*>(this)));
 }
 
-OrlamoAudioProcessor::~OrlamoAudioProcessor()
-{
-    for (int i = 0; i < paramSet.size(); ++i)
-        paramSet.getParamAt(i)->removeListener(this);
-    tapTempoLeft.removeListener(this);
-    tapTempoRight.removeListener(this);
-    getMidiMapper()->removeListener(this);
-}
+OrlamoAudioProcessor::~OrlamoAudioProcessor() = default;
 
 void OrlamoAudioProcessor::defineParameters()
 {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class OrlamoLocalisedStringsManager;
 namespace quorin
@@ -206,6 +207,9 @@ private:
 
     // Message thread only: the source of the change that started the chain now being handled.
     int chainOrigin = -1;
+
+    // Last: removed before anything the call-backs touch (the sources live in the base or above).
+    std::vector<quorin::ListenerRegistration> registrations;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OrlamoAudioProcessor)
 };

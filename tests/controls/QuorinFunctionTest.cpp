@@ -16,22 +16,17 @@ namespace
 {
 struct ChangeCounter : QuorinFunction::Listener, PresetStateManager::Listener
 {
-    explicit ChangeCounter(QuorinFunction& f) : function(f)
-    {
-        function.addListener(static_cast<QuorinFunction::Listener*>(this));
-        function.addListener(static_cast<PresetStateManager::Listener*>(this));
-    }
-    ~ChangeCounter() override
-    {
-        function.removeListener(static_cast<QuorinFunction::Listener*>(this));
-        function.removeListener(static_cast<PresetStateManager::Listener*>(this));
-    }
+    explicit ChangeCounter(QuorinFunction& f) : function(f) {}
     void functionChanged(QuorinFunction*) override { ++functionChanges; }
     void stateChanged(PresetStateManager*) override { ++stateChanges; }
 
     QuorinFunction& function;
     int functionChanges = 0;
     int stateChanges = 0;
+    ListenerRegistration functionRegistration =
+        function.addListener(static_cast<QuorinFunction::Listener*>(this));
+    ListenerRegistration stateRegistration =
+        function.addListener(static_cast<PresetStateManager::Listener*>(this));
 };
 
 /** A function with end points (0, 0) and (1, 1) and inner points at the given x, each with y = x. */

@@ -24,6 +24,7 @@ struct GuardedListener : Param::Listener
     std::atomic<bool> registered{false};
     std::atomic<int> lateCalls{0};
     std::atomic<int> calls{0};
+    ListenerRegistration registration;
 };
 } // namespace
 
@@ -53,21 +54,20 @@ TEST(ParamListenerThreads, AudioThreadNotifiesWhileTheMessageThreadAddsAndRemove
         auto& l = pool[(size_t)(round++ % (int)pool.size())];
         if (l.registered.load())
         {
-            param.removeListener(&l);
+            l.registration.reset();
             l.registered.store(false); // any call from now on is a fault
         }
         else
         {
             l.registered.store(true);
-            param.addListener(&l);
+            l.registration = param.addListener(&l);
         }
     }
 
     running.store(false);
     audio.join();
     for (auto& l : pool)
-        if (l.registered.load())
-            param.removeListener(&l);
+        l.registration.reset();
 
     int lateCalls = 0, calls = 0;
     for (auto& l : pool)

@@ -133,34 +133,33 @@ TEST(ParamSet, ReadsTheSectionWhateverItsLetterCase)
     {
         Fixture f;
         test::StateCounter counter;
-        f.set.addListener(&counter);
+        auto registration = f.set.addListener(&counter);
         const auto xml = parse(text);
         EXPECT_TRUE(f.set.canReadFrom(*xml)) << text;
         EXPECT_TRUE(f.set.readFromParent(*xml)) << text;
         EXPECT_EQ(f.gain->getValue(), 2.0) << text;
         EXPECT_GT(counter.count, 0);
-        f.set.removeListener(&counter);
     }
 
     Fixture f;
     test::StateCounter counter;
-    f.set.addListener(&counter);
+    auto registration = f.set.addListener(&counter);
     const auto other = parse("<s><MIDIMAPPING gain=\"2.0\"/></s>");
     EXPECT_FALSE(f.set.canReadFrom(*other));
     EXPECT_FALSE(f.set.readFromParent(*other));
     EXPECT_EQ(counter.count, 0);
-    f.set.removeListener(&counter);
 }
 
 TEST(ParamSet, ReadsMetaParametersFirstAndFillsMissingValues)
 {
     Fixture f;
     OrderLog log;
+    std::vector<ListenerRegistration> registrations;
     for (auto [p, v] : std::vector<std::pair<Param*, double>>{
              {f.gain, 5.0}, {f.link, 0.0}, {f.time, 1.5}, {f.right, 80.0}, {f.choice, 3.0}})
     {
         p->setValue(v, ChangeSource::widget);
-        p->addListener(&log);
+        registrations.push_back(p->addListener(&log));
     }
     log.order.clear();
 
@@ -171,8 +170,6 @@ TEST(ParamSet, ReadsMetaParametersFirstAndFillsMissingValues)
     EXPECT_EQ(f.right->getValue(), 10.0);         // missing meta value: the lower end
     EXPECT_EQ(f.time->getValue(), (double)0.33f); // missing value: the default
     EXPECT_EQ(f.choice->getValue(), 1.0);
-    for (auto* p : {f.gain, f.link, f.time, f.right, f.choice})
-        p->removeListener(&log);
 }
 
 TEST(ParamSet, FrozenAndUnsavedParametersKeepTheirValues)
@@ -194,22 +191,20 @@ TEST(ParamSet, ReadingAnUnchangedSectionStillReportsOnce)
     Fixture f;
     const auto xml = juce::parseXML(f.write());
     test::StateCounter counter;
-    f.set.addListener(&counter);
+    auto registration = f.set.addListener(&counter);
     f.set.readFromParent(*xml);
     EXPECT_EQ(counter.count, 1);
-    f.set.removeListener(&counter);
 }
 
 TEST(ParamSet, EveryAppliedChangeReportsAStateChange)
 {
     Fixture f;
     test::StateCounter counter;
-    f.set.addListener(&counter);
+    auto registration = f.set.addListener(&counter);
     f.gain->setValue(1.0, ChangeSource::host);
     f.gain->setValue(1.0, ChangeSource::host); // not applied
     f.choice->setValue(2.0, ChangeSource::midiCC);
     EXPECT_EQ(counter.count, 2);
-    f.set.removeListener(&counter);
 }
 
 TEST(ParamSet, ReadsDefaultValuesAtSinglePrecision)

@@ -49,15 +49,15 @@ struct Watched
     explicit Watched(double minimum = 0.0, double maximum = 10.0, double step = 1.0)
         : param("p", "P", nullptr, 5.0, minimum, maximum, step, {})
     {
-        param.addListener(&listener);
+        registration = param.addListener(&listener);
         log.clear();
     }
-    ~Watched() { param.removeListener(&listener); }
 
     ParamFloat param;
     std::vector<Event> log;
     RecordingListener listener{"a", log};
     juce::UndoManager undo;
+    ListenerRegistration registration;
 };
 } // namespace
 
@@ -222,9 +222,10 @@ TEST(Param, NotifiesLastRegisteredFirstAndCallsNewListenersBackAtOnce)
     std::vector<Event> log;
     RecordingListener first("first", log), second("second", log);
 
-    p.addListener(&first);
-    p.addListener(&second);
-    p.addListener(&second); // registered once, called back twice
+    auto firstRegistration = p.addListener(&first);
+    auto secondRegistration = p.addListener(&second);
+    // Registered once, called back twice; the second registration is empty and removes nothing.
+    EXPECT_FALSE(p.addListener(&second));
     ASSERT_EQ(log.size(), 3u);
     for (const auto& e : log)
     {
@@ -241,11 +242,10 @@ TEST(Param, NotifiesLastRegisteredFirstAndCallsNewListenersBackAtOnce)
     EXPECT_DOUBLE_EQ(log[1].normalised, 0.7);
 
     log.clear();
-    p.removeListener(&second);
+    secondRegistration.reset();
     p.setValue(2.0, ChangeSource::host);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].listener, "first");
-    p.removeListener(&first);
 }
 
 TEST(Param, ListenerRemovedDuringANotificationIsNotCalledAfterwards)
@@ -253,10 +253,10 @@ TEST(Param, ListenerRemovedDuringANotificationIsNotCalledAfterwards)
     ParamFloat p("p", "P", nullptr, 5.0, 0.0, 10.0, 1.0, {});
     std::vector<Event> log;
     RecordingListener first("first", log), second("second", log), third("third", log);
-    p.addListener(&first);
-    p.addListener(&second);
-    p.addListener(&third);
-    third.onChange = [&] { p.removeListener(&second); };
+    auto firstRegistration = p.addListener(&first);
+    auto secondRegistration = p.addListener(&second);
+    auto thirdRegistration = p.addListener(&third);
+    third.onChange = [&] { secondRegistration.reset(); };
     log.clear();
 
     p.setValue(7.0, ChangeSource::host);
@@ -264,8 +264,6 @@ TEST(Param, ListenerRemovedDuringANotificationIsNotCalledAfterwards)
     EXPECT_EQ(log[0].listener, "third");
     EXPECT_EQ(log[1].listener, "first");
     third.onChange = nullptr;
-    p.removeListener(&first);
-    p.removeListener(&third);
 }
 
 TEST(Param, SkewPutsTheCentreAtHalfWay)
@@ -420,11 +418,10 @@ TEST(Param, DiscreteValuesLandOnAStepWhateverSetsThem)
     // A value within a quarter step of the current one still changes nothing.
     std::vector<Event> log;
     RecordingListener listener("l", log);
-    note.addListener(&listener);
+    auto registration = note.addListener(&listener);
     log.clear();
     note.setValue(17.4, ChangeSource::load);
     EXPECT_TRUE(log.empty());
-    note.removeListener(&listener);
 }
 
 TEST(Param, NoValueIsStoredAsANegativeZeroOrADenormal)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 using namespace quorin;
 using quorin::test::FrameTestEditor;
@@ -187,5 +188,39 @@ TEST_F(EditorFrameWiringTest, ClosingTheEditorWithToolWindowsOpenIsClean)
     editor.reset(static_cast<FrameTestEditor*>(processor.createEditor()));
     EXPECT_NE(editor->header, nullptr);
     EXPECT_NE(editor->windowsHolder, nullptr);
+}
+
+// Every source the frame listened to speaks once more after the editor closed, from the message
+// thread and from another; a listener left behind would be called on freed memory (AddressSanitizer
+// names it, a plain build usually crashes).
+TEST_F(EditorFrameWiringTest, AClosedEditorHearsNothingItsProcessorSaysAfterwards)
+{
+    holder().showPresetsBrowser();
+    holder().showMidiPresetsBrowser();
+    holder().showFreezer();
+    editor.reset();
+
+    std::thread other(
+        [this]
+        {
+            auto& params = processor.getParamSet();
+            for (int i = 0; i < params.size(); ++i)
+                params.getParamAt(i)->setValue(params.getParamAt(i)->maximum, ChangeSource::host);
+            processor.setMidiEnabled(!processor.isMidiEnabled());
+        });
+    other.join();
+    processor.gain->setValue(processor.gain->minimum, ChangeSource::widget, &processor.getUndoManager());
+    processor.getFrozenStateManager()->setFrozen("gain", true);
+    processor.getMidiMapper()->mapCcToParam(7, "gain");
+    processor.startMidiLearn("pan");
+    processor.stopMidiLearn();
+    for (auto* manager : {processor.getPresetFileManager(), processor.getMidiPresetFileManager()})
+    {
+        const auto file = manager->getUserFolder().getChildFile("After close.bvpreset");
+        EXPECT_TRUE(manager->savePresetFile(file));
+        file.deleteFile();
+    }
+    quorin::MessageLoop::runFor(50);
+    EXPECT_TRUE(processor.getUndoManager().canUndo());
 }
 } // namespace

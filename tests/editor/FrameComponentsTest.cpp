@@ -256,7 +256,7 @@ TEST(PluginMoveDetector, ReportsForegroundChangesOnceEachAndTheScaleFirstOnRegis
     juce::Component editor;
     PluginMoveDetector detector(editor, foreground);
     DetectorRecorder recorder;
-    detector.addListener(&recorder);
+    auto registration = detector.addListener(&recorder);
     EXPECT_EQ(recorder.events, juce::StringArray("lores"));
 
     foreground.inFront = false;
@@ -267,7 +267,6 @@ TEST(PluginMoveDetector, ReportsForegroundChangesOnceEachAndTheScaleFirstOnRegis
     detector.timerCallback();
     // The editor is on no screen: no moves are reported.
     EXPECT_EQ(recorder.events, juce::StringArray({"lores", "lost", "regained"}));
-    detector.removeListener(&recorder);
 }
 
 TEST(PluginMoveDetector, ReportsAMoveOfTheWindowOncePerTick)
@@ -285,7 +284,7 @@ TEST(PluginMoveDetector, ReportsAMoveOfTheWindowOncePerTick)
     editor.setBounds(0, 0, 200, 100);
     PluginMoveDetector detector(editor, foreground);
     DetectorRecorder recorder;
-    detector.addListener(&recorder);
+    auto registration = detector.addListener(&recorder);
 
     detector.timerCallback();
     window.setTopLeftPosition(150, 160);
@@ -293,7 +292,6 @@ TEST(PluginMoveDetector, ReportsAMoveOfTheWindowOncePerTick)
     detector.timerCallback();
     detector.timerCallback();
     EXPECT_EQ(recorder.events, juce::StringArray({"lores", "moved"}));
-    detector.removeListener(&recorder);
     EXPECT_EQ(test::ScopedXErrorHandler::errors().load(), 0);
 }
 } // namespace

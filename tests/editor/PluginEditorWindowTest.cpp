@@ -36,9 +36,7 @@ struct PluginEditorWindowTest : ::testing::Test
         std::unique_ptr<FrameTestEditor> editor(static_cast<FrameTestEditor*>(processor.createEditor()));
         // The test decides the foreground: focus under a test window manager comes and goes, and
         // losing it closes popups.
-        editor->moveDetector->removeListener(editor.get());
-        editor->moveDetector = std::make_unique<PluginMoveDetector>(*editor, foreground);
-        editor->moveDetector->addListener(editor.get());
+        editor->useMoveDetector(std::make_unique<PluginMoveDetector>(*editor, foreground));
         editor->setSize(width, height);
         editor->setTopLeftPosition(60, 40);
         editor->addToDesktop(juce::ComponentPeer::windowHasDropShadow);

@@ -63,8 +63,8 @@ TEST_F(FreezerTest, BuildingTheListChangesNoFlag)
     auto& manager = *processor->getFrozenStateManager();
     for (const char* id : {"timeLeft", "pan", "invert"})
         manager.setFrozen(id, true);
-    manager.addListener(&recorder);
-    manager.addListener(&states);
+    auto recorderRegistration = manager.addListener(&recorder);
+    auto statesRegistration = manager.addListener(&states);
 
     PresetsFreezerComponent freezer(*processor);
     EXPECT_EQ(recorder.changes, juce::StringArray());
@@ -75,8 +75,6 @@ TEST_F(FreezerTest, BuildingTheListChangesNoFlag)
     manager.setFrozen("mode", true);
     EXPECT_EQ(recorder.changes, juce::StringArray("mode on"));
     EXPECT_EQ(rowStates(freezer), juce::Array<bool>({true, false, true, true, false, true, false}));
-    manager.removeListener(&recorder);
-    manager.removeListener(&states);
 }
 
 TEST_F(FreezerTest, RowsAndFlagsFollowEachOther)

@@ -67,7 +67,7 @@ TEST_F(FrozenParameters, RestoredStateLoadsItsValuesThenItsFlags)
 
 TEST_F(FrozenParameters, TellListenersOncePerChangedFlag)
 {
-    frozen.addListener(this);
+    auto registration = frozen.addListener(this);
     frozen.setFrozen("gain", true);
     frozen.setFrozen("gain", true);
     frozen.setFrozen("mode", false);
@@ -77,7 +77,7 @@ TEST_F(FrozenParameters, TellListenersOncePerChangedFlag)
     states.set("mix", "1");
     frozen.setFrozenStates(states);
     frozen.unfreezeAll();
-    frozen.removeListener(this);
+    registration.reset();
 
     EXPECT_EQ(changes, juce::StringArray("gain=1", "gain=0", "mix=1", "mix=0"));
     EXPECT_FALSE(processor.getParam("mix")->frozen);
@@ -98,15 +98,12 @@ TEST_F(FrozenParameters, TellListenersOncePerChangedFlag)
         explicit State(juce::StringArray& l) : log(l) {}
         void stateChanged(quorin::PresetStateManager*) override { log.add("state"); }
     } state(changes);
-    frozen.addListener(this);
-    frozen.addListener(&late);
-    frozen.addListener(&state);
+    auto selfRegistration = frozen.addListener(this);
+    auto lateRegistration = frozen.addListener(&late);
+    auto stateRegistration = frozen.addListener(&state);
     changes.clear();
     frozen.setFrozen("mode", true);
     EXPECT_EQ(changes, juce::StringArray("late mode", "mode=1", "state"));
-    frozen.removeListener(&state);
-    frozen.removeListener(&late);
-    frozen.removeListener(this);
 }
 
 TEST_F(FrozenParameters, SectionHoldsEveryParameterInOrder)

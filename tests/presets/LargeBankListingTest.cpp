@@ -85,7 +85,7 @@ TEST_F(LargeBankListing, ARescanAbandonsTheListingItReplaces)
 
     // A manager destroyed while it lists returns at once and nothing of it runs afterwards.
     manager->scanUserPresets();
-    manager->removeListener(&listener);
+    listenerRegistration.reset();
     manager.reset();
     quorin::MessageLoop::runFor(50);
 }

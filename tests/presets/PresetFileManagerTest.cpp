@@ -89,9 +89,9 @@ TEST_F(PresetFileManagerTest, NewListenerLearnsTheCurrentPresetAtOnce)
     late.sharedLog = listener.sharedLog = &log;
     late.name = "late";
     listener.name = "first";
-    presets.addListener(&late);
+    auto lateRegistration = presets.addListener(&late);
     EXPECT_EQ(log, calls({"late: loaded A", "first: loaded A", "late: dirty A 1", "first: dirty A 1"}));
-    presets.removeListener(&late);
+    lateRegistration.reset();
     listener.sharedLog = nullptr;
 }
 

@@ -63,13 +63,13 @@ TEST(ProcessorParamsSet, WritesAndReadsJuceParametersInTheirOwnUnits)
               "<sorvel><PARAMS cutoff=\"1000.0\" link=\"0.0\" mix=\"50.0\"/></sorvel>");
 
     test::StateCounter counter;
-    set.addListener(&counter);
+    auto registration = set.addListener(&counter);
     set.readFromParent(*juce::parseXML("<s><params cutoff=\"440.0\" link=\"1.0\"/></s>"));
     EXPECT_FLOAT_EQ(processor.valueOf("cutoff"), 440.0f);
     EXPECT_FLOAT_EQ(processor.valueOf("link"), 1.0f);
     EXPECT_FLOAT_EQ(processor.valueOf("mix"), 50.0f);
     EXPECT_GE(counter.count, 3); // each change reported, then the section read
-    set.removeListener(&counter);
+    registration.reset();
 
     // With no own parameters the host sees the JUCE ones.
     EXPECT_EQ(processor.getNumParams(), 3);

@@ -16,11 +16,10 @@ struct ValueLog : Param::Listener
 {
     explicit ValueLog(Param* p) : param(p)
     {
-        param->addListener(this);
+        registration = param->addListener(this);
         values.clear(); // the call-back of registration
         onMessageThread.clear();
     }
-    ~ValueLog() override { param->removeListener(this); }
 
     void paramValueChanged(Param*, double value, double, int) override
     {
@@ -31,6 +30,7 @@ struct ValueLog : Param::Listener
     Param* param;
     std::vector<double> values;
     std::vector<bool> onMessageThread;
+    ListenerRegistration registration;
 };
 
 struct LearnLog : PluginProcessor::Listener
@@ -160,7 +160,7 @@ TEST_F(MidiFixture, LearningMapsTheLastControllerOnTheMessageThread)
 {
     ValueLog gain(processor.gain);
     MappingLog mappings;
-    mapper.addListener(&mappings);
+    auto registration = mapper.addListener(&mappings);
     mapper.mapCcToParam(8, "mix");
     mappings.log.clear();
     mappings.onMessageThread.clear();
@@ -187,14 +187,13 @@ TEST_F(MidiFixture, LearningMapsTheLastControllerOnTheMessageThread)
     process(midiOf({juce::MidiMessage::controllerEvent(1, 8, 0)}));
     EXPECT_EQ(processor.gain->getValue(), -24.0);
     EXPECT_EQ(processor.mix->getValue(), 0.0);
-    mapper.removeListener(&mappings);
 }
 
 TEST_F(MidiFixture, NestedLearnStartsNeedAsManyStops)
 {
     processor.setMidiEnabled(false);
     LearnLog listener;
-    processor.addListener(&listener);
+    auto registration = processor.addListener(&listener);
     listener.log.clear();
 
     struct Step
@@ -223,7 +222,6 @@ TEST_F(MidiFixture, NestedLearnStartsNeedAsManyStops)
         EXPECT_EQ(listener.log.joinIntoString(","), step.heard);
         EXPECT_EQ(processor.getMidiLearnTarget(), step.target);
     }
-    processor.removeListener(&listener);
 }
 
 TEST_F(MidiFixture, ProcessingMidiAllocatesNothingOnTheAudioThread)

@@ -204,14 +204,15 @@ TEST(PluginProcessorAudio, ProcessesWithDenormalsFlushedAndRestoresTheControlWor
 TEST_F(Fixture, ProcessorListenersHearOnlyChanges)
 {
     ProcessorListener listener;
-    processor.addListener(&listener);
-    processor.addListener(&listener); // registered once, yet told the current flag again
+    auto registration = processor.addListener(&listener);
+    // Registered once, yet told the current flag again; the empty registration removes nothing.
+    EXPECT_FALSE(processor.addListener(&listener));
     processor.setMidiEnabled(false);
     processor.setMidiEnabled(true);
     processor.setProgramChangeEnabled(true);
     processor.setMidiChannel(3);
     processor.setMidiChannel(3);
-    processor.removeListener(&listener);
+    registration.reset();
     processor.setMidiChannel(4);
     EXPECT_EQ(listener.log, juce::StringArray({"midi 0", "midi 0", "midi 1", "program 1", "channel 3"}));
 }
@@ -219,7 +220,7 @@ TEST_F(Fixture, ProcessorListenersHearOnlyChanges)
 TEST_F(Fixture, MidiLearnNestsStartsForOtherParameters)
 {
     ProcessorListener listener;
-    processor.addListener(&listener);
+    auto registration = processor.addListener(&listener);
     listener.log.clear();
 
     processor.startMidiLearn("time");
@@ -231,7 +232,6 @@ TEST_F(Fixture, MidiLearnNestsStartsForOtherParameters)
     processor.stopMidiLearn();
     EXPECT_EQ(processor.getMidiLearnTarget(), nullptr);
     EXPECT_EQ(listener.log, juce::StringArray({"midi 1", "learn 1", "learn 0"}));
-    processor.removeListener(&listener);
 }
 
 TEST(PluginProcessorIdentity, VersionAndTags)

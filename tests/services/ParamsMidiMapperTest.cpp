@@ -21,16 +21,6 @@ struct MappingLog : ParamsMidiMapper::Listener
 
 struct MapperFixture : ::testing::Test
 {
-    MapperFixture()
-    {
-        mapper.addListener(&log);
-        mapper.addListener(&counter);
-    }
-    ~MapperFixture() override
-    {
-        mapper.removeListener(&log);
-        mapper.removeListener(&counter);
-    }
 
     juce::String written()
     {
@@ -44,6 +34,8 @@ struct MapperFixture : ::testing::Test
     ParamsMidiMapper& mapper = *processor.getMidiMapper();
     MappingLog log;
     test::StateCounter counter;
+    ListenerRegistration logRegistration = mapper.addListener(&log);
+    ListenerRegistration counterRegistration = mapper.addListener(&counter);
 };
 } // namespace
 

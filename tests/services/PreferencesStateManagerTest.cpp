@@ -24,12 +24,11 @@ TEST(PreferencesStateManager, roundTripsThroughItsStateSection)
 
     PreferencesStateManager read("instancePrefs");
     CountingListener listener;
-    read.addListener(&listener);
+    auto registration = read.addListener(&listener);
     ASSERT_TRUE(read.readFromParent(state));
     EXPECT_EQ(read.getValue("theme", "1"), "0");
     EXPECT_EQ(read.getValue("other"), "") << "a key the system does not read is not restored";
     EXPECT_EQ(listener.calls, 1);
-    read.removeListener(&listener);
 }
 
 TEST(PreferencesStateManager, keysIgnoreCaseAndAbsentKeysGiveTheDefault)
@@ -54,7 +53,7 @@ TEST(PreferencesStateManager, aStateWithoutTheSectionOrWithoutAKeyKeepsTheValues
     prefs.setValue("other", "x");
 
     CountingListener listener;
-    prefs.addListener(&listener);
+    auto registration = prefs.addListener(&listener);
     EXPECT_FALSE(prefs.readFromParent(juce::XmlElement("sorvel")));
     EXPECT_EQ(listener.calls, 0);
     EXPECT_EQ(prefs.getValue("theme"), "0");
@@ -65,7 +64,6 @@ TEST(PreferencesStateManager, aStateWithoutTheSectionOrWithoutAKeyKeepsTheValues
 
     prefs.setValue("theme", "1");
     EXPECT_EQ(listener.calls, 2) << "a read and a change";
-    prefs.removeListener(&listener);
 }
 TEST(PreferencesStateManager, aDamagedSectionLeavesNothingInLaterSaves)
 {

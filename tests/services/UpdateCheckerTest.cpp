@@ -60,7 +60,7 @@ struct CheckerRun
     {
         checker.setBaseUrl(baseUrl);
         checker.setChangeLogMode(changeLogMode);
-        checker.addListener(&listener);
+        registration = checker.addListener(&listener);
     }
 
     bool startAndWaitForReport(int timeoutMs = 5000)
@@ -73,6 +73,7 @@ struct CheckerRun
     UpdateChecker checker{processor.getVersionString()};
     std::vector<Report> reports;
     RecordingListener listener{reports};
+    quorin::ListenerRegistration registration;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -295,7 +296,7 @@ TEST(UpdateCheckerStop, DeletingTheCheckerDropsAReportNotYetDelivered)
         UpdateChecker checker("1.5.0");
         checker.setBaseUrl(server.getUrl(updatePath));
         checker.setChangeLogMode(true);
-        checker.addListener(&listener);
+        auto registration = checker.addListener(&listener);
         checker.startThread();
         // The message loop is not run here, so the report stays posted until the checker is gone.
         ASSERT_TRUE(checker.waitForThreadToExit(5000));
@@ -347,12 +348,12 @@ TEST(UpdateCheckerListeners, AreCalledOnceEachLastRegisteredFirst)
     UpdateChecker checker("1.5.0");
     checker.setBaseUrl(server.getUrl(updatePath));
     checker.setChangeLogMode(true);
-    checker.addListener(&first);
-    checker.addListener(nullptr);
-    checker.addListener(&second);
-    checker.addListener(&first);
-    checker.addListener(&removed);
-    checker.removeListener(&removed);
+    auto firstRegistration = checker.addListener(&first);
+    EXPECT_FALSE(checker.addListener(nullptr));
+    auto secondRegistration = checker.addListener(&second);
+    // Already registered: an empty registration, whose end leaves the first one in place.
+    EXPECT_FALSE(checker.addListener(&first));
+    checker.addListener(&removed).reset();
 
     checker.startThread();
     ASSERT_TRUE(pumpUntil([&] { return reports.size() >= 2; }));

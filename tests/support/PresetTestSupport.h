@@ -115,20 +115,13 @@ protected:
         settings = std::make_unique<PluginSettings>(PluginSettings::createOptions("Brenvo", settingsName));
     }
 
-    ~PresetFixture() override
-    {
-        if (manager != nullptr)
-            manager->removeListener(&listener);
-    }
-
     PresetFileManager& makeManager()
     {
-        if (manager != nullptr)
-            manager->removeListener(&listener);
+        listenerRegistration.reset();
         manager =
             std::make_unique<PresetFileManager>(processor.getPresetFileOwner(), &processor.getParamSet(),
                                                 factory, designers, user, "bvpreset", settings.get());
-        manager->addListener(&listener);
+        listenerRegistration = manager->addListener(&listener);
         listener.clear();
         return *manager;
     }
@@ -150,6 +143,7 @@ protected:
     std::unique_ptr<PluginSettings> settings;
     RecordingListener listener;
     std::unique_ptr<PresetFileManager> manager;
+    ListenerRegistration listenerRegistration;
 };
 
 /** The head followed by more open elements than a recursive parser's stack can take. */

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <map>
+#include <vector>
 
 namespace quorin::test
 {
@@ -26,13 +27,7 @@ public:
         mode = new ParamInt("mode", "Mode", &paramSet, 0.0, 0.0, 3.0, {});
         invert = new ParamBool("invert", "Invert", &paramSet, 0.0, {});
         for (int i = 0; i < paramSet.size(); ++i)
-            paramSet.getParamAt(i)->addListener(this);
-    }
-
-    ~StateTestProcessor() override
-    {
-        for (int i = 0; i < paramSet.size(); ++i)
-            paramSet.getParamAt(i)->removeListener(this);
+            paramRegistrations.push_back(paramSet.getParamAt(i)->addListener(this));
     }
 
     void parameterValueChanged(Param*, double, double, int source) override { lastSource.store(source); }
@@ -53,6 +48,7 @@ public:
     Param *gain, *mix, *mode, *invert;
     std::atomic<int> lastSource{-1};
     int setUpFinishedCalls = 0;
+    std::vector<ListenerRegistration> paramRegistrations;
 };
 
 /** The product's folders under the test home. */

@@ -3,6 +3,7 @@
 #include "framework/processor/PluginProcessor.h"
 
 #include <atomic>
+#include <vector>
 
 namespace quorin::test
 {
@@ -24,17 +25,12 @@ public:
     void listenToParams()
     {
         for (int i = 0; i < paramSet.size(); ++i)
-            paramSet.getParamAt(i)->addListener(this);
-    }
-
-    ~StubProcessor() override
-    {
-        for (int i = 0; i < paramSet.size(); ++i)
-            paramSet.getParamAt(i)->removeListener(this);
+            paramRegistrations.push_back(paramSet.getParamAt(i)->addListener(this));
     }
 
     std::atomic<int> audioCalls{0};
     std::atomic<int> midiCalls{0};
     std::atomic<int> lastSource{-1};
+    std::vector<ListenerRegistration> paramRegistrations;
 };
 } // namespace quorin::test

@@ -31,18 +31,15 @@ public:
         sync->setValueText(1, "sync");
         locked->midiLearnable = false;
         for (int i = 0; i < paramSet.size(); ++i)
-            paramSet.getParamAt(i)->addListener(this);
+            registrations.push_back(paramSet.getParamAt(i)->addListener(this));
         juce::AudioProcessor::addListener(static_cast<juce::AudioProcessorListener*>(this));
-        PluginProcessor::addListener(static_cast<PluginProcessor::Listener*>(this));
+        registrations.push_back(PluginProcessor::addListener(static_cast<PluginProcessor::Listener*>(this)));
         learnChanges.clear();
     }
 
     ~WidgetTestProcessor() override
     {
-        PluginProcessor::removeListener(static_cast<PluginProcessor::Listener*>(this));
         juce::AudioProcessor::removeListener(static_cast<juce::AudioProcessorListener*>(this));
-        for (int i = 0; i < paramSet.size(); ++i)
-            paramSet.getParamAt(i)->removeListener(this);
     }
 
     /** The number of undo steps recorded, counted by undoing them all and redoing them again. */
@@ -66,6 +63,8 @@ public:
     std::vector<bool> learnChanges;
 
 private:
+    std::vector<ListenerRegistration> registrations;
+
     void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
     void audioProcessorChanged(juce::AudioProcessor*,
                                const juce::AudioProcessorListener::ChangeDetails&) override
@@ -85,10 +84,9 @@ struct ParamRecorder : Param::Listener
 {
     explicit ParamRecorder(Param& p) : param(p)
     {
-        param.addListener(this);
+        registration = param.addListener(this);
         changes.clear();
     }
-    ~ParamRecorder() override { param.removeListener(this); }
 
     void paramValueChanged(Param*, double value, double, int source) override
     {
@@ -102,5 +100,6 @@ struct ParamRecorder : Param::Listener
     };
     Param& param;
     std::vector<Change> changes;
+    ListenerRegistration registration;
 };
 } // namespace quorin::test

@@ -4,6 +4,7 @@
 #include "framework/processor/PluginProcessor.h"
 
 #include <atomic>
+#include <vector>
 
 namespace
 {
@@ -25,13 +26,7 @@ public:
         invert->meta = true;
 
         for (int i = 0; i < paramSet.size(); ++i)
-            paramSet.getParamAt(i)->addListener(this);
-    }
-
-    ~TestPluginProcessor() override
-    {
-        for (int i = 0; i < paramSet.size(); ++i)
-            paramSet.getParamAt(i)->removeListener(this);
+            paramRegistrations.push_back(paramSet.getParamAt(i)->addListener(this));
     }
 
     void prepareToPlay(double, int) override {}
@@ -75,6 +70,7 @@ private:
     std::atomic<float> mixAmount{1.0f};
     std::atomic<int> channelMode{0};
     std::atomic<bool> inverted{false};
+    std::vector<quorin::ListenerRegistration> paramRegistrations;
 };
 } // namespace
 
