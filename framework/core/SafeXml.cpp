@@ -18,6 +18,16 @@ std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::String& text)
     return juce::parseXML(text);
 }
 
+std::unique_ptr<juce::XmlElement> SafeXml::parseUtf8(const char* text, size_t size)
+{
+    if (text == nullptr || size > maxDocumentBytes || !juce::CharPointer_UTF8::isValidString(text, (int)size))
+    {
+        DBG("Refused XML that is not valid UTF-8 or larger than a document may be");
+        return nullptr;
+    }
+    return parse(juce::String::fromUTF8(text, (int)size));
+}
+
 std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::File& file)
 {
     juce::MemoryBlock bytes;
@@ -31,6 +41,24 @@ namespace
 bool isSmallRegularFile(const struct stat& info)
 {
     return S_ISREG(info.st_mode) && info.st_size >= 0 && (size_t)info.st_size <= SafeXml::maxDocumentBytes;
+}
+
+/** The bytes JUCE's parser may take into a name: its ASCII name characters, and any byte of a
+    multi-byte sequence (it takes letters and digits of every script). */
+bool isNameByte(char c)
+{
+    return (unsigned char)c >= 0x80 || std::isalnum((unsigned char)c) || c == '_' || c == '-' || c == ':' ||
+           c == '.';
+}
+
+bool isValidName(const char* name, size_t length)
+{
+    const auto isAsciiStart = [](char c) { return std::isalpha((unsigned char)c) || c == '_' || c == ':'; };
+    if (std::all_of(name, name + length, [](char c) { return (unsigned char)c < 0x80; }))
+        return length > 0 && isAsciiStart(name[0]);
+    return juce::CharPointer_UTF8::isValidString(name, (int)length) &&
+           juce::XmlElement::isValidXmlName(
+               juce::String(juce::CharPointer_UTF8(name), juce::CharPointer_UTF8(name + length)));
 }
 } // namespace
 
@@ -163,7 +191,7 @@ bool SafeXml::isWithinLimits(const char* text, size_t size, int maxDepth, juce::
             // entity references by its length (JUCE's parser copies the value read so far once per
             // reference, so that work grows with the product).
             char quote = 0;
-            size_t end = i + 1, valueStart = 0;
+            size_t end = i + 1, valueStart = 0, nameStart = 0;
             juce::uint64 references = 0;
             for (; end < size; ++end)
             {
@@ -175,8 +203,17 @@ bool SafeXml::isWithinLimits(const char* text, size_t size, int maxDepth, juce::
                         quote = 0;
                         entityWork += references * (juce::uint64)(end - valueStart);
                     }
+                    continue;
                 }
-                else if (text[end] == '"' || text[end] == '\'')
+                if (isNameByte(text[end]))
+                {
+                    nameStart = nameStart != 0 ? nameStart : end;
+                    continue;
+                }
+                if (nameStart != 0 && !isValidName(text + nameStart, end - nameStart))
+                    return false;
+                nameStart = 0;
+                if (text[end] == '"' || text[end] == '\'')
                 {
                     quote = text[end];
                     valueStart = end;
@@ -185,6 +222,8 @@ bool SafeXml::isWithinLimits(const char* text, size_t size, int maxDepth, juce::
                 else if (text[end] == '>')
                     break;
             }
+            if (nameStart != 0 && !isValidName(text + nameStart, end - nameStart))
+                return false;
             if (quote != 0)
                 entityWork += references * (juce::uint64)(end - valueStart);
             if (entityWork > maxEntityWork)

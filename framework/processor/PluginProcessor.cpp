@@ -424,7 +424,7 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::readStateBlock(const void* da
     const auto textSize = (size_t)length;
     juce::MemoryBlock text(bytes + 8, textSize);
     text.setSize(textSize + 4, true);
-    return SafeXml::parse(juce::String::fromUTF8(static_cast<const char*>(text.getData()), (int)textSize));
+    return SafeXml::parseUtf8(static_cast<const char*>(text.getData()), textSize);
 }
 
 PresetFileManager::Owner PluginProcessor::getPresetFileOwner()

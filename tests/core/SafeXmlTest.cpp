@@ -144,10 +144,36 @@ TEST(SafeXml, RefusesTextThatIsNotValidUtf8)
     {
         SCOPED_TRACE(juce::String::toHexString(text, (int)std::strlen(text)));
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        EXPECT_EQ(SafeXml::parse(juce::String::fromUTF8(text, (int)std::strlen(text))), nullptr);
+        EXPECT_EQ(SafeXml::parseUtf8(text, std::strlen(text)), nullptr);
         EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
     }
-    EXPECT_NE(SafeXml::parse(juce::String::fromUTF8("<r v=\"Gr\xc3\xbc\xc3\x9f \xe2\x82\xac\"/>")), nullptr);
+    const char* valid = "<r v=\"Gr\xc3\xbc\xc3\x9f \xe2\x82\xac\"/>";
+    EXPECT_NE(SafeXml::parseUtf8(valid, std::strlen(valid)), nullptr);
+}
+
+TEST(SafeXml, RefusesTagAndAttributeNamesThatAreNotXmlNames)
+{
+    struct Case
+    {
+        const char* text;
+        bool parses;
+    };
+    const Case cases[] = {
+        {"<1r/>", false},
+        {"< 1r/>", false},
+        {"<r><.c/></r>", false},
+        {"<r 9v=\"1\"/>", false},
+        {"<r v=\"1\" -w=\"2\"/>", false},
+        {"<r v=1/>", false},
+        {"<r-1._x:y v.1=\"9a\" _w='-'><c/></r>", true},
+        {"<Gr\xc3\xbc\xc3\x9f\xc3\xa9 \xc3\xa9t\xc3\xa9=\"1\"/>", true},
+        {"<r><!-- <1x> --><![CDATA[<2y>]]><?p 3z?></r>", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SafeXml::parseUtf8(c.text, std::strlen(c.text)) != nullptr, c.parses);
+    }
 }
 
 TEST(SafeXml, ReadsOnlyRegularFilesAndNeverWaits)
