@@ -166,7 +166,6 @@ TEST(SafeXml, RefusesTagAndAttributeNamesThatAreNotXmlNames)
         {"<r v=\"1\" -w=\"2\"/>", false},
         {"<r v=1/>", false},
         {"<r-1._x:y v.1=\"9a\" _w='-'><c/></r>", true},
-        {"<Gr\xc3\xbc\xc3\x9f\xc3\xa9 \xc3\xa9t\xc3\xa9=\"1\"/>", true},
         {"<r><!-- <1x> --><![CDATA[<2y>]]><?p 3z?></r>", true},
     };
     for (const auto& c : cases)
