@@ -60,9 +60,11 @@ public:
     static constexpr juce::uint64 maxEntityWork = (juce::uint64)1 << 26;
 
     /** isNestingWithin, the entity work of the attribute values at most maxEntityWork, and every
-        word in a start tag outside its quoted values a valid XML name. JUCE's parser takes any run of
-        letters, digits and "_-:." for a tag or attribute name (so "1a" too), and the element it
-        builds from a name that is not valid XML is one no writer could save. */
+        start tag as a writer writes it: its words valid XML names, a quoted value after each "=",
+        only well-formed character and entity references in the values. JUCE's parser takes any run
+        of letters, digits and "_-:." for a name (so "1a" too), ends a tag at an unquoted value and
+        reads a broken reference past the value's quote; the text after such a place can become
+        elements with names no writer could save. */
     static bool isWithinLimits(const char* text, size_t size, int maxDepth, juce::uint64 maxEntityWork);
 
     SafeXml() = delete;

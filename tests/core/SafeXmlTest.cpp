@@ -151,7 +151,7 @@ TEST(SafeXml, RefusesTextThatIsNotValidUtf8)
     EXPECT_NE(SafeXml::parseUtf8(valid, std::strlen(valid)), nullptr);
 }
 
-TEST(SafeXml, RefusesTagAndAttributeNamesThatAreNotXmlNames)
+TEST(SafeXml, RefusesStartTagsJuceWouldReadOtherwiseThanWritten)
 {
     struct Case
     {
@@ -165,7 +165,14 @@ TEST(SafeXml, RefusesTagAndAttributeNamesThatAreNotXmlNames)
         {"<r 9v=\"1\"/>", false},
         {"<r v=\"1\" -w=\"2\"/>", false},
         {"<r v=1/>", false},
+        {"<r v=w=\"1\" x=\"<.0\"/>", false},
+        {"<r v=\"&#x\" w=\"<1x/>\"/>", false},
+        {"<r v=\"&#1\" w=\"<1x/>;\"/>", false},
+        {"<r v=\"&e\" w=\"<1x/>;\"/>", false},
+        {"<r v=\"&#0;\"/>", false},
+        {"<r <?p \"?> v=\"<1x/>\"/>", false},
         {"<r-1._x:y v.1=\"9a\" _w='-'><c/></r>", true},
+        {"<r v = \"&amp;&LT;&#10;&#x20AC;&quot;\" w='\"<1x/>'/>", true},
         {"<r><!-- <1x> --><![CDATA[<2y>]]><?p 3z?></r>", true},
     };
     for (const auto& c : cases)
