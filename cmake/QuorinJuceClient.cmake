@@ -12,8 +12,8 @@
 #     Texts are written with plain new lines; the module's line ends are normalised first.
 # quorin_juce_client_state_edits()
 #     The edit function every wrapper copy gets: the VST3 state trailer is read within the block,
-#     its private data only when its counts are sane, and a state stream of unknown size no
-#     further than 8 MB.
+#     its private data only when its counts are sane, a state stream of unknown size no further
+#     than 8 MB, and a load on another thread never splits a gesture the host hears.
 
 set(QUORIN_JUCE_CLIENT_MODULE "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
 
@@ -189,6 +189,43 @@ function(quorin_juce_client_state_edits)
                     return;
 
                 auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
+]=])
+
+    # A host may load a state on its own thread while the plug-in's message thread tells it of a
+    # gesture: the flag that mutes gestures during a load can then change between a begin and its
+    # end, and the host hears a begin without an end (or an end without a begin). The host hears an
+    # end for each begin it heard, and only then.
+    quorin_juce_client_edit(${wrapper}
+[=[
+    void beginGesture (Vst::ParamID vstParamId)
+    {
+        if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread())
+            beginEdit (vstParamId);
+    }
+
+    void endGesture (Vst::ParamID vstParamId)
+    {
+        if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread())
+            endEdit (vstParamId);
+    }
+]=]
+[=[
+    // Quorin: the gestures the host heard begin, so that it hears their ends and no others
+    // (touched on the message thread only).
+    std::set<Vst::ParamID> gesturesBegunForHost;
+
+    void beginGesture (Vst::ParamID vstParamId)
+    {
+        if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread()
+            && gesturesBegunForHost.insert (vstParamId).second)
+            beginEdit (vstParamId);
+    }
+
+    void endGesture (Vst::ParamID vstParamId)
+    {
+        if (MessageManager::getInstance()->isThisTheMessageThread() && gesturesBegunForHost.erase (vstParamId) > 0)
+            endEdit (vstParamId);
+    }
 ]=])
 
     # A stream of unknown size is gathered in steps of at most 1 MB, each copying all read so far:

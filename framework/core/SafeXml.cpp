@@ -18,6 +18,16 @@ std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::String& text)
     return juce::parseXML(text);
 }
 
+std::unique_ptr<juce::XmlElement> SafeXml::parseUtf8(const char* text, size_t size)
+{
+    if (text == nullptr || size > maxDocumentBytes || !juce::CharPointer_UTF8::isValidString(text, (int)size))
+    {
+        DBG("Refused XML that is not valid UTF-8 or larger than a document may be");
+        return nullptr;
+    }
+    return parse(juce::String::fromUTF8(text, (int)size));
+}
+
 std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::File& file)
 {
     juce::MemoryBlock bytes;
@@ -31,6 +41,134 @@ namespace
 bool isSmallRegularFile(const struct stat& info)
 {
     return S_ISREG(info.st_mode) && info.st_size >= 0 && (size_t)info.st_size <= SafeXml::maxDocumentBytes;
+}
+
+/** The bytes JUCE's parser may take into a name: its ASCII name characters, and any byte of a
+    multi-byte sequence (it takes letters and digits of every script). */
+bool isNameByte(char c)
+{
+    return (unsigned char)c >= 0x80 || std::isalnum((unsigned char)c) || c == '_' || c == '-' || c == ':' ||
+           c == '.';
+}
+
+bool isValidName(const char* name, size_t length)
+{
+    const auto isAsciiStart = [](char c) { return std::isalpha((unsigned char)c) || c == '_' || c == ':'; };
+    if (std::all_of(name, name + length, [](char c) { return (unsigned char)c < 0x80; }))
+        return length > 0 && isAsciiStart(name[0]);
+    return juce::CharPointer_UTF8::isValidString(name, (int)length) &&
+           juce::XmlElement::isValidXmlName(
+               juce::String(juce::CharPointer_UTF8(name), juce::CharPointer_UTF8(name + length)));
+}
+
+/** The length of the character or entity reference at text[0] ("&"), or 0 when it is not one of
+    the forms XML writers use: a predefined entity, or a decimal or hexadecimal code point. JUCE's
+    parser reads any other "&" on to the next ";" or past a quote, ending the value elsewhere. */
+size_t referenceLength(const char* text, size_t size)
+{
+    // JUCE's parser takes the predefined entities in any letter case.
+    for (const char* entity : {"&amp;", "&quot;", "&apos;", "&lt;", "&gt;"})
+    {
+        const auto length = std::strlen(entity);
+        if (size >= length &&
+            std::equal(entity, entity + length, text,
+                       [](char lower, char c) { return lower == std::tolower((unsigned char)c); }))
+            return length;
+    }
+    if (size < 2 || text[1] != '#')
+        return 0;
+    const bool hex = size > 2 && (text[2] == 'x' || text[2] == 'X');
+    const size_t first = hex ? 3 : 2, maxDigits = hex ? 8 : 12;
+    juce::uint64 code = 0;
+    size_t k = first;
+    for (; k < size && k - first < maxDigits; ++k)
+    {
+        const int digit =
+            hex ? juce::CharacterFunctions::getHexDigitValue((juce::juce_wchar)(unsigned char)text[k])
+                : (std::isdigit((unsigned char)text[k]) ? text[k] - '0' : -1);
+        if (digit < 0)
+            break;
+        code = code * (hex ? 16 : 10) + (juce::uint64)digit;
+    }
+    const bool wellFormed = k > first && k < size && text[k] == ';' && code > 0 && code <= 0x10ffff;
+    return wellFormed ? k + 1 : 0;
+}
+
+struct StartTag
+{
+    size_t end = 0;              // the index of its ">", or the text's size
+    juce::uint64 entityWork = 0; // references x value length, summed over its values
+    bool readAsWritten = true;   // JUCE's parser reads its names and values as a writer wrote them
+};
+
+/** Scans the start tag at text[from] ("<"): its end outside quoted values, the entity work of the
+    values (JUCE's parser copies the value read so far once per reference, so that work grows with
+    the product), and whether JUCE's parser would read it the way this scan does: every word a valid
+    name, every "=" followed by a quoted value, every reference in a value well formed and no "<"
+    outside the values (JUCE's parser skips comments and processing instructions there). Where
+    JUCE's parser would not, it ends the tag or the value at another place and may take text after
+    it for elements with any name. */
+StartTag scanStartTag(const char* text, size_t size, size_t from)
+{
+    StartTag tag;
+    char quote = 0;
+    bool valueDue = false;
+    size_t end = from + 1, valueStart = 0, nameStart = 0;
+    juce::uint64 references = 0;
+    const auto fail = [&]
+    {
+        tag.readAsWritten = false;
+        tag.end = end;
+        return tag;
+    };
+    for (; end < size; ++end)
+    {
+        const char c = text[end];
+        if (quote != 0)
+        {
+            if (c == '&')
+            {
+                const auto length = referenceLength(text + end, size - end);
+                if (length == 0)
+                    return fail();
+                ++references;
+                end += length - 1;
+            }
+            else if (c == quote)
+            {
+                quote = 0;
+                tag.entityWork += references * (juce::uint64)(end - valueStart);
+            }
+            continue;
+        }
+        if (isNameByte(c) && !valueDue)
+        {
+            nameStart = nameStart != 0 ? nameStart : end;
+            continue;
+        }
+        if (nameStart != 0 && !isValidName(text + nameStart, end - nameStart))
+            return fail();
+        nameStart = 0;
+        if (c == '"' || c == '\'')
+        {
+            quote = c;
+            valueStart = end;
+            references = 0;
+            valueDue = false;
+        }
+        else if ((valueDue && !juce::CharacterFunctions::isWhitespace(c)) || c == '<')
+            return fail();
+        else if (c == '=')
+            valueDue = true;
+        else if (c == '>')
+            break;
+    }
+    if (nameStart != 0 && !isValidName(text + nameStart, end - nameStart))
+        return fail();
+    if (quote != 0)
+        tag.entityWork += references * (juce::uint64)(end - valueStart);
+    tag.end = end;
+    return tag;
 }
 } // namespace
 
@@ -159,36 +297,11 @@ bool SafeXml::isWithinLimits(const char* text, size_t size, int maxDepth, juce::
         }
         else
         {
-            // A start tag: find its end outside quoted attribute values, and weigh each value's
-            // entity references by its length (JUCE's parser copies the value read so far once per
-            // reference, so that work grows with the product).
-            char quote = 0;
-            size_t end = i + 1, valueStart = 0;
-            juce::uint64 references = 0;
-            for (; end < size; ++end)
-            {
-                if (quote != 0)
-                {
-                    references += text[end] == '&' ? 1 : 0;
-                    if (text[end] == quote)
-                    {
-                        quote = 0;
-                        entityWork += references * (juce::uint64)(end - valueStart);
-                    }
-                }
-                else if (text[end] == '"' || text[end] == '\'')
-                {
-                    quote = text[end];
-                    valueStart = end;
-                    references = 0;
-                }
-                else if (text[end] == '>')
-                    break;
-            }
-            if (quote != 0)
-                entityWork += references * (juce::uint64)(end - valueStart);
-            if (entityWork > maxEntityWork)
+            const auto tag = scanStartTag(text, size, i);
+            entityWork += tag.entityWork;
+            if (!tag.readAsWritten || entityWork > maxEntityWork)
                 return false;
+            const auto end = tag.end;
             if (end >= size || text[end - 1] != '/')
                 if (++depth > maxDepth)
                     return false;

@@ -24,6 +24,9 @@ public:
 
     /** The document element, or null when the text is refused or does not parse. */
     static std::unique_ptr<juce::XmlElement> parse(const juce::String& text);
+    /** The same for UTF-8 bytes received from outside (a state block's text): bytes that are not
+        valid UTF-8 are refused before a juce::String is made of them. */
+    static std::unique_ptr<juce::XmlElement> parseUtf8(const char* text, size_t size);
     /** The same for a file's text; null when readFile refuses the file. */
     static std::unique_ptr<juce::XmlElement> parse(const juce::File& file);
 
@@ -38,15 +41,16 @@ public:
     static bool isReadableDocument(const juce::File& file);
 
     /** Whether the UTF-8 text may be handed to JUCE's parser: at most maxDocumentBytes, valid
-        UTF-8, no document type or entity declaration, nesting within maxNesting and entity work within
-        maxEntityWork. */
+        UTF-8, no document type or entity declaration, nesting within maxNesting, entity work within
+        maxEntityWork and valid names. */
     static bool isAcceptable(const char* text, size_t size);
 
     /** Whether the UTF-8 text holds "<!DOCTYPE" or "<!ENTITY" in any letter case, anywhere. */
     static bool hasDeclarations(const char* text, size_t size);
 
-    /** Whether no element in the UTF-8 text lies deeper than maxDepth (the root is at depth 1).
-        Comments, CDATA, declarations and quoted attribute values are skipped. */
+    /** Whether no element in the UTF-8 text lies deeper than maxDepth (the root is at depth 1) and
+        its names are valid (see isWithinLimits). Comments, CDATA, declarations and quoted
+        attribute values are skipped. */
     static bool isNestingWithin(const char* text, size_t size, int maxDepth);
 
     /** JUCE's parser copies an attribute value read so far once per entity reference in it, so
@@ -55,7 +59,12 @@ public:
         milliseconds at worst, and far more than any description or path of ours needs. */
     static constexpr juce::uint64 maxEntityWork = (juce::uint64)1 << 26;
 
-    /** isNestingWithin, and the entity work of the attribute values at most maxEntityWork. */
+    /** isNestingWithin, the entity work of the attribute values at most maxEntityWork, and every
+        start tag as a writer writes it: its words valid XML names, a quoted value after each "=",
+        only well-formed character and entity references in the values. JUCE's parser takes any run
+        of letters, digits and "_-:." for a name (so "1a" too), ends a tag at an unquoted value and
+        reads a broken reference past the value's quote; the text after such a place can become
+        elements with names no writer could save. */
     static bool isWithinLimits(const char* text, size_t size, int maxDepth, juce::uint64 maxEntityWork);
 
     SafeXml() = delete;

@@ -1,5 +1,6 @@
 #include "framework/editor/PluginFooterComponent.h"
 
+#include "framework/core/SafeXml.h"
 #include "framework/editor/PluginEditor.h"
 #include "framework/lookandfeel/IconPaths.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
@@ -479,7 +480,8 @@ void PluginFooterComponent::loadMidiPreset(int index)
         return;
     if (file == midiPresetFileManager.getCurrentFile() && !midiPresetFileManager.isDirty())
         return;
-    if (auto xml = juce::parseXML(file))
+    // A bank file is outside input: read with the same checks as every other preset.
+    if (auto xml = SafeXml::parse(file))
         midiPresetFileManager.applyState(*xml, file);
 }
 

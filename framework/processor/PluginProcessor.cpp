@@ -424,7 +424,7 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::readStateBlock(const void* da
     const auto textSize = (size_t)length;
     juce::MemoryBlock text(bytes + 8, textSize);
     text.setSize(textSize + 4, true);
-    return SafeXml::parse(juce::String::fromUTF8(static_cast<const char*>(text.getData()), (int)textSize));
+    return SafeXml::parseUtf8(static_cast<const char*>(text.getData()), textSize);
 }
 
 PresetFileManager::Owner PluginProcessor::getPresetFileOwner()
@@ -470,21 +470,22 @@ Param* PluginProcessor::hostParam(int index) const
 }
 
 // A JUCE parameter at the index (or an index outside the set) gets JUCE's own answer; these base
-// calls are the only way to reach it through the indexed interface.
+// calls are the only way to reach it through the indexed interface. JUCE's name and value calls
+// assert on an index with no parameter, so there the neutral answer is given here.
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
 
 const juce::String PluginProcessor::getParameterName(int index)
 {
     if (const auto* param = hostParam(index))
         return param->name;
-    return juce::AudioProcessor::getParameterName(index);
+    return getParameters()[index] != nullptr ? juce::AudioProcessor::getParameterName(index) : juce::String();
 }
 
 float PluginProcessor::getParameter(int index)
 {
     if (const auto* param = hostParam(index))
         return (float)param->getNormalisedValue();
-    return juce::AudioProcessor::getParameter(index);
+    return getParameters()[index] != nullptr ? juce::AudioProcessor::getParameter(index) : 0.0f;
 }
 
 juce::String PluginProcessor::getParameterText(int index, int maximumStringLength)

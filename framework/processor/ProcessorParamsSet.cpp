@@ -51,10 +51,11 @@ void ProcessorParamsSet::readPass(const juce::XmlElement& element, bool metaPass
             element.hasAttribute(withId->paramID)
                 ? element.getDoubleAttribute(withId->paramID)
                 : (double)range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, ranged->getDefaultValue()));
-        const float normalised = range.convertTo0to1((float)v);
         // A value that is no number ("nan" in a pasted state) leaves the parameter as it is.
-        if (std::isnan(normalised))
+        if (std::isnan(v))
             continue;
+        // Values beyond the range (a damaged or hand-edited state) are read as its nearest end.
+        const float normalised = range.convertTo0to1(range.getRange().clipValue((float)v));
         if (normalised != ranged->getValue())
             ranged->setValueNotifyingHost(normalised);
     }

@@ -11,7 +11,8 @@ std::optional<StateBlock> StateBlock::split(const juce::MemoryBlock& componentSt
     if (size < 9 || std::memcmp(bytes, "VC2!", 4) != 0)
         return std::nullopt;
     const auto length = (size_t)juce::ByteOrder::littleEndianInt(bytes + 4);
-    if (length > size - 9)
+    // Text that is not UTF-8 has no juce::String form to edit.
+    if (length > size - 9 || !juce::CharPointer_UTF8::isValidString(bytes + 8, (int)length))
         return std::nullopt;
     StateBlock block;
     block.xml = juce::String::fromUTF8(bytes + 8, (int)length);

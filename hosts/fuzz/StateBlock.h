@@ -17,7 +17,8 @@ struct StateBlock
     juce::String xml;
     juce::MemoryBlock trailer; // everything after the processor's block, as it was
 
-    /** The parts of a well-formed component state; nothing when the header does not hold. */
+    /** The parts of a well-formed component state; nothing when the header does not hold or the
+        text is not valid UTF-8. */
     static std::optional<StateBlock> split(const juce::MemoryBlock& componentState);
     /** The processor's block with a length field that matches the text, then the trailer. */
     juce::MemoryBlock join() const;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <sys/utsname.h>
 
 namespace quorin::host
 {
@@ -23,6 +24,17 @@ bool hasTextsByValue(const juce::AudioProcessorParameter& parameter)
 bool isMidiControllerStandIn(const juce::AudioProcessorParameter& parameter)
 {
     return !parameter.isAutomatable() && parameter.getName(64).startsWith("MIDI CC ");
+}
+
+/** Where a Linux VST3 bundle keeps its module for this machine, as JUCE looks for it. */
+juce::File moduleInBundle(const juce::File& bundle)
+{
+    struct utsname machine;
+    if (::uname(&machine) != 0)
+        return {};
+    return bundle.getChildFile("Contents")
+        .getChildFile(juce::String(machine.machine) + "-linux")
+        .getChildFile(bundle.getFileNameWithoutExtension() + ".so");
 }
 
 /** A time in seconds as a sample position at or after the start; callers drop NaN times. */
@@ -47,16 +59,35 @@ juce::String HeadlessHost::load(const juce::File& bundle, double sampleRate, int
         return "Bad sample rate or block size";
     if (!bundle.exists())
         return "No such bundle: " + bundle.getFullPathName();
+    // JUCE takes any folder named *.vst3 for a bundle and asserts when it holds no module with a
+    // VST3 factory, so the module is opened and its entry looked up first. It stays open while the
+    // plug-in is loaded.
+    const auto modulePath = moduleInBundle(bundle);
+    if (!modulePath.existsAsFile())
+        return "No VST3 module in " + bundle.getFullPathName();
+    if (!module.open(modulePath.getFullPathName()))
+        return "Could not open " + modulePath.getFullPathName();
+    if (module.getFunction("GetPluginFactory") == nullptr)
+    {
+        module.close();
+        return "No VST3 factory in " + modulePath.getFullPathName();
+    }
 
     juce::OwnedArray<juce::PluginDescription> types;
     format.findAllTypesForFile(types, bundle.getFullPathName());
     if (types.isEmpty())
+    {
+        module.close();
         return "No VST3 plug-in found in " + bundle.getFullPathName();
+    }
 
     juce::String error;
     instance = format.createInstanceFromDescription(*types[0], sampleRate, blockSize, error);
     if (instance == nullptr)
+    {
+        module.close();
         return error.isNotEmpty() ? error : "Could not create the plug-in in " + bundle.getFullPathName();
+    }
 
     instance->enableAllBuses();
     instance->setPlayHead(&playHead);
@@ -70,6 +101,7 @@ void HeadlessHost::unload()
         return;
     instance->releaseResources();
     instance.reset();
+    module.close();
     preparedSampleRate = 0.0;
     preparedBlockSize = 0;
 }

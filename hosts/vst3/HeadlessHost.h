@@ -145,6 +145,7 @@ private:
                          double sampleRate);
 
     juce::VST3PluginFormat format;
+    juce::DynamicLibrary module; // the loaded plug-in's module, opened to check it before JUCE does
     std::unique_ptr<juce::AudioPluginInstance> instance;
     HostPlayHead playHead;
     double preparedSampleRate = 0.0;

@@ -144,10 +144,42 @@ TEST(SafeXml, RefusesTextThatIsNotValidUtf8)
     {
         SCOPED_TRACE(juce::String::toHexString(text, (int)std::strlen(text)));
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        EXPECT_EQ(SafeXml::parse(juce::String::fromUTF8(text, (int)std::strlen(text))), nullptr);
+        EXPECT_EQ(SafeXml::parseUtf8(text, std::strlen(text)), nullptr);
         EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
     }
-    EXPECT_NE(SafeXml::parse(juce::String::fromUTF8("<r v=\"Gr\xc3\xbc\xc3\x9f \xe2\x82\xac\"/>")), nullptr);
+    const char* valid = "<r v=\"Gr\xc3\xbc\xc3\x9f \xe2\x82\xac\"/>";
+    EXPECT_NE(SafeXml::parseUtf8(valid, std::strlen(valid)), nullptr);
+}
+
+TEST(SafeXml, RefusesStartTagsJuceWouldReadOtherwiseThanWritten)
+{
+    struct Case
+    {
+        const char* text;
+        bool parses;
+    };
+    const Case cases[] = {
+        {"<1r/>", false},
+        {"< 1r/>", false},
+        {"<r><.c/></r>", false},
+        {"<r 9v=\"1\"/>", false},
+        {"<r v=\"1\" -w=\"2\"/>", false},
+        {"<r v=1/>", false},
+        {"<r v=w=\"1\" x=\"<.0\"/>", false},
+        {"<r v=\"&#x\" w=\"<1x/>\"/>", false},
+        {"<r v=\"&#1\" w=\"<1x/>;\"/>", false},
+        {"<r v=\"&e\" w=\"<1x/>;\"/>", false},
+        {"<r v=\"&#0;\"/>", false},
+        {"<r <?p \"?> v=\"<1x/>\"/>", false},
+        {"<r-1._x:y v.1=\"9a\" _w='-'><c/></r>", true},
+        {"<r v = \"&amp;&LT;&#10;&#x20AC;&quot;\" w='\"<1x/>'/>", true},
+        {"<r><!-- <1x> --><![CDATA[<2y>]]><?p 3z?></r>", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SafeXml::parseUtf8(c.text, std::strlen(c.text)) != nullptr, c.parses);
+    }
 }
 
 TEST(SafeXml, ReadsOnlyRegularFilesAndNeverWaits)

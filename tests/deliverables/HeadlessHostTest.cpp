@@ -51,7 +51,10 @@ TEST_F(HeadlessHostTest, ReportsBundlesItCannotLoad)
 {
     const auto folder = juce::File::createTempFile("not-a-bundle.vst3");
     ASSERT_TRUE(folder.createDirectory());
-    for (const auto& path : {folder.getChildFile("missing.vst3"), folder})
+    // A bundle whose module is no library at all.
+    const auto emptyModule = folder.getChildFile("empty.vst3");
+    ASSERT_TRUE(emptyModule.getChildFile("Contents/x86_64-linux/empty.so").create());
+    for (const auto& path : {folder.getChildFile("missing.vst3"), folder, emptyModule})
     {
         SCOPED_TRACE(path.getFullPathName().toStdString());
         HeadlessHost other;

@@ -226,8 +226,10 @@ TEST_F(SorvelHostParameters, sessionsKeepTheirStateBlockWithTheBypassOutsideTheP
 TEST(SorvelHostTool, listsStepsAndTheHostsBypassAndSetsValuesByText)
 {
     juce::ChildProcess tool;
+    // The listing alone: a debug build's JUCE writes its version to the error output first.
     ASSERT_TRUE(tool.start(juce::StringArray{QUORIN_HOST_TOOL, SORVEL_VST3_BUNDLE, "--set-text",
-                                             "Time Synced Left=1/4", "--list"}));
+                                             "Time Synced Left=1/4", "--list"},
+                           juce::ChildProcess::wantStdOut));
     const auto output = tool.readAllProcessOutput();
     tool.waitForProcessToFinish(60000);
     ASSERT_EQ(tool.getExitCode(), 0u) << output;

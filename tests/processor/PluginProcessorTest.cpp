@@ -69,6 +69,7 @@ TEST_F(Fixture, DescribesEachParameterToTheHost)
     EXPECT_EQ(base.getParameterIdAt(2), "mode");
     EXPECT_EQ(base.getParameterIdAt(99), "");
     EXPECT_EQ(base.getParameterName(99), "");
+    EXPECT_EQ(base.getParameter(99), 0.0f);
     EXPECT_EQ(base.getParameterText(-1, 5), "");
     EXPECT_EQ(base.getNumParams(), 8);
 }
