@@ -104,10 +104,10 @@ struct StartTag
 /** Scans the start tag at text[from] ("<"): its end outside quoted values, the entity work of the
     values (JUCE's parser copies the value read so far once per reference, so that work grows with
     the product), and whether JUCE's parser would read it the way this scan does: every word a valid
-    name, every "=" followed by a quoted value, every reference in a value well formed and no "<"
-    outside the values (JUCE's parser skips comments and processing instructions there). Where
-    JUCE's parser would not, it ends the tag or the value at another place and may take text after
-    it for elements with any name. */
+    name, every "=" followed by a quoted value and every quoted value led by an "=", every reference in a
+   value well formed and no "<" outside the values (JUCE's parser skips comments and processing instructions
+   there). Where JUCE's parser would not, it ends the tag or the value at another place and may take text
+   after it for elements with any name. */
 StartTag scanStartTag(const char* text, size_t size, size_t from)
 {
     StartTag tag;
@@ -151,6 +151,9 @@ StartTag scanStartTag(const char* text, size_t size, size_t from)
         nameStart = 0;
         if (c == '"' || c == '\'')
         {
+            // A quote that no "=" leads up to ends JUCE's reading of the tag there.
+            if (!valueDue)
+                return fail();
             quote = c;
             valueStart = end;
             references = 0;

@@ -165,6 +165,7 @@ TEST(SafeXml, RefusesStartTagsJuceWouldReadOtherwiseThanWritten)
         {"<r 9v=\"1\"/>", false},
         {"<r v=\"1\" -w=\"2\"/>", false},
         {"<r v=1/>", false},
+        {"<r t'v=\"0\" w=<0.0\"/>", false},
         {"<r v=w=\"1\" x=\"<.0\"/>", false},
         {"<r v=\"&#x\" w=\"<1x/>\"/>", false},
         {"<r v=\"&#1\" w=\"<1x/>;\"/>", false},
@@ -179,6 +180,8 @@ TEST(SafeXml, RefusesStartTagsJuceWouldReadOtherwiseThanWritten)
     {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(SafeXml::parseUtf8(c.text, std::strlen(c.text)) != nullptr, c.parses);
+        // Refused before JUCE's parser sees it: half-read elements with such names assert there.
+        EXPECT_EQ(SafeXml::isAcceptable(c.text, std::strlen(c.text)), c.parses);
     }
 }
 
