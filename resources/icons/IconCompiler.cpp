@@ -94,6 +94,8 @@ void writeArray(juce::MemoryOutputStream& out, const juce::String& name, const j
 
 int main(int argc, char* argv[])
 {
+    // Drawables are components: they want a message manager, and JUCE's shutdown frees its caches.
+    const juce::ScopedJuceInitialiser_GUI juceRuntime;
     if (argc < 2)
     {
         std::cerr << "usage: quorin_icon_compiler OUTPUT.cpp icons ICON.svg... images IMAGE.svg...\n";
