@@ -95,7 +95,11 @@ PresetFileManager::PresetFileManager(const Owner& ownerToUse, PresetStateManager
         stateManagers.add(stateManager);
     extension = fileExtension.startsWithChar('.') ? fileExtension : "." + fileExtension;
 
-    listingsUpdater.callback = [this] { takeFinishedListings(); };
+    listingsUpdater.callback = [this]
+    {
+        if (constructed.load())
+            takeFinishedListings();
+    };
     factoryFolder = factory;
     designersFolder = designers;
     userFolder = user;
@@ -123,6 +127,10 @@ PresetFileManager::PresetFileManager(const Owner& ownerToUse, PresetStateManager
     for (auto& manager : stateManagers)
         if (manager != nullptr)
             stateRegistrations.push_back(manager->addListener(this));
+
+    // Listings that finished while the constructor ran are taken on the message thread from now on.
+    constructed.store(true);
+    listingsUpdater.triggerAsyncUpdate();
 }
 
 PresetFileManager::~PresetFileManager()

@@ -242,6 +242,9 @@ private:
         void handleAsyncUpdate() override { callback(); }
     };
     ListingsUpdater listingsUpdater;
+    /** Set once the constructor is done: a host may build the manager on its own thread while the
+        plug-in's message thread already handles finished listings. */
+    std::atomic<bool> constructed{false};
     std::unique_ptr<PresetListing> listings[numRoots];
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PresetFileManager)
