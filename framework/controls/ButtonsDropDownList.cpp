@@ -4,6 +4,8 @@
 #include "framework/controls/FilledPathButton.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 namespace quorin
 {
 static juce::Array<juce::Button*> withoutNulls(const juce::Array<juce::Button*>& buttons)
@@ -77,7 +79,9 @@ void ButtonsDropDownList::showMenu()
     auto options = juce::PopupMenu::Options()
                        .withTargetComponent(this)
                        .withMinimumWidth(getWidth())
-                       .withStandardItemHeight(getHeight());
+                       .withStandardItemHeight(getHeight())
+                       // Inside the editor: the grid stays over the editor's face, never beyond it.
+                       .withParentComponent(findParentComponentOfClass<juce::AudioProcessorEditor>());
     popupMenu.showMenu(this, options);
 }
 

@@ -6,9 +6,10 @@
 
 namespace quorin
 {
-/** A typeface that draws the characters its face lacks (Japanese or Chinese in a preset name, say)
-    from an installed face that has them, instead of drawing the face's empty boxes. Metrics and
-    every character the face has stay the face's own. Message thread only. */
+/** A typeface that draws the characters its face lacks (Japanese or Chinese in a preset name, a
+    symbol) from an installed face that has them, instead of drawing the face's empty boxes: the
+    faces with the Japanese and Chinese glyphs are asked first, then every other installed face.
+    Metrics and every character the face has stay the face's own. Message thread only. */
 class FallbackTypeface : public juce::Typeface
 {
 public:
@@ -17,9 +18,12 @@ public:
     /** The face wrapped, or null for a null face. */
     static juce::Typeface::Ptr wrap(juce::Typeface::Ptr face);
 
-    /** The installed face that stands in for missing characters, loaded on first use; null when
-        the system has none. */
+    /** The installed face that stands in for missing Japanese and Chinese characters, loaded on
+        first use; null when the system has none. */
     static juce::Typeface::Ptr getStandInFace();
+    /** The installed face that draws a character the wrapped faces lack, the likeliest first;
+        null when no installed face has it. */
+    static juce::Typeface::Ptr getStandInFaceFor(juce::juce_wchar character);
 
     float getAscent() const override;
     float getDescent() const override;
@@ -35,18 +39,20 @@ public:
     const juce::Typeface::Ptr face;
 
 private:
-    // Glyph numbers of the stand-in face carry this bit, so that no glyph cache mixes them with the
-    // face's own glyph of the same character.
-    static constexpr int standInGlyphFlag = 1 << 30;
+    // Glyph numbers are characters (below 2^21); those of a stand-in face carry its number above
+    // them, so that no glyph cache mixes them with the face's own glyph of the same character.
+    static constexpr int standInShift = 21;
+    static constexpr int characterMask = (1 << standInShift) - 1;
 
-    bool isDrawnByStandIn(juce::juce_wchar character);
+    /** The number (from 1) of the stand-in face that draws the character, 0 for the face itself. */
+    int standInFor(juce::juce_wchar character);
     /** Calls back with each run of characters that one face draws. */
     template <typename Callback> void forEachRun(const juce::String& text, Callback&& callback);
 
     // JUCE's own fallback for a face's missing glyph asks the default font's typeface, which may
     // be this one: a call that comes back into it answers nothing instead of recursing.
     bool busy = false;
-    std::unordered_map<juce::juce_wchar, bool> standInCharacters;
+    std::unordered_map<juce::juce_wchar, int> standInCharacters;
     juce::Path missingGlyph;
     bool missingGlyphKnown = false;
 };

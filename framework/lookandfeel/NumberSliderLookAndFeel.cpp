@@ -127,6 +127,17 @@ juce::TextEditor* NumberSliderLookAndFeel::SliderLabelComp::createEditorComponen
 {
     auto* editor = juce::Label::createEditorComponent();
     editor->setBorder(juce::BorderSize<int>(0));
+    // Typed digits, the caret and the selection take the slider's colours as they are now: the
+    // text box was made before a theme wrote its colours, and a theme change does not remake it.
+    if (auto* slider = findSlider())
+    {
+        const auto text = slider->findColour(juce::Slider::textBoxTextColourId);
+        const auto highlight = slider->findColour(juce::Slider::textBoxHighlightColourId);
+        editor->setColour(juce::TextEditor::textColourId, text);
+        editor->setColour(juce::CaretComponent::caretColourId, text);
+        editor->setColour(juce::TextEditor::highlightColourId, highlight);
+        editor->setColour(juce::TextEditor::highlightedTextColourId, highlight.contrasting(1.0f));
+    }
     editor->setJustification(getJustificationType());
     return editor;
 }

@@ -302,7 +302,10 @@ void QuorinFlatLookAndFeel::drawLabel(juce::Graphics& g, juce::Label& label)
         const float f = label.isEnabled() ? 1.0f : 0.4f;
         const auto font = getLabelFont(label);
         const auto area = getLabelBorderSize(label).subtractedFrom(label.getLocalBounds());
-        const int lines = juce::jmax(2, (int)((float)area.getHeight() / font.getHeight()));
+        // A table cell (a preset's name or bank) keeps its font on one line: a text too long for
+        // it ends in an ellipsis instead of being split over two lines at half the height.
+        const bool cell = label.findParentComponentOfClass<juce::TableListBox>() != nullptr;
+        const int lines = cell ? 1 : juce::jmax(2, (int)((float)area.getHeight() / font.getHeight()));
         g.setColour(label.findColour(juce::Label::textColourId).withMultipliedAlpha(f));
         g.setFont(font);
         g.drawFittedText(label.getText(), area, label.getJustificationType(), lines, 1.0f);

@@ -68,7 +68,9 @@ void QuorinLookAndFeel::layoutPluginFooter(juce::Component& footer, juce::Compon
                                            juce::Component& freezeButton, juce::Component& preferencesButton)
 {
     const int W = footer.getWidth(), H = footer.getHeight();
-    const int c = juce::jmin(W, rnd(0.7f * (float)W));
+    // The tips leave room for the MIDI text button's longest texts ("Stop Midi Learn" and its
+    // translations) at a readable size.
+    const int c = juce::jmin(W, rnd(0.6f * (float)W));
     tooltipDisplay.setBounds(0, 1, c, juce::jmax(0, H - 1));
 
     juce::Rectangle<int> area(c, 1, juce::jmax(0, W - c - 27), juce::jmax(0, H - 1));
@@ -84,8 +86,8 @@ void QuorinLookAndFeel::layoutPluginFooter(juce::Component& footer, juce::Compon
     area.removeFromRight(juce::jmin(gap, area.getWidth()));
 
     const int t = area.getWidth();
-    const int v = juce::jmin(t, rnd(4.5f * (float)e));
-    const int k = rnd(0.25f * (float)e);
+    const int v = t;
+    const int k = juce::jmin(rnd(0.25f * (float)e), 2);
     const juce::Rectangle<int> textButtonArea(c + t - v, k + 1, v, juce::jmax(0, H - 1 - 2 * k));
     midiMenuButton.setBounds(textButtonArea);
     stopMidiLearnButton.setBounds(textButtonArea);

@@ -177,6 +177,9 @@ void QuorinLookAndFeel::getIdealPopupMenuItemSize(const juce::String& text, bool
         idealWidth = (int)std::ceil(font.getStringWidthFloat(text));
         return;
     }
+    // An item is never lower than the menu's font needs, however small the control that opened
+    // the menu: its text is drawn at most 0.75 of the item's height.
+    standardMenuItemHeight = juce::jmax(standardMenuItemHeight, (int)std::ceil(font.getHeight() / 0.75f));
     if (font.getHeight() > (float)standardMenuItemHeight / 1.3f)
         font.setHeight((float)standardMenuItemHeight / 1.3f);
     idealHeight = standardMenuItemHeight;

@@ -36,6 +36,9 @@ void PresetInfoComponent::setValue(juce::TextEditor& editor, const juce::String&
                                    const juce::String& placeholder)
 {
     editor.setText(text.isEmpty() ? placeholder : text, true);
+    // A value wider than its field reads from its start: the caret setText leaves at the end
+    // would scroll the start, and with it the first letters, out of view.
+    editor.moveCaretToTop(false);
 }
 
 void PresetInfoComponent::setPresetName(const juce::String& text)

@@ -4,6 +4,12 @@
 
 namespace quorin
 {
+juce::String selectedRowPath(PresetsTable& table)
+{
+    const auto path = table.getModel().getFilteredPaths()[table.getListBox().getSelectedRow()];
+    return juce::File::isAbsolutePath(path) ? path : juce::String();
+}
+
 void showPresetFileInfo(PresetInfoComponent& info, PresetFileManager& manager, const juce::File& file)
 {
     const bool hasPath = file.getFullPathName().isNotEmpty();
@@ -175,12 +181,20 @@ void PresetsBrowserComponent::bankSelected(PresetsBanksTreeComponent*)
 void PresetsBrowserComponent::presetLoaded(PresetFileManager*, const juce::File& file, const juce::String&)
 {
     loadedPresetPath = file.getFullPathName();
+    menuPresetPath.clear();
     showPresetInfo(file);
 }
 
 void PresetsBrowserComponent::bankCreated(PresetFileManager*, const juce::File&)
 {
     banksTree->refresh(true);
+}
+
+void PresetsBrowserComponent::presetClicked(const juce::MouseEvent& event, PresetsTable*,
+                                            const juce::String& path)
+{
+    // A left click loads the row, which then is the preset shown when the mouse leaves.
+    menuPresetPath = event.mods.isPopupMenu() ? path : juce::String();
 }
 
 void PresetsBrowserComponent::presetSelected(PresetsTable*, const juce::String& path)
@@ -196,7 +210,9 @@ void PresetsBrowserComponent::presetMouseEnter(const juce::MouseEvent&, PresetsT
 
 void PresetsBrowserComponent::presetMouseExit(const juce::MouseEvent&, PresetsTable*, const juce::String&)
 {
-    if (presetPaths.contains(loadedPresetPath))
+    if (menuPresetPath.isNotEmpty() && selectedRowPath(table) == menuPresetPath)
+        showPresetInfo(juce::File(menuPresetPath));
+    else if (presetPaths.contains(loadedPresetPath))
         showPresetInfo(juce::File(loadedPresetPath));
     else
         info.showPlaceholders();

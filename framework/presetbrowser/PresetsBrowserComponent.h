@@ -87,7 +87,7 @@ public:
 
     // PresetsTableListener
     void presetDoubleClicked(const juce::MouseEvent&, PresetsTable*, const juce::String&) override {}
-    void presetClicked(const juce::MouseEvent&, PresetsTable*, const juce::String&) override {}
+    void presetClicked(const juce::MouseEvent& event, PresetsTable*, const juce::String& path) override;
     void presetReturnKeyPressed(PresetsTable*, const juce::String&) override {}
     void presetSelected(PresetsTable* table, const juce::String& path) override;
     void presetRenamed(PresetsTable*, const juce::String&, const juce::String&) override {}
@@ -103,6 +103,8 @@ private:
     std::unique_ptr<PresetsBanksTreeComponent> banksTree;
     juce::String bankFolder;
     juce::String loadedPresetPath;
+    // The row a right-click opened its menu on: the details keep showing it while it is selected.
+    juce::String menuPresetPath;
     juce::StringArray presetPaths;
     PresetsTable table;
     PresetInfoComponent info;
@@ -120,4 +122,6 @@ private:
 /** The details a browser shows of a preset file: name and bank from its path, author and
     description from its XML when it is a valid preset. */
 void showPresetFileInfo(PresetInfoComponent& info, PresetFileManager& manager, const juce::File& file);
+/** The path of the table's selected row, empty when no row is selected. */
+juce::String selectedRowPath(PresetsTable& table);
 } // namespace quorin

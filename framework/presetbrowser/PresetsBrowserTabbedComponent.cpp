@@ -243,6 +243,7 @@ void PresetsBrowserTabbedComponent::presetLoaded(PresetFileManager*, const juce:
                                                  const juce::String&)
 {
     lastLoadedPresetPath = file.getFullPathName();
+    menuPresetPath.clear();
     showRecentInfo(lastLoadedPresetPath);
     if (getCurrentTabIndex() == recentTabIndex && recentTabIndex != -1)
         return;
@@ -317,6 +318,12 @@ void PresetsBrowserTabbedComponent::recentFilesChanged(PresetFileManager*,
     triggerAsyncUpdate();
 }
 
+void PresetsBrowserTabbedComponent::presetClicked(const juce::MouseEvent& event, PresetsTable*,
+                                                  const juce::String& path)
+{
+    menuPresetPath = event.mods.isPopupMenu() ? path : juce::String();
+}
+
 void PresetsBrowserTabbedComponent::presetSelected(PresetsTable*, const juce::String& path)
 {
     showRecentInfo(path);
@@ -331,7 +338,9 @@ void PresetsBrowserTabbedComponent::presetMouseEnter(const juce::MouseEvent&, Pr
 void PresetsBrowserTabbedComponent::presetMouseExit(const juce::MouseEvent&, PresetsTable*,
                                                     const juce::String&)
 {
-    if (recentComponent.getRecentPaths().contains(lastLoadedPresetPath))
+    if (menuPresetPath.isNotEmpty() && selectedRowPath(recentComponent.table) == menuPresetPath)
+        showRecentInfo(menuPresetPath);
+    else if (recentComponent.getRecentPaths().contains(lastLoadedPresetPath))
         showRecentInfo(lastLoadedPresetPath);
     else
         recentComponent.info.showPlaceholders();

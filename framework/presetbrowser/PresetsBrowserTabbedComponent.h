@@ -75,7 +75,7 @@ public:
 
     // PresetsTableListener (of the recent table)
     void presetDoubleClicked(const juce::MouseEvent&, PresetsTable*, const juce::String&) override {}
-    void presetClicked(const juce::MouseEvent&, PresetsTable*, const juce::String&) override {}
+    void presetClicked(const juce::MouseEvent& event, PresetsTable*, const juce::String& path) override;
     void presetReturnKeyPressed(PresetsTable*, const juce::String&) override {}
     void presetSelected(PresetsTable*, const juce::String& path) override;
     void presetRenamed(PresetsTable*, const juce::String&, const juce::String&) override {}
@@ -111,6 +111,8 @@ private:
     juce::StringArray bankFolders;
     juce::StringArray tabNames;
     juce::String lastLoadedPresetPath;
+    // The recent row a right-click opened its menu on, shown while it is selected.
+    juce::String menuPresetPath;
     PresetFileManager* presetManager;
     RecentPresetsTableComponent recentComponent;
     const int tabsMask;

@@ -228,6 +228,9 @@ void SavePresetComponent::writePreset(const juce::File& file)
         showPage(saveFailedPage);
         return;
     }
+    // The form opens next with the name the preset was saved under, not the text typed for it.
+    nameEditor.setText(file.getFileNameWithoutExtension(), false);
+    saveButton.setEnabled(nameEditor.getText().isNotEmpty());
     showPage(formPage);
     notifyClosed();
 }

@@ -50,7 +50,8 @@ void OrlamoDuckingComp::resized()
     const int width = getWidth();
     const int height = getHeight();
     const int c = layout.labelHeight;
-    const int t = juce::roundToInt(0.6f * (float)c);
+    // Captions are drawn at 0.7 of their height: at least 9 pixels in the 900 x 450 editor.
+    const int t = juce::roundToInt(0.7f * (float)c);
     const auto free = (float)(height - t - c - 4);
 
     duckingLabel.setBounds(0, 2, width, juce::roundToInt(0.95f * (float)c));
@@ -59,8 +60,9 @@ void OrlamoDuckingComp::resized()
     attackLabel.setBounds(0, c + juce::roundToInt(0.74f * free), width, t);
     releaseLabel.setBounds(0, height - t - 4, width, t);
 
-    const int k = juce::roundToInt(0.6f * (float)layout.smallKnobSize);
-    const int lift = (int)(0.86f * (float)k);
+    // Each knob ends just above its caption, so the captions' larger text stays clear of them.
+    const int k = juce::roundToInt(0.5f * (float)layout.smallKnobSize);
+    const int lift = k + 1;
     const int x = (width - k) / 2;
     thresholdFader->setBounds(x, thresholdLabel.getY() - lift, k, k);
     ratioFader->setBounds(x, ratioLabel.getY() - lift, k, k);

@@ -46,9 +46,10 @@ const ThemeColour themeTable[] = {
     {L::toggleOverTextColourId, lightGrey, lightGrey},
     {L::separatorColourId, 0xff909090, 0xff303030},
     {L::sectionLineColourId, 0xff4a4a4a, 0xff8a8a8a},
-    {L::knobOutlineTopColourId, 0xff444444, 0xff282828},
+    // Dark knobs are told from the panel by their outline and ring (3:1 at least on 0xff161616).
+    {L::knobOutlineTopColourId, 0xff444444, 0xff8a8a8a},
     {L::wireColourId, 0xffaaaaaa, 0xff202020},
-    {L::knobOutlineBottomColourId, 0xff404040, 0xff202020},
+    {L::knobOutlineBottomColourId, 0xff404040, 0xff6a6a6a},
     {juce::Label::textColourId, 0xff222222, 0xffa8a8a8},
     {juce::Label::backgroundColourId, 0x00000000, 0x00000000},
     // The dark theme keeps whatever the light one (or the constructor) left here.
@@ -206,7 +207,10 @@ void OrlamoLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int wi
 
     juce::Path ring;
     ring.addPieSegment(k.ring, startAngle, endAngle, 0.8f);
-    const auto ringColour = withAlphaTimes(dark ? base.brighter(0.07f) : base.brighter(0.55f), alpha);
+    // The dark theme's ring takes the outline's lower shade: a ring as dark as the body left the
+    // knob invisible on the panel.
+    const auto ringColour =
+        withAlphaTimes(dark ? getTableColour(knobOutlineBottomColourId) : base.brighter(0.55f), alpha);
     g.setColour(ringColour);
     g.fillPath(ring);
     g.setColour(dark ? ringColour.brighter(hover ? 0.08f : 0.02f) : ringColour.darker(hover ? 0.4f : 0.1f));

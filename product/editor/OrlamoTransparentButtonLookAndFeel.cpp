@@ -28,3 +28,10 @@ void OrlamoTransparentButtonLookAndFeel::drawButtonText(juce::Graphics& g, juce:
     g.drawFittedText(button.getButtonText(), leftIndent, yIndent + 1, width - leftIndent - rightIndent,
                      height - 2 * yIndent, juce::Justification::centred, 2);
 }
+
+void OrlamoTransparentButtonLookAndFeel::drawPopupMenuBackground(juce::Graphics& g, int width, int height)
+{
+    g.fillAll(getTableColour(juce::BubbleComponent::backgroundColourId));
+    g.setColour(getTableColour(juce::BubbleComponent::outlineColourId));
+    g.drawRect(0, 0, width, height, 2);
+}

@@ -909,7 +909,8 @@ void OrlamoWidgetsComp::layoutRest()
     duckingActiveToggle->setBounds(
         trunc((float)(outputTitle.getX() + outputTitle.getWidth()) - 2.0f * (float)a),
         trunc((float)(outputTitle.getHeight() / 2 + outputTitle.getY()) - 0.45f * (float)a), a, a);
-    duckingPanel->setBounds(rnd(0.927f, W), rnd(0.118f, H), rnd(0.06f, W), rnd(0.45f, H));
+    // Down to the Output section's bottom: room for knobs and readable captions one above another.
+    duckingPanel->setBounds(rnd(0.927f, W), rnd(0.1f, H), rnd(0.06f, W), rnd(0.5f, H));
 
     filterFreqLabel->setBounds(filter.getX(), scaleLabelY, filterThird, lh);
     filterResLabel->setBounds(filter.getX() + filterSixth, scaleLabelY, filterThird, lh);

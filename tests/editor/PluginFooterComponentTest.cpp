@@ -110,7 +110,7 @@ TEST_F(FooterTest, MidiSwitchEnablesMidiAndProgramChangesAndShowsTheMenuButton)
     EXPECT_EQ(footer->getMidiMenuButton().getButtonText(), "MIDI...");
     EXPECT_EQ(footer->getEnableMidiButton().getTooltip(), "Disable MIDI");
     // Both text buttons share one place (footer 636 x 30).
-    EXPECT_EQ(footer->getMidiMenuButton().getBounds(), juce::Rectangle<int>(445, 6, 83, 19));
+    EXPECT_EQ(footer->getMidiMenuButton().getBounds(), juce::Rectangle<int>(382, 3, 146, 25));
     EXPECT_EQ(footer->getStopMidiLearnButton().getBounds(), footer->getMidiMenuButton().getBounds());
     footer->setLookAndFeel(nullptr);
 }

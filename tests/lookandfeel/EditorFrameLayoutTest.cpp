@@ -28,11 +28,11 @@ TEST(EditorFrameLayout, FooterAt636By30)
     footer.setSize(636, 30);
     lf.layoutPluginFooter(footer, tooltip, midiToggle, midiMenu, stopLearn, freeze, preferences);
 
-    EXPECT_EQ(tooltip.getBounds(), R(0, 1, 445, 29));
+    EXPECT_EQ(tooltip.getBounds(), R(0, 1, 382, 29));
     EXPECT_EQ(preferences.getBounds(), R(589, 5, 20, 20));
     EXPECT_EQ(freeze.getBounds(), R(568, 5, 20, 20));
     EXPECT_EQ(midiToggle.getBounds(), R(538, 5, 20, 20));
-    EXPECT_EQ(midiMenu.getBounds(), R(445, 6, 83, 19));
+    EXPECT_EQ(midiMenu.getBounds(), R(382, 3, 146, 25));
     EXPECT_EQ(stopLearn.getBounds(), midiMenu.getBounds());
 }
 

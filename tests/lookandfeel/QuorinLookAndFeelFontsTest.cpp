@@ -80,6 +80,37 @@ TEST(QuorinLookAndFeelFonts, JapaneseAndChineseTextDrawsItsGlyphsInEveryFace)
     }
 }
 
+TEST(QuorinLookAndFeelFonts, SymbolsAndLettersTheFacesLackDrawFromAnInstalledFaceThatHasThem)
+{
+    DefaultLookAndFeel lf;
+    const std::pair<const char*, juce::Font> faces[] = {
+        {"regular (header)", lf.lookAndFeel.regularFont.withHeight(20.0f)},
+        {"bold", lf.lookAndFeel.boldFont.withHeight(20.0f)},
+        {"mono (menus)", lf.lookAndFeel.monoFont.withHeight(20.0f)},
+        {"default sans (browser table)", juce::Font(20.0f)},
+        {"Verdana", juce::Font("Verdana", 20.0f, juce::Font::plain)},
+    };
+    // Characters of DejaVu Sans that the embedded faces lack: a snowman, notes, an arrow, Hebrew,
+    // a sum and a star.
+    const juce::juce_wchar characters[] = {0x2603, 0x266B, 0x21C4, 0x05D0, 0x2211, 0x2605};
+    for (const auto character : characters)
+    {
+        SCOPED_TRACE(juce::String::toHexString((int)character));
+        auto standIn = FallbackTypeface::getStandInFaceFor(character);
+        ASSERT_NE(standIn, nullptr) << "DejaVu Sans has it";
+        for (const auto& [name, font] : faces)
+        {
+            SCOPED_TRACE(name);
+            // A face's missing glyphs are all the same box: U+0378 is assigned to nothing.
+            const auto drawn = drawText(font, "a" + juce::String::charToString(character) + "a");
+            const auto box = drawText(font, "a" + juce::String::charToString(0x0378) + "a");
+            EXPECT_GT(countInkedPixels(drawn), 20);
+            EXPECT_FALSE(samePixels(drawn, box)) << "drawn as the face's missing-glyph box";
+        }
+    }
+    EXPECT_EQ(FallbackTypeface::getStandInFaceFor(0x0378), nullptr) << "no face has an unassigned character";
+}
+
 TEST(QuorinLookAndFeelFonts, FacesThatShareAFamilyNameDrawTheirOwnGlyphs)
 {
     DefaultLookAndFeel lf;

@@ -2,6 +2,7 @@
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/services/Launcher.h"
 #include "framework/services/Trash.h"
+#include "tests/support/PngOutput.h"
 #include "tests/support/PresetTestSupport.h"
 #include "tests/support/XErrorHandler.h"
 
@@ -368,6 +369,98 @@ TEST_F(PresetBrowserTest, HoverShowsARowThenTheLoadedPresetOrPlaceholders)
     browser.presetMouseExit(event, &browser.getTable(), other.getFullPathName());
     EXPECT_EQ(info.nameEditor.getText(), "-");
     EXPECT_FALSE(info.nameEditor.isEnabled()) << "the details only display";
+}
+
+TEST_F(PresetBrowserTest, TheDetailsShowALongNameFromItsStartAndTheRowARightClickChose)
+{
+    const auto loaded = preset("user/Loaded");
+    const auto longOne = preset("user/Long echo for the chorus part of the second song of the set");
+    auto& presets = makeManager();
+    presets.loadPresetFile(loaded, nullptr);
+    PresetsBrowserComponent browser(presets, 2);
+    browser.setSize(600, 300);
+    browser.setRootFolder(user);
+    browser.getBanksTree().getFileTree().setSelectedFile(user);
+    ASSERT_TRUE(pumpUntil([&] { return browser.getPresetPaths().size() == 2 && !browser.isScanning(); }));
+    auto& info = browser.getInfo();
+    auto& table = browser.getTable();
+    auto& listBox = table.getListBox();
+    const int longRow = table.getModel().getFilteredPaths().indexOf(longOne.getFullPathName());
+    auto* longCell = dynamic_cast<juce::Label*>(listBox.getCellComponent(2, longRow));
+    ASSERT_NE(longCell, nullptr);
+
+    // A right-click selects the row and opens its menu, which takes the mouse off the table.
+    const auto click = leftClickOn(*longCell);
+    const juce::MouseEvent rightClick(
+        click.source, {}, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f,
+        0.0f, longCell, longCell, click.eventTime, {}, click.eventTime, 1, false);
+    table.getModel().mouseEnter(rightClick);
+    table.getModel().mouseDown(rightClick);
+    juce::PopupMenu::dismissAllActiveMenus();
+    table.getModel().mouseExit(rightClick);
+    EXPECT_EQ(listBox.getSelectedRow(), longRow);
+    EXPECT_EQ(info.nameEditor.getText(), longOne.getFileNameWithoutExtension())
+        << "the details show the row the menu acts on, not the preset loaded before";
+
+    // The long name is wider than its field: the field shows its first letters.
+    pumpMessages(50);
+    ASSERT_GT(info.nameEditor.getWidth(), 10);
+    ASSERT_GT(info.nameEditor.getTextWidth(), info.nameEditor.getWidth());
+    const juce::Point<int> start(info.nameEditor.getLeftIndent() + 2, info.nameEditor.getHeight() / 2);
+    EXPECT_EQ(info.nameEditor.getTextIndexAt(start), 0);
+
+    // A left click loads its row, which is then the one shown again when the mouse leaves a row.
+    auto* loadedCell = dynamic_cast<juce::Label*>(listBox.getCellComponent(2, 1 - longRow));
+    ASSERT_NE(loadedCell, nullptr);
+    table.getModel().mouseDown(leftClickOn(*loadedCell));
+    table.getModel().mouseEnter(leftClickOn(*longCell));
+    table.getModel().mouseExit(leftClickOn(*longCell));
+    EXPECT_EQ(info.nameEditor.getText(), "Loaded");
+}
+
+TEST_F(PresetBrowserTest, ALongNameKeepsTheCellsFontOnOneLine)
+{
+    const auto longOne = preset("user/Long echo for the chorus part of the second song of the set");
+    const auto shortOne = preset("user/Long echo");
+    juce::StringArray paths{longOne.getFullPathName(), shortOne.getFullPathName()};
+    PresetsTable table(makeManager(), &paths);
+    table.getListBox().setRowHeight(14); // as the browser lays it out in the smallest editor
+    table.setSize(300, 100);
+    table.refresh();
+    auto draw = [&](int row)
+    {
+        auto* cell = dynamic_cast<juce::Label*>(table.getListBox().getCellComponent(2, row));
+        EXPECT_NE(cell, nullptr);
+        juce::Image image(juce::Image::ARGB, cell->getWidth(), cell->getHeight(), true);
+        juce::Graphics g(image);
+        g.fillAll(juce::Colours::white);
+        cell->setColour(juce::Label::textColourId, juce::Colours::black);
+        lookAndFeel.drawLabel(g, *cell);
+        return image;
+    };
+    const auto longCell = draw(0), shortCell = draw(1);
+    ASSERT_GT(longCell.getWidth(), 60);
+    // The "L" both names start with: its stem is as tall in the long name as in the short one, so
+    // the long name keeps the font (a name split over two lines is drawn at about half of it).
+    auto stem = [](const juce::Image& image)
+    {
+        // The tallest dark run in the first columns that hold ink.
+        int longest = 0, inkedColumns = 0;
+        for (int x = 0; x < image.getWidth() && inkedColumns < 4; ++x)
+        {
+            int run = 0, column = 0;
+            for (int y = 0; y < image.getHeight(); ++y)
+            {
+                run = image.getPixelAt(x, y).getBrightness() < 0.85f ? run + 1 : 0;
+                column = juce::jmax(column, run);
+            }
+            inkedColumns += column > 0 ? 1 : 0;
+            longest = juce::jmax(longest, column);
+        }
+        return longest;
+    };
+    EXPECT_GE(stem(shortCell), 5);
+    EXPECT_GE(stem(longCell), stem(shortCell) - 1);
 }
 
 TEST_F(PresetBrowserTest, LoadingFollowsTheBankTabUnlessTheRecentTabIsShown)

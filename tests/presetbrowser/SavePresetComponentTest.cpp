@@ -173,6 +173,25 @@ TEST_F(SavePresetComponentTest, NamesAreLegalisedAndNothingLeavesTheBank)
     EXPECT_EQ(std::count(listener.calls.begin(), listener.calls.end(), "bank .."), 0);
 }
 
+TEST_F(SavePresetComponentTest, TheFormOpensAgainWithTheNameThePresetWasSavedUnder)
+{
+    const juce::String longName = juce::String::repeatedString("Long echo ", 18) + "tail";
+    ASSERT_EQ(longName.length(), 184);
+    for (const auto& typed : {juce::String("../x"), longName, juce::String("Warm: Pad?")})
+    {
+        SCOPED_TRACE(typed);
+        saveInPads(typed);
+        const auto saved = manager->getCurrentFile();
+        ASSERT_TRUE(saved.existsAsFile());
+        ASSERT_EQ(saved.getParentDirectory(), pads);
+        // Shown again, as the save window does at every opening.
+        form->showMainPage();
+        EXPECT_EQ(form->getNameEditor().getText(), saved.getFileNameWithoutExtension());
+        EXPECT_TRUE(form->getSaveButton().isEnabled());
+    }
+    EXPECT_EQ(form->getNameEditor().getText(), "Warm Pad");
+}
+
 TEST_F(SavePresetComponentTest, TheNewBankStripOpensCreatesTheBankAndCloses)
 {
     auto& strip = form->getCreateBankPage();

@@ -1,0 +1,207 @@
+// Pictures of the delay's face as a user reads it, in both themes at the smallest and the default
+// size: a free time being typed, MIDI learn's footer, the ducking panel, the MIDI menu and the grid
+// of note values. Each checks the pixels a user has to read or act on.
+
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "product/editor/OrlamoBackgroundComponent.h"
+#include "tests/product/editor/OrlamoLooksTestSupport.h"
+#include "tests/product/editor/OrlamoWidgetsCompTestSupport.h"
+
+#include <cmath>
+
+namespace orlamo::test
+{
+namespace
+{
+double luminance(juce::Colour c)
+{
+    auto channel = [](juce::uint8 v)
+    {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.getRed()) + 0.7152 * channel(c.getGreen()) + 0.0722 * channel(c.getBlue());
+}
+
+double contrast(juce::Colour a, juce::Colour b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (juce::jmax(la, lb) + 0.05) / (juce::jmin(la, lb) + 0.05);
+}
+
+/** Pixels of the area whose contrast against the background reaches 3:1. */
+int pixelsStandingOut(const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += contrast(image.getPixelAt(x, y), background) >= 3.0 ? 1 : 0;
+    return count;
+}
+
+/** Rows of the area holding a pixel that stands out from the background: the ink's height. */
+int inkRows(const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
+{
+    int first = -1, last = -1;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (contrast(image.getPixelAt(x, y), background) >= 2.0)
+            {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+juce::Component* menuWindowIn(juce::Component& editor)
+{
+    for (auto* child : editor.getChildren())
+        if (child->getName() == "menu" && child->isVisible())
+            return child;
+    return nullptr;
+}
+
+class OrlamoReadabilityPng : public OrlamoWidgetsCompTest
+{
+protected:
+    /** Types digits into the left free time, as a double-click and the keyboard do. */
+    juce::TextEditor* typeIntoLeftTime()
+    {
+        for (auto* child : panel->getTimeNumberSlider(0).getChildren())
+            if (auto* label = dynamic_cast<juce::Label*>(child))
+            {
+                label->showEditor();
+                if (auto* field = label->getCurrentTextEditor())
+                {
+                    field->insertTextAtCaret("0.25");
+                    return field;
+                }
+            }
+        return nullptr;
+    }
+
+    juce::Colour areaColour() const
+    {
+        return editor->getLooks().product.findColour(OrlamoLookAndFeel::backgroundAreaColourId);
+    }
+
+    juce::Rectangle<int> inEditor(juce::Component& component) const
+    {
+        return editor->getLocalArea(&component, component.getLocalBounds());
+    }
+};
+
+TEST_F(OrlamoReadabilityPng, textAndControlsStandOutInBothThemesAtBothSizes)
+{
+    openPanel();
+    editor->addToDesktop(0); // the grid of note values opens inside the editor on screen
+    editor->setVisible(true);
+    setParam("duckingActive", 1.0);
+    setParam("syncLeft", 0.0);
+    setParam("syncRight", 1.0);
+    editor->setSyncTimesStyle(true);
+    tick();
+
+    for (bool dark : {false, true})
+        for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(900, 450)})
+        {
+            const auto name = juce::String(dark ? "dark-" : "light-") + juce::String(size.x) + "x" +
+                              juce::String(size.y);
+            SCOPED_TRACE(name);
+            editor->setSize(size.x, size.y);
+            editor->setCurrentTheme(dark);
+            editor->getBackground()->repaint();
+            tick();
+            editor->footer->setMidiLearnMode(true);
+            pumpMessages(100);
+            auto* field = typeIntoLeftTime();
+            ASSERT_NE(field, nullptr);
+            const auto image = snapshot(*editor, "orlamo-readable-" + name);
+
+            // Typed digits and the caret stand out from the panel behind the field.
+            const auto fieldArea = inEditor(*field);
+            EXPECT_GE(contrast(field->findColour(juce::TextEditor::textColourId), areaColour()), 3.0);
+            EXPECT_GE(contrast(field->findColour(juce::CaretComponent::caretColourId), areaColour()), 3.0);
+            EXPECT_GT(pixelsStandingOut(image, fieldArea, areaColour()), 8) << "the digits are drawn";
+
+            // Captions and the footer's text button: at least 9 pixels at 900 x 450, and their ink as
+            // tall as such a font draws it.
+            auto& ducking = panel->getDuckingPanel();
+            auto& lookAndFeel = editor->getLooks().product;
+            for (auto* caption : ducking.getChildren())
+                if (auto* label = dynamic_cast<juce::Label*>(caption); label != nullptr && label->isVisible())
+                {
+                    SCOPED_TRACE(label->getText());
+                    const float font = 0.7f * (float)label->getHeight();
+                    const int ink = inkRows(image, inEditor(*label), areaColour());
+                    if (size.x == 900)
+                    {
+                        EXPECT_GE(font, 9.0f);
+                        EXPECT_GE(ink, 7) << "a 9 pixel font's capitals";
+                    }
+                    else
+                        EXPECT_GE(ink, 5);
+                }
+            auto& stop = editor->footer->getStopMidiLearnButton();
+            ASSERT_TRUE(stop.isVisible());
+            auto& footerLookAndFeel = stop.getLookAndFeel();
+            const float stopFont = footerLookAndFeel.getTextButtonFont(stop, stop.getHeight()).getHeight();
+            EXPECT_GE(stopFont, 9.0f);
+            const auto stopArea = inEditor(stop);
+            EXPECT_GE(inkRows(image, stopArea, image.getPixelAt(stopArea.getX(), stopArea.getY())),
+                      size.x == 900 ? 8 : 6);
+
+            // The MIDI menu's items are high enough for the menu font.
+            int itemWidth = 0, itemHeight = 0;
+            lookAndFeel.getIdealPopupMenuItemSize("Save as...", false,
+                                                  juce::jmax(10, (int)(0.8 * stop.getHeight())), itemWidth,
+                                                  itemHeight);
+            EXPECT_GE(0.75f * (float)itemHeight, 9.0f);
+
+            field->getParentComponent()->removeChildComponent(field); // as the field closes
+            for (auto* child : panel->getTimeNumberSlider(0).getChildren())
+                if (auto* label = dynamic_cast<juce::Label*>(child))
+                    label->hideEditor(true);
+            editor->footer->setMidiLearnMode(false);
+
+            // The grid of note values opens inside the editor, framed and shaded apart from the panel.
+            auto& list = panel->getNoteList(1);
+            list.showMenu();
+            ASSERT_TRUE(quorin::test::pumpUntil([&] { return menuWindowIn(*editor) != nullptr; }));
+            pumpMessages(100);
+            auto* grid = menuWindowIn(*editor);
+            const auto withGrid = snapshot(*editor, "orlamo-notegrid-" + name);
+            const auto gridArea = grid->getBounds();
+            EXPECT_TRUE(editor->getLocalBounds().contains(gridArea));
+            const auto frame = lookAndFeel.findColour(juce::BubbleComponent::outlineColourId);
+            const auto shade = lookAndFeel.findColour(juce::BubbleComponent::backgroundColourId);
+            EXPECT_GE(contrast(frame, areaColour()), 3.0);
+            EXPECT_NE(shade, areaColour());
+            // The frame, just inside the grid's edges, against the panel just outside them.
+            const auto frameArea = gridArea.reduced(1);
+            for (const auto& edge : {frameArea.getTopLeft(), frameArea.getBottomLeft() - juce::Point<int>(0, 1),
+                                     frameArea.getTopRight() - juce::Point<int>(1, 0)})
+            {
+                SCOPED_TRACE(edge.toString());
+                EXPECT_TRUE(near(withGrid.getPixelAt(edge.x, edge.y), frame));
+                EXPECT_GE(contrast(withGrid.getPixelAt(edge.x, edge.y), areaColour()), 3.0);
+            }
+            EXPECT_TRUE(near(withGrid.getPixelAt(gridArea.getX() + 3, gridArea.getY() + 3), shade));
+            // Every knob is told from the panel by more than its value arc and pointer: its ring and
+            // outline (a light knob by its body).
+            for (auto* knob : {widget("feedbackLeft"), widget("leftInputGain"), widget("drive")})
+            {
+                ASSERT_NE(knob, nullptr);
+                const auto bounds = inEditor(*knob);
+                const int side = juce::jmin(bounds.getWidth(), bounds.getHeight());
+                EXPECT_GT(pixelsStandingOut(withGrid, bounds, areaColour()), 2 * side) << knob->getTitle();
+            }
+
+            juce::PopupMenu::dismissAllActiveMenus();
+            ASSERT_TRUE(quorin::test::pumpUntil([&] { return menuWindowIn(*editor) == nullptr; }));
+        }
+    editor->removeFromDesktop();
+}
+} // namespace
+} // namespace orlamo::test
