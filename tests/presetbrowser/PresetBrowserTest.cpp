@@ -373,6 +373,7 @@ TEST_F(PresetBrowserTest, HoverShowsARowThenTheLoadedPresetOrPlaceholders)
 
 TEST_F(PresetBrowserTest, TheDetailsShowALongNameFromItsStartAndTheRowARightClickChose)
 {
+    ScopedXErrorHandler xErrors; // the right-click opens the row's menu in a window of its own
     const auto loaded = preset("user/Loaded");
     const auto longOne = preset("user/Long echo for the chorus part of the second song of the set");
     auto& presets = makeManager();

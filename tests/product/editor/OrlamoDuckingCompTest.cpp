@@ -18,13 +18,13 @@ TEST_F(OrlamoWidgetsCompTest, duckingKnobsSitAboveTheirCaptionsSpreadOverTheHeig
         {900,
          450,
          {0, 2, 53, 19},
-         {{0, 48, 53, 12}, {0, 81, 53, 12}, {0, 115, 53, 12}, {0, 148, 53, 12}},
-         {{13, 26, 26, 26}, {13, 59, 26, 26}, {13, 93, 26, 26}, {13, 126, 26, 26}}},
+         {{0, 52, 53, 14}, {0, 89, 53, 14}, {0, 127, 53, 14}, {0, 164, 53, 14}},
+         {{15, 29, 22, 22}, {15, 66, 22, 22}, {15, 104, 22, 22}, {15, 141, 22, 22}}},
         {636,
          318,
          {0, 2, 37, 13},
-         {{0, 34, 37, 8}, {0, 57, 37, 8}, {0, 81, 37, 8}, {0, 104, 37, 8}},
-         {{10, 20, 17, 17}, {10, 43, 17, 17}, {10, 67, 17, 17}, {10, 90, 17, 17}}},
+         {{0, 36, 37, 10}, {0, 62, 37, 10}, {0, 89, 37, 10}, {0, 115, 37, 10}},
+         {{11, 21, 14, 14}, {11, 47, 14, 14}, {11, 74, 14, 14}, {11, 100, 14, 14}}},
     };
     for (const auto& c : cases)
     {
@@ -40,6 +40,7 @@ TEST_F(OrlamoWidgetsCompTest, duckingKnobsSitAboveTheirCaptionsSpreadOverTheHeig
             ASSERT_NE(fader, nullptr);
             EXPECT_EQ(fader->getParentComponent(), &d);
             EXPECT_EQ(fader->getBounds(), c.faders[i]) << i;
+            EXPECT_LT(fader->getBottom(), c.labels[i].getY() + 1) << "the knob stays clear of its caption";
         }
     }
 }

@@ -95,7 +95,8 @@ TEST(OrlamoLookAndFeel, knobDrawsRingValueArcAndBodyInTheThemeColours)
         // Ring at twelve o'clock (the middle of the travel), 20 px above the centre (25, 25).
         knob.setValue(0.0);
         auto image = render(knob);
-        EXPECT_TRUE(near(image.getPixelAt(25, 5), juce::Colour(light ? 0xff919191 : 0xff202020)));
+        // The dark ring is light enough to stand out from the dark panel (0xff161616) by 3:1.
+        EXPECT_TRUE(near(image.getPixelAt(25, 5), juce::Colour(light ? 0xff919191 : 0xff6a6a6a)));
         EXPECT_TRUE(image.getPixelAt(75, 25).isTransparent()) << "nothing right of the square";
 
         knob.setValue(1.0);

@@ -106,8 +106,8 @@ TEST_F(OrlamoReadabilityPng, textAndControlsStandOutInBothThemesAtBothSizes)
     for (bool dark : {false, true})
         for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(900, 450)})
         {
-            const auto name = juce::String(dark ? "dark-" : "light-") + juce::String(size.x) + "x" +
-                              juce::String(size.y);
+            const auto name =
+                juce::String(dark ? "dark-" : "light-") + juce::String(size.x) + "x" + juce::String(size.y);
             SCOPED_TRACE(name);
             editor->setSize(size.x, size.y);
             editor->setCurrentTheme(dark);
@@ -154,9 +154,8 @@ TEST_F(OrlamoReadabilityPng, textAndControlsStandOutInBothThemesAtBothSizes)
 
             // The MIDI menu's items are high enough for the menu font.
             int itemWidth = 0, itemHeight = 0;
-            lookAndFeel.getIdealPopupMenuItemSize("Save as...", false,
-                                                  juce::jmax(10, (int)(0.8 * stop.getHeight())), itemWidth,
-                                                  itemHeight);
+            lookAndFeel.getIdealPopupMenuItemSize(
+                "Save as...", false, juce::jmax(10, (int)(0.8 * stop.getHeight())), itemWidth, itemHeight);
             EXPECT_GE(0.75f * (float)itemHeight, 9.0f);
 
             field->getParentComponent()->removeChildComponent(field); // as the field closes
@@ -180,8 +179,9 @@ TEST_F(OrlamoReadabilityPng, textAndControlsStandOutInBothThemesAtBothSizes)
             EXPECT_NE(shade, areaColour());
             // The frame, just inside the grid's edges, against the panel just outside them.
             const auto frameArea = gridArea.reduced(1);
-            for (const auto& edge : {frameArea.getTopLeft(), frameArea.getBottomLeft() - juce::Point<int>(0, 1),
-                                     frameArea.getTopRight() - juce::Point<int>(1, 0)})
+            for (const auto& edge :
+                 {frameArea.getTopLeft(), frameArea.getBottomLeft() - juce::Point<int>(0, 1),
+                  frameArea.getTopRight() - juce::Point<int>(1, 0)})
             {
                 SCOPED_TRACE(edge.toString());
                 EXPECT_TRUE(near(withGrid.getPixelAt(edge.x, edge.y), frame));
