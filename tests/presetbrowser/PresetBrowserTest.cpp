@@ -1,3 +1,4 @@
+#include "framework/lookandfeel/PluginWindowsLookAndFeel.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/services/Launcher.h"
@@ -428,6 +429,7 @@ TEST_F(PresetBrowserTest, ALongNameKeepsTheCellsFontOnOneLine)
     table.getListBox().setRowHeight(14); // as the browser lays it out in the smallest editor
     table.setSize(300, 100);
     table.refresh();
+    PluginWindowsLookAndFeel windowsLookAndFeel; // what draws the browser in the editor
     auto draw = [&](int row)
     {
         auto* cell = dynamic_cast<juce::Label*>(table.getListBox().getCellComponent(2, row));
@@ -436,32 +438,24 @@ TEST_F(PresetBrowserTest, ALongNameKeepsTheCellsFontOnOneLine)
         juce::Graphics g(image);
         g.fillAll(juce::Colours::white);
         cell->setColour(juce::Label::textColourId, juce::Colours::black);
-        lookAndFeel.drawLabel(g, *cell);
+        windowsLookAndFeel.drawLabel(g, *cell);
         return image;
     };
     const auto longCell = draw(0), shortCell = draw(1);
     ASSERT_GT(longCell.getWidth(), 60);
-    // The "L" both names start with: its stem is as tall in the long name as in the short one, so
-    // the long name keeps the font (a name split over two lines is drawn at about half of it).
-    auto stem = [](const juce::Image& image)
-    {
-        // The tallest dark run in the first columns that hold ink.
-        int longest = 0, inkedColumns = 0;
-        for (int x = 0; x < image.getWidth() && inkedColumns < 4; ++x)
+    // Both start with "Long echo" at the cell's font on one line: the long name draws those words
+    // exactly as the short one does, not smaller over two lines.
+    const int compared = juce::roundToInt(
+        0.8f * windowsLookAndFeel.regularFont.withHeight(0.7f * 14.0f).getStringWidthFloat("Long echo"));
+    int differing = 0, inked = 0;
+    for (int y = 0; y < shortCell.getHeight(); ++y)
+        for (int x = 0; x < compared; ++x)
         {
-            int run = 0, column = 0;
-            for (int y = 0; y < image.getHeight(); ++y)
-            {
-                run = image.getPixelAt(x, y).getBrightness() < 0.85f ? run + 1 : 0;
-                column = juce::jmax(column, run);
-            }
-            inkedColumns += column > 0 ? 1 : 0;
-            longest = juce::jmax(longest, column);
+            differing += longCell.getPixelAt(x, y) != shortCell.getPixelAt(x, y) ? 1 : 0;
+            inked += shortCell.getPixelAt(x, y).getBrightness() < 0.5f ? 1 : 0;
         }
-        return longest;
-    };
-    EXPECT_GE(stem(shortCell), 5);
-    EXPECT_GE(stem(longCell), stem(shortCell) - 1);
+    EXPECT_GT(inked, 20);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(PresetBrowserTest, LoadingFollowsTheBankTabUnlessTheRecentTabIsShown)
