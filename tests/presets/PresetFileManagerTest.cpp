@@ -215,11 +215,9 @@ TEST_F(PresetFileManagerTest, RenameRefusesNamesThatLeaveTheFolderOrReplaceAFile
         const char* name;
     };
     const Case cases[] = {
-        {file, ""},           {file, "a/b"},
-        {file, "../Escaped"}, {file, "."},
-        {file, ".."},         {file, "Other"},
-        {file, "Other.txt"},  {file, ".hidden"},
-        {factoryPreset, "X"}, {user.getChildFile("Bank/Missing.bvpreset"), "Y"},
+        {file, ""},        {file, "a/b"},        {file, "../Escaped"},
+        {file, "."},       {file, ".."},         {file, "Other"},
+        {file, ".hidden"}, {factoryPreset, "X"}, {user.getChildFile("Bank/Missing.bvpreset"), "Y"},
     };
     for (const auto& c : cases)
     {
@@ -243,6 +241,25 @@ TEST_F(PresetFileManagerTest, RenameRefusesNamesThatLeaveTheFolderOrReplaceAFile
     EXPECT_EQ(presets.getCurrentFile(), renamed);
     EXPECT_FALSE(presets.isDirty());
     EXPECT_EQ(processor.value("gain"), 1.0);
+}
+
+// The extension is added to the typed name, never put in place of what follows its last dot.
+TEST_F(PresetFileManagerTest, RenameKeepsADotInTheTypedNameAsPartOfTheName)
+{
+    auto file = writePreset("user/Bank/Mine.bvpreset");
+    writePreset("user/Bank/Other.bvpreset");
+    auto& presets = makeManager();
+    for (const char* name : {"NUL.txt", "Other.txt", "v1.2", "Take 2."})
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(presets.renamePreset(file, name));
+        const auto renamed = user.getChildFile("Bank").getChildFile(juce::String(name) + ".bvpreset");
+        EXPECT_TRUE(renamed.existsAsFile());
+        EXPECT_FALSE(file.exists());
+        EXPECT_EQ(renamed.getFileNameWithoutExtension(), name);
+        file = renamed;
+    }
+    EXPECT_TRUE(user.getChildFile("Bank/Other.bvpreset").existsAsFile()) << "never replaced";
 }
 
 TEST_F(PresetFileManagerTest, DeleteMovesUserPresetsToATrashCreatedWhenMissing)
