@@ -25,8 +25,8 @@ bool LaunchFailureAlert::reveal(const juce::File& file, juce::Component* associa
     return false;
 }
 
-void LaunchFailureAlert::show(const juce::String& title, const juce::String& message, const juce::String& target,
-                              juce::Component* associatedComponent)
+void LaunchFailureAlert::show(const juce::String& title, const juce::String& message,
+                              const juce::String& target, juce::Component* associatedComponent)
 {
     if (associatedComponent == nullptr || target.isEmpty())
         return;
@@ -51,7 +51,8 @@ LaunchFailureAlert::LaunchFailureAlert(const juce::String& title, const juce::St
     const auto width = targetField.getFont().getStringWidth(target) + 16;
     targetField.setSize(juce::jlimit(260, 640, width), 24);
     addCustomComponent(&targetField);
-    addButton(TRANS("OK"), 0, juce::KeyPress(juce::KeyPress::returnKey), juce::KeyPress(juce::KeyPress::escapeKey));
+    addButton(TRANS("OK"), 0, juce::KeyPress(juce::KeyPress::returnKey),
+              juce::KeyPress(juce::KeyPress::escapeKey));
     if (window != nullptr)
         window->addComponentListener(this);
 }

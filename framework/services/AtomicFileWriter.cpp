@@ -12,7 +12,8 @@ namespace
 {
 juce::Result failure(const juce::String& what, const juce::File& file, int error)
 {
-    return juce::Result::fail(what + " " + file.getFullPathName() + ": " + juce::String(std::strerror(error)));
+    return juce::Result::fail(what + " " + file.getFullPathName() + ": " +
+                              juce::String(std::strerror(error)));
 }
 
 /** Creates a new hidden file beside the target, never an existing one. */

@@ -15,7 +15,8 @@ struct ScriptedLauncher
 {
     explicit ScriptedLauncher(bool succeed)
     {
-        Launcher::setLaunchFunction([succeed](const juce::String&, const juce::StringArray&) { return succeed; });
+        Launcher::setLaunchFunction([succeed](const juce::String&, const juce::StringArray&)
+                                    { return succeed; });
     }
     ~ScriptedLauncher() { Launcher::setLaunchFunction({}); }
 };
@@ -55,7 +56,8 @@ TEST(LaunchFailureAlert, AFailedLaunchShowsTheAddressToCopyUntilDismissedOrItsWi
     EXPECT_EQ(field->getHighlightedText(), address) << "selected, ready to copy";
     EXPECT_TRUE(alerts[0]->getLocalBounds().contains(field->getBoundsInParent()));
     EXPECT_LT(field->getFont().getStringWidth(address), field->getWidth()) << "shown whole";
-    EXPECT_TRUE(writePng(alerts[0]->createComponentSnapshot(alerts[0]->getLocalBounds()), "launch-failure-alert"));
+    EXPECT_TRUE(
+        writePng(alerts[0]->createComponentSnapshot(alerts[0]->getLocalBounds()), "launch-failure-alert"));
 
     // OK dismisses it.
     alerts[0]->exitModalState(0);

@@ -9,8 +9,8 @@ namespace
 juce::StringArray childNames(const juce::File& folder)
 {
     juce::StringArray names;
-    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFilesAndDirectories |
-                                                                               juce::File::ignoreHiddenFiles))
+    for (const auto& entry : juce::RangedDirectoryIterator(
+             folder, false, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
         names.add(entry.getFile().getFileName());
     names.sort(false);
     return names;
@@ -45,7 +45,8 @@ TEST(PresetSaveOnFullDisk, FailsWholeAndKeepsTheOldFileForPresetsBankFilesAndMid
         ASSERT_TRUE(folder.createDirectory());
     PresetFileManager presets(processor.getPresetFileOwner(), &processor.getParamSet(),
                               root.getChildFile("factory"), {}, user, "bvpreset", &settings);
-    PresetFileManager midiPresets(processor.getPresetFileOwner(), &mapper, {}, {}, midiUser, "bvpreset", &settings);
+    PresetFileManager midiPresets(processor.getPresetFileOwner(), &mapper, {}, {}, midiUser, "bvpreset",
+                                  &settings);
 
     struct Case
     {

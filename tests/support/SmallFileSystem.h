@@ -7,10 +7,10 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <string>
-#include <utility>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quorin::test
 {
@@ -45,7 +45,8 @@ public:
             ::close(holdPipe[1]);
             const long long low = std::min(readyPipe[1], holdPipe[0]);
             const long long high = std::max(readyPipe[1], holdPipe[0]);
-            for (const auto& [first, last] : {std::pair{3LL, low - 1}, {low + 1, high - 1}, {high + 1, 0xffffffffLL}})
+            for (const auto& [first, last] :
+                 {std::pair{3LL, low - 1}, {low + 1, high - 1}, {high + 1, 0xffffffffLL}})
                 if (std::max(first, 3LL) <= last)
                     ::close_range((unsigned)std::max(first, 3LL), (unsigned)last, 0);
             char status = 0;
@@ -73,7 +74,7 @@ public:
         ::close(readyPipe[0]);
         if (helper < 0 || got != 1 || status != 0)
         {
-            reason = helper < 0   ? "no fork"
+            reason = helper < 0    ? "no fork"
                      : status == 1 ? "no mount namespace (needs root)"
                                    : "the tmpfs could not be mounted";
             return;
