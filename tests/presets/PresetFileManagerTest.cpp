@@ -43,9 +43,10 @@ TEST_F(PresetFileManagerTest, CallbacksArriveInOrderForLoadSaveRenameDeleteAndSt
          calls({"userPresets", "saved C", "loaded C", "recent", "dirty C 0"})},
         {"rename of the current preset",
          [&] { presets.renamePreset(user.getChildFile("C.bvpreset"), "D.old"); },
-         calls({"userPresets", "renamed C D", "recent", "dirty C 1", "loaded D", "recent", "dirty D 0"})},
-        {"delete of the current preset", [&] { presets.deletePreset(user.getChildFile("D.bvpreset")); },
-         calls({"deleted D", "recent"})},
+         calls({"userPresets", "renamed C D.old", "recent", "dirty C 1", "loaded D.old", "recent",
+                "dirty D.old 0"})},
+        {"delete of the current preset", [&] { presets.deletePreset(user.getChildFile("D.old.bvpreset")); },
+         calls({"deleted D.old", "recent"})},
         {"bank", [&] { presets.createBank(user.getChildFile("New Bank")); }, calls({"bank New Bank"})},
     };
     for (const auto& step : steps)
