@@ -1,9 +1,9 @@
 #include "framework/editor/AboutComponent.h"
 
 #include "framework/controls/ControlColours.h"
+#include "framework/controls/LaunchFailureAlert.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
-#include "framework/services/Launcher.h"
 
 namespace quorin
 {
@@ -15,7 +15,7 @@ AboutComponent::LinkButton::LinkButton()
 void AboutComponent::LinkButton::clicked()
 {
     // Not JUCE's own launch: on Linux it hands the address to a shell.
-    Launcher::open(address);
+    LaunchFailureAlert::open(address, this);
 }
 
 AboutComponent::AboutComponent(const juce::String& title, const juce::String& text,

@@ -1,8 +1,8 @@
 #include "framework/editor/UpdateChangeLogComponent.h"
 
 #include "framework/controls/ControlColours.h"
+#include "framework/controls/LaunchFailureAlert.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
-#include "framework/services/Launcher.h"
 
 namespace quorin
 {
@@ -10,7 +10,7 @@ UpdateChangeLogComponent::UpdateChangeLogComponent()
     : titleLabel({}, TRANS("A new version is available") + ":"),
       downloadButton(TRANS("proceed to download page")), closeButton(TRANS("close"))
 {
-    openPage = [](const juce::URL& url) { Launcher::open(url.toString(true)); };
+    openPage = [this](const juce::URL& url) { LaunchFailureAlert::open(url.toString(true), this); };
     setBufferedToImage(true);
     for (auto* button : {&closeButton, &downloadButton})
     {

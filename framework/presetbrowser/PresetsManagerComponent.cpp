@@ -1,9 +1,9 @@
 #include "framework/presetbrowser/PresetsManagerComponent.h"
 
 #include "framework/controls/ControlColours.h"
+#include "framework/controls/LaunchFailureAlert.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
-#include "framework/services/Launcher.h"
 
 namespace quorin
 {
@@ -84,7 +84,7 @@ void PresetsManagerComponent::presetDirtyChanged(PresetFileManager*, const juce:
 void PresetsManagerComponent::buttonClicked(juce::Button* button)
 {
     if (button == &revealButton && currentFile.isNotEmpty())
-        Launcher::reveal(juce::File(currentFile));
+        LaunchFailureAlert::reveal(juce::File(currentFile), this);
 }
 
 void PresetsManagerComponent::updatePresetLabel(const juce::String& path)

@@ -1,9 +1,9 @@
 #include "framework/presetbrowser/PresetsTable.h"
 
 #include "framework/controls/ControlColours.h"
+#include "framework/controls/LaunchFailureAlert.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
-#include "framework/services/Launcher.h"
 
 namespace quorin
 {
@@ -86,7 +86,7 @@ juce::String PresetsTable::checkNewName(const juce::File& preset, const juce::St
     if (!PresetFileManager::isValidPresetName(name) || name.containsChar('/') || name.containsChar('\\'))
         return {};
     const auto folder = preset.getParentDirectory();
-    const auto target = folder.getChildFile(name).withFileExtension(preset.getFileExtension());
+    const auto target = folder.getChildFile(name + preset.getFileExtension());
     if (target.getParentDirectory() != folder || target.isHidden())
         return {};
     // Another preset of that name is never replaced from the table.
@@ -152,7 +152,7 @@ void PresetsTable::contextMenuItemChosen(int result, PresetsTable* table, juce::
             manager.setDefaultPreset(file);
             break;
         case revealItem:
-            Launcher::reveal(file);
+            LaunchFailureAlert::reveal(file, table);
             break;
         default:
             break;

@@ -4,6 +4,7 @@
 #include "framework/presets/PresetFileOrder.h"
 #include "framework/presets/PresetFolders.h"
 #include "framework/presets/PresetLocation.h"
+#include "framework/services/AtomicFileWriter.h"
 #include "framework/services/PluginSettings.h"
 #include "framework/services/Trash.h"
 
@@ -644,7 +645,8 @@ bool PresetFileManager::savePresetFile(const juce::File& file)
     if (description.isNotEmpty())
         root->setAttribute("description", description);
     addSections(*root);
-    if (!root->writeTo(file))
+    // Whole or not at all: a disk that fills up mid-write leaves the old preset as it was.
+    if (AtomicFileWriter::writeXml(file, *root).failed())
         return false;
 
     scanUserPresets();
@@ -682,7 +684,8 @@ bool PresetFileManager::renamePreset(const juce::File& file, const juce::String&
     if (isInReadOnlyBank(file) || !isValidPresetName(newName))
         return false;
     const auto folder = file.getParentDirectory();
-    const auto target = folder.getChildFile(newName).withFileExtension(extension);
+    // A dot in the typed name is part of the name: the extension is added, never put in its place.
+    const auto target = folder.getChildFile(newName + extension);
     // JUCE's move replaces an existing target: never overwrite another preset. A name that leaves
     // only the extension would hide the preset from every list.
     if (target.getParentDirectory() != folder || target.isHidden() || target.exists())

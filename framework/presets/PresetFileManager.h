@@ -82,7 +82,9 @@ public:
     /** Adds this manager's sections and, when a preset is current, its "lastPreset" reference. */
     void writeState(juce::XmlElement& parent) const;
 
-    /** Writes the current state as a preset file and makes it the current preset. */
+    /** Writes the current state as a preset file and makes it the current preset. The file is
+        written whole or not at all: false, with the old file (if any) unchanged, when it could not
+        be. */
     bool savePresetFile(const juce::File& file);
 
     void setAuthor(const juce::String& text);
@@ -90,8 +92,9 @@ public:
     const juce::String& getCurrentAuthor() const noexcept { return author; }
     const juce::String& getCurrentDescription() const noexcept { return description; }
 
-    /** Renames a user preset within its folder; refuses names that are empty, hold a separator, are
-        "." or "..", or name a file that exists. */
+    /** Renames a user preset within its folder to the name followed by the manager's extension (a
+        dot in the name stays part of it); refuses names that are empty, hold a separator, start
+        with a dot, or name a file that exists. */
     bool renamePreset(const juce::File& file, const juce::String& newName);
     /** Moves a user preset to the trash. */
     bool deletePreset(const juce::File& file);

@@ -16,16 +16,20 @@ public:
     using LaunchFunction =
         std::function<bool(const juce::String& program, const juce::StringArray& arguments)>;
 
-    /** Opens a file, folder or address with its default application. */
+    /** Opens a file, folder or address with its default application. False when "xdg-open" could
+        not be started (not installed, say): nothing opens then, and the caller should tell the
+        user. */
     static bool open(const juce::String& pathOrAddress);
 
-    /** Shows a file in the file manager: its folder is opened (a folder is opened itself). */
+    /** Shows a file in the file manager: its folder is opened (a folder is opened itself). False
+        for a file that does not exist, or as open. */
     static bool reveal(const juce::File& file);
 
     /** Replaces how programs are started (an empty function restores the real start). */
     static void setLaunchFunction(LaunchFunction function);
 
-    /** fork + execvp of the program with the arguments, detached so that no child is left to reap. */
+    /** fork + execvp of the program with the arguments, detached so that no child is left to reap.
+        True once the program runs; false when it could not be started (the exec failed). */
     static bool startDetached(const juce::String& program, const juce::StringArray& arguments);
 };
 } // namespace quorin

@@ -1,5 +1,11 @@
 #include "framework/services/PluginSettings.h"
+#include "framework/services/AtomicFileWriter.h"
 #include "framework/services/PlatformFolders.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <array>
 #include <mutex>
@@ -33,24 +39,90 @@ constexpr std::array<KeyDefault, 8> keyDefaults{{
     {PluginSettings::Keys::hideTapTempo, "0"},
 }};
 
-/** Shared by every settings holder of the process: JUCE's lock between processes is a file lock
-    owned by the whole process, so holders of one process also need a mutex of their own. */
-struct SettingsFileLock
+/** Holders of one process take turns through this mutex; the lock file below keeps other processes
+    out, but a process would otherwise wait on itself. */
+struct SettingsFileMutex
 {
-    juce::InterProcessLock betweenProcesses{"quorin-settings"};
     std::mutex withinProcess;
 };
 
-struct SettingsFileLockHolder
+struct SettingsFileMutexHolder
 {
-    juce::SharedResourcePointer<SettingsFileLock> fileLock;
+    juce::SharedResourcePointer<SettingsFileMutex> fileMutex;
 };
 
-juce::PropertiesFile::Options withLock(juce::PropertiesFile::Options options, juce::InterProcessLock& lock)
+/** The lock between processes: an exclusive flock on a file beside the settings file, so it lives
+    in the user's own folder and only the user's own instances share it. Held from before the file
+    is read again until its replacement is in place. */
+class SettingsFolderLock
 {
-    if (options.processLock == nullptr)
-        options.processLock = &lock;
+public:
+    ~SettingsFolderLock()
+    {
+        if (fd >= 0)
+            ::close(fd); // closing releases the lock
+    }
+
+    /** False when the lock could not be taken within the time (or its file not be opened): the
+        caller then writes nothing. */
+    bool enter(const juce::File& lockFile, int timeoutMilliseconds)
+    {
+        fd = ::open(lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return false;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMilliseconds;
+        for (;;)
+        {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if (errno != EINTR && errno != EWOULDBLOCK)
+                break;
+            if (errno == EWOULDBLOCK && juce::Time::getMillisecondCounter() >= end)
+                break;
+            if (errno == EWOULDBLOCK)
+                juce::Thread::sleep(5);
+        }
+        ::close(fd);
+        fd = -1;
+        return false;
+    }
+
+private:
+    int fd = -1;
+};
+
+/** JUCE's own lock between processes is one file in /var/tmp for every user, and its own save
+    writes in place of the file; saving goes through our writer, lock and timer, so JUCE neither
+    locks nor saves. */
+juce::PropertiesFile::Options withOwnSaving(juce::PropertiesFile::Options options)
+{
+    options.processLock = nullptr;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.millisecondsBeforeSaving = -1;
     return options;
+}
+
+struct SaveTimer final : juce::Timer
+{
+    std::function<void()> callback;
+    void timerCallback() override { callback(); }
+};
+
+/** The document JUCE writes for an XML properties file: a value that parses as XML is stored as a
+    child element. */
+std::unique_ptr<juce::XmlElement> createPropertiesDocument(const juce::StringPairArray& values)
+{
+    auto document = std::make_unique<juce::XmlElement>("PROPERTIES");
+    for (int i = 0; i < values.size(); ++i)
+    {
+        auto* element = document->createNewChildElement("VALUE");
+        element->setAttribute("name", values.getAllKeys()[i]);
+        if (auto child = juce::parseXML(values.getAllValues()[i]))
+            element->addChildElement(child.release());
+        else
+            element->setAttribute("val", values.getAllValues()[i]);
+    }
+    return document;
 }
 
 juce::XmlElement* findChildIgnoringCase(const juce::XmlElement& parent, const juce::String& tag)
@@ -69,19 +141,23 @@ void removeChildrenIgnoringCase(juce::XmlElement& parent, const juce::String& ta
 } // namespace
 
 /** A properties file whose saves merge: the file is read again and only the keys changed here since
-    the last load or save are written over it, under the process and inter-process locks. */
-class PluginSettings::MergingPropertiesFile final : private SettingsFileLockHolder,
+    the last load or save are written over it, under the process and inter-process locks. The file
+    is replaced whole or not at all; a save that fails keeps the old file and the pending changes,
+    which go out with the next change (or when the holder closes). */
+class PluginSettings::MergingPropertiesFile final : private SettingsFileMutexHolder,
                                                     public juce::PropertiesFile
 {
 public:
-    MergingPropertiesFile(const juce::File& file, const Options& options)
-        : PropertiesFile(file, withLock(options, fileLock->betweenProcesses)),
-          options(withLock(options, fileLock->betweenProcesses)), savedValues(getAllProperties())
+    MergingPropertiesFile(const juce::File& file, const Options& givenOptions)
+        : PropertiesFile(file, withOwnSaving(givenOptions)), options(withOwnSaving(givenOptions)),
+          saveDelayMilliseconds(givenOptions.millisecondsBeforeSaving), savedValues(getAllProperties())
     {
+        saveTimer.callback = [this] { saveMerged(); };
     }
 
     ~MergingPropertiesFile() override
     {
+        saveTimer.stopTimer();
         if (needsToBeSaved())
             saveMerged();
         // The base class would otherwise write its whole copy over the file.
@@ -90,36 +166,54 @@ public:
 
     bool saveMerged()
     {
-        const std::lock_guard<std::mutex> inProcess(fileLock->withinProcess);
+        const std::lock_guard<std::mutex> inProcess(fileMutex->withinProcess);
         const juce::ScopedLock values(getLock());
+        // Whatever the outcome: a failed save is tried again at the next change, not in a loop.
+        saveTimer.stopTimer();
 
-        if (!options.processLock->enter(lockTimeoutMilliseconds))
-            return false; // the change stays pending; the timer tries again
+        const auto file = getFile();
+        if (options.doNotSave || file == juce::File() || file.isDirectory() ||
+            !file.getParentDirectory().createDirectory())
+            return false;
+        SettingsFolderLock betweenProcesses;
+        if (!betweenProcesses.enter(file.getSiblingFile(file.getFileName() + ".lock"),
+                                    lockTimeoutMilliseconds))
+            return false;
+
         const auto onDisk = readFile();
         auto& current = getAllProperties();
         auto merged = onDisk.value_or(savedValues);
         applyChanges(current, merged);
         current = merged;
-        // JUCE's save stops the timer and writes the merged values, entering the lock again.
-        const bool saved = save();
-        options.processLock->exit();
+        const bool saved = AtomicFileWriter::writeXml(file, *createPropertiesDocument(merged)).wasOk();
 
         if (saved)
+        {
             savedValues = merged;
+            setNeedsToBeSaved(false);
+        }
         else if (onDisk.has_value())
+        {
             savedValues = *onDisk;
+        }
         return saved;
     }
 
 private:
     static constexpr int lockTimeoutMilliseconds = 2000;
 
-    void timerCallback() override { saveMerged(); }
+    // A change (the pending flag is JUCE's) starts the save timer; no delay saves soon all the same,
+    // on the message thread rather than on the thread that changed the value.
+    void propertyChanged() override
+    {
+        PropertiesFile::propertyChanged();
+        if (saveDelayMilliseconds >= 0)
+            saveTimer.startTimer(juce::jmax(1, saveDelayMilliseconds));
+    }
 
     std::optional<juce::StringPairArray> readFile() const
     {
         auto readOptions = options;
-        readOptions.processLock = nullptr; // already held
         readOptions.doNotSave = true;
         readOptions.millisecondsBeforeSaving = -1;
         juce::PropertiesFile disk(getFile(), readOptions);
@@ -143,7 +237,9 @@ private:
     }
 
     const Options options;
+    const int saveDelayMilliseconds;
     juce::StringPairArray savedValues;
+    SaveTimer saveTimer;
 };
 
 PluginSettings::PluginSettings(const juce::PropertiesFile::Options& options,

@@ -10,9 +10,11 @@ namespace quorin
 /** The settings file shared by every instance of the plug-in on the machine.
 
     Each processor holds one. Values are strings; XML values are stored as child elements of the
-    file and read back as single-line XML text. A save re-reads the file under a lock shared by
-    processes and writes back only the keys this holder changed, so instances never undo each
-    other's changes. */
+    file and read back as single-line XML text. A save re-reads the file under a lock shared by the
+    user's processes (a lock file beside the settings file) and writes back only the keys this
+    holder changed, so instances never undo each other's changes. The file is replaced whole or not
+    at all: after a failed save the old file stays and the changes are written at the next change
+    or when the holder closes. */
 class PluginSettings
 {
 public:
@@ -97,7 +99,8 @@ public:
     juce::StringPairArray getFrozenStates() const;
     void storeFrozenStates();
 
-    /** Writes this holder's changes now; false when the file could not be written. */
+    /** Writes this holder's changes now; false when the file could not be written (the old file
+        then stays as it was and the changes stay pending). */
     bool save();
 
 private:

@@ -1,6 +1,6 @@
 #include "product/editor/AboutComponent.h"
 
-#include "framework/services/Launcher.h"
+#include "framework/controls/LaunchFailureAlert.h"
 #include "product/processor/OrlamoAudioProcessor.h"
 
 namespace bv::Sorvel
@@ -87,7 +87,7 @@ void AboutComponent::resized()
 void AboutComponent::mouseDown(const juce::MouseEvent& event)
 {
     if (event.eventComponent == &linkLabel)
-        quorin::Launcher::open(makerHomePage);
+        quorin::LaunchFailureAlert::open(makerHomePage, this);
     setVisible(false);
 }
 } // namespace bv::Sorvel

@@ -1,3 +1,4 @@
+#include "framework/controls/LaunchFailureAlert.h"
 #include "framework/lookandfeel/PluginWindowsLookAndFeel.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
@@ -154,6 +155,9 @@ TEST_F(PresetBrowserTest, RenameTrimsAndRefusesUnsafeNamesAndExistingPresets)
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(PresetsTable::checkNewName(lead, c.typed), juce::String(c.expected));
     }
+    // A dot inside the typed name is part of it: "Other.txt" is not "Other".
+    for (const char* typed : {"Other.txt", "NUL.txt"})
+        EXPECT_EQ(PresetsTable::checkNewName(lead, typed), juce::String(typed));
 
     auto& presets = makeManager();
     juce::StringArray paths{lead.getFullPathName(), other.getFullPathName()};
@@ -201,6 +205,27 @@ TEST_F(PresetBrowserTest, MenuDeletesToATrashCreatedWhenMissingAndRevealsWithOne
     PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, doomed.getFullPathName());
     EXPECT_FALSE(doomed.exists());
     EXPECT_TRUE(Trash::getTrashFolder().getChildFile("files").getChildFile("Doomed.bvpreset").existsAsFile());
+}
+
+// Without a program to show files, "Reveal" says so and gives the path to copy.
+TEST_F(PresetBrowserTest, RevealWithoutAFileManagerShowsThePathToCopy)
+{
+    const ScopedXErrorHandler xErrors;
+    const auto lead = preset("user/Lead");
+    auto& presets = makeManager();
+    juce::StringArray paths{lead.getFullPathName()};
+    PresetsTable table(presets, &paths);
+    Launcher::setLaunchFunction([](const juce::String&, const juce::StringArray&) { return false; });
+    PresetsTable::contextMenuItemChosen(PresetsTable::revealItem, &table, lead.getFullPathName());
+    Launcher::setLaunchFunction({});
+
+    LaunchFailureAlert* alert = nullptr;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* shown = dynamic_cast<LaunchFailureAlert*>(juce::Desktop::getInstance().getComponent(i)))
+            alert = shown;
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getTargetField().getText(), lead.getFullPathName());
+    delete alert;
 }
 
 TEST_F(PresetBrowserTest, BanksTreeSelectsANestedFolderByPolling)

@@ -43,9 +43,10 @@ TEST_F(PresetFileManagerTest, CallbacksArriveInOrderForLoadSaveRenameDeleteAndSt
          calls({"userPresets", "saved C", "loaded C", "recent", "dirty C 0"})},
         {"rename of the current preset",
          [&] { presets.renamePreset(user.getChildFile("C.bvpreset"), "D.old"); },
-         calls({"userPresets", "renamed C D", "recent", "dirty C 1", "loaded D", "recent", "dirty D 0"})},
-        {"delete of the current preset", [&] { presets.deletePreset(user.getChildFile("D.bvpreset")); },
-         calls({"deleted D", "recent"})},
+         calls({"userPresets", "renamed C D.old", "recent", "dirty C 1", "loaded D.old", "recent",
+                "dirty D.old 0"})},
+        {"delete of the current preset", [&] { presets.deletePreset(user.getChildFile("D.old.bvpreset")); },
+         calls({"deleted D.old", "recent"})},
         {"bank", [&] { presets.createBank(user.getChildFile("New Bank")); }, calls({"bank New Bank"})},
     };
     for (const auto& step : steps)
@@ -215,11 +216,9 @@ TEST_F(PresetFileManagerTest, RenameRefusesNamesThatLeaveTheFolderOrReplaceAFile
         const char* name;
     };
     const Case cases[] = {
-        {file, ""},           {file, "a/b"},
-        {file, "../Escaped"}, {file, "."},
-        {file, ".."},         {file, "Other"},
-        {file, "Other.txt"},  {file, ".hidden"},
-        {factoryPreset, "X"}, {user.getChildFile("Bank/Missing.bvpreset"), "Y"},
+        {file, ""},        {file, "a/b"},        {file, "../Escaped"},
+        {file, "."},       {file, ".."},         {file, "Other"},
+        {file, ".hidden"}, {factoryPreset, "X"}, {user.getChildFile("Bank/Missing.bvpreset"), "Y"},
     };
     for (const auto& c : cases)
     {
@@ -243,6 +242,25 @@ TEST_F(PresetFileManagerTest, RenameRefusesNamesThatLeaveTheFolderOrReplaceAFile
     EXPECT_EQ(presets.getCurrentFile(), renamed);
     EXPECT_FALSE(presets.isDirty());
     EXPECT_EQ(processor.value("gain"), 1.0);
+}
+
+// The extension is added to the typed name, never put in place of what follows its last dot.
+TEST_F(PresetFileManagerTest, RenameKeepsADotInTheTypedNameAsPartOfTheName)
+{
+    auto file = writePreset("user/Bank/Mine.bvpreset");
+    writePreset("user/Bank/Other.bvpreset");
+    auto& presets = makeManager();
+    for (const char* name : {"NUL.txt", "Other.txt", "v1.2", "Take 2."})
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(presets.renamePreset(file, name));
+        const auto renamed = user.getChildFile("Bank").getChildFile(juce::String(name) + ".bvpreset");
+        EXPECT_TRUE(renamed.existsAsFile());
+        EXPECT_FALSE(file.exists());
+        EXPECT_EQ(renamed.getFileNameWithoutExtension(), name);
+        file = renamed;
+    }
+    EXPECT_TRUE(user.getChildFile("Bank/Other.bvpreset").existsAsFile()) << "never replaced";
 }
 
 TEST_F(PresetFileManagerTest, DeleteMovesUserPresetsToATrashCreatedWhenMissing)

@@ -1,6 +1,7 @@
 #include "framework/services/Launcher.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -70,5 +71,21 @@ TEST(Launcher, RevealOpensTheFolderOfAFileAndRefusesMissingOnes)
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], juce::StringArray(folder.getFullPathName()));
     EXPECT_EQ(calls[1], juce::StringArray(folder.getFullPathName()));
+}
+// A machine without the program (no xdg-open) is told apart from one that started it.
+TEST(Launcher, AProgramThatCannotBeStartedIsNotReportedAsStarted)
+{
+    EXPECT_FALSE(Launcher::startDetached("quorin-no-such-program", {}));
+    EXPECT_TRUE(Launcher::startDetached("true", {}));
+
+    const auto emptyPath = testHome().getChildFile("no-programs");
+    ASSERT_TRUE(emptyPath.createDirectory());
+    const juce::String path(std::getenv("PATH"));
+    ::setenv("PATH", emptyPath.getFullPathName().toRawUTF8(), 1);
+    const bool opened = Launcher::open("https://example.org/");
+    const bool revealed = Launcher::reveal(emptyPath);
+    ::setenv("PATH", path.toRawUTF8(), 1);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(revealed);
 }
 } // namespace quorin::test

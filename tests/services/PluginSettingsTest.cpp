@@ -1,10 +1,15 @@
 #include "framework/services/PluginSettings.h"
 
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace
 {
@@ -208,5 +213,88 @@ TEST_F(PluginSettingsTest, anUnreadableFileGivesDefaultsAndIsReplacedByTheChange
         EXPECT_TRUE(settings->save());
     }
     EXPECT_EQ(open()->getValue(Keys::defaultTheme), "0");
+}
+// A value of 10,000 characters on a 64 KiB file system with 8 KiB left: the save fails, the old file
+// stays whole, and the change is written with the next change once there is room.
+TEST(PluginSettingsOnFullDisk, keepsTheOldFileAndWritesTheChangeWithTheNextOne)
+{
+    quorin::test::SmallFileSystem disk(quorin::test::testHome().getChildFile("small-settings-disk"), 64);
+    if (!disk.ready())
+        GTEST_SKIP() << "no small file system: " << disk.whyNot();
+    // The settings file's folder comes from the environment when the settings are opened.
+    const auto openOnDisk = [&disk]
+    {
+        const juce::String configHome(std::getenv("XDG_CONFIG_HOME"));
+        ::setenv("XDG_CONFIG_HOME", disk.root().getFullPathName().toRawUTF8(), 1);
+        auto opened = std::make_unique<PluginSettings>(PluginSettings::createOptions("Brenvo", "sorvel"));
+        ::setenv("XDG_CONFIG_HOME", configHome.toRawUTF8(), 1);
+        return opened;
+    };
+    auto settings = openOnDisk();
+    const auto file = settings->getFile();
+    ASSERT_TRUE(file.isAChildOf(disk.root()));
+
+    settings->setLanguage("fr");
+    ASSERT_TRUE(settings->save());
+    juce::MemoryBlock good;
+    ASSERT_TRUE(file.loadFileAsData(good));
+
+    ASSERT_TRUE(disk.leaveFree(8192));
+    const auto big = juce::String::repeatedString("x", 10000);
+    settings->setValue("big", big);
+    EXPECT_FALSE(settings->save());
+    quorin::test::pumpMessages(50); // the save timer tries once and waits for the next change
+    juce::MemoryBlock after;
+    ASSERT_TRUE(file.loadFileAsData(after));
+    EXPECT_EQ(after.getSize(), good.getSize());
+    EXPECT_TRUE(after == good);
+    EXPECT_EQ(file.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles, "*.part"), 0);
+
+    disk.makeRoom();
+    settings->setValue(Keys::hideTapTempo, "1");
+    EXPECT_TRUE(quorin::test::pumpUntil(
+        [&]
+        {
+            const auto xml = juce::parseXML(file);
+            return xml != nullptr && xml->getChildByAttribute("name", "big") != nullptr;
+        }));
+    settings.reset();
+    const auto reopened = openOnDisk();
+    EXPECT_EQ(reopened->getValue("big"), big);
+    EXPECT_EQ(reopened->getValue(Keys::hideTapTempo), "1");
+    EXPECT_EQ(reopened->getLanguage(), "fr");
+}
+
+// Instances of the user's processes take turns through a lock file in the user's own settings
+// folder; a lock that cannot be taken stops the save instead of being taken as held.
+TEST_F(PluginSettingsTest, theLockBetweenProcessesIsTheUsersOwnAndOneNotTakenStopsTheSave)
+{
+    auto settings = open();
+    settings->setLanguage("pt");
+    ASSERT_TRUE(settings->save());
+    const auto lockFile = file.getSiblingFile(file.getFileName() + ".lock");
+    ASSERT_TRUE(lockFile.existsAsFile());
+    const auto saved = file.loadFileAsString();
+
+    // Held by another process (another open description of the file takes the same turn).
+    const int held = ::open(lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    settings->setLanguage("es");
+    EXPECT_FALSE(settings->save());
+    EXPECT_EQ(file.loadFileAsString(), saved);
+    ::close(held);
+    EXPECT_TRUE(settings->save());
+    EXPECT_EQ(open()->getLanguage(), "es");
+
+    // A lock file that cannot be opened is no lock either.
+    ASSERT_TRUE(lockFile.deleteFile());
+    ASSERT_TRUE(lockFile.createDirectory());
+    settings->setLanguage("fr");
+    EXPECT_FALSE(settings->save());
+    EXPECT_EQ(open()->getLanguage(), "es");
+    ASSERT_TRUE(lockFile.deleteRecursively());
+    EXPECT_TRUE(settings->save());
+    EXPECT_EQ(open()->getLanguage(), "fr");
 }
 } // namespace
