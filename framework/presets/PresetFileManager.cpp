@@ -536,13 +536,18 @@ bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File
     const auto reference = file.getFullPathName().isEmpty() ? resolveReference(xml) : Reference();
     if (reference.file.getFullPathName().isNotEmpty())
     {
-        loadPresetFileNow(reference.file, nullptr);
+        const bool referenceLoaded = loadPresetFileNow(reference.file, nullptr);
         const auto loaded = currentFile;
         notify([&](auto& l) { l.presetLoaded(this, loaded, loaded.getFileNameWithoutExtension()); });
         result = true;
-        readSections(xml);
-        dirty.store(reference.dirty);
-        notify([&](auto& l) { l.presetDirtyChanged(this, loaded, reference.dirty); });
+        const bool sectionsRead = readSections(xml);
+        // The stored flag belongs to the referenced preset. When that one was refused, the state's
+        // values now differ from the current preset's, or, with nothing read, nothing changed.
+        const bool modified = referenceLoaded
+                                  ? reference.dirty
+                                  : (sectionsRead && loaded.getFullPathName().isNotEmpty()) || dirty.load();
+        dirty.store(modified);
+        notify([&](auto& l) { l.presetDirtyChanged(this, loaded, modified); });
     }
     else
     {
