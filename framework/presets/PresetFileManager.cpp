@@ -541,9 +541,10 @@ bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File
         notify([&](auto& l) { l.presetLoaded(this, loaded, loaded.getFileNameWithoutExtension()); });
         result = true;
         const bool sectionsRead = readSections(xml);
-        // The stored flag belongs to the referenced preset. When that one was refused, the state's
-        // values now differ from the current preset's, or, with nothing read, nothing changed.
-        const bool modified = referenceLoaded
+        // The stored flag belongs to the referenced preset. When another one stays current because
+        // the referenced one was refused, the state's values are not that preset's; with nothing
+        // read, nothing changed.
+        const bool modified = referenceLoaded || samePath(reference.file, loaded)
                                   ? reference.dirty
                                   : (sectionsRead && loaded.getFullPathName().isNotEmpty()) || dirty.load();
         dirty.store(modified);

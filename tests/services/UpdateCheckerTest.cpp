@@ -300,12 +300,14 @@ TEST(UpdateCheckerBounds, RepliesTooLargeOrTooSlowAreRefusedInTime)
              endless.endless = true;
              return endless;
          }},
-        {"trickling at 100 bytes a second", false,
+        // Fast enough that curl's own low-speed limit (100 bytes a second) never ends it, slow
+        // enough that the size bound is not reached before the deadline.
+        {"trickling at 400 bytes a second", false,
          [](bool changeLog)
          {
              auto trickle = reply(replyOfSize(changeLog, 4096));
              trickle.endless = true;
-             trickle.bytesPerSecond = 100;
+             trickle.bytesPerSecond = 400;
              return trickle;
          },
          true},
