@@ -16,6 +16,7 @@
 #include "hosts/aax/FakeViewContainer.h"
 #include "hosts/aax/HostWindow.h"
 #include "tests/support/ManyNames.h"
+#include "tests/support/StateRoot.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/XErrorHandler.h"
 
@@ -448,11 +449,7 @@ TEST_F(SorvelAax, theStateChunkCarriesNoBypass)
     const auto saved = instance->chunk(stateChunk);
     const auto xml = juce::AudioProcessor::getXmlFromBinary(saved.data(), static_cast<int>(saved.size()));
     ASSERT_NE(xml, nullptr);
-    juce::StringArray names;
-    for (int i = 0; i < xml->getNumAttributes(); ++i)
-        names.add(xml->getAttributeName(i));
-    EXPECT_EQ(names, juce::StringArray({"pluginEditorWidth", "pluginEditorHeight", "isMidiEnabled",
-                                        "isMidiProgramChangeEnabled", "ccMidiChan"}));
+    EXPECT_EQ(quorin::test::attributeNamesOf(*xml), quorin::test::stateRootAttributes());
     ASSERT_NE(xml->getChildByName("PARAMS"), nullptr);
     EXPECT_FALSE(xml->getChildByName("PARAMS")->hasAttribute("bypass"));
 

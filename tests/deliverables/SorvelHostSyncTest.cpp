@@ -2,6 +2,7 @@
 #include "hosts/vst3/HeadlessHost.h"
 #include "hosts/vst3/TestSignal.h"
 #include "hosts/vst3/Vst3InterfaceHost.h"
+#include "tests/support/StateRoot.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -306,11 +307,7 @@ TEST_F(SorvelVst3Interfaces, theBypassPersistsInTheComponentState)
         ASSERT_TRUE(parts.has_value());
         const auto root = juce::parseXML(parts->xml);
         ASSERT_NE(root, nullptr);
-        juce::StringArray names;
-        for (int i = 0; i < root->getNumAttributes(); ++i)
-            names.add(root->getAttributeName(i));
-        EXPECT_EQ(names, juce::StringArray({"pluginEditorWidth", "pluginEditorHeight", "isMidiEnabled",
-                                            "isMidiProgramChangeEnabled", "ccMidiChan"}));
+        EXPECT_EQ(quorin::test::attributeNamesOf(*root), quorin::test::stateRootAttributes());
     }
 }
 

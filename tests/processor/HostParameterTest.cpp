@@ -1,5 +1,6 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/HostFacingProcessor.h"
+#include "tests/support/StateRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -281,11 +282,7 @@ TEST(HostBypassState, staysOutOfTheStateBlockAndItsParameters)
         processor.on->setValue(bypassed, ChangeSource::host);
         const auto saved = processor.stateXml();
         ASSERT_NE(saved, nullptr);
-        juce::StringArray names;
-        for (int i = 0; i < saved->getNumAttributes(); ++i)
-            names.add(saved->getAttributeName(i));
-        EXPECT_EQ(names, juce::StringArray({"pluginEditorWidth", "pluginEditorHeight", "isMidiEnabled",
-                                            "isMidiProgramChangeEnabled", "ccMidiChan"}));
+        EXPECT_EQ(test::attributeNamesOf(*saved), test::stateRootAttributes());
         const auto* params = saved->getChildByName("PARAMS");
         ASSERT_NE(params, nullptr);
         EXPECT_FALSE(params->hasAttribute("on"));
