@@ -8,7 +8,9 @@
 #include "framework/presetbrowser/PresetsBrowserComponent.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/presets/PresetFolders.h"
+#include "framework/services/PluginSettings.h"
 #include "product/processor/OrlamoAudioProcessor.h"
+#include "tests/support/ManyNames.h"
 
 #include <ctime>
 #include <sys/stat.h>
@@ -103,6 +105,10 @@ void BM_StateBlock_5000UnknownPreferences(benchmark::State& state)
 {
     setState(state, withPreferences(unknownKeys(5000)));
 }
+void BM_StateBlock_300000DistinctNames(benchmark::State& state)
+{
+    setState(state, freshStateXml().replace("<PARAMS", "<PARAMS" + quorin::test::manyDistinctNames()));
+}
 //==============================================================================
 juce::String presetText(const juce::String& section)
 {
@@ -124,7 +130,8 @@ enum class Damage
     notUtf8,
     binary,
     fifo,
-    linkToZero
+    linkToZero,
+    manyNames
 };
 
 void writeDamaged(const juce::File& file, const juce::String& good, Damage damage)
@@ -161,6 +168,9 @@ void writeDamaged(const juce::File& file, const juce::String& good, Damage damag
         case Damage::fifo:
             ::mkfifo(path.c_str(), 0600);
             return;
+        case Damage::manyNames:
+            out << good.replace("/>", quorin::test::manyDistinctNames() + "/>");
+            break;
         case Damage::linkToZero:
             [[maybe_unused]] const int r = ::symlink("/dev/zero", path.c_str());
             return;
@@ -225,6 +235,10 @@ void loadFile(benchmark::State& state, bool mapping, Damage damage)
     {                                                                                                        \
         loadFile(s, mapping, Damage::linkToZero);                                                            \
     }                                                                                                        \
+    void BM_##kind##_300000DistinctNames(benchmark::State& s)                                                \
+    {                                                                                                        \
+        loadFile(s, mapping, Damage::manyNames);                                                             \
+    }                                                                                                        \
     BENCHMARK(BM_##kind##_Good)->Unit(benchmark::kMillisecond);                                              \
     BENCHMARK(BM_##kind##_Truncated)->Unit(benchmark::kMillisecond);                                         \
     BENCHMARK(BM_##kind##_Huge16MB)->Unit(benchmark::kMillisecond);                                          \
@@ -233,7 +247,8 @@ void loadFile(benchmark::State& state, bool mapping, Damage damage)
     BENCHMARK(BM_##kind##_NotUtf8)->Unit(benchmark::kMillisecond);                                           \
     BENCHMARK(BM_##kind##_Binary)->Unit(benchmark::kMillisecond);                                            \
     BENCHMARK(BM_##kind##_Fifo)->Unit(benchmark::kMillisecond);                                              \
-    BENCHMARK(BM_##kind##_LinkToDevZero)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_##kind##_LinkToDevZero)->Unit(benchmark::kMillisecond);                                     \
+    BENCHMARK(BM_##kind##_300000DistinctNames)->Unit(benchmark::kMillisecond);
 
 DAMAGED_FILE_BENCHMARKS(PresetFile, false)
 DAMAGED_FILE_BENCHMARKS(MidiMappingFile, true)
@@ -270,6 +285,36 @@ void BM_InstanceCreation_10000FileBank(benchmark::State& state)
         const auto processor = createProcessor();
         benchmark::DoNotOptimize(processor->getPresetFileManager()->getUserPresets().size());
     }
+}
+
+/** Instance creation with a default preset whose section is repeated that many times. */
+void createWithDefaultPreset(benchmark::State& state, int sections)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto file = quorin::getUserPresetsFolder("Brenvo", "sorvel").getChildFile("Heavy default.bvpreset");
+    const auto section =
+        goodPreset.fromFirstOccurrenceOf("<PARAMS", true, false).upToFirstOccurrenceOf("/>", true, false);
+    file.replaceWithText(goodPreset.replace(section, juce::String::repeatedString(section, sections)));
+    const auto setDefault = [](const juce::File& preset)
+    {
+        quorin::PluginSettings settings(quorin::PluginSettings::createOptions("Brenvo", "sorvel"));
+        settings.setDefaultPreset("PARAMS", preset);
+        settings.save();
+    };
+    setDefault(file);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(createProcessor());
+    setDefault({});
+    file.deleteFile();
+}
+
+void BM_InstanceCreation_DefaultPresetOneSection(benchmark::State& state)
+{
+    createWithDefaultPreset(state, 1);
+}
+void BM_InstanceCreation_DefaultPresetSectionRepeated1000Times(benchmark::State& state)
+{
+    createWithDefaultPreset(state, 1000);
 }
 
 // The whole listing, finished in the background while the message loop runs.
@@ -330,6 +375,8 @@ void BM_BrowserLists_10000FileBank(benchmark::State& state)
 
 BENCHMARK(BM_BrowserLists_10000FileBank)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_InstanceCreation_10000FileBank)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstanceCreation_DefaultPresetOneSection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstanceCreation_DefaultPresetSectionRepeated1000Times)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingCompleted_10000FileBank)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK(BM_StateBlock_Fresh)->Unit(benchmark::kMillisecond);
@@ -337,3 +384,4 @@ BENCHMARK(BM_StateBlock_SectionsRepeated1000Times)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_StateBlock_Attribute3MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StateBlock_Attribute16MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StateBlock_5000UnknownPreferences)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StateBlock_300000DistinctNames)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,8 @@
 // message loop runs (run it under Xvfb so the editor has a window; $QUORIN_IDLE_SECONDS, default 10,
 // sets how long each idle loop runs, $QUORIN_WIDGETS the number of widgets, default 60).
 #include "framework/core/MessageLoop.h"
+#include "framework/editor/UpdateChangeLogComponent.h"
+#include "framework/services/UpdateChecker.h"
 #include "tests/support/FrameTestEditor.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/XErrorHandler.h"
@@ -103,3 +105,36 @@ void BM_IdleEditorCpu(benchmark::State& state)
 }
 BENCHMARK(BM_IdleEditorCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
+
+namespace
+{
+/** Change logs of the largest size the update checker takes, in three shapes: lines of words,
+    one word with no break in it, and empty lines only. */
+juce::String changeLogOfShape(int shape)
+{
+    const auto bytes = (int)quorin::UpdateChecker::maxReplyBytes;
+    if (shape == 1)
+        return juce::String::repeatedString("x", bytes);
+    if (shape == 2)
+        return juce::String::repeatedString("\n", bytes);
+    const juce::String line = "- Fixed a click when the delay time changes while the host plays.\n";
+    return juce::String::repeatedString(line, bytes / line.length());
+}
+
+/** What showing a change log costs the message thread: the overlay takes the text and paints. */
+void BM_ChangeLogOverlay_LargestReply(benchmark::State& state)
+{
+    const auto text = changeLogOfShape((int)state.range(0));
+    for (auto _ : state)
+    {
+        quorin::UpdateChangeLogComponent overlay;
+        overlay.setSize(1000, 700);
+        overlay.setChangeLogText(text);
+        auto image = overlay.createComponentSnapshot(overlay.getLocalBounds());
+        benchmark::DoNotOptimize(image);
+    }
+    state.counters["bytes"] = (double)text.getNumBytesAsUTF8();
+}
+} // namespace
+
+BENCHMARK(BM_ChangeLogOverlay_LargestReply)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

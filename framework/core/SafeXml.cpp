@@ -6,8 +6,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace quorin
 {
@@ -99,6 +101,27 @@ struct StartTag
     size_t end = 0;              // the index of its ">", or the text's size
     juce::uint64 entityWork = 0; // references x value length, summed over its values
     bool readAsWritten = true;   // JUCE's parser reads its names and values as a writer wrote them
+    int attributes = 0;          // the names after the element's own
+};
+
+/** The distinct element and attribute names of a document. JUCE keeps every attribute name in one
+    sorted pool, inserting each new one in place, so a document of many distinct names takes time
+    that grows with the square of their number. */
+class NameCount
+{
+public:
+    explicit NameCount(size_t limitToUse) : limit(limitToUse) {}
+
+    /** False once the document holds more distinct names than the limit. */
+    bool add(const char* name, size_t length)
+    {
+        names.insert(std::string_view(name, length));
+        return names.size() <= limit;
+    }
+
+private:
+    size_t limit;
+    std::unordered_set<std::string_view> names;
 };
 
 /** Scans the start tag at text[from] ("<"): its end outside quoted values, the entity work of the
@@ -108,9 +131,10 @@ struct StartTag
    value well formed and no "<" outside the values (JUCE's parser skips comments and processing instructions
    there). Where JUCE's parser would not, it ends the tag or the value at another place and may take text
    after it for elements with any name. */
-StartTag scanStartTag(const char* text, size_t size, size_t from)
+StartTag scanStartTag(const char* text, size_t size, size_t from, NameCount& names)
 {
     StartTag tag;
+    int words = 0;
     char quote = 0;
     bool valueDue = false;
     size_t end = from + 1, valueStart = 0, nameStart = 0;
@@ -146,8 +170,13 @@ StartTag scanStartTag(const char* text, size_t size, size_t from)
             nameStart = nameStart != 0 ? nameStart : end;
             continue;
         }
-        if (nameStart != 0 && !isValidName(text + nameStart, end - nameStart))
-            return fail();
+        if (nameStart != 0)
+        {
+            if (!isValidName(text + nameStart, end - nameStart) ||
+                !names.add(text + nameStart, end - nameStart))
+                return fail();
+            ++words;
+        }
         nameStart = 0;
         if (c == '"' || c == '\'')
         {
@@ -166,11 +195,16 @@ StartTag scanStartTag(const char* text, size_t size, size_t from)
         else if (c == '>')
             break;
     }
-    if (nameStart != 0 && !isValidName(text + nameStart, end - nameStart))
-        return fail();
+    if (nameStart != 0)
+    {
+        if (!isValidName(text + nameStart, end - nameStart) || !names.add(text + nameStart, end - nameStart))
+            return fail();
+        ++words;
+    }
     if (quote != 0)
         tag.entityWork += references * (juce::uint64)(end - valueStart);
     tag.end = end;
+    tag.attributes = juce::jmax(0, words - 1);
     return tag;
 }
 } // namespace
@@ -271,6 +305,8 @@ bool SafeXml::isNestingWithin(const char* text, size_t size, int maxDepth)
 bool SafeXml::isWithinLimits(const char* text, size_t size, int maxDepth, juce::uint64 maxEntityWork)
 {
     juce::uint64 entityWork = 0;
+    NameCount names(maxDistinctNames);
+    int elements = 0;
 
     const auto skipPast = [&](size_t from, const char* end)
     {
@@ -300,10 +336,15 @@ bool SafeXml::isWithinLimits(const char* text, size_t size, int maxDepth, juce::
         }
         else
         {
-            const auto tag = scanStartTag(text, size, i);
+            const auto tag = scanStartTag(text, size, i, names);
             entityWork += tag.entityWork;
             if (!tag.readAsWritten || entityWork > maxEntityWork)
                 return false;
+            if (++elements > maxElements || tag.attributes > maxAttributesPerElement)
+            {
+                DBG("Refused XML with more elements, or attributes in one element, than a document may have");
+                return false;
+            }
             const auto end = tag.end;
             if (end >= size || text[end - 1] != '/')
                 if (++depth > maxDepth)

@@ -7,13 +7,14 @@
 namespace quorin
 {
 /** Parses XML that comes from outside: preset files, pasted states and host state blocks.
-    Five kinds of text are refused before JUCE's parser sees them: text larger than any document
+    Six kinds of text are refused before JUCE's parser sees them: text larger than any document
     of ours could be (reading a huge block would stall the host's message thread), text that is
     not valid UTF-8 (JUCE's parser can loop for ever on broken sequences), text with a
     document type or entity declaration (our documents have none, and JUCE's entity expansion can
     loop for ever), text nested deeper than our documents go (JUCE's parser recurses once per
-    element and could exhaust the stack), and attribute values whose entity references would take
-    JUCE's parser seconds. */
+    element and could exhaust the stack), attribute values whose entity references would take
+    JUCE's parser seconds, and text with far more elements, attributes or distinct names than
+    ours (JUCE's name pool takes minutes over a few hundred thousand names). */
 class SafeXml
 {
 public:
@@ -21,6 +22,14 @@ public:
     static constexpr int maxNesting = 64;
     /** Our state blocks and preset files hold a few kilobytes; 4 MB leaves room for any future one. */
     static constexpr size_t maxDocumentBytes = 4 * 1024 * 1024;
+    /** Our documents hold a root and a section per state manager, fewer than ten elements. Each
+        element costs JUCE's parser, and readers look for their section among all of them. */
+    static constexpr int maxElements = 64;
+    /** Our sections hold one attribute per parameter or setting, a few dozen. */
+    static constexpr int maxAttributesPerElement = 1024;
+    /** Our documents use a few hundred distinct element and attribute names. JUCE pools every
+        attribute name in one sorted array, so each new name costs a move of all pooled ones. */
+    static constexpr size_t maxDistinctNames = 4096;
 
     /** The document element, or null when the text is refused or does not parse. */
     static std::unique_ptr<juce::XmlElement> parse(const juce::String& text);
@@ -42,7 +51,8 @@ public:
 
     /** Whether the UTF-8 text may be handed to JUCE's parser: at most maxDocumentBytes, valid
         UTF-8, no document type or entity declaration, nesting within maxNesting, entity work within
-        maxEntityWork and valid names. */
+        maxEntityWork, valid names, and counts of elements, attributes and names within the
+        bounds above. */
     static bool isAcceptable(const char* text, size_t size);
 
     /** Whether the UTF-8 text holds "<!DOCTYPE" or "<!ENTITY" in any letter case, anywhere. */
@@ -59,7 +69,9 @@ public:
         milliseconds at worst, and far more than any description or path of ours needs. */
     static constexpr juce::uint64 maxEntityWork = (juce::uint64)1 << 26;
 
-    /** isNestingWithin, the entity work of the attribute values at most maxEntityWork, and every
+    /** isNestingWithin, the entity work of the attribute values at most maxEntityWork, at most
+        maxElements elements, maxAttributesPerElement attributes in each and maxDistinctNames
+        distinct names, and every
         start tag as a writer writes it: its words valid XML names, a quoted value after each "=",
         only well-formed character and entity references in the values. JUCE's parser takes any run
         of letters, digits and "_-:." for a name (so "1a" too), ends a tag at an unquoted value and

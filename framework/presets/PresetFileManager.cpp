@@ -537,13 +537,19 @@ bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File
     const auto reference = file.getFullPathName().isEmpty() ? resolveReference(xml) : Reference();
     if (reference.file.getFullPathName().isNotEmpty())
     {
-        loadPresetFileNow(reference.file, nullptr);
+        const bool referenceLoaded = loadPresetFileNow(reference.file, nullptr);
         const auto loaded = currentFile;
         notify([&](auto& l) { l.presetLoaded(this, loaded, loaded.getFileNameWithoutExtension()); });
         result = true;
-        readSections(xml);
-        dirty.store(reference.dirty);
-        notify([&](auto& l) { l.presetDirtyChanged(this, loaded, reference.dirty); });
+        const bool sectionsRead = readSections(xml);
+        // The stored flag belongs to the referenced preset. When another one stays current because
+        // the referenced one was refused, the state's values are not that preset's; with nothing
+        // read, nothing changed.
+        const bool modified = referenceLoaded || samePath(reference.file, loaded)
+                                  ? reference.dirty
+                                  : (sectionsRead && loaded.getFullPathName().isNotEmpty()) || dirty.load();
+        dirty.store(modified);
+        notify([&](auto& l) { l.presetDirtyChanged(this, loaded, modified); });
     }
     else
     {

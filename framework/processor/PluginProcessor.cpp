@@ -137,15 +137,6 @@ juce::AudioProcessorParameter* PluginProcessor::juceParameterAt(int index) const
     return hostParameters.isEmpty() ? getParameters()[index] : nullptr;
 }
 
-// A session restores the host's bypass with the rest of the instance. JUCE's VST3 wrapper saves its
-// own bypass beside the state, but leaves a bypass the processor provides to the processor; the
-// parameter itself stays out of the parameter section, so presets never switch it.
-Param* PluginProcessor::getHostBypassParam() const
-{
-    auto* bypass = dynamic_cast<HostParameter*>(getBypassParameter());
-    return bypass != nullptr && hostParameters.contains(bypass) ? &bypass->getParam() : nullptr;
-}
-
 PresetStateManager* PluginProcessor::getMainStateManager() noexcept
 {
     if (paramSet.size() > 0 || processorParamsSet == nullptr)
@@ -332,8 +323,6 @@ void PluginProcessor::getStateInformation(juce::MemoryBlock& destination)
     root.setAttribute("isMidiEnabled", midiEnabled.load() ? "1" : "0");
     root.setAttribute("isMidiProgramChangeEnabled", programChangeEnabled.load() ? "1" : "0");
     root.setAttribute("ccMidiChan", ccMidiChannel.load());
-    if (const auto* bypass = getHostBypassParam())
-        root.setAttribute("hostBypass", bypass->getNormalisedValue() >= 0.5 ? "1" : "0");
 
     preferences->writeToParent(root);
     if (frozenStateManager != nullptr)
@@ -361,8 +350,6 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     setMidiEnabled(xml->getBoolAttribute("isMidiEnabled", false));
     setProgramChangeEnabled(xml->getBoolAttribute("isMidiProgramChangeEnabled", false));
     setMidiChannel(xml->getIntAttribute("ccMidiChan", 0));
-    if (auto* bypass = getHostBypassParam(); bypass != nullptr && xml->hasAttribute("hostBypass"))
-        bypass->setNormalisedValue(xml->getBoolAttribute("hostBypass") ? 1.0 : 0.0, ChangeSource::load);
 
     // Every value of the state reaches its parameter; the state's own frozen flags come last.
     if (frozenStateManager != nullptr)

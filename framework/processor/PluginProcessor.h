@@ -265,8 +265,6 @@ private:
     /** Whether a host change is the host sending back the last value reported to it while a newer
         change waits to be reported; it would undo that change. Consumes the reported value. */
     bool isStaleEchoOfReport(int index, float value);
-    /** A host bypass that is one of the set's parameters, or null. */
-    Param* getHostBypassParam() const;
     void applyDefaultPresetAsDefaults();
     /** The state element of a block that passed every check, or null. */
     std::unique_ptr<juce::XmlElement> readStateBlock(const void* data, int sizeInBytes) const;

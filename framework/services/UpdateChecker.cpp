@@ -13,6 +13,30 @@ bool isSuccessStatus(int statusCode)
     return statusCode >= 200 && statusCode < 300;
 }
 
+bool isRedirectStatus(int statusCode)
+{
+    return statusCode == 301 || statusCode == 302 || statusCode == 303 || statusCode == 307 ||
+           statusCode == 308;
+}
+
+/** The address a Location header names, read against the address that sent it. */
+juce::URL resolveLocation(const juce::URL& from, const juce::String& location)
+{
+    if (location.contains("://"))
+        return juce::URL(location);
+    const auto scheme = from.getScheme();
+    if (location.startsWith("//"))
+        return juce::URL(scheme + ":" + location);
+    auto origin = scheme + "://" + from.getDomain();
+    if (from.getPort() > 0)
+        origin << ":" << from.getPort();
+    if (location.startsWithChar('/'))
+        return juce::URL(origin + location);
+    const auto path = from.getSubPath(false);
+    const auto folder = path.containsChar('/') ? path.upToLastOccurrenceOf("/", true, false) : juce::String();
+    return juce::URL(origin + "/" + folder + location);
+}
+
 /** The request's progress callback, which lets a stop abort the request. */
 class ProgressCallback : public juce::WebInputStream::Listener
 {
@@ -36,14 +60,42 @@ class UpdateChecker::RequestCanceller : public juce::Thread::Listener
 public:
     explicit RequestCanceller(UpdateChecker& ownerToUse) : owner(ownerToUse) {}
 
-    void exitSignalSent() override
+    void exitSignalSent() override { owner.cancelActiveRequest(); }
+
+private:
+    UpdateChecker& owner;
+};
+
+// curl keeps a connection alive for as long as bytes trickle in; the whole request, redirects
+// included, ends at its deadline.
+class UpdateChecker::RequestDeadline : private juce::Thread
+{
+public:
+    explicit RequestDeadline(UpdateChecker& ownerToUse)
+        : juce::Thread("Web Updater deadline"), owner(ownerToUse)
     {
-        const juce::ScopedLock lock(owner.requestLock);
-        if (owner.activeRequest != nullptr)
-            owner.activeRequest->cancel();
+        startThread();
+    }
+
+    ~RequestDeadline() override
+    {
+        signalThreadShouldExit();
+        notify();
+        stopThread(-1);
     }
 
 private:
+    void run() override
+    {
+        if (wait(maxRequestMs) || threadShouldExit())
+            return;
+        {
+            const juce::ScopedLock lock(owner.requestLock);
+            owner.requestExpired = true;
+        }
+        owner.cancelActiveRequest();
+    }
+
     UpdateChecker& owner;
 };
 
@@ -126,7 +178,8 @@ void UpdateChecker::fetchLatestVersion()
         values.set(token.upToFirstOccurrenceOf(":", false, false),
                    token.fromFirstOccurrenceOf(":", false, false));
 
-    releaseDate = values.getValue("winReleaseDate", "0").getLargeIntValue();
+    releaseDate =
+        parseLeadingInteger(values.getValue("winReleaseDate", "0"), -maxReleaseDate, maxReleaseDate);
     latest = VersionNumber::fromString(values.getValue("winVersion", "0.0.0"));
     requestSucceeded = values.containsKey("winVersion");
 }
@@ -147,27 +200,107 @@ bool UpdateChecker::fetch(const juce::String& page, juce::String& reply)
     if (threadShouldExit())
         return false;
 
-    juce::WebInputStream stream(baseUrl.getChildURL(page), false);
-    stream.withConnectionTimeout(connectionTimeoutMs).withNumRedirectsToFollow(maxRedirects);
     {
         const juce::ScopedLock lock(requestLock);
-        if (threadShouldExit())
+        requestExpired = false;
+    }
+    const RequestDeadline deadline(*this);
+    const auto firstUrl = baseUrl.getChildURL(page);
+    auto url = firstUrl;
+    for (int redirects = 0;; ++redirects)
+    {
+        juce::MemoryBlock body;
+        juce::String location;
+        const auto outcome = request(url, body, location);
+        if (outcome == Outcome::answered)
+        {
+            reply = juce::String::createStringFromData(body.getData(), (int)body.getSize());
+            return updateCheckShouldContinue();
+        }
+        if (outcome == Outcome::failed || redirects == maxRedirects)
             return false;
+        const auto target = resolveLocation(url, location);
+        if (!isRedirectAllowed(firstUrl, target))
+        {
+            DBG("Update check: redirect to " << target.toString(false) << " not followed");
+            return false;
+        }
+        url = target;
+    }
+}
+
+UpdateChecker::Outcome UpdateChecker::request(const juce::URL& url, juce::MemoryBlock& body,
+                                              juce::String& location)
+{
+    // Redirects are followed here, not by curl, so that each target is checked before it is asked.
+    juce::WebInputStream stream(url, false);
+    stream.withConnectionTimeout(connectionTimeoutMs).withNumRedirectsToFollow(0);
+    {
+        const juce::ScopedLock lock(requestLock);
+        if (threadShouldExit() || requestExpired)
+            return Outcome::failed;
         activeRequest = &stream;
     }
 
     ProgressCallback progress([this] { return updateCheckShouldContinue(); });
-    auto ok = stream.connect(&progress) && !stream.isError() && isSuccessStatus(stream.getStatusCode());
-    if (ok && updateCheckShouldContinue())
+    auto outcome = Outcome::failed;
+    if (stream.connect(&progress) && !stream.isError() && updateCheckShouldContinue())
     {
-        reply = stream.readEntireStreamAsString();
-        ok = !stream.isError();
+        const auto status = stream.getStatusCode();
+        if (isRedirectStatus(status))
+        {
+            location = stream.getResponseHeaders().getValue("Location", {}).trim();
+            outcome = location.isNotEmpty() ? Outcome::redirected : Outcome::failed;
+        }
+        else if (isSuccessStatus(status) && readBody(stream, body))
+        {
+            outcome = Outcome::answered;
+        }
     }
 
+    const juce::ScopedLock lock(requestLock);
+    activeRequest = nullptr;
+    return requestExpired ? Outcome::failed : outcome;
+}
+
+bool UpdateChecker::readBody(juce::WebInputStream& stream, juce::MemoryBlock& body)
+{
+    if (stream.getTotalLength() > (juce::int64)maxReplyBytes)
     {
-        const juce::ScopedLock lock(requestLock);
-        activeRequest = nullptr;
+        DBG("Update check: a reply of " << stream.getTotalLength() << " bytes refused");
+        return false;
     }
-    return ok && updateCheckShouldContinue();
+    char buffer[8192];
+    for (;;)
+    {
+        const auto bytes = stream.read(buffer, (int)sizeof(buffer));
+        if (bytes <= 0)
+            break;
+        if (body.getSize() + (size_t)bytes > maxReplyBytes)
+        {
+            DBG("Update check: a reply longer than " << (int)maxReplyBytes << " bytes refused");
+            return false;
+        }
+        body.append(buffer, (size_t)bytes);
+    }
+    return !stream.isError() && updateCheckShouldContinue();
+}
+
+void UpdateChecker::cancelActiveRequest()
+{
+    const juce::ScopedLock lock(requestLock);
+    if (activeRequest != nullptr)
+        activeRequest->cancel();
+}
+
+bool UpdateChecker::isRedirectAllowed(const juce::URL& base, const juce::URL& target)
+{
+    const auto scheme = target.getScheme().toLowerCase();
+    if (target.getDomain().isEmpty())
+        return false;
+    if (scheme == "https")
+        return true;
+    return scheme == base.getScheme().toLowerCase() &&
+           target.getDomain().equalsIgnoreCase(base.getDomain()) && target.getPort() == base.getPort();
 }
 } // namespace quorin

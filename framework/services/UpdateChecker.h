@@ -6,6 +6,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <limits>
 
 namespace quorin
 {
@@ -56,10 +57,31 @@ public:
     static constexpr int connectionTimeoutMs = 4000;
     static constexpr int maxRedirects = 5;
     static constexpr int stopTimeoutMs = 15000;
+    /** A request, its redirects included, is abandoned after this long: a server that trickles
+        bytes keeps a connection alive past any connection timeout. */
+    static constexpr int maxRequestMs = 10000;
+    /** A longer reply is refused unread: real change logs take a few kilobytes, and this much
+        still shows at once in the change-log overlay. */
+    static constexpr size_t maxReplyBytes = 64 * 1024;
+
+    /** A release date beyond this counts as this: far past any date, and room for the day or week
+        a listener adds to it. */
+    static constexpr juce::int64 maxReleaseDate = std::numeric_limits<juce::int64>::max() / 4;
+
+    /** Whether a redirect from the checker's address may be followed to the target: only to
+        https, or within the address's own scheme, host and port. */
+    static bool isRedirectAllowed(const juce::URL& base, const juce::URL& target);
 
 private:
     void removeListener(Listener* listener);
     class RequestCanceller;
+    class RequestDeadline;
+    enum class Outcome
+    {
+        failed,
+        redirected,
+        answered
+    };
 
     void run() override;
     void handleAsyncUpdate() override;
@@ -67,6 +89,9 @@ private:
     void fetchLatestVersion();
     void fetchChangeLog();
     bool fetch(const juce::String& page, juce::String& reply);
+    Outcome request(const juce::URL& url, juce::MemoryBlock& body, juce::String& location);
+    bool readBody(juce::WebInputStream& stream, juce::MemoryBlock& body);
+    void cancelActiveRequest();
     bool updateCheckShouldContinue() const { return !threadShouldExit(); }
 
     juce::ListenerList<Listener> listeners;
@@ -82,6 +107,7 @@ private:
 
     juce::CriticalSection requestLock;
     juce::WebInputStream* activeRequest = nullptr;
+    bool requestExpired = false; // guarded by requestLock
     std::unique_ptr<RequestCanceller> canceller;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(UpdateChecker)

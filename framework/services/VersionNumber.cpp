@@ -1,5 +1,6 @@
 #include "framework/services/VersionNumber.h"
 
+#include <limits>
 #include <tuple>
 
 namespace quorin
@@ -11,6 +12,35 @@ constexpr int releaseBetaNumber = 99;
 auto orderKey(const VersionNumber& v) noexcept
 {
     return std::make_tuple(v.majorPart, v.minorPart, v.patchPart, v.betaNumber);
+}
+} // namespace
+
+juce::int64 parseLeadingInteger(const juce::String& text, juce::int64 lowest, juce::int64 highest)
+{
+    auto p = text.getCharPointer();
+    while (p.isWhitespace())
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    // Accumulated towards the bound in the sign's direction, so no step can overflow.
+    juce::int64 value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+    {
+        const int digit = (int)(*p - '0');
+        if (negative)
+            value = value < (lowest + digit) / 10 ? lowest : value * 10 - digit;
+        else
+            value = value > (highest - digit) / 10 ? highest : value * 10 + digit;
+    }
+    return juce::jlimit(lowest, highest, value);
+}
+
+namespace
+{
+int parseVersionPart(const juce::String& text)
+{
+    return (int)parseLeadingInteger(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 } // namespace
 
@@ -27,12 +57,13 @@ void parseVersionString(const juce::String& text, int& majorPart, int& minorPart
     else
     {
         isBeta = true;
-        betaNumber = text.fromFirstOccurrenceOf("beta", false, false).trim().getIntValue();
+        betaNumber = parseVersionPart(text.fromFirstOccurrenceOf("beta", false, false).trim());
         numbers = text.upToFirstOccurrenceOf("beta", false, false).trim();
     }
 
     const auto parts = juce::StringArray::fromTokens(numbers, ".", "\"");
-    const auto part = [&parts](int index) { return index < parts.size() ? parts[index].getIntValue() : 0; };
+    const auto part = [&parts](int index)
+    { return index < parts.size() ? parseVersionPart(parts[index]) : 0; };
     majorPart = part(0);
     minorPart = part(1);
     patchPart = part(2);

@@ -15,6 +15,8 @@
 #include "hosts/aax/FakeString.h"
 #include "hosts/aax/FakeViewContainer.h"
 #include "hosts/aax/HostWindow.h"
+#include "tests/support/ManyNames.h"
+#include "tests/support/StateRoot.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/XErrorHandler.h"
 
@@ -436,6 +438,50 @@ TEST_F(SorvelAax, anOldControlsChunkWithAnEntryForTheBypassStillLoads)
     instance->confirmAutomation();
     EXPECT_NEAR(instance->normalizedValue(id("Drive")), 0.3, 1e-6);
     EXPECT_EQ(instance->normalizedValue(cDefaultMasterBypassID), 0.0);
+}
+
+// The host keeps the master bypass itself: JUCE's state chunk holds the block's five root
+// attributes and no bypass, and restoring it leaves the bypass as the host has it.
+TEST_F(SorvelAax, theStateChunkCarriesNoBypass)
+{
+    makeInstance();
+    set("Bypass", 1.0);
+    const auto saved = instance->chunk(stateChunk);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary(saved.data(), static_cast<int>(saved.size()));
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(quorin::test::attributeNamesOf(*xml), quorin::test::stateRootAttributes());
+    ASSERT_NE(xml->getChildByName("PARAMS"), nullptr);
+    EXPECT_FALSE(xml->getChildByName("PARAMS")->hasAttribute("bypass"));
+
+    set("Bypass", 0.0);
+    ASSERT_EQ(instance->setChunk(stateChunk, saved), AAX_SUCCESS);
+    instance->confirmAutomation();
+    EXPECT_EQ(instance->normalizedValue(cDefaultMasterBypassID), 0.0);
+}
+
+TEST_F(SorvelAax, aStateChunkOfManyDistinctNamesIsRefusedPromptly)
+{
+    makeInstance();
+    set("Drive", 0.3);
+    const auto saved = instance->chunk(stateChunk);
+    auto xml = juce::AudioProcessor::getXmlFromBinary(saved.data(), static_cast<int>(saved.size()));
+    ASSERT_NE(xml, nullptr);
+    xml->getChildByName("PARAMS")->setAttribute("drive", 80.0);
+    // Written as text: building the element itself would put every name in JUCE's pool.
+    const auto text = xml->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                          .replace("<PARAMS", "<PARAMS" + quorin::test::manyDistinctNames());
+    juce::MemoryOutputStream block;
+    block.writeInt(0x21324356);
+    block.writeInt(static_cast<int>(text.getNumBytesAsUTF8()) + 1);
+    block << text;
+    block.writeByte(0);
+    const auto* bytes = static_cast<const unsigned char*>(block.getData());
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    instance->setChunk(stateChunk, {bytes, bytes + block.getDataSize()});
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, quorin::test::stallMs);
+    instance->confirmAutomation();
+    EXPECT_NEAR(instance->normalizedValue(id("Drive")), 0.3, 1e-6);
 }
 
 TEST_F(SorvelAax, aParameterChangeGoesThroughTheHostsAutomation)

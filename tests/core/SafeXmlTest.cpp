@@ -1,4 +1,5 @@
 #include "framework/core/SafeXml.h"
+#include "tests/support/ManyNames.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ TEST(SafeXml, RefusesTextNestedDeeperThanOurDocumentsGo)
         {"at the limit", nested(SafeXml::maxNesting), true},
         {"one deeper", nested(SafeXml::maxNesting + 1), false},
         {"deep enough to exhaust the stack", repeated("<a>", 200000), false},
-        {"many siblings", "<r>" + repeated("<a/>", 1000) + "</r>", true},
+        {"many siblings", "<r>" + repeated("<a/>", SafeXml::maxElements - 1) + "</r>", true},
         {"inside a comment", "<r><!--" + repeated("<a>", 100) + "--></r>", true},
         {"inside CDATA", "<r><![CDATA[" + repeated("<a>", 100) + "]]></r>", true},
         {"inside a quoted value", "<r v=\"" + repeated("a>", 100) + "\" w='/'><c/></r>", true},
@@ -54,6 +55,63 @@ TEST(SafeXml, RefusesTextNestedDeeperThanOurDocumentsGo)
     // End tags without start tags never make room for deeper nesting.
     const auto stray = repeated("</x>", 100) + nested(SafeXml::maxNesting + 1);
     EXPECT_FALSE(SafeXml::isNestingWithin(stray.toRawUTF8(), stray.getNumBytesAsUTF8(), SafeXml::maxNesting));
+}
+
+/** An element with the given attributes, named n0, n1, ... from the first index. */
+juce::String withAttributes(const char* tag, int first, int count)
+{
+    juce::MemoryOutputStream out;
+    out << "<" << tag;
+    for (int i = first; i < first + count; ++i)
+        out << " n" << i << "=\"1\"";
+    out << "/>";
+    return out.toString();
+}
+
+TEST(SafeXml, RefusesMoreElementsAttributesOrDistinctNamesThanOurDocumentsHave)
+{
+    const int perElement = SafeXml::maxAttributesPerElement;
+    // Distinct names: the root's and the section's, then attributes named apart in each section.
+    const int attributeNames = (int)SafeXml::maxDistinctNames - 2;
+    const auto sections = [&](int names)
+    {
+        juce::String text = "<r>";
+        for (int first = 0; first < names; first += perElement)
+            text << withAttributes("s", first, juce::jmin(perElement, names - first));
+        return text + "</r>";
+    };
+    const struct
+    {
+        const char* name;
+        juce::String text;
+        bool parses;
+    } cases[] = {
+        {"elements at the limit", "<r>" + repeated("<s a=\"1\"/>", SafeXml::maxElements - 1) + "</r>", true},
+        {"one element more", "<r>" + repeated("<s a=\"1\"/>", SafeXml::maxElements) + "</r>", false},
+        {"attributes at the limit", "<r>" + withAttributes("s", 0, perElement) + "</r>", true},
+        {"one attribute more", "<r>" + withAttributes("s", 0, perElement + 1) + "</r>", false},
+        {"one more on the root", withAttributes("r", 0, perElement + 1), false},
+        {"the same names again and again",
+         "<r>" + repeated(withAttributes("s", 0, perElement).toRawUTF8(), 60) + "</r>", true},
+        {"distinct names at the limit", sections(attributeNames), true},
+        {"one distinct name more", sections(attributeNames + 1), false},
+        {"a new element name more", sections(attributeNames).replace("</r>", "<t/></r>"), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SafeXml::parse(c.text) != nullptr, c.parses);
+    }
+}
+
+TEST(SafeXml, ADocumentOfManyDistinctNamesIsRefusedPromptly)
+{
+    const auto text = "<sorvel><PARAMS" + test::manyDistinctNames() + "/></sorvel>";
+    ASSERT_LT((size_t)text.getNumBytesAsUTF8(), SafeXml::maxDocumentBytes);
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_EQ(SafeXml::parse(text), nullptr);
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, test::stallMs);
 }
 
 TEST(SafeXml, ReadsFilesWithTheSameCheck)

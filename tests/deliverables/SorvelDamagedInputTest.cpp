@@ -1,5 +1,6 @@
 #include "hosts/fuzz/StateBlock.h"
 #include "hosts/fuzz/StateRoundTrip.h"
+#include "tests/support/ManyNames.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,8 @@ TEST_F(SorvelDamagedInputTest, DamagedStateBlocksLoadOrAreRefusedWithinTheBudget
         {"an attribute just under the limit",
          inPreferences(" big=\"" + juce::String::repeatedString("x", (4 << 20) - 4096) + "\"")},
         {"5,000 unknown preferences", inPreferences(unknownKeys)},
+        {"300,000 distinct names", [](const juce::String& xml)
+         { return xml.replace("<PARAMS", "<PARAMS" + test::manyDistinctNames()); }},
         {"nested 100,000 deep", [](const juce::String& xml)
          { return xml.replace("<INSTANCEPREFS", repeated("<a>", 100000) + "<INSTANCEPREFS"); }},
         {"an entity declaration", [](const juce::String& xml)
@@ -166,6 +169,8 @@ TEST_F(SorvelDamagedInputTest, DamagedBankFilesAStateRefersToAreReadOrRefusedWit
         {"heavy entity references", Form::bytes,
          [](const juce::String& t) { return t.replace("/>", " d=\"" + repeated("&lt;", 300000) + "\"/>"); }},
         {"not UTF-8", Form::bytes, [](const juce::String& t) { return t.replace("Brenvo", "Br\x01"); }},
+        {"300,000 distinct names", Form::bytes,
+         [](const juce::String& t) { return t.replace("/>", test::manyDistinctNames() + "/>"); }},
         {"a FIFO", Form::fifo, same},
         {"a link to /dev/zero", Form::linkToZero, same},
         {"a folder", Form::folder, same},

@@ -1,6 +1,8 @@
+#include "hosts/fuzz/StateBlock.h"
 #include "hosts/vst3/HeadlessHost.h"
 #include "hosts/vst3/TestSignal.h"
 #include "hosts/vst3/Vst3InterfaceHost.h"
+#include "tests/support/StateRoot.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #ifdef SORVEL_VST3_BUNDLE
@@ -245,13 +248,41 @@ protected:
     Vst3InterfaceHost plugin;
 };
 
+/** The trailer JUCE's wrapper writes after the processor's block, holding the bypass. */
+juce::MemoryBlock trailerWithBypass(bool bypassed)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt64(0);
+    juce::ValueTree privateData(quorin::fuzz::StateBlock::trailerTag);
+    privateData.setProperty("Bypass", bypassed, nullptr);
+    privateData.writeToStream(out);
+    out.writeInt64((juce::int64)out.getDataSize() - 8);
+    out << quorin::fuzz::StateBlock::trailerTag;
+    return out.getMemoryBlock();
+}
+
+/** The bypass the trailer of a component state holds, if any. */
+std::optional<bool> trailerBypass(const juce::MemoryBlock& state)
+{
+    const auto parts = quorin::fuzz::StateBlock::split(state);
+    if (!parts.has_value() || parts->trailer.getSize() < quorin::fuzz::StateBlock::trailerFrameBytes)
+        return std::nullopt;
+    const auto* bytes = static_cast<const char*>(parts->trailer.getData());
+    const auto size = parts->trailer.getSize() - quorin::fuzz::StateBlock::trailerFrameBytes;
+    const auto privateData = juce::ValueTree::readFromData(bytes + 8, size);
+    if (!privateData.hasProperty("Bypass"))
+        return std::nullopt;
+    return (bool)privateData.getProperty("Bypass");
+}
+
+// The validator's sequence: the bypass set through processing, the component state saved, the
+// bypass changed, the state restored to the component and handed to the controller, both ways.
 TEST_F(SorvelVst3Interfaces, theBypassPersistsInTheComponentState)
 {
     const auto bypass = plugin.findBypass();
     ASSERT_TRUE(bypass.has_value());
     EXPECT_EQ(*bypass, 2u) << "the delay's own Bypass";
 
-    // Set through processing, saved, changed, restored: the controller reads the restored value.
     for (const double saved : {1.0, 0.0})
     {
         SCOPED_TRACE(saved);
@@ -268,6 +299,42 @@ TEST_F(SorvelVst3Interfaces, theBypassPersistsInTheComponentState)
         ASSERT_TRUE(reopened.setComponentState(state));
         ASSERT_TRUE(reopened.setControllerComponentState(state));
         EXPECT_EQ(reopened.getParamNormalized(*bypass), saved);
+
+        // The bypass is in the wrapper's trailer record; the processor's block keeps its five
+        // root attributes.
+        EXPECT_EQ(trailerBypass(state), std::optional<bool>(saved > 0.5));
+        const auto parts = quorin::fuzz::StateBlock::split(state);
+        ASSERT_TRUE(parts.has_value());
+        const auto root = juce::parseXML(parts->xml);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(quorin::test::attributeNamesOf(*root), quorin::test::stateRootAttributes());
+    }
+}
+
+// A session saved by a build in which the wrapper owned the bypass holds it only in the trailer:
+// it reopens with that bypass, either way; a block without a trailer leaves the bypass alone.
+TEST_F(SorvelVst3Interfaces, theBypassInATrailerOfAnyWriterIsRestored)
+{
+    const auto bypass = plugin.findBypass();
+    ASSERT_TRUE(bypass.has_value());
+    auto parts = quorin::fuzz::StateBlock::split(plugin.getComponentState());
+    ASSERT_TRUE(parts.has_value());
+
+    for (const bool saved : {true, false})
+    {
+        SCOPED_TRACE(saved);
+        parts->trailer = trailerWithBypass(saved);
+        const auto state = parts->join();
+        ASSERT_TRUE(plugin.process({{*bypass, saved ? 0.0 : 1.0}}));
+        ASSERT_TRUE(plugin.setComponentState(state));
+        ASSERT_TRUE(plugin.setControllerComponentState(state));
+        EXPECT_EQ(plugin.getParamNormalized(*bypass), saved ? 1.0 : 0.0);
+
+        parts->trailer.reset();
+        const auto bare = parts->join();
+        ASSERT_TRUE(plugin.setComponentState(bare));
+        ASSERT_TRUE(plugin.setControllerComponentState(bare));
+        EXPECT_EQ(plugin.getParamNormalized(*bypass), saved ? 1.0 : 0.0);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "framework/editor/PluginMoveDetector.h"
 #include "framework/editor/UpdateChangeLogComponent.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/services/UpdateChecker.h"
 #include "tests/support/WidgetTestProcessor.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/XErrorHandler.h"
@@ -42,6 +43,44 @@ TEST(UpdateChangeLogComponent, LaysOutTheBoxAt900By450)
     EXPECT_FLOAT_EQ(overlay.getChangeLogText().getEditor().getFont().getHeight(), 12.0f);
     EXPECT_EQ(overlay.getTitleLabel().getText(), "A new version is available:");
     overlay.setLookAndFeel(nullptr);
+}
+
+// The longest change log the checker takes, in the shapes that cost JUCE's text editor most, shows
+// promptly (the time is measured by the editor benchmarks); a word too long for a line is broken
+// into pieces, and nothing else of the text changes.
+TEST(UpdateChangeLogComponent, TheLongestChangeLogShowsPromptlyInAnyShape)
+{
+    const auto bytes = (int)UpdateChecker::maxReplyBytes;
+    const juce::String line = "- Fixed a click when the delay time changes while the host plays.\n";
+    const struct
+    {
+        const char* name;
+        juce::String text;
+    } cases[] = {
+        {"lines of words", juce::String::repeatedString(line, bytes / line.length())},
+        {"one word", juce::String::repeatedString("x", bytes)},
+        {"one word of two-byte characters",
+         juce::String::repeatedString(juce::CharPointer_UTF8("\xc3\xa9"), bytes / 2)},
+        {"empty lines", juce::String::repeatedString("\n", bytes)},
+    };
+    QuorinLookAndFeel lookAndFeel;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UpdateChangeLogComponent overlay;
+        overlay.setLookAndFeel(&lookAndFeel);
+        overlay.setBounds(0, 0, 900, 450);
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        overlay.setChangeLogText(c.text);
+        const auto image = overlay.createComponentSnapshot(overlay.getLocalBounds());
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
+
+        const auto shown = overlay.getChangeLogText().getEditor().getText();
+        EXPECT_EQ(shown.removeCharacters(" "), c.text.removeCharacters(" "));
+        for (const auto& word : juce::StringArray::fromTokens(shown, " \n", ""))
+            EXPECT_LE(word.length(), 64);
+        overlay.setLookAndFeel(nullptr);
+    }
 }
 
 struct ClosedRecorder : UpdateChangeLogComponent::Listener

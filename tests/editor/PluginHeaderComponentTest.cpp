@@ -3,6 +3,7 @@
 #include "framework/editor/TipsComponent.h"
 #include "framework/presets/PresetFileManager.h"
 #include "tests/support/FrameTestEditor.h"
+#include "tests/support/ManyNames.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/PresetFiles.h"
 #include "tests/support/TestEnvironment.h"
@@ -378,6 +379,19 @@ TEST_F(HeaderTest, PasteTakesOnlyPresetTextAndIgnoresItsPresetReference)
     EXPECT_TRUE(header->pasteState(copied));
     EXPECT_DOUBLE_EQ(processor->gain->getValue(), 5.0);
     juce::ignoreUnused(other);
+}
+
+TEST_F(HeaderTest, APastedTextOfManyDistinctNamesIsRefusedPromptly)
+{
+    processor->gain->setValue(5.0, 0, nullptr);
+    const auto copied = manager().createClipboardText();
+    processor->gain->setValue(0.0, 0, nullptr);
+    const auto pasted = copied.replace("<PARAMS", "<PARAMS" + test::manyDistinctNames());
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_FALSE(header->pasteState(pasted));
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, test::stallMs);
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), 0.0);
 }
 
 TEST_F(HeaderTest, ThemeChangeKeepsTogglesTooltipsAndEnablement)

@@ -1,5 +1,6 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/HostFacingProcessor.h"
+#include "tests/support/StateRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -270,7 +271,9 @@ struct BypassingProcessor : test::HostFacingProcessor
 };
 } // namespace
 
-TEST(HostBypassState, travelsWithTheSessionButStaysOutOfTheParameters)
+// The wrapper keeps the host's bypass beside the block (VST3's trailer record); the block itself
+// holds the five root attributes of the format and no bypass, so an AAX chunk carries none either.
+TEST(HostBypassState, staysOutOfTheStateBlockAndItsParameters)
 {
     for (const double bypassed : {0.0, 1.0})
     {
@@ -279,20 +282,19 @@ TEST(HostBypassState, travelsWithTheSessionButStaysOutOfTheParameters)
         processor.on->setValue(bypassed, ChangeSource::host);
         const auto saved = processor.stateXml();
         ASSERT_NE(saved, nullptr);
-        EXPECT_EQ(saved->getStringAttribute("hostBypass"), bypassed > 0.5 ? "1" : "0");
+        EXPECT_EQ(test::attributeNamesOf(*saved), test::stateRootAttributes());
         const auto* params = saved->getChildByName("PARAMS");
         ASSERT_NE(params, nullptr);
         EXPECT_FALSE(params->hasAttribute("on"));
 
         processor.on->setValue(1.0 - bypassed, ChangeSource::host);
         processor.restore(*saved);
-        EXPECT_EQ(processor.on->getValue(), bypassed);
+        EXPECT_EQ(processor.on->getValue(), 1.0 - bypassed);
 
-        // A session saved before the bypass was kept leaves the current one alone.
-        auto older = *saved;
-        older.removeAttribute("hostBypass");
-        processor.on->setValue(1.0 - bypassed, ChangeSource::host);
-        processor.restore(older);
+        // A block with a bypass attribute of its own at the root does not switch it either.
+        auto withAttribute = *saved;
+        withAttribute.setAttribute("hostBypass", bypassed > 0.5 ? "1" : "0");
+        processor.restore(withAttribute);
         EXPECT_EQ(processor.on->getValue(), 1.0 - bypassed);
     }
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 using namespace quorin;
 
 namespace
@@ -234,4 +237,58 @@ TEST_F(StateFixture, OlderStateMarksItsPresetsProgramAsApplied)
     EXPECT_EQ(processor.gain->getValue(), 5.0);
     processor.setCurrentProgram(1 - otherIndex);
     EXPECT_EQ(processor.gain->getValue(), -3.0);
+}
+
+/** Locale "C" for the scope: there JUCE's parser takes no letter beyond ASCII into a name. */
+struct ScopedCLocale
+{
+    ScopedCLocale() : saved(std::setlocale(LC_ALL, nullptr)) { std::setlocale(LC_ALL, "C"); }
+    ~ScopedCLocale() { std::setlocale(LC_ALL, saved.c_str()); }
+    std::string saved;
+};
+
+// A preset mutated on disk (bytes 0xFF 0xFE inside a value and inside an attribute name) that an
+// older state names by path is refused whole: none of its values arrive, and the current preset's
+// modified flag tells what the load did.
+TEST_F(StateFixture, ARefusedPresetAnOlderStateNamesChangesNothingAndTheFlagSaysWhatDid)
+{
+    const ScopedCLocale locale;
+    auto& main = *processor.getPresetFileManager();
+    const auto mutated = main.getUserFolder().getChildFile("Bank/Mutated.bvpreset");
+    juce::MemoryOutputStream bytes;
+    bytes << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sorvel company=\"Brenvo\" version=\"1.5.0\">"
+          << "<PARAMS gain=\"-7.\xff\xfe"
+          << "0\" mo\xff\xfe"
+          << "de=\"2.0\" mix=\"33.0\"/></sorvel>\n";
+    ASSERT_TRUE(mutated.replaceWithData(bytes.getData(), bytes.getDataSize()));
+    ASSERT_FALSE(main.isValidPresetFile(mutated));
+    const auto reference = "<PARAMSLastLoadedPreset preset=\"" + mutated.getFullPathName() + "\"/>";
+
+    for (const bool modifiedBefore : {false, true})
+    {
+        SCOPED_TRACE(modifiedBefore);
+        main.loadPresetFile(other, nullptr); // gain 4.0, then Warm anew
+        main.loadPresetFile(warm, nullptr);
+        if (modifiedBefore)
+            processor.mix->setValue(60.0, ChangeSource::widget);
+        ASSERT_EQ(main.isDirty(), modifiedBefore);
+        const auto mix = processor.mix->getValue();
+
+        // Only the reference: nothing at all changes.
+        processor.setState(rawBlock("<sorvel>" + reference + "</sorvel>"));
+        EXPECT_EQ(processor.gain->getValue(), -3.0);
+        EXPECT_EQ(processor.mix->getValue(), mix);
+        EXPECT_EQ(main.getCurrentFile(), warm);
+        EXPECT_EQ(main.isDirty(), modifiedBefore);
+
+        // With the state's own values: they apply, and Warm no longer holds them.
+        processor.setState(rawBlock("<sorvel><PARAMS gain=\"1.5\" mix=\"20.0\"/>" + reference + "</sorvel>"));
+        EXPECT_EQ(processor.gain->getValue(), 1.5);
+        EXPECT_EQ(processor.mix->getValue(), 20.0);
+        EXPECT_EQ(main.getCurrentFile(), warm);
+        EXPECT_TRUE(main.isDirty());
+        juce::MemoryBlock saved;
+        processor.getStateInformation(saved);
+        EXPECT_TRUE(textOf(saved).contains("dirty=\"1\"")) << "the next state says so too";
+    }
 }

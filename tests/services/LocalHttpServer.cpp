@@ -6,6 +6,8 @@ namespace
 {
 constexpr int pollMs = 20;
 constexpr int connectionLifetimeMs = 10000;
+// Longer than any request of the checker may take, so that the client ends a trickle, not the server.
+constexpr int streamingLifetimeMs = 30000;
 
 juce::String reasonPhrase(int status)
 {
@@ -52,6 +54,12 @@ juce::StringArray LocalHttpServer::getRequests() const
     return requests;
 }
 
+int LocalHttpServer::getConnectionCount() const
+{
+    const juce::ScopedLock sl(lock);
+    return connections;
+}
+
 int LocalHttpServer::findClosedPort()
 {
     juce::StreamingSocket probe;
@@ -77,7 +85,13 @@ void LocalHttpServer::run()
         if (listener.waitUntilReady(true, pollMs) != 1)
             continue;
         if (std::unique_ptr<juce::StreamingSocket> connection{listener.waitForNextConnection()})
+        {
+            {
+                const juce::ScopedLock sl(lock);
+                ++connections;
+            }
             serve(*connection);
+        }
     }
 }
 
@@ -96,6 +110,12 @@ void LocalHttpServer::serve(juce::StreamingSocket& connection)
         const auto bytes = connection.read(buffer, (int)sizeof(buffer), false);
         if (bytes <= 0)
             return;
+        if (head.isEmpty() && buffer[0] == 0x16)
+        {
+            const juce::ScopedLock sl(lock);
+            requests.add("TLS handshake");
+            return;
+        }
         head += juce::String::fromUTF8(buffer, bytes);
     }
 
@@ -123,12 +143,45 @@ void LocalHttpServer::serve(juce::StreamingSocket& connection)
     juce::String reply;
     reply << "HTTP/1.1 " << response.status << " " << reasonPhrase(response.status) << "\r\n"
           << "Content-Type: text/plain; charset=utf-8\r\n"
-          << "Content-Length: " << (int)body.size() << "\r\n"
           << "Connection: close\r\n";
+    if (!response.endless)
+        reply << "Content-Length: " << (juce::int64)body.size() * response.repeat << "\r\n";
     if (response.location.isNotEmpty())
         reply << "Location: " << response.location << "\r\n";
     reply << "\r\n";
-    const auto text = reply.toStdString() + body;
-    connection.write(text.data(), (int)text.size());
+    const auto text = reply.toStdString();
+    if (connection.write(text.data(), (int)text.size()) == (int)text.size())
+        sendBody(connection, response);
+}
+
+void LocalHttpServer::sendBody(juce::StreamingSocket& connection, const Response& response)
+{
+    const auto body = response.body.toStdString();
+    if (body.empty())
+        return;
+    const bool streaming = response.endless || response.bytesPerSecond > 0 || response.repeat > 1;
+    const auto deadline = juce::Time::getMillisecondCounter() +
+                          (juce::uint32)(streaming ? streamingLifetimeMs : connectionLifetimeMs);
+    const auto timeLeft = [&]
+    { return !threadShouldExit() && juce::Time::getMillisecondCounter() < deadline; };
+
+    // A trickle sends a tenth of its rate every 100 ms, at least a byte.
+    const int piece =
+        response.bytesPerSecond > 0 ? juce::jmax(1, response.bytesPerSecond / 10) : (int)body.size();
+    size_t offset = 0;
+    for (int sent = 0; (response.endless || sent < response.repeat) && timeLeft();)
+    {
+        const auto count = (int)juce::jmin((size_t)piece, body.size() - offset);
+        if (connection.write(body.data() + offset, count) != count)
+            return; // the client has gone
+        offset += (size_t)count;
+        if (offset == body.size())
+        {
+            offset = 0;
+            ++sent;
+        }
+        if (response.bytesPerSecond > 0)
+            juce::Thread::sleep(100);
+    }
 }
 } // namespace quorin::test

@@ -17,6 +17,9 @@ public:
         juce::String body;
         juce::String location;    // sent as a redirect target when not empty
         bool neverAnswer = false; // keep the connection open without a reply
+        int repeat = 1;           // the body is sent this many times, the length announced
+        bool endless = false;     // the body is sent over and over, no length announced
+        int bytesPerSecond = 0;   // when above 0, the body trickles out at this rate
     };
 
     LocalHttpServer();
@@ -27,8 +30,12 @@ public:
     /** The address of a path on this server, e.g. "http://127.0.0.1:40000/a/b". */
     juce::URL getUrl(const juce::String& path) const;
 
-    /** The request lines received so far, e.g. "GET /a/b HTTP/1.1". */
+    /** The request lines received so far, e.g. "GET /a/b HTTP/1.1"; a connection that opens
+        with a TLS handshake is recorded as "TLS handshake". */
     juce::StringArray getRequests() const;
+
+    /** The connections accepted so far, whatever they sent. */
+    int getConnectionCount() const;
 
     /** A loopback port on which nothing listens, so a connection to it is refused. */
     static int findClosedPort();
@@ -36,11 +43,13 @@ public:
 private:
     void run() override;
     void serve(juce::StreamingSocket& connection);
+    void sendBody(juce::StreamingSocket& connection, const Response& response);
     Response responseFor(const juce::String& path) const;
 
     juce::StreamingSocket listener;
     juce::CriticalSection lock;
     std::map<juce::String, Response> responses;
     juce::StringArray requests;
+    int connections = 0;
 };
 } // namespace quorin::test

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <limits>
 #include <vector>
 
 namespace
@@ -77,6 +80,9 @@ struct CheckerRun
 };
 
 // ---------------------------------------------------------------------------------------------
+constexpr int intMax = std::numeric_limits<int>::max();
+constexpr int intMin = std::numeric_limits<int>::min();
+
 struct ParseCase
 {
     const char* text;
@@ -97,6 +103,11 @@ TEST(UpdateCheckerVersionNumber, ParsesReleasesAndBetas)
         {"3", 3, 0, 0, false, 99},
         {"", 0, 0, 0, false, 99},
         {"1.5.0 Beta 3", 1, 5, 0, false, 99}, // "beta" is matched case-sensitively
+        // Parts too large for an int count as the largest one instead of wrapping.
+        {"1.5.4294967296", 1, 5, intMax, false, 99},
+        {"99999999999999999999.0.0", intMax, 0, 0, false, 99},
+        {"1.0.0 beta 4294967297", 1, 0, 0, true, intMax},
+        {"2.-4294967296.1", 2, intMin, 1, false, 99},
     };
     for (const auto& c : cases)
     {
@@ -125,6 +136,9 @@ TEST(UpdateCheckerVersionNumber, OrdersPartByPartWithBetasBelowTheirRelease)
         {"1.5.10", "1.6.0"},
         {"1.9.9", "1.10.0"},
         {"1.5.9", "1.5.10"},
+        {"1.5.0", "1.5.4294967296"},
+        {"1.5.2147483646", "1.5.99999999999"},
+        {"2147483646.9.9", "4294967297.0.0"},
     };
     for (const auto& c : cases)
     {
@@ -183,8 +197,12 @@ TEST_P(UpdateCheckerVersionCheck, ReportsTheServersAnswer)
 {
     const auto& c = GetParam();
     LocalHttpServer server;
-    for (const auto& [path, response] : c.routes)
+    const auto port = juce::String(server.getUrl({}).getPort());
+    for (auto [path, response] : c.routes)
+    {
+        response.location = response.location.replace("{port}", port);
         server.setResponse(path, response);
+    }
 
     const auto base =
         c.refused
@@ -202,6 +220,7 @@ TEST_P(UpdateCheckerVersionCheck, ReportsTheServersAnswer)
 
     const auto requests = server.getRequests();
     ASSERT_EQ(requests.size(), c.requestCount);
+    EXPECT_EQ(server.getConnectionCount(), c.requestCount) << "no connection without a request";
     if (c.requestCount > 0)
     {
         EXPECT_EQ(requests[0], versionRequest);
@@ -231,9 +250,130 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"ServerError", {{versionPage, {500, "winVersion:9.0.0", {}, false}}}, false, false, 0, false, 1},
         VersionCase{"Refused", {}, true, false, 0, false, 0},
         VersionCase{"FiveRedirectsFollowed", redirectChain(5), false, true, 7, true, 6},
-        VersionCase{"SixthRedirectRefused", redirectChain(6), false, false, 0, false, 6}),
+        VersionCase{"SixthRedirectRefused", redirectChain(6), false, false, 0, false, 6},
+        VersionCase{"PartsBeyondAnIntAreNewer",
+                    {{versionPage, reply("winVersion:1.5.4294967296;winReleaseDate:18446744073709551617")}},
+                    false, true, UpdateChecker::maxReleaseDate, true, 1},
+        VersionCase{"RedirectToFtpIsNotFollowed", {{versionPage, redirectTo("ftp://127.0.0.1:{port}/hop1")}},
+                    false, false, 0, false, 1},
+        VersionCase{"RedirectToPlainHttpElsewhereIsNotFollowed",
+                    {{versionPage, redirectTo("http://localhost:{port}/hop1")}, {"/hop1", reply("winVersion:2.0.0")}},
+                    false, false, 0, false, 1},
+        VersionCase{"RedirectToHttpsIsFollowed", {{versionPage, redirectTo("https://127.0.0.1:{port}/hop1")}},
+                    false, false, 0, false, 2}),
     [](const testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
 // clang-format on
+
+// ---------------------------------------------------------------------------------------------
+/** The version reply or change log padded with spaces to the given size. */
+juce::String replyOfSize(bool changeLog, size_t bytes)
+{
+    const juce::String text = changeLog ? "Version 9.0.0\n" : "winVersion:9.0.0;winReleaseDate:5;";
+    return text + juce::String::repeatedString(" ", (int)(bytes - (size_t)text.length()));
+}
+
+// Replies of any size or duration end the request within its time and memory bounds; a refused
+// reply reports as a failed connection does (no update, no change log).
+TEST(UpdateCheckerBounds, RepliesTooLargeOrTooSlowAreRefusedInTime)
+{
+    const auto bound = UpdateChecker::maxReplyBytes;
+    const struct
+    {
+        const char* name;
+        bool accepted;
+        std::function<LocalHttpServer::Response(bool changeLog)> response;
+        bool slow = false;
+    } cases[] = {
+        {"at the bound", true, [&](bool changeLog) { return reply(replyOfSize(changeLog, bound)); }},
+        {"one byte over", false, [&](bool changeLog) { return reply(replyOfSize(changeLog, bound + 1)); }},
+        {"64 MB announced", false,
+         [](bool changeLog)
+         {
+             auto huge = reply(replyOfSize(changeLog, 1 << 20));
+             huge.repeat = 64;
+             return huge;
+         }},
+        {"endless", false,
+         [](bool changeLog)
+         {
+             auto endless = reply(replyOfSize(changeLog, 4096));
+             endless.endless = true;
+             return endless;
+         }},
+        // Fast enough that curl's own low-speed limit (100 bytes a second) never ends it, slow
+        // enough that the size bound is not reached before the deadline.
+        {"trickling at 400 bytes a second", false,
+         [](bool changeLog)
+         {
+             auto trickle = reply(replyOfSize(changeLog, 4096));
+             trickle.endless = true;
+             trickle.bytesPerSecond = 400;
+             return trickle;
+         },
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        for (const bool changeLog : {false, true})
+        {
+            // One trickle is enough to show the deadline: it takes the whole request time.
+            if (c.slow && !changeLog)
+                continue;
+            SCOPED_TRACE(juce::String(c.name) + (changeLog ? ", change log" : ", version"));
+            LocalHttpServer server;
+            server.setResponse(changeLog ? changeLogPage : versionPage, c.response(changeLog));
+            CheckerRun run(server.getUrl(updatePath), changeLog);
+
+            const auto start = juce::Time::getMillisecondCounter();
+            ASSERT_TRUE(run.startAndWaitForReport(UpdateChecker::maxRequestMs + 5000));
+            const auto elapsed = juce::Time::getMillisecondCounter() - start;
+            if (c.slow)
+            {
+                EXPECT_GE(elapsed, (juce::uint32)UpdateChecker::maxRequestMs - 500);
+            }
+            EXPECT_LT(elapsed, (juce::uint32)UpdateChecker::maxRequestMs + 3000);
+
+            ASSERT_EQ(run.reports.size(), 1u);
+            EXPECT_EQ(run.reports[0].succeeded, c.accepted);
+            if (changeLog)
+            {
+                EXPECT_EQ(run.reports[0].changeLog.length(), c.accepted ? (int)bound : 0);
+            }
+            else
+            {
+                EXPECT_EQ(run.reports[0].updateAvailable, c.accepted);
+                EXPECT_EQ(run.reports[0].releaseDate, c.accepted ? 5 : 0);
+            }
+        }
+    }
+}
+
+TEST(UpdateCheckerBounds, RedirectsAreFollowedOnlyToHttpsOrWithinTheAddress)
+{
+    const juce::URL base("https://www.example.com/releaseNotes/sorvel");
+    const juce::URL local("http://127.0.0.1:4000/releaseNotes/sorvel");
+    const struct
+    {
+        const juce::URL& from;
+        const char* target;
+        bool allowed;
+    } cases[] = {
+        {base, "https://cdn.example.org/changeLog.txt", true},
+        {base, "HTTPS://www.example.com/other", true},
+        {base, "http://www.example.com/releaseNotes/sorvel/lastVersion.php", false},
+        {base, "ftp://www.example.com/lastVersion.php", false},
+        {base, "file:///etc/passwd", false},
+        {local, "http://127.0.0.1:4000/hop", true},
+        {local, "http://127.0.0.1:4001/hop", false},
+        {local, "http://localhost:4000/hop", false},
+        {local, "ftp://127.0.0.1:4000/hop", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.from.toString(false)) + " -> " + c.target);
+        EXPECT_EQ(UpdateChecker::isRedirectAllowed(c.from, juce::URL(c.target)), c.allowed);
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 TEST(UpdateCheckerTimeout, ServerThatNeverAnswersReportsFailureAfterTheTimeout)
