@@ -45,10 +45,44 @@ set(QUORIN_SCREEN_TESTS
     FlatFixture.OnlyTheThumbUnderThePointerBrightensAndGrows FlatFixture.TheSingleThumbBrightensUnderThePointer
     PresetBrowserTest.TheRenameFieldFillsItsCellSoTypedTextShows)
 
+# The suites of the given test folders as a gtest filter, in <out>: "Suite.*" for each TEST and
+# TEST_F suite, "*/Suite.*" for each TEST_P suite (instantiated under a prefix).
+function(quorin_suites_of out)
+    set(patterns)
+    foreach(dir ${ARGN})
+        file(GLOB files ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+        foreach(file ${files})
+            file(STRINGS ${file} lines REGEX "^TEST(_F|_P)?\\([A-Za-z0-9_]+")
+            foreach(line ${lines})
+                string(REGEX MATCH "\\(([A-Za-z0-9_]+)" ignored "${line}")
+                set(suite "${CMAKE_MATCH_1}")
+                if(line MATCHES "^TEST_P")
+                    list(APPEND patterns "*/${suite}.*")
+                else()
+                    list(APPEND patterns "${suite}.*")
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES patterns)
+    list(JOIN patterns ":" filter)
+    set(${out} "${filter}" PARENT_SCOPE)
+endfunction()
+
 # One GoogleTest executable per test folder, registered with CTest test by test under a label
 # (default "unit"; "picture" for the tests that write PNGs), so that one kind can be run alone:
-# ctest -L <label>. A JUCE assertion in a debug
-# build fails the test, also one in a plug-in bundle or a host the test starts.
+# ctest -L <label>. A JUCE assertion (in debug builds and those made with SORVEL_JUCE_ASSERTIONS)
+# fails the test, also one in a plug-in bundle or a host the test starts, and so does a sanitizer's
+# report.
+#
+# A sanitizer build (SORVEL_SANITIZER) registers only what its lane covers: the gtest filter in
+# QUORIN_LANE_<executable> (none, no tests), less the tests that need the shared display to
+# themselves; the executables it covers are built by the target quorin_lane_tests.
+set(QUORIN_TEST_FAILURES "JUCE Assertion failure|WARNING: ThreadSanitizer|ERROR: AddressSanitizer|ERROR: LeakSanitizer")
+if(SORVEL_SANITIZER AND NOT TARGET quorin_lane_tests)
+    add_custom_target(quorin_lane_tests)
+endif()
+
 function(quorin_add_test_folder name)
     cmake_parse_arguments(ARG "" "SUPPORT;LABEL" "DIRS;LINK" ${ARGN})
     if(NOT ARG_SUPPORT)
@@ -67,27 +101,40 @@ function(quorin_add_test_folder name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LINK} ${ARG_SUPPORT} quorin_warnings)
-    # Suites named "...Png..." write pictures for people to look at: they carry the label "picture".
-    # Tests that move the focus, the pointer or window stacking on the shared display need it to
-    # themselves: they run alone.
     list(JOIN QUORIN_SCREEN_TESTS ":" screen_tests)
+    if(SORVEL_SANITIZER)
+        if(DEFINED QUORIN_LANE_${name})
+            add_dependencies(quorin_lane_tests ${name})
+            gtest_discover_tests(${name}
+                TEST_FILTER "${QUORIN_LANE_${name}}-${screen_tests}"
+                DISCOVERY_MODE PRE_TEST
+                DISCOVERY_TIMEOUT 120
+                PROPERTIES LABELS "${SORVEL_SANITIZER}" ENVIRONMENT "QUORIN_TEST_ROOT=${CMAKE_BINARY_DIR}/test-home"
+                           FAIL_REGULAR_EXPRESSION "${QUORIN_TEST_FAILURES}")
+        endif()
+        return()
+    endif()
+    # Tests that write pictures for people to look at carry the label "picture": suites named
+    # "...Png..." and the tests listed in QUORIN_PICTURE_TESTS. Tests that move the focus, the
+    # pointer or window stacking on the shared display need it to themselves: they run alone.
+    list(JOIN QUORIN_PICTURE_TESTS ":" picture_tests)
     foreach(kind IN ITEMS other picture screen)
         set(serial FALSE)
         set(label ${ARG_LABEL})
         if(kind STREQUAL "picture")
-            set(filter "*Png*.*")
+            set(filter "*Png*.*:${picture_tests}")
             set(label picture)
         elseif(kind STREQUAL "screen")
             set(filter "${screen_tests}")
             set(serial TRUE)
         else()
-            set(filter "-*Png*.*:${screen_tests}")
+            set(filter "-*Png*.*:${picture_tests}:${screen_tests}")
         endif()
         gtest_discover_tests(${name}
             TEST_FILTER "${filter}"
             DISCOVERY_MODE PRE_TEST
             DISCOVERY_TIMEOUT 60
             PROPERTIES LABELS ${label} ENVIRONMENT "QUORIN_TEST_ROOT=${CMAKE_BINARY_DIR}/test-home"
-                       FAIL_REGULAR_EXPRESSION "JUCE Assertion failure" RUN_SERIAL ${serial})
+                       FAIL_REGULAR_EXPRESSION "${QUORIN_TEST_FAILURES}" RUN_SERIAL ${serial})
     endforeach()
 endfunction()
