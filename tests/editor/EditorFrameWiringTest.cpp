@@ -1,17 +1,19 @@
 // The editor's frame as the product gets it: header, footer and tool windows built and connected by
 // the editor base.
-#include "framework/core/MessageLoop.h"
 #include "framework/editor/PluginEditor.h"
 #include "framework/editor/PresetsFreezerComponent.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/presetbrowser/SavePresetWindow.h"
+#include "hosts/MessageLoop.h"
 #include "tests/support/FrameTestEditor.h"
 #include "tests/support/PngOutput.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace quorin;
 using quorin::test::FrameTestEditor;
@@ -134,8 +136,11 @@ TEST_F(EditorFrameWiringTest, WritesPngsOfTheFrameWithEachToolWindowOpen)
         {"browser", [this] { holder().showPresetsBrowser(); }},
         {"freezer", [this] { holder().showFreezer(); }},
     };
+    std::map<juce::String, juce::Image> pictures;
     for (const bool dark : {true, false})
         for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(1600, 800)})
+        {
+            std::vector<juce::Image> shown;
             for (const auto& [name, show] : windows)
             {
                 const auto file =
@@ -146,9 +151,22 @@ TEST_F(EditorFrameWiringTest, WritesPngsOfTheFrameWithEachToolWindowOpen)
                 for (auto& window : holder().getWindows())
                     window->showWindow(false);
                 show();
-                ASSERT_TRUE(test::writePng(
-                    editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f), file));
+                const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+                ASSERT_TRUE(test::writePng(image, file));
+                pictures[juce::String(size.x) + name + (dark ? "d" : "l")] = image;
+                // Each window covers a good part of the frame with contents of its own.
+                for (const auto& other : shown)
+                    EXPECT_GT(test::differingPixels(image, other), size.x * size.y / 50);
+                shown.push_back(image);
             }
+        }
+    // The colour sets differ where nothing but the frame is drawn: the header's corner.
+    for (const auto& [key, dark] : pictures)
+        if (key.endsWith("d"))
+        {
+            const auto& light = pictures[key.dropLastCharacters(1) + "l"];
+            EXPECT_NE(dark.getPixelAt(2, 2), light.getPixelAt(2, 2)) << key;
+        }
 }
 
 TEST_F(EditorFrameWiringTest, TheSaveFormStartsOnItsFirstPageAtEveryShowAndItsEndHidesTheWindow)

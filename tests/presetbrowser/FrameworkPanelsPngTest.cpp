@@ -55,7 +55,14 @@ TEST_F(FrameworkPanelsPngTest, WritesTheSlotGridAndThePresetsManager)
             for (size_t i = 0; i < panels.size(); ++i)
                 slot.addItem(&panels[i], "panel " + juce::String((int)i));
             slot.setSize(size.x, size.y);
-            writePng(render(slot), "slot-grid-" + suffix);
+            const auto grid = render(slot);
+            writePng(grid, "slot-grid-" + suffix);
+            // Each panel draws over most of its place on the slot's ground.
+            const auto ground = grid.getPixelAt(0, 0);
+            for (auto& panel : panels)
+                EXPECT_GT(pixelsOtherThan(grid, ground, panel.getBoundsInParent()),
+                          panel.getWidth() * panel.getHeight() / 2)
+                    << panel.getBoundsInParent().toString();
             slot.getAnimator().cancelAllAnimations(false);
             slot.setLookAndFeel(nullptr);
 

@@ -1,5 +1,5 @@
 #include "tests/support/TestEnvironment.h"
-#include "framework/core/MessageLoop.h"
+#include "hosts/MessageLoop.h"
 
 #include <cstdlib>
 
