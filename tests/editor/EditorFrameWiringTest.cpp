@@ -32,6 +32,10 @@ struct EditorFrameWiringTest : ::testing::Test
     void SetUp() override
     {
         processor.getSettings()->setValue("checkVersionOnStartup", "0");
+        // Each test starts where a new user starts: without a presets folder. Earlier tests in the
+        // same process (the one-process run shares one home) may have saved presets there, and the
+        // save form's tree would then select that folder as a bank.
+        processor.getPresetFileManager()->getUserFolder().deleteRecursively();
         editor.reset(static_cast<FrameTestEditor*>(processor.createEditor()));
     }
 
