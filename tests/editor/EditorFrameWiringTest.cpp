@@ -32,10 +32,6 @@ struct EditorFrameWiringTest : ::testing::Test
     void SetUp() override
     {
         processor.getSettings()->setValue("checkVersionOnStartup", "0");
-        // Each test starts where a new user starts: without a presets folder. Earlier tests in the
-        // same process (the one-process run shares one home) may have saved presets there, and the
-        // save form's tree would then select that folder as a bank.
-        processor.getPresetFileManager()->getUserFolder().deleteRecursively();
         editor.reset(static_cast<FrameTestEditor*>(processor.createEditor()));
     }
 
@@ -164,13 +160,12 @@ TEST_F(EditorFrameWiringTest, WritesPngsOfTheFrameWithEachToolWindowOpen)
                 shown.push_back(image);
             }
         }
-    // The colour sets differ where nothing but the frame is drawn: the header's corner.
+    // The two colour sets give two different pictures of each window.
     for (const auto& [key, dark] : pictures)
         if (key.endsWith("d"))
-        {
-            const auto& light = pictures[key.dropLastCharacters(1) + "l"];
-            EXPECT_NE(dark.getPixelAt(2, 2), light.getPixelAt(2, 2)) << key;
-        }
+            EXPECT_GT(test::differingPixels(dark, pictures[key.dropLastCharacters(1) + "l"]),
+                      dark.getWidth() * dark.getHeight() / 10)
+                << key;
 }
 
 TEST_F(EditorFrameWiringTest, TheSaveFormStartsOnItsFirstPageAtEveryShowAndItsEndHidesTheWindow)
@@ -182,7 +177,8 @@ TEST_F(EditorFrameWiringTest, TheSaveFormStartsOnItsFirstPageAtEveryShowAndItsEn
     // A save without a bank shows a message page; hiding and showing again returns to the form.
     form.getSaveButton().triggerClick();
     quorin::MessageLoop::runFor(20);
-    ASSERT_EQ(form.getCurrentPage(), SavePresetComponent::noBankPage);
+    ASSERT_EQ(form.getCurrentPage(), SavePresetComponent::noBankPage)
+        << "selected: " << form.getBanksTree().getSelectedFolder().getFullPathName();
     saveWindow.showWindow(false);
     holder().showSavePresetWindow();
     EXPECT_EQ(form.getCurrentPage(), SavePresetComponent::formPage);

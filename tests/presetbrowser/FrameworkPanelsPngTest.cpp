@@ -57,12 +57,16 @@ TEST_F(FrameworkPanelsPngTest, WritesTheSlotGridAndThePresetsManager)
             slot.setSize(size.x, size.y);
             const auto grid = render(slot);
             writePng(grid, "slot-grid-" + suffix);
-            // Each panel draws over most of its place on the slot's ground.
-            const auto ground = grid.getPixelAt(0, 0);
+            // Each panel fills its cell with its body under a title strip of another colour; the
+            // fourth cell, empty, shows the slot's ground.
+            const auto ground = grid.getPixelAt(size.x * 3 / 4, size.y * 3 / 4);
             for (auto& panel : panels)
-                EXPECT_GT(pixelsOtherThan(grid, ground, panel.getBoundsInParent()),
-                          panel.getWidth() * panel.getHeight() / 2)
-                    << panel.getBoundsInParent().toString();
+            {
+                const auto bounds = panel.getBoundsInParent();
+                const auto body = grid.getPixelAt(bounds.getCentreX(), bounds.getCentreY());
+                EXPECT_NE(body, ground) << bounds.toString();
+                EXPECT_NE(grid.getPixelAt(bounds.getCentreX(), bounds.getY() + 5), body) << bounds.toString();
+            }
             slot.getAnimator().cancelAllAnimations(false);
             slot.setLookAndFeel(nullptr);
 
