@@ -38,15 +38,20 @@ TEST_F(OrlamoWidgetsCompTest, picturesOfThePanelInBothThemesAtTheSmallestAndLarg
                     EXPECT_FALSE(controls[i]->getBounds().intersects(controls[j]->getBounds()))
                         << name << ": " << controls[i]->getName() << " and " << controls[j]->getName();
 
-            // Every visible control draws something over the panel's ground in the picture.
-            ASSERT_FALSE(controls.isEmpty());
-            for (auto* control : controls)
+            // Every visible control of the panel draws something over its ground in the picture
+            // (the editor is not on screen, so visible rather than showing).
+            int drawn = 0;
+            for (auto* widget : editor->widgets)
             {
-                const auto area = editor->getLocalArea(control, control->getLocalBounds());
+                if (!widget->isVisible() || widget->getParentComponent() != &p)
+                    continue;
+                const auto area = editor->getLocalArea(widget, widget->getLocalBounds());
                 const auto ground = image.getPixelAt(area.getX(), area.getY());
                 EXPECT_GT(quorin::test::pixelsOtherThan(image, ground, area), 0)
-                    << name << ": " << control->getName() << " draws nothing";
+                    << name << ": " << widget->getName() << " draws nothing";
+                ++drawn;
             }
+            EXPECT_GT(drawn, 10) << name;
         }
 }
 } // namespace
