@@ -8,14 +8,14 @@
 #     COMPANY_EMAIL <text>  VERSION <x.y.z>  MANUFACTURER_CODE <4cc>  PLUGIN_CODE <4cc>
 #     AAX_CATEGORY <number>  LINK <libraries...>)
 #
-# Only the seven component-framework exports leave the library, and one test-only entry,
-# QuorinAaxDispatchMessages: on Linux the wrapper starts no message thread (the first thread that
-# calls in becomes it), so a host pumps JUCE's messages through it on that same thread.
+# Only the seven component-framework exports leave the library. On Linux the wrapper starts no
+# message thread (the first thread that calls in becomes it): JUCE's messages are handled in the
+# periodic TimerWakeup calls that a host makes to an effect's parameters and editor on that thread.
 
 # Debian's JUCE turns AAX off in the client module's settings check; the copy for the AAX library
 # keeps the switch the build asks for, and its wrapper hashes identifiers without overflow, lists a
 # processor's own bypass once (as the master bypass) and starts host parameters at the processor's
-# values.
+# values, and handles JUCE's messages in the host's TimerWakeup calls.
 function(quorin_juce_client_aax_edits)
     quorin_juce_client_edit(utility/juce_CheckSettingMacros.h
 [=[
@@ -78,6 +78,57 @@ function(quorin_juce_client_aax_edits)
                 // Quorin: the processor's value, set before the host's automation takes over.
                 parameter->SetValueWithFloat (juceParam->getValue());
 ]=])
+
+    # Nothing else runs JUCE's message loop on Linux: the host's periodic wake-up calls on its main
+    # thread (the one that became JUCE's message thread) handle the messages waiting.
+    quorin_juce_client_edit(AAX/juce_AAX_Wrapper.cpp
+[=[
+        static AAX_IEffectGUI* AAX_CALLBACK Create()   { return new JuceAAX_GUI(); }
+]=]
+[=[
+        static AAX_IEffectGUI* AAX_CALLBACK Create()   { return new JuceAAX_GUI(); }
+
+        // Quorin: the host's wake-up handles JUCE's messages.
+        AAX_Result TimerWakeup() override
+        {
+            quorin::aax::dispatchPendingMessages();
+            return AAX_CEffectGUI::TimerWakeup();
+        }
+]=])
+    quorin_juce_client_edit(AAX/juce_AAX_Wrapper.cpp
+[=[
+        ~JuceAAX_Processor() override
+        {
+            activeProcessors.removeAllInstancesOf (this);
+        }
+]=]
+[=[
+        ~JuceAAX_Processor() override
+        {
+            activeProcessors.removeAllInstancesOf (this);
+        }
+
+        // Quorin: the host's wake-up handles JUCE's messages.
+        AAX_Result TimerWakeup() override
+        {
+            quorin::aax::dispatchPendingMessages();
+            return AAX_CEffectParameters::TimerWakeup();
+        }
+]=])
+    # The declaration of the function the wake-ups call (aax/wrapper/AaxMessageDispatch.cpp).
+    quorin_juce_client_edit(AAX/juce_AAX_Wrapper.cpp
+[=[
+using namespace juce;
+]=]
+[=[
+using namespace juce;
+
+namespace quorin::aax
+{
+// Handles the JUCE messages waiting, when called on JUCE's message thread.
+void dispatchPendingMessages();
+} // namespace quorin::aax
+]=])
 endfunction()
 
 function(quorin_add_aaxdll target)
@@ -105,7 +156,7 @@ function(quorin_add_aaxdll target)
     target_link_libraries(${target} PRIVATE ${ARG_LINK} quorin_aax quorin_juce)
     set(exports "${CMAKE_CURRENT_BINARY_DIR}/${target}.exports")
     # Written only when its text changes: a rewrite would relink the library on every configure.
-    file(CONFIGURE OUTPUT "${exports}" CONTENT "{\n  global:\n    ACFRegisterPlugin; ACFRegisterComponent; ACFGetClassFactory; ACFCanUnloadNow;\n    ACFStartup; ACFShutdown; ACFGetSDKVersion; QuorinAaxDispatchMessages;\n  local: *;\n};\n" @ONLY)
+    file(CONFIGURE OUTPUT "${exports}" CONTENT "{\n  global:\n    ACFRegisterPlugin; ACFRegisterComponent; ACFGetClassFactory; ACFCanUnloadNow;\n    ACFStartup; ACFShutdown; ACFGetSDKVersion;\n  local: *;\n};\n" @ONLY)
     target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL
         -Wl,--version-script=${exports})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${exports}")

@@ -27,8 +27,10 @@ set(QUORIN_JUCE_DEFINITIONS
     JUCE_FORCE_USE_LEGACY_PARAM_IDS=1
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
-    # Debug builds send JUCE's assertions through juce::Logger, so that a test process can fail on them.
-    $<$<CONFIG:Debug>:JUCE_LOG_ASSERTIONS=1>)
+    # Debug builds and the builds that CI tests (SORVEL_JUCE_ASSERTIONS) evaluate JUCE's assertions
+    # and send them through juce::Logger, so that a test process fails on them; being public, the
+    # definition reaches every target that links JUCE, the plug-in bundles included.
+    $<$<OR:$<CONFIG:Debug>,$<BOOL:${SORVEL_JUCE_ASSERTIONS}>>:JUCE_LOG_ASSERTIONS=1>)
 
 function(quorin_add_juce_library name)
     cmake_parse_arguments(ARG "" "" "MODULES;DEFINITIONS" ${ARGN})

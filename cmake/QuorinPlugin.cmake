@@ -106,8 +106,16 @@ function(quorin_add_vst3 target)
     target_compile_options(${target} PRIVATE -w)
     target_link_libraries(${target} PRIVATE ${ARG_LINK} quorin_juce)
     # Symbols of the static libraries stay inside the bundle: calls among them bind directly, and two
-    # plug-ins in one host process never interpose each other's JUCE or framework code.
-    target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
+    # plug-ins in one host process never interpose each other's JUCE or framework code. A host calls
+    # only the module's entry and exit and its factory; nothing else leaves the bundle, not even the
+    # standard library's template code that its headers mark for export.
+    set(exports "${CMAKE_CURRENT_BINARY_DIR}/${target}.exports")
+    # Written only when its text changes: a rewrite would relink the bundle on every configure.
+    file(CONFIGURE OUTPUT "${exports}"
+        CONTENT "{\n  global:\n    GetPluginFactory; ModuleEntry; ModuleExit;\n  local: *;\n};\n" @ONLY)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL
+        -Wl,--version-script=${exports})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${exports}")
     set_target_properties(${target} PROPERTIES
         PREFIX ""
         OUTPUT_NAME "${ARG_BUNDLE_NAME}"

@@ -45,10 +45,66 @@ set(QUORIN_SCREEN_TESTS
     FlatFixture.OnlyTheThumbUnderThePointerBrightensAndGrows FlatFixture.TheSingleThumbBrightensUnderThePointer
     PresetBrowserTest.TheRenameFieldFillsItsCellSoTypedTextShows)
 
+# The suites of the given test folders as a gtest filter, in <out>: "Suite.*" for each TEST and
+# TEST_F suite, "*/Suite.*" for each TEST_P suite (instantiated under a prefix).
+function(quorin_suites_of out)
+    set(patterns)
+    foreach(dir ${ARGN})
+        file(GLOB files ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+        foreach(file ${files})
+            file(STRINGS ${file} lines REGEX "^TEST(_F|_P)?\\([A-Za-z0-9_]+")
+            foreach(line ${lines})
+                string(REGEX MATCH "\\(([A-Za-z0-9_]+)" ignored "${line}")
+                set(suite "${CMAKE_MATCH_1}")
+                if(line MATCHES "^TEST_P")
+                    list(APPEND patterns "*/${suite}.*")
+                else()
+                    list(APPEND patterns "${suite}.*")
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES patterns)
+    list(JOIN patterns ":" filter)
+    set(${out} "${filter}" PARENT_SCOPE)
+endfunction()
+
+# The tests of the given sources whose bodies write a PNG (through writePng, a fixture's snapshot
+# helper or a ".png" file name), as gtest names, in <out>.
+function(quorin_picture_tests_of out)
+    set(tests)
+    foreach(file ${ARGN})
+        file(STRINGS ${file} lines REGEX "^TEST(_F|_P)?\\(|writePng\\(|[^A-Za-z_.>]snapshot\\(|\\.png\"")
+        set(current "")
+        foreach(line ${lines})
+            if(line MATCHES "^TEST[_FP]*\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)")
+                set(current "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}")
+                if(line MATCHES "^TEST_P")
+                    set(current "*/${current}/*")
+                endif()
+            elseif(current)
+                list(APPEND tests "${current}")
+                set(current "")
+            endif()
+        endforeach()
+    endforeach()
+    set(${out} ${tests} PARENT_SCOPE)
+endfunction()
+
 # One GoogleTest executable per test folder, registered with CTest test by test under a label
 # (default "unit"; "picture" for the tests that write PNGs), so that one kind can be run alone:
-# ctest -L <label>. A JUCE assertion in a debug
-# build fails the test, also one in a plug-in bundle or a host the test starts.
+# ctest -L <label>. A JUCE assertion (in debug builds and those made with SORVEL_JUCE_ASSERTIONS)
+# fails the test, also one in a plug-in bundle or a host the test starts, and so does a sanitizer's
+# report.
+#
+# A sanitizer build (SORVEL_SANITIZER) registers only what its lane covers: the gtest filter in
+# QUORIN_LANE_<executable> (none, no tests), less the tests that need the shared display to
+# themselves; the executables it covers are built by the target quorin_lane_tests.
+set(QUORIN_TEST_FAILURES "JUCE Assertion failure|WARNING: ThreadSanitizer|ERROR: AddressSanitizer|ERROR: LeakSanitizer")
+if(SORVEL_SANITIZER AND NOT TARGET quorin_lane_tests)
+    add_custom_target(quorin_lane_tests)
+endif()
+
 function(quorin_add_test_folder name)
     cmake_parse_arguments(ARG "" "SUPPORT;LABEL" "DIRS;LINK" ${ARGN})
     if(NOT ARG_SUPPORT)
@@ -67,27 +123,64 @@ function(quorin_add_test_folder name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LINK} ${ARG_SUPPORT} quorin_warnings)
-    # Suites named "...Png..." write pictures for people to look at: they carry the label "picture".
-    # Tests that move the focus, the pointer or window stacking on the shared display need it to
-    # themselves: they run alone.
     list(JOIN QUORIN_SCREEN_TESTS ":" screen_tests)
-    foreach(kind IN ITEMS other picture screen)
+    if(SORVEL_SANITIZER)
+        if(DEFINED QUORIN_LANE_${name})
+            add_dependencies(quorin_lane_tests ${name})
+            gtest_discover_tests(${name}
+                TEST_FILTER "${QUORIN_LANE_${name}}-${screen_tests}"
+                DISCOVERY_MODE PRE_TEST
+                DISCOVERY_TIMEOUT 120
+                PROPERTIES LABELS "${SORVEL_SANITIZER}" ENVIRONMENT "QUORIN_TEST_ROOT=${CMAKE_BINARY_DIR}/test-home"
+                           FAIL_REGULAR_EXPRESSION "${QUORIN_TEST_FAILURES}")
+        endif()
+        return()
+    endif()
+    # Tests that write pictures for people to look at carry the label "picture" ("<label>-picture"
+    # where the folder has a label of its own, so that -L picture and -L <label> both find them):
+    # suites named "...Png..." and every test whose body writes a PNG. Tests that move the focus,
+    # the pointer or window stacking on the shared display need it to themselves: they run alone.
+    quorin_picture_tests_of(pictures ${sources})
+    set(screen_pictures)
+    foreach(picture ${pictures})
+        foreach(screen ${QUORIN_SCREEN_TESTS})
+            string(REGEX REPLACE "\\*$" "" screen_prefix "${screen}")
+            string(FIND "${picture}" "${screen_prefix}" at)
+            if(picture STREQUAL screen OR (screen MATCHES "\\.\\*$" AND at EQUAL 0))
+                list(APPEND screen_pictures ${picture})
+            endif()
+        endforeach()
+    endforeach()
+    list(JOIN pictures ":" picture_tests)
+    list(JOIN screen_pictures ":" screen_picture_tests)
+    set(picture_label picture)
+    if(NOT ARG_LABEL STREQUAL "unit")
+        set(picture_label ${ARG_LABEL}-picture)
+    endif()
+    foreach(kind IN ITEMS other picture screen screen-picture)
         set(serial FALSE)
         set(label ${ARG_LABEL})
         if(kind STREQUAL "picture")
-            set(filter "*Png*.*")
-            set(label picture)
+            set(filter "*Png*.*:${picture_tests}-${screen_tests}")
+            set(label ${picture_label})
         elseif(kind STREQUAL "screen")
-            set(filter "${screen_tests}")
+            set(filter "${screen_tests}-*Png*.*:${picture_tests}")
+            set(serial TRUE)
+        elseif(kind STREQUAL "screen-picture")
+            if(NOT screen_pictures)
+                continue()
+            endif()
+            set(filter "${screen_picture_tests}")
+            set(label ${picture_label})
             set(serial TRUE)
         else()
-            set(filter "-*Png*.*:${screen_tests}")
+            set(filter "-*Png*.*:${picture_tests}:${screen_tests}")
         endif()
         gtest_discover_tests(${name}
             TEST_FILTER "${filter}"
             DISCOVERY_MODE PRE_TEST
             DISCOVERY_TIMEOUT 60
             PROPERTIES LABELS ${label} ENVIRONMENT "QUORIN_TEST_ROOT=${CMAKE_BINARY_DIR}/test-home"
-                       FAIL_REGULAR_EXPRESSION "JUCE Assertion failure" RUN_SERIAL ${serial})
+                       FAIL_REGULAR_EXPRESSION "${QUORIN_TEST_FAILURES}" RUN_SERIAL ${serial})
     endforeach()
 endfunction()

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh
+# The shipped build: JUCE's assertions compiled out, as in its release builds.
+SORVEL_CMAKE_ARGS="-DSORVEL_JUCE_ASSERTIONS=OFF" scripts/build.sh
 
 bundle_name=Sorvel64.vst3
 if [ ! -f "build/plugins/$bundle_name/Contents/x86_64-linux/Sorvel64.so" ]; then

@@ -1,19 +1,27 @@
-// A test-only export of the AAX library. JUCE's AAX wrapper starts no message thread on Linux: the
-// first thread that calls into the library becomes JUCE's message thread, and a test host pumps
-// the library's messages (async updates, timers) on that thread through this entry.
-
-#include "framework/core/MessageLoop.h"
+// JUCE's AAX wrapper starts no message thread on Linux: the first thread that calls into the
+// library becomes JUCE's message thread, and the messages waiting there (async updates, timers,
+// window events) are handled in the periodic wake-up calls a host makes on that thread.
 
 #include <juce_events/juce_events.h>
 
-#include <cstdint>
+namespace juce
+{
+// JUCE's own: handles the next message of the system queue; false when there was none to handle.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
 
-extern "C" __attribute__((visibility("default"))) int32_t QuorinAaxDispatchMessages(int32_t milliseconds)
+namespace quorin::aax
+{
+void dispatchPendingMessages()
 {
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     if (messageManager == nullptr || !messageManager->isThisTheMessageThread())
-        return 0;
+        return;
 
-    // Returns false once the loop has been told to quit.
-    return quorin::MessageLoop::runFor(juce::jmax(0, static_cast<int>(milliseconds))) ? 1 : 0;
+    // A wake-up never holds the host's thread for long, however many messages wait.
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 20.0;
+    while (!messageManager->hasStopMessageBeenSent() && juce::dispatchNextMessageOnSystemQueue(true))
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+            break;
 }
+} // namespace quorin::aax

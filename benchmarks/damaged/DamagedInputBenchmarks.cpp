@@ -3,12 +3,12 @@
 // managers, and creating an instance while the user bank holds 10,000 files (100 of them
 // damaged). Every case loads or is refused in well under the 100 ms a host can wait.
 
-#include "framework/core/MessageLoop.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/PresetsBrowserComponent.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/presets/PresetFolders.h"
 #include "framework/services/PluginSettings.h"
+#include "hosts/MessageLoop.h"
 #include "product/processor/OrlamoAudioProcessor.h"
 #include "tests/support/ManyNames.h"
 

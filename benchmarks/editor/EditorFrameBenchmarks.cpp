@@ -1,9 +1,9 @@
 // Opening time of the editor frame with 60 widgets, and the CPU an idle editor costs while the
 // message loop runs (run it under Xvfb so the editor has a window; $QUORIN_IDLE_SECONDS, default 10,
 // sets how long each idle loop runs, $QUORIN_WIDGETS the number of widgets, default 60).
-#include "framework/core/MessageLoop.h"
 #include "framework/editor/UpdateChangeLogComponent.h"
 #include "framework/services/UpdateChecker.h"
+#include "hosts/MessageLoop.h"
 #include "tests/support/FrameTestEditor.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/XErrorHandler.h"

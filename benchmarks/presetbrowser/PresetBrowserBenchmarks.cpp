@@ -2,12 +2,12 @@
 // root to the first rows and to the whole list, the longest single turn of the message loop while
 // the list arrives, and the filtering of the table at each keystroke.
 
-#include "framework/core/MessageLoop.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/PresetsBanksTreeComponent.h"
 #include "framework/presetbrowser/PresetsBrowserComponent.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/services/PluginSettings.h"
+#include "hosts/MessageLoop.h"
 #include "tests/support/PresetFiles.h"
 #include "tests/support/StubProcessor.h"
 

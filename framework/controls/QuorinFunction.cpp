@@ -416,11 +416,8 @@ void QuorinFunction::setConstrainToNeighbours(bool shouldConstrain)
 ListenerRegistration QuorinFunction::addListener(Listener* listener)
 {
     const juce::ScopedLock sl(lock);
-    if (listener == nullptr || listeners.contains(listener))
-        return {};
-    listeners.add(listener);
-    return ListenerRegistration::make(*this, listener,
-                                      [](QuorinFunction& f, Listener* l) { f.removeListener(l); });
+    return ListenerRegistration::addTo(listeners, listener, *this,
+                                       [](QuorinFunction& f, Listener* l) { f.removeListener(l); });
 }
 
 void QuorinFunction::removeListener(Listener* listener)

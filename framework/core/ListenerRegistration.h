@@ -1,5 +1,8 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -39,6 +42,46 @@ public:
                                     { Remove{}(*static_cast<Source*>(s), static_cast<Listener*>(l)); });
     }
 
+    /** The one way a source hands out registrations for its listener list (a juce::ListenerList or a
+        RealtimeListenerList): adds the listener unless it is null or listed already, and returns the
+        registration that calls `removeFn (source, listener)`; an empty one when nothing was added,
+        so a listener's first registration stays the one that removes it. */
+    template <typename List, typename Listener, typename Source, typename Remove>
+    static ListenerRegistration addTo(List& list, Listener* listener, Source& source, Remove removeFn)
+    {
+        if (!addOnce(list, listener))
+            return {};
+        return make(source, listener, removeFn);
+    }
+
+    /** The same for a source whose removal is only the list's: the registration takes the listener
+        out of the list itself. */
+    template <typename List, typename Listener>
+    static ListenerRegistration addTo(List& list, Listener* listener)
+    {
+        return addTo(list, listener, list, [](List& l, Listener* x) { l.remove(x); });
+    }
+
+    /** The same for a source that may go before its listeners: the registration reaches it through
+        a weak reference (its one allocation) and removes nothing once it has gone. */
+    template <typename List, typename Listener, typename Source, typename Remove>
+    static ListenerRegistration addToWeak(List& list, Listener* listener, Source& source, Remove removeFn)
+    {
+        static_assert(std::is_empty_v<Remove> && std::is_default_constructible_v<Remove>,
+                      "the remove function must be a lambda without captures");
+        (void)removeFn;
+        if (!addOnce(list, listener))
+            return {};
+        using Weak = juce::WeakReference<Source>;
+        return ListenerRegistration(new Weak(&source), listener,
+                                    [](void* s, void* l)
+                                    {
+                                        const std::unique_ptr<Weak> weak(static_cast<Weak*>(s));
+                                        if (auto* alive = weak->get())
+                                            Remove{}(*alive, static_cast<Listener*>(l));
+                                    });
+    }
+
     ListenerRegistration(ListenerRegistration&& other) noexcept
         : source(std::exchange(other.source, nullptr)), listener(std::exchange(other.listener, nullptr)),
           remove(std::exchange(other.remove, nullptr))
@@ -75,6 +118,21 @@ public:
     explicit operator bool() const noexcept { return isActive(); }
 
 private:
+    template <typename List, typename Listener> static bool addOnce(List& list, Listener* listener)
+    {
+        if (listener == nullptr)
+            return false;
+        if constexpr (std::is_same_v<decltype(list.add(listener)), bool>)
+            return list.add(listener);
+        else
+        {
+            if (list.contains(listener))
+                return false;
+            list.add(listener);
+            return true;
+        }
+    }
+
     void* source = nullptr;
     void* listener = nullptr;
     RemoveFunction remove = nullptr;

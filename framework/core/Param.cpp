@@ -270,12 +270,10 @@ ListenerRegistration Param::addListener(Listener* listener)
     jassert(listener != nullptr);
     if (listener == nullptr)
         return {};
-    const bool added = listeners.add(listener);
+    auto registration = ListenerRegistration::addTo(listeners, listener);
     const double current = value.load();
     listener->paramValueChanged(this, current, convertTo0to1(current), ChangeSource::load);
-    if (!added)
-        return {};
-    return ListenerRegistration::make(*this, listener, [](Param& p, Listener* l) { p.removeListener(l); });
+    return registration;
 }
 
 void Param::removeListener(Listener* listener)

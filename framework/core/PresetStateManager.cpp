@@ -158,17 +158,9 @@ void PresetStateManager::sendStateChanged()
 
 ListenerRegistration PresetStateManager::addListener(Listener* listener)
 {
-    if (!listeners.add(listener))
-        return {};
-    // Message thread only, like every registration: the weak reference is the one allocation.
-    using Weak = juce::WeakReference<PresetStateManager>;
-    return ListenerRegistration(new Weak(this), listener,
-                                [](void* source, void* l)
-                                {
-                                    const std::unique_ptr<Weak> weak(static_cast<Weak*>(source));
-                                    if (auto* manager = weak->get())
-                                        manager->removeListener(static_cast<Listener*>(l));
-                                });
+    // Message thread only, like every registration. A state section may go before its listeners.
+    return ListenerRegistration::addToWeak(listeners, listener, *this,
+                                           [](PresetStateManager& m, Listener* l) { m.removeListener(l); });
 }
 
 void PresetStateManager::removeListener(Listener* listener)

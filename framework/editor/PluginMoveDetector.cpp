@@ -23,11 +23,7 @@ ListenerRegistration PluginMoveDetector::addListener(Listener* listener)
     if (listener == nullptr)
         return {};
     listener->displayScaleChanged(this, isHiRes);
-    if (listeners.contains(listener))
-        return {};
-    listeners.add(listener);
-    return ListenerRegistration::make(*this, listener,
-                                      [](PluginMoveDetector& d, Listener* l) { d.removeListener(l); });
+    return ListenerRegistration::addTo(listeners, listener);
 }
 
 bool PluginMoveDetector::isHiResScale(double scale)

@@ -82,11 +82,7 @@ void FrozenPresetStateManager::readStateFromXml(juce::XmlElement& element)
 
 ListenerRegistration FrozenPresetStateManager::addListener(Listener* listener)
 {
-    if (listener == nullptr || frozenListeners.contains(listener))
-        return {};
-    frozenListeners.add(listener);
-    return ListenerRegistration::make(*this, listener,
-                                      [](FrozenPresetStateManager& m, Listener* l) { m.removeListener(l); });
+    return ListenerRegistration::addTo(frozenListeners, listener);
 }
 
 void FrozenPresetStateManager::removeListener(Listener* listener)

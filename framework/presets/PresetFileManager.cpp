@@ -151,18 +151,14 @@ ListenerRegistration PresetFileManager::addListener(PresetFileManagerListener* l
 {
     if (listener == nullptr)
         return {};
-    const bool added = !listeners.contains(listener);
-    listeners.add(listener);
+    auto registration = ListenerRegistration::addTo(listeners, listener);
     if (currentFile.getFullPathName().isNotEmpty() && currentFile.exists())
     {
         const auto file = currentFile;
         notify([&](auto& l) { l.presetLoaded(this, file, file.getFileNameWithoutExtension()); });
         notify([&](auto& l) { l.presetDirtyChanged(this, file, dirty.load()); });
     }
-    if (!added)
-        return {};
-    return ListenerRegistration::make(
-        *this, listener, [](PresetFileManager& m, PresetFileManagerListener* l) { m.removeListener(l); });
+    return registration;
 }
 
 void PresetFileManager::removeListener(PresetFileManagerListener* listener)

@@ -649,12 +649,9 @@ ListenerRegistration PluginProcessor::addListener(Listener* listener)
     jassert(listener != nullptr);
     if (listener == nullptr)
         return {};
-    const bool added = listeners.add(listener);
+    auto registration = ListenerRegistration::addTo(listeners, listener);
     listener->midiEnabledChanged(this, midiEnabled.load());
-    if (!added)
-        return {};
-    return ListenerRegistration::make(*this, listener,
-                                      [](PluginProcessor& p, Listener* l) { p.removeListener(l); });
+    return registration;
 }
 
 void PluginProcessor::removeListener(Listener* listener)

@@ -178,10 +178,7 @@ void ParamsMidiMapper::handleAsyncUpdate()
 //==============================================================================
 ListenerRegistration ParamsMidiMapper::addListener(Listener* listener)
 {
-    if (!listeners.add(listener))
-        return {};
-    return ListenerRegistration::make(*this, listener,
-                                      [](ParamsMidiMapper& m, Listener* l) { m.removeListener(l); });
+    return ListenerRegistration::addTo(listeners, listener);
 }
 
 void ParamsMidiMapper::removeListener(Listener* listener)

@@ -115,11 +115,7 @@ UpdateChecker::~UpdateChecker()
 
 ListenerRegistration UpdateChecker::addListener(Listener* listener)
 {
-    if (listener == nullptr || listeners.contains(listener))
-        return {};
-    listeners.add(listener);
-    return ListenerRegistration::make(*this, listener,
-                                      [](UpdateChecker& c, Listener* l) { c.removeListener(l); });
+    return ListenerRegistration::addTo(listeners, listener);
 }
 
 void UpdateChecker::removeListener(Listener* listener)

@@ -1,6 +1,6 @@
 #include "hosts/vst3/HeadlessHost.h"
 
-#include "framework/core/MessageLoop.h"
+#include "hosts/MessageLoop.h"
 
 #include <algorithm>
 #include <cmath>

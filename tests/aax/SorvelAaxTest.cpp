@@ -152,8 +152,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(library.open(SORVEL_AAX_LIBRARY)) << library.lastError();
-        dispatch = reinterpret_cast<DispatchFn>(library.findSymbol("QuorinAaxDispatchMessages"));
-        ASSERT_NE(dispatch, nullptr);
         ASSERT_EQ(library.startup(host.unknown()), 0);
         ASSERT_EQ(library.registerPlugin(host.unknown(), &definition), 0);
         const auto collections = host.all<FakeCollection>();
@@ -166,10 +164,10 @@ protected:
 
     void TearDown() override
     {
+        pumpMessages();
         instance.reset();
         if (definition != nullptr)
             definition->Release();
-        pumpMessages();
         // Nothing the library made is alive, and the host got every reference back.
         EXPECT_EQ(library.canUnloadNow(host.unknown()), 0);
         EXPECT_EQ(library.shutdown(host.unknown()), 0);
@@ -186,7 +184,21 @@ protected:
         EXPECT_EQ(xErrors.errors().load(), 0);
     }
 
-    void pumpMessages() { dispatch(5); }
+    /** The library handles JUCE's messages in a host's periodic wake-up calls on the thread that
+        became its message thread (this one), as a host's idle timer makes them, for 5 ms. */
+    void pumpMessages()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+        do
+        {
+            if (instance == nullptr)
+                return;
+            instance->effect().TimerWakeup();
+            if (auto* gui = instance->editor())
+                gui->TimerWakeup();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (std::chrono::steady_clock::now() < end);
+    }
 
     /** An instance of the stereo component, initialised, with its parameter identifiers by name. */
     void makeInstance()
@@ -250,11 +262,8 @@ protected:
         return output;
     }
 
-    using DispatchFn = int32_t (*)(int32_t);
-
     FakeHost host;
     AaxLibrary library;
-    DispatchFn dispatch = nullptr;
     IACFUnknown* definition = nullptr;
     FakeCollection* collection = nullptr;
     FakeEffectDescriptor* effect = nullptr;

@@ -1,6 +1,6 @@
 #include "framework/controls/ButtonsListBox.h"
 #include "framework/controls/ButtonListBoxComponent.h"
-#include "framework/core/MessageLoop.h"
+#include "hosts/MessageLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -135,10 +135,13 @@ TEST_F(PluginWidgetTest, WritesFromWidgetsDoNotFlagAnyWidgetOfTheParameter)
 
 TEST_F(PluginWidgetTest, AnUnknownIdentifierLeavesAnInertDisabledWidget)
 {
-#if JUCE_DEBUG
-    GTEST_SKIP() << "asserts in debug builds";
-#endif
+    // The widget asserts where assertions are evaluated, and stays inert where they are not.
+    test::ExpectedJuceAssertions assertions;
     Fader fader(processor, "noSuchParam");
+#if JUCE_DEBUG || JUCE_LOG_ASSERTIONS
+    ASSERT_EQ(assertions.logged().size(), 1);
+    EXPECT_TRUE(assertions.logged()[0].startsWith("PluginWidget.cpp:")) << assertions.logged()[0];
+#endif
     EXPECT_EQ(fader.getParam(), nullptr);
     EXPECT_EQ(fader.getSlider(), nullptr);
     EXPECT_FALSE(fader.isEnabled());

@@ -1,6 +1,6 @@
 #include "framework/controls/TabWidget.h"
 #include "framework/controls/Toggle.h"
-#include "framework/core/MessageLoop.h"
+#include "hosts/MessageLoop.h"
 #include "tests/support/SyntheticMouse.h"
 #include "tests/support/WidgetTestProcessor.h"
 

@@ -2,6 +2,7 @@
 #include "framework/core/JuceListenerRegistration.h"
 #include "framework/core/ParamFloat.h"
 #include "framework/core/PresetStateManager.h"
+#include "framework/core/RealtimeListenerList.h"
 
 #include <gtest/gtest.h>
 
@@ -143,4 +144,32 @@ TEST(ListenerRegistration, JuceSourcesAreLeftWhenTheRegistrationEnds)
     other.setBounds(0, 0, 20, 20);
     EXPECT_EQ(changes.calls, 1);
     EXPECT_EQ(moves.calls, 1);
+}
+
+// Both kinds of listener list take a listener once: only its first registration removes it, and
+// the list is left whichever way that registration ends.
+TEST(ListenerRegistration, AListGivesOneRegistrationPerListener)
+{
+    struct Listener
+    {
+    };
+    Listener listener;
+    auto check = [&](auto& list, auto countListed)
+    {
+        auto first = ListenerRegistration::addTo(list, &listener);
+        EXPECT_TRUE(first.isActive());
+        EXPECT_FALSE(ListenerRegistration::addTo(list, &listener).isActive()) << "listed already";
+        EXPECT_FALSE(ListenerRegistration::addTo(list, static_cast<Listener*>(nullptr)).isActive());
+        EXPECT_EQ(countListed(), 1);
+        auto moved = std::move(first);
+        EXPECT_EQ(countListed(), 1);
+        moved.reset();
+        EXPECT_EQ(countListed(), 0);
+        EXPECT_TRUE(ListenerRegistration::addTo(list, &listener).isActive()) << "listed anew";
+        EXPECT_EQ(countListed(), 0) << "the temporary registration took it out again";
+    };
+    juce::ListenerList<Listener> juceList;
+    check(juceList, [&] { return juceList.size(); });
+    RealtimeListenerList<Listener> realtimeList;
+    check(realtimeList, [&] { return realtimeList.size(); });
 }

@@ -1,9 +1,9 @@
 #include "framework/editor/AboutComponent.h"
-#include "framework/core/MessageLoop.h"
 #include "framework/editor/AboutWindow.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/Launcher.h"
+#include "hosts/MessageLoop.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/SyntheticMouse.h"
 

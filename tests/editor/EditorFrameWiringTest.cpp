@@ -1,17 +1,20 @@
 // The editor's frame as the product gets it: header, footer and tool windows built and connected by
 // the editor base.
-#include "framework/core/MessageLoop.h"
 #include "framework/editor/PluginEditor.h"
 #include "framework/editor/PresetsFreezerComponent.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/presetbrowser/SavePresetWindow.h"
+#include "hosts/MessageLoop.h"
 #include "tests/support/FrameTestEditor.h"
 #include "tests/support/PngOutput.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace quorin;
 using quorin::test::FrameTestEditor;
@@ -134,8 +137,11 @@ TEST_F(EditorFrameWiringTest, WritesPngsOfTheFrameWithEachToolWindowOpen)
         {"browser", [this] { holder().showPresetsBrowser(); }},
         {"freezer", [this] { holder().showFreezer(); }},
     };
+    std::map<juce::String, juce::Image> pictures;
     for (const bool dark : {true, false})
         for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(1600, 800)})
+        {
+            std::vector<juce::Image> shown;
             for (const auto& [name, show] : windows)
             {
                 const auto file =
@@ -146,9 +152,21 @@ TEST_F(EditorFrameWiringTest, WritesPngsOfTheFrameWithEachToolWindowOpen)
                 for (auto& window : holder().getWindows())
                     window->showWindow(false);
                 show();
-                ASSERT_TRUE(test::writePng(
-                    editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f), file));
+                const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+                ASSERT_TRUE(test::writePng(image, file));
+                pictures[juce::String(size.x) + name + (dark ? "d" : "l")] = image;
+                // Each window covers a good part of the frame with contents of its own.
+                for (const auto& other : shown)
+                    EXPECT_GT(test::differingPixels(image, other), size.x * size.y / 50);
+                shown.push_back(image);
             }
+        }
+    // The two colour sets give two different pictures of each window.
+    for (const auto& [key, dark] : pictures)
+        if (key.endsWith("d"))
+            EXPECT_GT(test::differingPixels(dark, pictures[key.dropLastCharacters(1) + "l"]),
+                      dark.getWidth() * dark.getHeight() / 50)
+                << key;
 }
 
 TEST_F(EditorFrameWiringTest, TheSaveFormStartsOnItsFirstPageAtEveryShowAndItsEndHidesTheWindow)
@@ -158,15 +176,18 @@ TEST_F(EditorFrameWiringTest, TheSaveFormStartsOnItsFirstPageAtEveryShowAndItsEn
     auto& form = saveWindow.getForm();
     form.getNameEditor().setText("no bank chosen");
     // A save without a bank shows a message page; hiding and showing again returns to the form.
+    // Clicks arrive through the message queue, behind whatever earlier tests of the process left
+    // there: wait for their effect rather than a fixed time.
     form.getSaveButton().triggerClick();
-    quorin::MessageLoop::runFor(20);
-    ASSERT_EQ(form.getCurrentPage(), SavePresetComponent::noBankPage);
+    ASSERT_TRUE(test::pumpUntil([&] { return form.getCurrentPage() == SavePresetComponent::noBankPage; }))
+        << "page " << form.getCurrentPage()
+        << ", selected: " << form.getBanksTree().getSelectedFolder().getFullPathName();
     saveWindow.showWindow(false);
     holder().showSavePresetWindow();
     EXPECT_EQ(form.getCurrentPage(), SavePresetComponent::formPage);
 
     form.getCancelButton().triggerClick();
-    quorin::MessageLoop::runFor(20);
+    EXPECT_TRUE(test::pumpUntil([&] { return !saveWindow.isShown(); }));
     EXPECT_FALSE(saveWindow.isShown());
     EXPECT_FALSE(saveWindow.isVisible());
 }

@@ -1,9 +1,9 @@
 #include "framework/editor/PresetsFreezerComponent.h"
 #include "framework/controls/NonModalTopWindow.h"
-#include "framework/core/MessageLoop.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/PluginSettings.h"
+#include "hosts/MessageLoop.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/StateCounter.h"
 #include "tests/support/WidgetTestProcessor.h"
@@ -176,6 +176,14 @@ TEST_F(FreezerTest, ShowsCloseInsideAWindowAndWritesPngs)
             const auto image = window.createComponentSnapshot(window.getLocalBounds(), true, 1.0f);
             ASSERT_TRUE(test::writePng(image, juce::String("freezer-") + (dark ? "dark-" : "light-") +
                                                   juce::String(size)));
+            // The window's ground fills its margins, and the list and the close button draw on it.
+            const int area = image.getWidth() * image.getHeight();
+            EXPECT_GT(area - test::pixelsOtherThan(image, ground), area / 20);
+            const auto list = window.getLocalArea(&freezer, freezer.getParametersList().getBounds());
+            EXPECT_GT(test::pixelsOtherThan(image, ground, list), list.getWidth() * list.getHeight() / 2)
+                << "the list has a ground of its own";
+            const auto close = window.getLocalArea(&freezer, freezer.getCloseButton().getBounds());
+            EXPECT_GT(test::pixelsOtherThan(image, ground, close), 0) << "the close button is drawn";
             window.showWindow(true);
             freezer.getCloseButton().triggerClick();
             quorin::MessageLoop::runFor(10);

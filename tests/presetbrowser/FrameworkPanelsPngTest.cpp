@@ -55,7 +55,22 @@ TEST_F(FrameworkPanelsPngTest, WritesTheSlotGridAndThePresetsManager)
             for (size_t i = 0; i < panels.size(); ++i)
                 slot.addItem(&panels[i], "panel " + juce::String((int)i));
             slot.setSize(size.x, size.y);
-            writePng(render(slot), "slot-grid-" + suffix);
+            const auto grid = render(slot);
+            writePng(grid, "slot-grid-" + suffix);
+            // Each panel fills its cell with its body under a title strip of another colour; the
+            // fourth cell, empty, shows the slot's ground. Checked with the dark colours only: the
+            // look-and-feel's default slot, body and title colours are one and the same (0xff111111),
+            // so the light picture shows an empty grid.
+            const auto ground = grid.getPixelAt(size.x * 3 / 4, size.y * 3 / 4);
+            for (auto& panel : panels)
+            {
+                if (!suffix.startsWith("dark"))
+                    break;
+                const auto bounds = panel.getBoundsInParent();
+                const auto body = grid.getPixelAt(bounds.getCentreX(), bounds.getCentreY());
+                EXPECT_NE(body, ground) << bounds.toString();
+                EXPECT_NE(grid.getPixelAt(bounds.getCentreX(), bounds.getY() + 5), body) << bounds.toString();
+            }
             slot.getAnimator().cancelAllAnimations(false);
             slot.setLookAndFeel(nullptr);
 

@@ -10,7 +10,7 @@ namespace quorin::test
 {
 namespace
 {
-void writePng(juce::Component& component, const juce::String& name)
+juce::Image writePng(juce::Component& component, const juce::String& name)
 {
     juce::Image image(juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
     {
@@ -18,6 +18,7 @@ void writePng(juce::Component& component, const juce::String& name)
         component.paintEntireComponent(g, true);
     }
     quorin::test::writePng(image, name);
+    return image;
 }
 
 void applyDarkColours(juce::LookAndFeel& lookAndFeel)
@@ -60,7 +61,9 @@ TEST_F(SavePresetComponentPngTest, WritesThePagesAndTheStrip)
                     [&] { return !form.getBanksTree().getSelectedFolder().getFullPathName().isEmpty(); }));
                 form.getAuthorEditor().setText("Brenvo");
                 form.getDescriptionEditor().setText("A soft lead with a long, darkening tail.");
-                writePng(form, "save-form-empty-" + suffix);
+                const auto empty = writePng(form, "save-form-empty-" + suffix);
+                // A page is a change of a good part of the picture, not of a few pixels.
+                const int aPage = size.x * size.y / 50;
                 form.getNameEditor().setText("My Preset");
 
                 // The strip open, as at the end of its slide.
@@ -68,7 +71,17 @@ TEST_F(SavePresetComponentPngTest, WritesThePagesAndTheStrip)
                 const int s = lookAndFeel.getSavePresetItemHeight(form);
                 form.getCreateBankPage().setBounds(0, size.y - s, size.x, s);
                 form.getCreateBankPage().getNameEditor().setText("Ambient");
-                writePng(form, "save-form-" + suffix);
+                const auto withStrip = writePng(form, "save-form-" + suffix);
+                // The strip covers the bottom of the form with its own field and buttons.
+                const juce::Rectangle<int> strip(0, size.y - s, size.x, s);
+                EXPECT_GT(differingPixels(withStrip.getClippedImage(strip), empty.getClippedImage(strip)),
+                          size.x * s / 10);
+                EXPECT_GT(pixelsOtherThan(withStrip, withStrip.getPixelAt(1, size.y - s + 1), strip),
+                          size.x / 2);
+                EXPECT_GT(differingPixels(withStrip.getClippedImage({0, 0, size.x, size.y - s}),
+                                          empty.getClippedImage({0, 0, size.x, size.y - s})),
+                          0)
+                    << "the typed name shows above the strip";
                 form.showMainPage();
 
                 writePreset("user/Leads/My Preset.bvpreset");
@@ -77,7 +90,9 @@ TEST_F(SavePresetComponentPngTest, WritesThePagesAndTheStrip)
                 { return pumpUntil([&] { return form.getCurrentPage() == page; }); };
                 form.getSaveButton().triggerClick();
                 EXPECT_TRUE(pageShown(SavePresetComponent::replacePage));
-                writePng(form, "save-replace-" + suffix);
+                const auto replace = writePng(form, "save-replace-" + suffix);
+                EXPECT_GT(differingPixels(replace, empty), aPage)
+                    << "the replace page shows in place of the form";
                 form.getReplaceCancelButton().triggerClick();
                 EXPECT_TRUE(pageShown(SavePresetComponent::formPage));
 
@@ -94,7 +109,10 @@ TEST_F(SavePresetComponentPngTest, WritesThePagesAndTheStrip)
                         form.getSaveButton().triggerClick();
                         return false;
                     }));
-                writePng(form, "save-nobank-" + suffix);
+                const auto noBank = writePng(form, "save-nobank-" + suffix);
+                EXPECT_GT(differingPixels(noBank, empty), aPage)
+                    << "the no-bank page shows in place of the form";
+                EXPECT_GT(differingPixels(noBank, replace), aPage);
                 user.getChildFile("Leads/My Preset.bvpreset").deleteFile();
                 form.setLookAndFeel(nullptr);
             }

@@ -1,4 +1,4 @@
-#include "framework/core/MessageLoop.h"
+#include "hosts/MessageLoop.h"
 #include "tests/support/PresetTestSupport.h"
 
 #include <cmath>

@@ -1,14 +1,14 @@
 // Google Test first: the Xlib headers define None, which it uses as a name.
-#include "framework/core/MessageLoop.h"
+#include "hosts/MessageLoop.h"
 #include <gtest/gtest.h>
 
 // JUCE's table of X functions and the Xlib types it needs are compiled in only on request.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "framework/core/MessageLoop.h"
 #include "framework/services/DesktopWindows.h"
 #include "framework/services/ForegroundService.h"
+#include "hosts/MessageLoop.h"
 #include "tests/services/RawXlib.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/XErrorHandler.h"

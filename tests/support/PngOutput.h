@@ -21,10 +21,37 @@ inline juce::File pngFolder()
     return testHome().getChildFile("pngs");
 }
 
-/** Writes the image as name.png into the PNG folder; a file that cannot be written fails the test
-    and gives false. */
+/** Pixels inside the area (the whole image when empty) whose colour is not the given one. */
+inline int pixelsOtherThan(const juce::Image& image, juce::Colour colour, juce::Rectangle<int> area = {})
+{
+    area = area.isEmpty() ? image.getBounds() : area.getIntersection(image.getBounds());
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += image.getPixelAt(x, y) != colour ? 1 : 0;
+    return count;
+}
+
+/** Pixels that differ between two pictures (every pixel where their sizes differ). */
+inline int differingPixels(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return juce::jmax(a.getWidth() * a.getHeight(), b.getWidth() * b.getHeight());
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            count += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+    return count;
+}
+
+/** Writes the image as name.png into the PNG folder; a file that cannot be written, or a picture of
+    one colour (nothing drawn), fails the test and gives false. */
 inline bool writePng(const juce::Image& image, const juce::String& name)
 {
+    EXPECT_TRUE(image.isValid()) << name;
+    if (!image.isValid())
+        return false;
+    EXPECT_GT(pixelsOtherThan(image, image.getPixelAt(0, 0)), 0) << name << ": a picture of one colour";
     auto folder = pngFolder();
     folder.createDirectory();
     auto file = folder.getChildFile(name + ".png");

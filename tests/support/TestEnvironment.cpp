@@ -1,10 +1,45 @@
 #include "tests/support/TestEnvironment.h"
-#include "framework/core/MessageLoop.h"
+#include "hosts/MessageLoop.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace quorin::test
 {
+namespace
+{
+juce::CriticalSection expectedLock;
+juce::StringArray* expected = nullptr;
+} // namespace
+
+ExpectedJuceAssertions::ExpectedJuceAssertions()
+{
+    const juce::ScopedLock sl(expectedLock);
+    jassert(expected == nullptr);
+    expected = new juce::StringArray();
+}
+
+ExpectedJuceAssertions::~ExpectedJuceAssertions()
+{
+    const juce::ScopedLock sl(expectedLock);
+    delete std::exchange(expected, nullptr);
+}
+
+juce::StringArray ExpectedJuceAssertions::logged() const
+{
+    const juce::ScopedLock sl(expectedLock);
+    return expected != nullptr ? *expected : juce::StringArray();
+}
+
+bool ExpectedJuceAssertions::take(const juce::String& place)
+{
+    const juce::ScopedLock sl(expectedLock);
+    if (expected == nullptr)
+        return false;
+    expected->add(place);
+    return true;
+}
+
 juce::File testHome()
 {
     return juce::File(juce::String(std::getenv("HOME")));

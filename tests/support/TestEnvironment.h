@@ -14,4 +14,20 @@ void pumpMessages(int milliseconds);
 
 /** Runs the message loop until the condition holds or the time runs out; returns the condition. */
 bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
+
+/** Where a test drives code into a JUCE assertion on purpose (a guard that shipped builds pass
+    through): within its scope, the assertions this test process logs are counted instead of failing
+    the test, and logged without the text that fails a CTest test. One scope at a time. */
+class ExpectedJuceAssertions
+{
+public:
+    ExpectedJuceAssertions();
+    ~ExpectedJuceAssertions();
+
+    /** The assertions logged so far, as "file:line". */
+    juce::StringArray logged() const;
+
+    /** Called by the test main's logger: true when a scope takes the assertion. */
+    static bool take(const juce::String& place);
+};
 } // namespace quorin::test

@@ -1,4 +1,5 @@
 #include "hosts/TemporaryHome.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -13,6 +14,14 @@ class AssertionFailingLogger final : public juce::Logger
 {
     void logMessage(const juce::String& message) override
     {
+        const juce::String prefix("JUCE Assertion failure in ");
+        if (message.startsWith(prefix) &&
+            quorin::test::ExpectedJuceAssertions::take(message.fromFirstOccurrenceOf(prefix, false, false)))
+        {
+            std::cerr << "Expected JUCE assertion: " << message.fromFirstOccurrenceOf(prefix, false, false)
+                      << std::endl;
+            return;
+        }
         std::cerr << message << std::endl;
         if (message.startsWith("JUCE Assertion failure"))
             ADD_FAILURE() << message;

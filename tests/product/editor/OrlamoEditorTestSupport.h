@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/core/MessageLoop.h"
 #include "framework/services/PluginSettings.h"
+#include "hosts/MessageLoop.h"
 #include "product/editor/OrlamoAudioProcessorEditor.h"
 #include "product/processor/OrlamoAudioProcessor.h"
 #include "tests/support/PngOutput.h"

@@ -25,7 +25,7 @@ TEST_F(OrlamoWidgetsCompTest, picturesOfThePanelInBothThemesAtTheSmallestAndLarg
             tick();
             const auto name = juce::String("orlamo-controls-") + (dark ? "dark-" : "light-") +
                               juce::String(width) + "x" + juce::String(height);
-            snapshot(*editor, name);
+            const auto image = snapshot(*editor, name);
 
             // No two visible controls of the panel overlap (a label may sit under its own knob's
             // caption area, so only controls are compared).
@@ -37,6 +37,21 @@ TEST_F(OrlamoWidgetsCompTest, picturesOfThePanelInBothThemesAtTheSmallestAndLarg
                 for (int j = i + 1; j < controls.size(); ++j)
                     EXPECT_FALSE(controls[i]->getBounds().intersects(controls[j]->getBounds()))
                         << name << ": " << controls[i]->getName() << " and " << controls[j]->getName();
+
+            // Every visible control of the panel draws something over its ground in the picture
+            // (the editor is not on screen, so visible rather than showing).
+            int drawn = 0;
+            for (auto* widget : editor->widgets)
+            {
+                if (!widget->isVisible() || widget->getParentComponent() != &p)
+                    continue;
+                const auto area = editor->getLocalArea(widget, widget->getLocalBounds());
+                const auto ground = image.getPixelAt(area.getX(), area.getY());
+                EXPECT_GT(quorin::test::pixelsOtherThan(image, ground, area), 0)
+                    << name << ": " << widget->getName() << " draws nothing";
+                ++drawn;
+            }
+            EXPECT_GT(drawn, 10) << name;
         }
 }
 } // namespace
