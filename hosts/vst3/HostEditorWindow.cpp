@@ -18,7 +18,7 @@ bool HostEditorWindow::hasDisplay()
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
 
-HostEditorWindow::HostEditorWindow(juce::AudioPluginInstance& plugin, juce::Point<int> position)
+HostEditorWindow::HostEditorWindow(juce::AudioPluginInstance& plugin, juce::Point<int> position, bool managed)
 {
     setOpaque(true);
     if (!plugin.hasEditor() || !hasDisplay())
@@ -29,8 +29,10 @@ HostEditorWindow::HostEditorWindow(juce::AudioPluginInstance& plugin, juce::Poin
         return;
 
     setBounds(editor->getBounds().withPosition(position));
-    // Unmanaged, so that a window manager on the display cannot resize or maximise it.
-    addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    // Unmanaged unless asked, so that a window manager on the display cannot resize or maximise it.
+    addToDesktop(managed
+                     ? juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowAppearsOnTaskbar
+                     : juce::ComponentPeer::windowIsTemporary);
     addAndMakeVisible(*editor);
     editor->setTopLeftPosition(0, 0);
     editor->addComponentListener(this);
@@ -73,6 +75,15 @@ void HostEditorWindow::focusEditor()
     if (auto* peer = getPeer())
         HostXWindows::focus(
             HostXWindows::innermostChild((unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle()));
+}
+
+unsigned long HostEditorWindow::getViewWindow() const
+{
+    auto* peer = getPeer();
+    return editor != nullptr && peer != nullptr
+               ? HostXWindows::innermostChild(
+                     (unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle())
+               : 0;
 }
 
 void HostEditorWindow::closeFromTitleBar()
