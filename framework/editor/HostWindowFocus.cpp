@@ -35,10 +35,9 @@ HostWindowFocus::~HostWindowFocus()
 void HostWindowFocus::rememberFocusedComponent()
 {
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    auto* peer = root.getPeer();
-    if (focused == nullptr || peer == nullptr || (focused != &root && !root.isParentOf(focused)))
+    if (focused == nullptr || (focused != &root && !root.isParentOf(focused)))
         return;
-    if (focused->getPeer() == peer)
+    if (auto* peer = focused->getPeer(); peer != nullptr && peer == root.getPeer())
         componentToRefocus(*peer) = focused;
 }
 } // namespace quorin

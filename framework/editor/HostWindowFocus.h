@@ -11,8 +11,9 @@ namespace quorin
     that had it when the window last lost it. Under a window manager every click first takes the
     system focus to the host's top-level window (the plug-in's window loses it), then the clicked
     field takes JUCE's focus, and the focus-in that follows gives JUCE's focus back to the component
-    of that earlier loss: the field takes no keys. This object remembers, after each mouse press and
-    release inside its root (and whenever asked), the focused component as the one to give back.
+    of that earlier loss: the field takes no keys. This object remembers, after each mouse press,
+    release and double click inside its root (and whenever asked), the focused component as the one
+    to give back.
 */
 class HostWindowFocus : private juce::MouseListener
 {
@@ -27,8 +28,9 @@ public:
 
 private:
     void mouseDown(const juce::MouseEvent&) override { rememberFocusedComponent(); }
-    // A click handler or a label's editor may move the focus on the release.
+    // A click handler or a label's editor may move the focus on the release or the double click.
     void mouseUp(const juce::MouseEvent&) override { rememberFocusedComponent(); }
+    void mouseDoubleClick(const juce::MouseEvent&) override { rememberFocusedComponent(); }
 
     juce::Component& root;
 

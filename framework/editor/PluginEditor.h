@@ -87,7 +87,10 @@ public:
     void focusLost(FocusChangeType cause) override;
     // The window gives the focus back to the component that has it now (HostWindowFocus).
     void focusGained(FocusChangeType) override { hostWindowFocus.rememberFocusedComponent(); }
-    void focusOfChildComponentChanged(FocusChangeType) override { hostWindowFocus.rememberFocusedComponent(); }
+    void focusOfChildComponentChanged(FocusChangeType) override
+    {
+        hostWindowFocus.rememberFocusedComponent();
+    }
     int getControlParameterIndex(juce::Component& component) override;
 
     // juce::Timer: the widget refresh.

@@ -20,9 +20,10 @@ struct XTestInput::Functions
 
     bool isComplete() const
     {
-        return openDisplay != nullptr && closeDisplay != nullptr && sync != nullptr && stringToKeysym != nullptr &&
-               keysymToKeycode != nullptr && translateCoordinates != nullptr && defaultRootWindow != nullptr && getInputFocus != nullptr &&
-               fakeMotion != nullptr && fakeButton != nullptr && fakeKey != nullptr;
+        return openDisplay != nullptr && closeDisplay != nullptr && sync != nullptr &&
+               stringToKeysym != nullptr && keysymToKeycode != nullptr && translateCoordinates != nullptr &&
+               defaultRootWindow != nullptr && getInputFocus != nullptr && fakeMotion != nullptr &&
+               fakeButton != nullptr && fakeKey != nullptr;
     }
 
     Display* (*openDisplay)(const char*) = nullptr;
@@ -143,8 +144,8 @@ void XTestInput::type(const std::string& text)
     {
         const bool upper = c >= 'A' && c <= 'Z';
         // Latin-1 key symbols are the characters themselves.
-        key((unsigned long)(unsigned char)(upper ? (char)(c - 'A' + 'a') : c), upper || shifted.find(c) != std::string::npos,
-            false);
+        key((unsigned long)(unsigned char)(upper ? (char)(c - 'A' + 'a') : c),
+            upper || shifted.find(c) != std::string::npos, false);
     }
 }
 
@@ -181,6 +182,7 @@ bool XTestInput::screenPosition(unsigned long window, int& x, int& y) const
         return false;
     Window child = 0;
     auto* d = asDisplay(display);
-    return functions->translateCoordinates(d, window, functions->defaultRootWindow(d), 0, 0, &x, &y, &child) != 0;
+    return functions->translateCoordinates(d, window, functions->defaultRootWindow(d), 0, 0, &x, &y,
+                                           &child) != 0;
 }
 } // namespace quorin::host
