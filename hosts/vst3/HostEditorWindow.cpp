@@ -153,8 +153,12 @@ juce::Image HostEditorWindow::snapshot()
     // The screen is read, so the window goes above any other one on the display.
     toFront(false);
     HeadlessHost::pump(300);
-    const auto pixels =
-        WindowCapture::capture((unsigned long)(juce::pointer_sized_uint)getPeer()->getNativeHandle());
+    return capture((unsigned long)(juce::pointer_sized_uint)getPeer()->getNativeHandle());
+}
+
+juce::Image HostEditorWindow::capture(unsigned long window)
+{
+    const auto pixels = WindowCapture::capture(window);
     if (pixels.width <= 0 || pixels.height <= 0)
         return {};
     juce::Image image(juce::Image::ARGB, pixels.width, pixels.height, false);

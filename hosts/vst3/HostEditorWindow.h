@@ -38,6 +38,10 @@ public:
         nothing. Lets the plug-in paint first. */
     juce::Image snapshot();
 
+    /** What an X window of the display shows, its child windows included; a null image when it
+        shows nothing. */
+    static juce::Image capture(unsigned long window);
+
     /** Moves the keyboard focus to the host's window, or into the plug-in's view, as a user's click
         there does. */
     void focusHostWindow();

@@ -3,12 +3,12 @@
 // host's state lock held.
 #include "hosts/vst3/HeadlessHost.h"
 #include "hosts/vst3/Vst3InterfaceHost.h"
+#include "tests/deliverables/SorvelUserBank.h"
 #include "tests/support/PresetFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #ifdef SORVEL_VST3_BUNDLE
@@ -23,22 +23,13 @@ double outputGainNormalised(double decibels)
     return (decibels + 12.0) / 24.0;
 }
 
-juce::File userPresetsFolder()
-{
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const auto base = config != nullptr && *config != 0
-                          ? juce::File(juce::String(config))
-                          : juce::File(juce::String(std::getenv("HOME"))).getChildFile(".config");
-    return base.getChildFile("Brenvo/sorvel/presets");
-}
-
 class SorvelHostPrograms : public testing::Test
 {
 protected:
     void SetUp() override
     {
         // Every preset here is the user's, so the host programs and the MIDI programs are known.
-        presets = userPresetsFolder();
+        presets = quorin::host::test::sorvelUserPresets();
         presets.deleteRecursively();
         writePreset("Host A.bvpreset", 9.0);
         writePreset("Host B.bvpreset", 6.0);

@@ -1,8 +1,8 @@
 // Typing into the text fields of Sorvel's editor in our host, with a window manager on the display
 // and the mouse and keyboard of the X server's test extension, as a user does.
-#include "hosts/vst3/WindowCapture.h"
 #include "hosts/vst3/XTestInput.h"
 #include "tests/deliverables/SorvelEditorFixture.h"
+#include "tests/deliverables/SorvelUserBank.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/WindowManager.h"
 
@@ -14,27 +14,9 @@ using namespace quorin::host;
 
 namespace
 {
-juce::Image toImage(const WindowCapture::Pixels& pixels)
-{
-    if (pixels.width <= 0 || pixels.height <= 0)
-        return {};
-    juce::Image image(juce::Image::RGB, pixels.width, pixels.height, false);
-    const juce::Image::BitmapData bitmap(image, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x)
-            bitmap.setPixelColour(x, y,
-                                  juce::Colour(pixels.argb[(size_t)y * (size_t)pixels.width + (size_t)x]));
-    return image;
-}
-
-/** The preset folder of the user's bank. */
 juce::File userPresets()
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const auto base = config != nullptr && *config != 0
-                          ? juce::File(juce::String(config))
-                          : juce::File(juce::String(std::getenv("HOME"))).getChildFile(".config");
-    return base.getChildFile("Brenvo/sorvel/presets");
+    return quorin::host::test::sorvelUserPresets();
 }
 
 struct WindowManagerCase
@@ -100,7 +82,7 @@ protected:
     /** What the screen shows of an area of the editor. */
     juce::Image screenArea(juce::Rectangle<int> area)
     {
-        const auto screen = toImage(WindowCapture::capture(input.rootWindow()));
+        const auto screen = HostEditorWindow::capture(input.rootWindow());
         return screen.getClippedImage(
             area.translated(origin.x, origin.y).getIntersection(screen.getBounds()));
     }
@@ -118,7 +100,7 @@ protected:
 
     void shot(const juce::String& name)
     {
-        const auto screen = toImage(WindowCapture::capture(input.rootWindow()));
+        const auto screen = HostEditorWindow::capture(input.rootWindow());
         const auto area =
             juce::Rectangle<int>(origin.x - 20, origin.y - 20, 940, 490).getIntersection(screen.getBounds());
         quorin::test::writePng(screen.getClippedImage(area),
