@@ -56,3 +56,308 @@ function(quorin_juce_client_vst3_bypass_edits)
         {
 ]=])
 endfunction()
+
+# quorin_juce_client_vst3_host_call_edits()
+#     Nothing asks the host for anything from inside a state load: the request to re-read the
+#     parameter values that JUCE sends from the controller's setComponentState (and any other the
+#     processor raises while a state loads) goes out from the message loop once the load returned.
+#     Some hosts hold a lock around the state calls that their refresh takes again, and freeze.
+
+function(quorin_juce_client_vst3_host_call_edits)
+    set(wrapper VST3/juce_VST3_Wrapper.cpp)
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        if (auto* handler = getComponentHandler())
+            handler->restartComponent (Vst::kParamValuesChanged);
+
+        return Vst::EditController::setComponentState (stream);
+]=]
+[=[
+        // Quorin: asked from the message loop once this call has returned, never from inside it.
+        deferredRestarter.restart (Vst::kParamValuesChanged);
+
+        return Vst::EditController::setComponentState (stream);
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        if (inSetupProcessing)
+            flags &= Vst::kLatencyChanged;
+
+        componentRestarter.restart (flags);
+]=]
+[=[
+        if (inSetupProcessing)
+            flags &= Vst::kLatencyChanged;
+
+        // Quorin: a change raised while a state loads reaches the host after the load.
+        if (inSetState)
+            deferredRestarter.restart (flags);
+        else
+            componentRestarter.restart (flags);
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+    ComponentRestarter componentRestarter { *this };
+]=]
+[=[
+    ComponentRestarter componentRestarter { *this };
+
+    // Quorin: like componentRestarter, but always posted, also from the message thread.
+    struct DeferredRestarter : private AsyncUpdater
+    {
+        explicit DeferredRestarter (JuceVST3EditController& ownerIn) : owner (ownerIn) {}
+        ~DeferredRestarter() override { cancelPendingUpdate(); }
+
+        void restart (int32 newFlags)
+        {
+            if (newFlags == 0)
+                return;
+
+            flags.fetch_or (newFlags);
+            triggerAsyncUpdate();
+        }
+
+    private:
+        void handleAsyncUpdate() override { owner.restartComponentOnMessageThread (flags.exchange (0)); }
+
+        JuceVST3EditController& owner;
+        std::atomic<int32> flags { 0 };
+    };
+
+    DeferredRestarter deferredRestarter { *this };
+]=])
+endfunction()
+
+# quorin_juce_client_vst3_program_change_edits()
+#     Hosts pass MIDI program changes to a VST3 plug-in only through its program-change parameter
+#     (kIsProgramChange) and its program list, so both exist whenever the processor has a host
+#     program, one included (JUCE makes them from two). The parameter's list is the host programs,
+#     which a host's program menu shows. The two ways a value reaches the parameter stay apart:
+#       - a value in the audio process data (a MIDI program change the host turned into the
+#         parameter; hosts send the same value to the controller from the audio thread) becomes a
+#         MIDI program change 0xC0 with that program number, at its sample, in the processor's MIDI;
+#       - a value given to the controller on any other thread (the host's program menu) chooses the
+#         host program, as JUCE does; the same value arriving in the process data afterwards is
+#         its echo and no MIDI program change.
+
+function(quorin_juce_client_vst3_program_change_edits)
+    set(wrapper VST3/juce_VST3_Wrapper.cpp)
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+    Vst::ParamID getProgramParamID()         const noexcept { return programParamID; }
+]=]
+[=[
+    Vst::ParamID getProgramParamID()         const noexcept { return programParamID; }
+
+    // Quorin: the program-change value last chosen through the controller off the audio thread
+    // (the host's program menu), until the process data brings it back; -1 when none.
+    std::atomic<double> programChosenByHost { -1.0 };
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        auto numPrograms = audioProcessor->getNumPrograms();
+
+        if (numPrograms > 1)
+        {
+            ownedProgramParameter = std::make_unique<AudioParameterInt> ("juceProgramParameter", "Program",
+                                                                         0, numPrograms - 1,
+                                                                         audioProcessor->getCurrentProgram());
+]=]
+[=[
+        auto numPrograms = audioProcessor->getNumPrograms();
+
+        // Quorin: from one program on (a range needs two ends, so one program has the range 0 to 1).
+        if (numPrograms > 0)
+        {
+            ownedProgramParameter = std::make_unique<AudioParameterInt> ("juceProgramParameter", "Program",
+                                                                         0, jmax (1, numPrograms - 1),
+                                                                         jlimit (0, numPrograms - 1,
+                                                                                 audioProcessor->getCurrentProgram()));
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        ProgramChangeParameter (AudioProcessor& p, Vst::ParamID vstParamID)
+            : owner (p)
+        {
+            jassert (owner.getNumPrograms() > 1);
+
+            info.id = vstParamID;
+            toString128 (info.title, "Program");
+            toString128 (info.shortTitle, "Program");
+            toString128 (info.units, "");
+            info.stepCount = owner.getNumPrograms() - 1;
+            info.defaultNormalizedValue = static_cast<Vst::ParamValue> (owner.getCurrentProgram())
+                                            / static_cast<Vst::ParamValue> (info.stepCount);
+]=]
+[=[
+        ProgramChangeParameter (AudioProcessor& p, Vst::ParamID vstParamID, std::atomic<double>& hostChoice)
+            : owner (p), programChosenByHost (hostChoice)
+        {
+            info.id = vstParamID;
+            toString128 (info.title, "Program");
+            toString128 (info.shortTitle, "Program");
+            toString128 (info.units, "");
+            // Quorin: one program has no steps; its only value is 0.
+            info.stepCount = jmax (0, owner.getNumPrograms() - 1);
+            info.defaultNormalizedValue = toNormalized (owner.getCurrentProgram());
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        bool setNormalized (Vst::ParamValue v) override
+        {
+            const auto programValue = getProgramValueFromNormalised (v);
+
+            if (programValue != owner.getCurrentProgram())
+                owner.setCurrentProgram (programValue);
+
+            if (valueNormalized != v)
+]=]
+[=[
+        bool setNormalized (Vst::ParamValue v) override
+        {
+            const auto programValue = getProgramValueFromNormalised (v);
+
+            // Quorin: on a thread that processes audio the value is a MIDI program change, which
+            // the processor takes from the process data. Elsewhere it is a host's program menu.
+            if (! isAudioProcessingThread)
+            {
+                if (valueNormalized != v)
+                    programChosenByHost.store (v);
+
+                if (programValue != owner.getCurrentProgram())
+                    owner.setCurrentProgram (programValue);
+            }
+
+            if (valueNormalized != v)
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+                    outValueNormalized = static_cast<Vst::ParamValue> (i) / info.stepCount;
+]=]
+[=[
+                    outValueNormalized = toNormalized (i);
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        Vst::ParamValue toNormalized (Vst::ParamValue v) const override  { return v / info.stepCount; }
+
+    private:
+        AudioProcessor& owner;
+]=]
+[=[
+        Vst::ParamValue toNormalized (Vst::ParamValue v) const override  { return info.stepCount > 0 ? v / info.stepCount : 0.0; }
+
+    private:
+        AudioProcessor& owner;
+        std::atomic<double>& programChosenByHost;
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+                    parameters.addParameter (new ProgramChangeParameter (*pluginInstance, audioProcessor->getProgramParamID()));
+]=]
+[=[
+                    parameters.addParameter (new ProgramChangeParameter (*pluginInstance, audioProcessor->getProgramParamID(),
+                                                                         audioProcessor->programChosenByHost));
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+static thread_local bool inParameterChangedCallback = false;
+]=]
+[=[
+static thread_local bool inParameterChangedCallback = false;
+
+// Quorin: set for good on every thread that has called the processor's process.
+static thread_local bool isAudioProcessingThread = false;
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        midiBuffer.clear();
+
+        if (data.inputParameterChanges != nullptr)
+            processParameterChanges (*data.inputParameterChanges);
+]=]
+[=[
+        isAudioProcessingThread = true;
+        midiBuffer.clear();
+
+        if (data.inputParameterChanges != nullptr)
+            processParameterChanges (*data.inputParameterChanges);
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+                else
+               #endif
+                if (const auto change = getPointFromQueue (paramQueue, numPoints - 1))
+                {
+                    if (auto* param = comPluginInstance->getParamForVSTParamID (vstParamID))
+                        setValueAndNotifyIfChanged (*param, (float) change->value);
+                }
+]=]
+[=[
+                else
+               #endif
+                if (const auto change = getPointFromQueue (paramQueue, numPoints - 1))
+                {
+                    if (auto* param = comPluginInstance->getParamForVSTParamID (vstParamID))
+                    {
+                        // Quorin: the program-change parameter's points are MIDI program changes.
+                        if (vstParamID == comPluginInstance->getProgramParamID())
+                            addProgramChangesToMidiBuffer (*paramQueue, *param);
+
+                        setValueAndNotifyIfChanged (*param, (float) change->value);
+                    }
+                }
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+    void addParameterChangeToMidiBuffer (const Steinberg::int32 offsetSamples, const Vst::ParamID id, const double value)
+    {
+]=]
+[=[
+    // Quorin: each point of the program-change parameter is a program change on channel 1 (its
+    // value times the last program, as hosts compute it), except the echo of a program that the
+    // host's menu chose through the controller.
+    void addProgramChangesToMidiBuffer (Vst::IParamValueQueue& queue, AudioProcessorParameter& programParameter)
+    {
+       #if JucePlugin_WantsMidiInput
+        const auto lastProgram = (double) jmax (1, programParameter.getNumSteps() - 1);
+
+        for (Steinberg::int32 point = 0; point < queue.getPointCount(); ++point)
+        {
+            Steinberg::int32 offsetSamples = 0;
+            double value = 0.0;
+
+            if (queue.getPoint (point, offsetSamples, value) != kResultTrue)
+                continue;
+
+            auto chosen = value;
+
+            if (comPluginInstance->programChosenByHost.compare_exchange_strong (chosen, -1.0))
+                continue;
+
+            const auto program = jlimit (0, 127, roundToInt (jlimit (0.0, 1.0, value) * lastProgram));
+            midiBuffer.addEvent (MidiMessage::programChange (1, program), jmax (0, (int) offsetSamples));
+        }
+       #else
+        ignoreUnused (queue, programParameter);
+       #endif
+    }
+
+    void addParameterChangeToMidiBuffer (const Steinberg::int32 offsetSamples, const Vst::ParamID id, const double value)
+    {
+]=])
+endfunction()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/controls/PluginWidget.h"
+#include "framework/editor/HostWindowFocus.h"
 #include "framework/editor/PluginFooterComponent.h"
 #include "framework/editor/PluginHeaderComponent.h"
 #include "framework/editor/PluginMoveDetector.h"
@@ -84,6 +85,12 @@ public:
     // juce::Component, juce::AudioProcessorEditor
     void mouseDown(const juce::MouseEvent&) override {}
     void focusLost(FocusChangeType cause) override;
+    // The window gives the focus back to the component that has it now (HostWindowFocus).
+    void focusGained(FocusChangeType) override { hostWindowFocus.rememberFocusedComponent(); }
+    void focusOfChildComponentChanged(FocusChangeType) override
+    {
+        hostWindowFocus.rememberFocusedComponent();
+    }
     int getControlParameterIndex(juce::Component& component) override;
 
     // juce::Timer: the widget refresh.
@@ -172,6 +179,8 @@ private:
     bool changeLogFetchPending = false;
     // Reset by hand in the destructor, before it deletes the detector and the checker.
     ListenerRegistration moveDetectorRegistration, updateCheckerRegistration;
+    // Where a window manager's focus changes send the keyboard focus back to.
+    HostWindowFocus hostWindowFocus{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginEditor)
 };

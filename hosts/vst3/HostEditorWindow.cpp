@@ -18,7 +18,7 @@ bool HostEditorWindow::hasDisplay()
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
 
-HostEditorWindow::HostEditorWindow(juce::AudioPluginInstance& plugin, juce::Point<int> position)
+HostEditorWindow::HostEditorWindow(juce::AudioPluginInstance& plugin, juce::Point<int> position, bool managed)
 {
     setOpaque(true);
     if (!plugin.hasEditor() || !hasDisplay())
@@ -29,8 +29,10 @@ HostEditorWindow::HostEditorWindow(juce::AudioPluginInstance& plugin, juce::Poin
         return;
 
     setBounds(editor->getBounds().withPosition(position));
-    // Unmanaged, so that a window manager on the display cannot resize or maximise it.
-    addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    // Unmanaged unless asked, so that a window manager on the display cannot resize or maximise it.
+    addToDesktop(managed
+                     ? juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowAppearsOnTaskbar
+                     : juce::ComponentPeer::windowIsTemporary);
     addAndMakeVisible(*editor);
     editor->setTopLeftPosition(0, 0);
     editor->addComponentListener(this);
@@ -73,6 +75,15 @@ void HostEditorWindow::focusEditor()
     if (auto* peer = getPeer())
         HostXWindows::focus(
             HostXWindows::innermostChild((unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle()));
+}
+
+unsigned long HostEditorWindow::getViewWindow() const
+{
+    auto* peer = getPeer();
+    return editor != nullptr && peer != nullptr
+               ? HostXWindows::innermostChild(
+                     (unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle())
+               : 0;
 }
 
 void HostEditorWindow::closeFromTitleBar()
@@ -142,8 +153,12 @@ juce::Image HostEditorWindow::snapshot()
     // The screen is read, so the window goes above any other one on the display.
     toFront(false);
     HeadlessHost::pump(300);
-    const auto pixels =
-        WindowCapture::capture((unsigned long)(juce::pointer_sized_uint)getPeer()->getNativeHandle());
+    return capture((unsigned long)(juce::pointer_sized_uint)getPeer()->getNativeHandle());
+}
+
+juce::Image HostEditorWindow::capture(unsigned long window)
+{
+    const auto pixels = WindowCapture::capture(window);
     if (pixels.width <= 0 || pixels.height <= 0)
         return {};
     juce::Image image(juce::Image::ARGB, pixels.width, pixels.height, false);

@@ -11,8 +11,12 @@ namespace quorin::host
 class HostEditorWindow : public juce::Component, private juce::ComponentListener
 {
 public:
-    /** Opens the plug-in's editor in a new window at the given screen position; check isOpen. */
-    explicit HostEditorWindow(juce::AudioPluginInstance& plugin, juce::Point<int> position = {40, 40});
+    /** Opens the plug-in's editor in a new window at the given screen position; check isOpen. The
+        window is left to a window manager on the display when managed is set (it then frames the
+        window, may place it elsewhere and moves the keyboard focus to it on a click), else it is
+        kept out of any window manager's hands. */
+    explicit HostEditorWindow(juce::AudioPluginInstance& plugin, juce::Point<int> position = {40, 40},
+                              bool managed = false);
     ~HostEditorWindow() override;
 
     /** False when the plug-in has no editor or there is no display to show it on. */
@@ -34,10 +38,16 @@ public:
         nothing. Lets the plug-in paint first. */
     juce::Image snapshot();
 
+    /** What an X window of the display shows, its child windows included; a null image when it
+        shows nothing. */
+    static juce::Image capture(unsigned long window);
+
     /** Moves the keyboard focus to the host's window, or into the plug-in's view, as a user's click
         there does. */
     void focusHostWindow();
     void focusEditor();
+    /** The X window of the plug-in's view inside this window, 0 when there is none. */
+    unsigned long getViewWindow() const;
 
     /** Closes the window as its title-bar button does: the window goes away with the view still in
         it, and the host detaches the view afterwards. */

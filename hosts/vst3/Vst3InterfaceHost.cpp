@@ -8,11 +8,15 @@
 #include <pluginterfaces/vst/ivsthostapplication.h>
 #include <pluginterfaces/vst/ivstmessage.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace quorin::host
 {
@@ -162,6 +166,122 @@ public:
     std::vector<std::unique_ptr<ValueQueue>> queues;
 };
 
+/** The lock a host takes around its state calls and its handling of the plug-in's requests. It is
+    not reentrant: taking it again on the thread that holds it is counted instead of waited for,
+    which in such a host never ends. Other threads wait for it. */
+class HostStateLock
+{
+public:
+    /** False when the calling thread holds the lock already (nothing is taken then). */
+    bool lock()
+    {
+        std::unique_lock<std::mutex> guard(mutex);
+        if (held && owner == std::this_thread::get_id())
+            return false;
+        released.wait(guard, [this] { return !held; });
+        held = true;
+        owner = std::this_thread::get_id();
+        return true;
+    }
+
+    void unlock()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(mutex);
+            held = false;
+        }
+        released.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable released;
+    bool held = false;
+    std::thread::id owner;
+};
+
+/** The host's side of the plug-in's requests, each handled under the host's state lock. */
+class ComponentHandler : public Vst::IComponentHandler, public Vst::IComponentHandler2
+{
+public:
+    explicit ComponentHandler(HostStateLock& lockToUse) : stateLock(lockToUse) {}
+    virtual ~ComponentHandler() = default;
+
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        if (std::memcmp(iid, FUnknown::iid.toTUID(), sizeof(TUID)) == 0 ||
+            std::memcmp(iid, Vst::IComponentHandler::iid.toTUID(), sizeof(TUID)) == 0)
+        {
+            *obj = static_cast<Vst::IComponentHandler*>(this);
+            return kResultOk;
+        }
+        if (std::memcmp(iid, Vst::IComponentHandler2::iid.toTUID(), sizeof(TUID)) == 0)
+        {
+            *obj = static_cast<Vst::IComponentHandler2*>(this);
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    tresult PLUGIN_API beginEdit(Vst::ParamID) override
+    {
+        return handle([](Vst3HostRequests& r) { ++r.edits; });
+    }
+    tresult PLUGIN_API performEdit(Vst::ParamID, Vst::ParamValue) override
+    {
+        return handle([](Vst3HostRequests& r) { ++r.edits; });
+    }
+    tresult PLUGIN_API endEdit(Vst::ParamID) override
+    {
+        return handle([](Vst3HostRequests& r) { ++r.edits; });
+    }
+    tresult PLUGIN_API restartComponent(int32 flags) override
+    {
+        return handle(
+            [flags](Vst3HostRequests& r)
+            {
+                ++r.restarts;
+                if ((flags & Vst::kParamValuesChanged) != 0)
+                    ++r.valueRestarts;
+            });
+    }
+    tresult PLUGIN_API setDirty(TBool) override
+    {
+        return handle([](Vst3HostRequests& r) { ++r.dirtyMarks; });
+    }
+    tresult PLUGIN_API requestOpenEditor(FIDString) override { return kResultFalse; }
+    tresult PLUGIN_API startGroupEdit() override { return kResultOk; }
+    tresult PLUGIN_API finishGroupEdit() override { return kResultOk; }
+
+    Vst3HostRequests getRequests() const
+    {
+        const std::lock_guard<std::mutex> guard(recordLock);
+        return requests;
+    }
+
+private:
+    template <typename Record> tresult handle(Record&& record)
+    {
+        const bool taken = stateLock.lock();
+        {
+            const std::lock_guard<std::mutex> guard(recordLock);
+            record(requests);
+            if (!taken)
+                ++requests.reentered;
+        }
+        if (taken)
+            stateLock.unlock();
+        return kResultOk;
+    }
+
+    HostStateLock& stateLock;
+    mutable std::mutex recordLock;
+    Vst3HostRequests requests;
+};
+
 template <typename Interface> void releaseAndForget(Interface*& object)
 {
     if (object != nullptr)
@@ -241,6 +361,7 @@ struct Vst3InterfaceHost::Impl
             return "no connection points";
         componentConnection->connect(controllerConnection);
         controllerConnection->connect(componentConnection);
+        controller->setComponentHandler(&componentHandler);
 
         // As a host does on opening: the controller starts from the component's state.
         if (!setControllerComponentState(getComponentState()))
@@ -271,7 +392,10 @@ struct Vst3InterfaceHost::Impl
         releaseAndForget(componentConnection);
         releaseAndForget(controllerConnection);
         if (controller != nullptr)
+        {
+            controller->setComponentHandler(nullptr);
             controller->terminate();
+        }
         releaseAndForget(controller);
         releaseAndForget(processor);
         if (component != nullptr)
@@ -310,6 +434,8 @@ struct Vst3InterfaceHost::Impl
     bool active = false;
     int maxBlockSize = 0;
     HostApplication hostApplication;
+    HostStateLock stateLock;
+    ComponentHandler componentHandler{stateLock};
     IPluginFactory* factory = nullptr;
     Vst::IComponent* component = nullptr;
     Vst::IAudioProcessor* processor = nullptr;
@@ -351,7 +477,50 @@ Vst3ParameterInfo Vst3InterfaceHost::getParameterInfo(int index) const
     result.automatable = (info.flags & Vst::ParameterInfo::kCanAutomate) != 0;
     result.list = (info.flags & Vst::ParameterInfo::kIsList) != 0;
     result.bypass = (info.flags & Vst::ParameterInfo::kIsBypass) != 0;
+    result.programChange = (info.flags & Vst::ParameterInfo::kIsProgramChange) != 0;
     return result;
+}
+
+std::optional<unsigned> Vst3InterfaceHost::findProgramChange() const
+{
+    for (int i = 0; i < getParameterCount(); ++i)
+        if (const auto info = getParameterInfo(i); info.programChange)
+            return info.id;
+    return std::nullopt;
+}
+
+juce::StringArray Vst3InterfaceHost::getRootProgramNames() const
+{
+    auto* units = queryFrom<Vst::IUnitInfo>(impl->controller);
+    if (units == nullptr)
+        return {};
+    Vst::ProgramListID listId = Vst::kNoProgramListId;
+    for (int32 i = 0; i < units->getUnitCount(); ++i)
+    {
+        Vst::UnitInfo unit{};
+        if (units->getUnitInfo(i, unit) == kResultOk && unit.id == Vst::kRootUnitId)
+            listId = unit.programListId;
+    }
+    juce::StringArray names;
+    for (int32 i = 0; i < units->getProgramListCount() && listId != Vst::kNoProgramListId; ++i)
+    {
+        Vst::ProgramListInfo list{};
+        if (units->getProgramListInfo(i, list) != kResultOk || list.id != listId)
+            continue;
+        for (int32 program = 0; program < list.programCount; ++program)
+        {
+            Vst::String128 name{};
+            units->getProgramName(listId, program, name);
+            names.add(fromString128(name));
+        }
+    }
+    units->release();
+    return names;
+}
+
+bool Vst3InterfaceHost::setParamNormalized(unsigned id, double normalised)
+{
+    return impl->controller != nullptr && impl->controller->setParamNormalized(id, normalised) == kResultOk;
 }
 
 std::optional<unsigned> Vst3InterfaceHost::findBypass() const
@@ -378,6 +547,14 @@ juce::String Vst3InterfaceHost::getParamStringByValue(unsigned id, double normal
 
 bool Vst3InterfaceHost::process(const std::vector<Vst3ParamChange>& changes)
 {
+    std::vector<std::pair<Vst3ParamChange, int>> atStart;
+    for (const auto& change : changes)
+        atStart.emplace_back(change, 0);
+    return processAt(atStart);
+}
+
+bool Vst3InterfaceHost::processAt(const std::vector<std::pair<Vst3ParamChange, int>>& changesAtOffsets)
+{
     if (impl->processor == nullptr)
         return false;
     const int numSamples = juce::jmax(1, juce::jmin(64, impl->maxBlockSize));
@@ -390,10 +567,11 @@ bool Vst3InterfaceHost::process(const std::vector<Vst3ParamChange>& changes)
     outputBus.channelBuffers32 = outputChannels;
 
     ParameterChanges inputChanges, outputChanges;
-    for (const auto& [id, value] : changes)
+    for (const auto& [change, offset] : changesAtOffsets)
     {
         int32 queueIndex = 0, pointIndex = 0;
-        inputChanges.addParameterData(id, queueIndex)->addPoint(0, value, pointIndex);
+        inputChanges.addParameterData(change.first, queueIndex)
+            ->addPoint(juce::jlimit(0, numSamples - 1, offset), change.second, pointIndex);
     }
 
     Vst::ProcessData data;
@@ -426,5 +604,22 @@ bool Vst3InterfaceHost::setComponentState(const juce::MemoryBlock& state)
 bool Vst3InterfaceHost::setControllerComponentState(const juce::MemoryBlock& state)
 {
     return impl->setControllerComponentState(state);
+}
+
+bool Vst3InterfaceHost::loadPresetUnderStateLock(const juce::MemoryBlock& state)
+{
+    if (impl->component == nullptr)
+        return false;
+    impl->stateLock.lock();
+    MemoryStream stream(state);
+    const bool loaded = impl->component->setState(&stream) == kResultOk;
+    const bool handedOver = impl->setControllerComponentState(state);
+    impl->stateLock.unlock();
+    return loaded && handedOver;
+}
+
+Vst3HostRequests Vst3InterfaceHost::getHostRequests() const
+{
+    return impl->componentHandler.getRequests();
 }
 } // namespace quorin::host

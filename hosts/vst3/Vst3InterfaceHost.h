@@ -20,6 +20,19 @@ struct Vst3ParameterInfo
     bool automatable = false;
     bool list = false;
     bool bypass = false;
+    bool programChange = false;
+};
+
+/** What the plug-in asked of the host through its component handler. */
+struct Vst3HostRequests
+{
+    int restarts = 0;      // restartComponent calls
+    int valueRestarts = 0; // of those, with kParamValuesChanged
+    int edits = 0;         // beginEdit, performEdit, endEdit
+    int dirtyMarks = 0;    // setDirty
+    /** Requests made on the thread that held the host's state lock at the time: a host whose lock
+        is not reentrant (as some take it around the state calls) waits for itself there forever. */
+    int reentered = 0;
 };
 
 /** A parameter change for one block: VST3 parameter ID and normalised value. */
@@ -46,6 +59,13 @@ public:
     Vst3ParameterInfo getParameterInfo(int index) const;
     /** The ID of the parameter flagged as the bypass, if any. */
     std::optional<unsigned> findBypass() const;
+    /** The ID of the parameter flagged as the program change (kIsProgramChange), if any. */
+    std::optional<unsigned> findProgramChange() const;
+    /** The names in the root unit's program list (IUnitInfo), which hosts show as the plug-in's
+        programs; empty without one. */
+    juce::StringArray getRootProgramNames() const;
+    /** IEditController::setParamNormalized, on the calling thread. */
+    bool setParamNormalized(unsigned id, double normalised);
     /** IEditController::getParamNormalized. */
     double getParamNormalized(unsigned id) const;
     /** IEditController::getParamStringByValue; empty when the controller refuses. */
@@ -54,6 +74,8 @@ public:
     /** One block of silence between setProcessing (true) and setProcessing (false), with these
         changes at its first sample. Returns the process call's result, true for kResultOk. */
     bool process(const std::vector<Vst3ParamChange>& changes);
+    /** The same with each change at its own sample offset within the block. */
+    bool processAt(const std::vector<std::pair<Vst3ParamChange, int>>& changesAtOffsets);
 
     /** IComponent::getState. */
     juce::MemoryBlock getComponentState() const;
@@ -61,6 +83,13 @@ public:
     bool setComponentState(const juce::MemoryBlock& state);
     /** IEditController::setComponentState: the component's state handed to the controller. */
     bool setControllerComponentState(const juce::MemoryBlock& state);
+
+    /** Loads a preset as some hosts do: with their state lock held (not reentrant, and taken by
+        every request of the component handler), IComponent::setState and then
+        IEditController::setComponentState with the same state. */
+    bool loadPresetUnderStateLock(const juce::MemoryBlock& state);
+    /** What the plug-in asked of the host so far (from any thread). */
+    Vst3HostRequests getHostRequests() const;
 
 private:
     struct Impl;

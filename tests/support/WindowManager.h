@@ -12,17 +12,27 @@ class ScopedWindowManager
 {
 public:
     ScopedWindowManager()
+        : ScopedWindowManager(juce::StringArray{"matchbox-window-manager", "-use_titlebar", "no"})
     {
-        if (std::getenv("DISPLAY") != nullptr &&
-            manager.start(juce::StringArray{"matchbox-window-manager", "-use_titlebar", "no"}, 0))
-            juce::Thread::sleep(150);
     }
+
+    /** Runs the given window manager command instead (its program must be installed). */
+    explicit ScopedWindowManager(const juce::StringArray& command)
+    {
+        if (std::getenv("DISPLAY") != nullptr && manager.start(command, 0))
+            juce::Thread::sleep(300);
+    }
+
+    bool isRunning() const { return manager.isRunning(); }
 
     ~ScopedWindowManager()
     {
         if (manager.isRunning())
             manager.kill();
     }
+
+    ScopedWindowManager(const ScopedWindowManager&) = delete;
+    ScopedWindowManager& operator=(const ScopedWindowManager&) = delete;
 
 private:
     juce::ChildProcess manager;

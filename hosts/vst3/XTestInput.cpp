@@ -1,0 +1,188 @@
+#include "hosts/vst3/XTestInput.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <dlfcn.h>
+
+#include <chrono>
+#include <thread>
+
+namespace quorin::host
+{
+/** Looked up at run time, as the host's other X calls are: the host links no X library. */
+struct XTestInput::Functions
+{
+    static const Functions& get()
+    {
+        static const Functions functions;
+        return functions;
+    }
+
+    bool isComplete() const
+    {
+        return openDisplay != nullptr && closeDisplay != nullptr && sync != nullptr &&
+               stringToKeysym != nullptr && keysymToKeycode != nullptr && translateCoordinates != nullptr &&
+               defaultRootWindow != nullptr && getInputFocus != nullptr && fakeMotion != nullptr &&
+               fakeButton != nullptr && fakeKey != nullptr;
+    }
+
+    Display* (*openDisplay)(const char*) = nullptr;
+    int (*closeDisplay)(Display*) = nullptr;
+    int (*sync)(Display*, Bool) = nullptr;
+    KeySym (*stringToKeysym)(const char*) = nullptr;
+    KeyCode (*keysymToKeycode)(Display*, KeySym) = nullptr;
+    Bool (*translateCoordinates)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
+    Window (*defaultRootWindow)(Display*) = nullptr;
+    int (*fakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
+    int (*fakeButton)(Display*, unsigned int, Bool, unsigned long) = nullptr;
+    int (*fakeKey)(Display*, unsigned int, Bool, unsigned long) = nullptr;
+    int (*getInputFocus)(Display*, Window*, int*) = nullptr;
+
+private:
+    Functions()
+    {
+        void* x11 = dlopen("libX11.so.6", RTLD_LAZY);
+        void* xtst = dlopen("libXtst.so.6", RTLD_LAZY);
+        if (x11 == nullptr || xtst == nullptr)
+            return;
+        load(x11, openDisplay, "XOpenDisplay");
+        load(x11, closeDisplay, "XCloseDisplay");
+        load(x11, sync, "XSync");
+        load(x11, stringToKeysym, "XStringToKeysym");
+        load(x11, keysymToKeycode, "XKeysymToKeycode");
+        load(x11, translateCoordinates, "XTranslateCoordinates");
+        load(x11, defaultRootWindow, "XDefaultRootWindow");
+        load(x11, getInputFocus, "XGetInputFocus");
+        load(xtst, fakeMotion, "XTestFakeMotionEvent");
+        load(xtst, fakeButton, "XTestFakeButtonEvent");
+        load(xtst, fakeKey, "XTestFakeKeyEvent");
+    }
+
+    template <typename Function> static void load(void* library, Function& function, const char* name)
+    {
+        function = reinterpret_cast<Function>(dlsym(library, name));
+    }
+};
+
+namespace
+{
+Display* asDisplay(void* display)
+{
+    return static_cast<Display*>(display);
+}
+
+/** A person's pace: the window manager and the clients see each event on its own. */
+void pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+} // namespace
+
+XTestInput::XTestInput()
+{
+    const auto& f = Functions::get();
+    if (!f.isComplete())
+        return;
+    functions = &f;
+    display = f.openDisplay(nullptr);
+}
+
+XTestInput::~XTestInput()
+{
+    if (display != nullptr)
+        functions->closeDisplay(asDisplay(display));
+}
+
+void XTestInput::flush() const
+{
+    functions->sync(asDisplay(display), False);
+}
+
+void XTestInput::click(int screenX, int screenY, int button)
+{
+    if (display == nullptr)
+        return;
+    auto* d = asDisplay(display);
+    functions->fakeMotion(d, -1, screenX, screenY, CurrentTime);
+    flush();
+    pause(30);
+    functions->fakeButton(d, (unsigned int)button, True, CurrentTime);
+    flush();
+    pause(30);
+    functions->fakeButton(d, (unsigned int)button, False, CurrentTime);
+    flush();
+}
+
+void XTestInput::key(unsigned long keySymbol, bool withShift, bool withControl)
+{
+    auto* d = asDisplay(display);
+    const auto code = functions->keysymToKeycode(d, keySymbol);
+    if (code == 0)
+        return;
+    const auto shift = functions->keysymToKeycode(d, XK_Shift_L);
+    const auto control = functions->keysymToKeycode(d, XK_Control_L);
+    if (withShift)
+        functions->fakeKey(d, shift, True, CurrentTime);
+    if (withControl)
+        functions->fakeKey(d, control, True, CurrentTime);
+    functions->fakeKey(d, code, True, CurrentTime);
+    functions->fakeKey(d, code, False, CurrentTime);
+    if (withControl)
+        functions->fakeKey(d, control, False, CurrentTime);
+    if (withShift)
+        functions->fakeKey(d, shift, False, CurrentTime);
+    flush();
+    pause(15);
+}
+
+void XTestInput::type(const std::string& text)
+{
+    if (display == nullptr)
+        return;
+    static const std::string shifted = "~!@#$%^&*()_+{}|:\"<>?";
+    for (const char c : text)
+    {
+        const bool upper = c >= 'A' && c <= 'Z';
+        // Latin-1 key symbols are the characters themselves.
+        key((unsigned long)(unsigned char)(upper ? (char)(c - 'A' + 'a') : c),
+            upper || shifted.find(c) != std::string::npos, false);
+    }
+}
+
+void XTestInput::pressKey(const char* keySymbolName)
+{
+    if (display != nullptr)
+        key(functions->stringToKeysym(keySymbolName), false, false);
+}
+
+void XTestInput::pressKeyWithControl(const char* keySymbolName)
+{
+    if (display != nullptr)
+        key(functions->stringToKeysym(keySymbolName), false, true);
+}
+
+unsigned long XTestInput::focusedWindow() const
+{
+    if (display == nullptr)
+        return 0;
+    Window focused = 0;
+    int revert = 0;
+    functions->getInputFocus(asDisplay(display), &focused, &revert);
+    return focused;
+}
+
+unsigned long XTestInput::rootWindow() const
+{
+    return display != nullptr ? functions->defaultRootWindow(asDisplay(display)) : 0;
+}
+
+bool XTestInput::screenPosition(unsigned long window, int& x, int& y) const
+{
+    if (display == nullptr || window == 0)
+        return false;
+    Window child = 0;
+    auto* d = asDisplay(display);
+    return functions->translateCoordinates(d, window, functions->defaultRootWindow(d), 0, 0, &x, &y,
+                                           &child) != 0;
+}
+} // namespace quorin::host

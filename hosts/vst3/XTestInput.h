@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+namespace quorin::host
+{
+/**
+    A user's mouse and keyboard on the host's display, through the X server's test extension: the
+    events are the server's own, so a window manager sees them as it sees a person's (it moves the
+    focus on a click) and the clients receive them as real input. Needs libXtst at run time; every
+    call does nothing without it.
+*/
+class XTestInput
+{
+public:
+    XTestInput();
+    ~XTestInput();
+
+    bool isAvailable() const noexcept { return display != nullptr; }
+
+    /** Moves the pointer to a screen position and clicks there (button 1 left, 3 right). */
+    void click(int screenX, int screenY, int button = 1);
+    /** Types the text key by key; letters, digits, space and the usual punctuation. */
+    void type(const std::string& text);
+    /** Presses and releases one key, named as X names its key symbols ("Return", "BackSpace"). */
+    void pressKey(const char* keySymbolName);
+    /** Presses and releases a key with Control held ("a" selects all in a text field). */
+    void pressKeyWithControl(const char* keySymbolName);
+
+    /** The window that has the keyboard focus, 0 when none or unknown. */
+    unsigned long focusedWindow() const;
+    /** The screen's root window, 0 without a display. */
+    unsigned long rootWindow() const;
+    /** Where the window's top-left corner lies on the screen; false when it is not known. */
+    bool screenPosition(unsigned long window, int& x, int& y) const;
+
+    XTestInput(const XTestInput&) = delete;
+    XTestInput& operator=(const XTestInput&) = delete;
+
+private:
+    void key(unsigned long keySymbol, bool withShift, bool withControl);
+    void flush() const;
+
+    struct Functions;
+    const Functions* functions = nullptr;
+    void* display = nullptr;
+};
+} // namespace quorin::host
