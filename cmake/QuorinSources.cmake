@@ -43,7 +43,9 @@ set(QUORIN_SCREEN_TESTS
     ForegroundOnDisplay.* ForegroundWithWindowManager.* SorvelEditorSizeTest.* SorvelXErrorsTest.*
     ComponentMouseAnimator.ARightButtonClickNeitherPressesNorAnimatesTheIconButtons
     FlatFixture.OnlyTheThumbUnderThePointerBrightensAndGrows FlatFixture.TheSingleThumbBrightensUnderThePointer
-    PresetBrowserTest.TheRenameFieldFillsItsCellSoTypedTextShows)
+    PresetBrowserTest.TheRenameFieldFillsItsCellSoTypedTextShows
+    # Suites that drive windows with the X server's own pointer and keyboard.
+    *OnScreen.*)
 
 # One GoogleTest executable per test folder, registered with CTest test by test under a label
 # (default "unit"; "picture" for the tests that write PNGs), so that one kind can be run alone:

@@ -2,6 +2,7 @@
 
 #include "framework/controls/ControlColours.h"
 #include "framework/controls/FilledPathButton.h"
+#include "framework/controls/MenuPlacement.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 
 namespace quorin
@@ -74,11 +75,11 @@ ButtonsDropDownList::~ButtonsDropDownList()
 
 void ButtonsDropDownList::showMenu()
 {
-    auto options = juce::PopupMenu::Options()
-                       .withTargetComponent(this)
-                       .withMinimumWidth(getWidth())
-                       .withStandardItemHeight(getHeight());
-    popupMenu.showMenu(this, options);
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent(this)
+                             .withMinimumWidth(getWidth())
+                             .withStandardItemHeight(getHeight());
+    popupMenu.showMenu(this, insideTopLevelComponent(*this, options));
 }
 
 void ButtonsDropDownList::buttonClicked(juce::Button* button)

@@ -84,6 +84,8 @@ public:
     // juce::Component, juce::AudioProcessorEditor
     void mouseDown(const juce::MouseEvent&) override {}
     void focusLost(FocusChangeType cause) override;
+    /** Tab moves through the controls as usual, but no control of the editor is a default one. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     int getControlParameterIndex(juce::Component& component) override;
 
     // juce::Timer: the widget refresh.
