@@ -10,7 +10,8 @@ namespace quorin
     closes the focus goes to the root window: the process then counts as in the background, so the
     editor's tool windows hide and its tips stop; and the closed window stays painted until the
     host's window repaints. A component with no parent keeps the options as they are. */
-inline juce::PopupMenu::Options insideTopLevelComponent(juce::Component& opener, juce::PopupMenu::Options options)
+inline juce::PopupMenu::Options insideTopLevelComponent(juce::Component& opener,
+                                                        juce::PopupMenu::Options options)
 {
     auto* top = opener.getTopLevelComponent();
     return top != nullptr && top != &opener ? options.withParentComponent(top) : options;

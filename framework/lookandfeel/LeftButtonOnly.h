@@ -11,7 +11,8 @@ namespace quorin
 template <class ButtonType> class LeftButtonOnly : public ButtonType
 {
 public:
-    template <typename... Args> explicit LeftButtonOnly(Args&&... args) : ButtonType(std::forward<Args>(args)...)
+    template <typename... Args>
+    explicit LeftButtonOnly(Args&&... args) : ButtonType(std::forward<Args>(args)...)
     {
     }
 

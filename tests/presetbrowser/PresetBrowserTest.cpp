@@ -2,368 +2,354 @@
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/services/Launcher.h"
 #include "framework/services/Trash.h"
-include "tests/support/PresetTestSupport.h"
+#include "tests/support/PresetTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XErrorHandler.h"
 
-    namespace quorin::test
+namespace quorin::test
 {
-    namespace
+namespace
+{
+juce::MouseEvent leftClickOn(juce::Component& component)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    return {source,
+            {},
+            juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
+            0.0f,
+            0.0f,
+            0.0f,
+            0.0f,
+            0.0f,
+            &component,
+            &component,
+            juce::Time::getCurrentTime(),
+            {},
+            juce::Time::getCurrentTime(),
+            1,
+            false};
+}
+
+juce::StringArray namesOf(const juce::StringArray& paths)
+{
+    juce::StringArray names;
+    for (const auto& path : paths)
+        names.add(juce::File(path).getParentDirectory().getFileName() + "/" +
+                  juce::File(path).getFileNameWithoutExtension());
+    return names;
+}
+
+/** Installs a launcher that records instead of starting programs. */
+struct RecordingLauncher
+{
+    RecordingLauncher()
     {
-    juce::MouseEvent leftClickOn(juce::Component& component)
-    {
-        auto source = juce::Desktop::getInstance().getMainMouseSource();
-        return {source,
-                {},
-                juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
-                0.0f,
-                0.0f,
-                0.0f,
-                0.0f,
-                0.0f,
-                &component,
-                &component,
-                juce::Time::getCurrentTime(),
-                {},
-                juce::Time::getCurrentTime(),
-                1,
-                false};
-    }
-
-    juce::StringArray namesOf(const juce::StringArray& paths)
-    {
-        juce::StringArray names;
-        for (const auto& path : paths)
-            names.add(juce::File(path).getParentDirectory().getFileName() + "/" +
-                      juce::File(path).getFileNameWithoutExtension());
-        return names;
-    }
-
-    /** Installs a launcher that records instead of starting programs. */
-    struct RecordingLauncher
-    {
-        RecordingLauncher()
-        {
-            Launcher::setLaunchFunction(
-                [this](const juce::String& program, const juce::StringArray& arguments)
-                {
-                    launches.push_back({program, arguments});
-                    return true;
-                });
-        }
-        ~RecordingLauncher() { Launcher::setLaunchFunction({}); }
-        std::vector<std::pair<juce::String, juce::StringArray>> launches;
-    };
-    } // namespace
-
-    class PresetBrowserTest : public PresetFixture
-    {
-    protected:
-        PresetBrowserTest() { juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel); }
-        ~PresetBrowserTest() override { juce::LookAndFeel::setDefaultLookAndFeel(nullptr); }
-
-        juce::File preset(const juce::String& relativePath, double gain = 1.0)
-        {
-            return writePreset(relativePath + ".bvpreset", gain);
-        }
-
-        static bool waitForList(PresetsBrowserComponent& browser)
-        {
-            return pumpUntil([&] { return !browser.isScanning(); });
-        }
-
-        QuorinLookAndFeel lookAndFeel;
-
-        /** A table over two user presets, A (gain 3) and B (gain -6), laid out with rows. */
-        struct TwoPresetTable
-        {
-            explicit TwoPresetTable(PresetBrowserTest& test)
-                : a(test.preset("user/A", 3.0)),
-                  b(test.preset("user/B", -6.0)), paths{a.getFullPathName(), b.getFullPathName()},
-                  table(test.makeManager(), &paths)
+        Launcher::setLaunchFunction(
+            [this](const juce::String& program, const juce::StringArray& arguments)
             {
-                table.setSize(400, 200);
-                table.refresh();
-            }
-            juce::File a, b;
-            juce::StringArray paths;
-            PresetsTable table;
-        };
+                launches.push_back({program, arguments});
+                return true;
+            });
+    }
+    ~RecordingLauncher() { Launcher::setLaunchFunction({}); }
+    std::vector<std::pair<juce::String, juce::StringArray>> launches;
+};
+} // namespace
+
+class PresetBrowserTest : public PresetFixture
+{
+protected:
+    PresetBrowserTest() { juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel); }
+    ~PresetBrowserTest() override { juce::LookAndFeel::setDefaultLookAndFeel(nullptr); }
+
+    juce::File preset(const juce::String& relativePath, double gain = 1.0)
+    {
+        return writePreset(relativePath + ".bvpreset", gain);
+    }
+
+    static bool waitForList(PresetsBrowserComponent& browser)
+    {
+        return pumpUntil([&] { return !browser.isScanning(); });
+    }
+
+    QuorinLookAndFeel lookAndFeel;
+
+    /** A table over two user presets, A (gain 3) and B (gain -6), laid out with rows. */
+    struct TwoPresetTable
+    {
+        explicit TwoPresetTable(PresetBrowserTest& test)
+            : a(test.preset("user/A", 3.0)),
+              b(test.preset("user/B", -6.0)), paths{a.getFullPathName(), b.getFullPathName()},
+              table(test.makeManager(), &paths)
+        {
+            table.setSize(400, 200);
+            table.refresh();
+        }
+        juce::File a, b;
+        juce::StringArray paths;
+        PresetsTable table;
     };
+};
 
-    TEST_F(PresetBrowserTest, FilterKeepsNameOrBankMatchesInSourceOrder)
+TEST_F(PresetBrowserTest, FilterKeepsNameOrBankMatchesInSourceOrder)
+{
+    auto& presets = makeManager();
+    juce::StringArray paths{user.getChildFile("Pads/Lead 1.bvpreset").getFullPathName(),
+                            user.getChildFile("Leads/Soft.bvpreset").getFullPathName(),
+                            user.getChildFile("Pads/Warm.bvpreset").getFullPathName(),
+                            user.getChildFile("LEADS/Bright.bvpreset").getFullPathName(),
+                            user.getChildFile("Keys/mislead").getFullPathName()};
+    PresetsTable table(presets, &paths);
+    table.refresh();
+    EXPECT_EQ(table.getModel().getNumRows(), 5);
+
+    table.setFilterText("lead");
+    EXPECT_EQ(namesOf(table.getModel().getFilteredPaths()),
+              juce::StringArray({"Pads/Lead 1", "Leads/Soft", "LEADS/Bright", "Keys/mislead"}));
+    table.setFilterText("pads");
+    EXPECT_EQ(namesOf(table.getModel().getFilteredPaths()), juce::StringArray({"Pads/Lead 1", "Pads/Warm"}));
+    table.setFilterText({});
+    EXPECT_EQ(table.getModel().getFilteredPaths(), paths);
+}
+
+TEST_F(PresetBrowserTest, ClickLoadsAsOneUndoStepAndKeysOnlySelect)
+{
+    TwoPresetTable fixture(*this);
+    auto& [a, b, paths, table] = fixture;
+    auto& undo = processor.getUndoManager();
+    undo.clearUndoHistory();
+
+    table.getListBox().selectRow(1);
+    EXPECT_EQ(table.getSelectedPresetPath(), b.getFullPathName());
+    EXPECT_DOUBLE_EQ(processor.value("gain"), 0.0) << "selecting does not load";
+
+    table.presetClicked(leftClickOn(table), &table, b.getFullPathName());
+    EXPECT_NEAR(processor.value("gain"), -6.0, 1e-6);
+    EXPECT_EQ(manager->getCurrentFile(), b);
+    ASSERT_TRUE(undo.canUndo());
+    ASSERT_TRUE(undo.undo());
+    EXPECT_DOUBLE_EQ(processor.value("gain"), 0.0);
+    EXPECT_FALSE(undo.canUndo());
+
+    table.presetReturnKeyPressed(&table, a.getFullPathName());
+    EXPECT_NEAR(processor.value("gain"), 3.0, 1e-6);
+}
+
+TEST_F(PresetBrowserTest, RenameTrimsAndRefusesUnsafeNamesAndExistingPresets)
+{
+    const auto lead = preset("user/Lead");
+    const auto other = preset("user/Other");
+    struct Case
     {
-        auto& presets = makeManager();
-        juce::StringArray paths{user.getChildFile("Pads/Lead 1.bvpreset").getFullPathName(),
-                                user.getChildFile("Leads/Soft.bvpreset").getFullPathName(),
-                                user.getChildFile("Pads/Warm.bvpreset").getFullPathName(),
-                                user.getChildFile("LEADS/Bright.bvpreset").getFullPathName(),
-                                user.getChildFile("Keys/mislead").getFullPathName()};
-        PresetsTable table(presets, &paths);
-        table.refresh();
-        EXPECT_EQ(table.getModel().getNumRows(), 5);
-
-        table.setFilterText("lead");
-        EXPECT_EQ(namesOf(table.getModel().getFilteredPaths()),
-                  juce::StringArray({"Pads/Lead 1", "Leads/Soft", "LEADS/Bright", "Keys/mislead"}));
-        table.setFilterText("pads");
-        EXPECT_EQ(namesOf(table.getModel().getFilteredPaths()),
-                  juce::StringArray({"Pads/Lead 1", "Pads/Warm"}));
-        table.setFilterText({});
-        EXPECT_EQ(table.getModel().getFilteredPaths(), paths);
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"  Fresh  ", "Fresh"}, {"", ""},      {"   ", ""},  {"a/b", ""},   {"..", ""},      {".", ""},
+        {" .. ", ""},           {"../up", ""}, {"x\\y", ""}, {"Other", ""}, {" Other ", ""}, {"Lead", "Lead"},
+        {".hidden", ""}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(PresetsTable::checkNewName(lead, c.typed), juce::String(c.expected));
     }
 
-    TEST_F(PresetBrowserTest, ClickLoadsAsOneUndoStepAndKeysOnlySelect)
+    auto& presets = makeManager();
+    juce::StringArray paths{lead.getFullPathName(), other.getFullPathName()};
+    PresetsTable table(presets, &paths);
+    table.refresh();
+    table.presetRenamed(&table, lead.getFullPathName(), "Other");
+    table.presetRenamed(&table, lead.getFullPathName(), "../Escaped");
+    EXPECT_TRUE(lead.existsAsFile());
+    EXPECT_TRUE(other.existsAsFile());
+    EXPECT_FALSE(base.getChildFile("Escaped.bvpreset").exists());
+
+    table.presetRenamed(&table, lead.getFullPathName(), "  Fresh ");
+    EXPECT_FALSE(lead.exists());
+    EXPECT_TRUE(user.getChildFile("Fresh.bvpreset").existsAsFile());
+}
+
+TEST_F(PresetBrowserTest, MenuDeletesToATrashCreatedWhenMissingAndRevealsWithOneArgument)
+{
+    const auto folder = user.getChildFile("bank; touch pwned $(id)");
+    const auto doomed = preset("user/bank; touch pwned $(id)/Doomed");
+    const auto kept = preset("factory/Kept");
+    Trash::getTrashFolder().deleteRecursively();
+    auto& presets = makeManager();
+    juce::StringArray paths{doomed.getFullPathName(), kept.getFullPathName()};
+    PresetsTable table(presets, &paths);
+
+    RecordingLauncher launcher;
+    PresetsTable::contextMenuItemChosen(PresetsTable::revealItem, &table, doomed.getFullPathName());
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].first, "xdg-open");
+    EXPECT_EQ(launcher.launches[0].second, juce::StringArray(folder.getFullPathName()));
+
+    const auto factoryMenu = table.createContextMenu(kept.getFullPathName());
+    for (juce::PopupMenu::MenuItemIterator it(factoryMenu); it.next();)
     {
-        TwoPresetTable fixture(*this);
-        auto& [a, b, paths, table] = fixture;
-        auto& undo = processor.getUndoManager();
-        undo.clearUndoHistory();
-
-        table.getListBox().selectRow(1);
-        EXPECT_EQ(table.getSelectedPresetPath(), b.getFullPathName());
-        EXPECT_DOUBLE_EQ(processor.value("gain"), 0.0) << "selecting does not load";
-
-        table.presetClicked(leftClickOn(table), &table, b.getFullPathName());
-        EXPECT_NEAR(processor.value("gain"), -6.0, 1e-6);
-        EXPECT_EQ(manager->getCurrentFile(), b);
-        ASSERT_TRUE(undo.canUndo());
-        ASSERT_TRUE(undo.undo());
-        EXPECT_DOUBLE_EQ(processor.value("gain"), 0.0);
-        EXPECT_FALSE(undo.canUndo());
-
-        table.presetReturnKeyPressed(&table, a.getFullPathName());
-        EXPECT_NEAR(processor.value("gain"), 3.0, 1e-6);
-    }
-
-    TEST_F(PresetBrowserTest, RenameTrimsAndRefusesUnsafeNamesAndExistingPresets)
-    {
-        const auto lead = preset("user/Lead");
-        const auto other = preset("user/Other");
-        struct Case
+        if (it.getItem().itemID == PresetsTable::renameItem ||
+            it.getItem().itemID == PresetsTable::deleteItem)
         {
-            const char* typed;
-            const char* expected;
-        };
-        const Case cases[] = {{"  Fresh  ", "Fresh"},
-                              {"", ""},
-                              {"   ", ""},
-                              {"a/b", ""},
-                              {"..", ""},
-                              {".", ""},
-                              {" .. ", ""},
-                              {"../up", ""},
-                              {"x\\y", ""},
-                              {"Other", ""},
-                              {" Other ", ""},
-                              {"Lead", "Lead"},
-                              {".hidden", ""}};
-        for (const auto& c : cases)
-        {
-            SCOPED_TRACE(c.typed);
-            EXPECT_EQ(PresetsTable::checkNewName(lead, c.typed), juce::String(c.expected));
+            EXPECT_FALSE(it.getItem().isEnabled);
         }
-
-        auto& presets = makeManager();
-        juce::StringArray paths{lead.getFullPathName(), other.getFullPathName()};
-        PresetsTable table(presets, &paths);
-        table.refresh();
-        table.presetRenamed(&table, lead.getFullPathName(), "Other");
-        table.presetRenamed(&table, lead.getFullPathName(), "../Escaped");
-        EXPECT_TRUE(lead.existsAsFile());
-        EXPECT_TRUE(other.existsAsFile());
-        EXPECT_FALSE(base.getChildFile("Escaped.bvpreset").exists());
-
-        table.presetRenamed(&table, lead.getFullPathName(), "  Fresh ");
-        EXPECT_FALSE(lead.exists());
-        EXPECT_TRUE(user.getChildFile("Fresh.bvpreset").existsAsFile());
     }
+    PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, kept.getFullPathName());
+    EXPECT_TRUE(kept.existsAsFile());
+    EXPECT_FALSE(table.getDeleteQuestion().isVisible());
 
-    TEST_F(PresetBrowserTest, MenuDeletesToATrashCreatedWhenMissingAndRevealsWithOneArgument)
+    // Delete asks first, naming the preset as the table does: cancel keeps it, confirm deletes.
+    auto& question = table.getDeleteQuestion();
+    PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, doomed.getFullPathName());
+    EXPECT_TRUE(question.isVisible());
+    EXPECT_EQ(question.getMessageLabel().getText(), TRANS("Delete Preset") + " \"Doomed\"?");
+    question.getCancelButton().triggerClick();
+    pumpMessages(50);
+    EXPECT_FALSE(question.isVisible());
+    EXPECT_TRUE(doomed.existsAsFile());
+    PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, doomed.getFullPathName());
+    question.getOkButton().triggerClick();
+    pumpMessages(50);
+    EXPECT_FALSE(question.isVisible());
+    EXPECT_FALSE(doomed.exists());
+    EXPECT_TRUE(Trash::getTrashFolder().getChildFile("files").getChildFile("Doomed.bvpreset").existsAsFile());
+}
+
+TEST_F(PresetBrowserTest, BanksTreeSelectsANestedFolderByPolling)
+{
+    user.getChildFile("A").createDirectory();
+    PresetsBanksTreeComponent tree(user, 2);
+    tree.setSize(200, 300);
+    EXPECT_EQ(tree.getFileTree().getProperties()["iconFolderStyle"], juce::var(2));
+    EXPECT_EQ(tree.getSelectedFolder(), juce::File());
+
+    struct Counter : PresetsBanksTreeComponent::Listener
     {
-        const auto folder = user.getChildFile("bank; touch pwned $(id)");
-        const auto doomed = preset("user/bank; touch pwned $(id)/Doomed");
-        const auto kept = preset("factory/Kept");
-        Trash::getTrashFolder().deleteRecursively();
-        auto& presets = makeManager();
-        juce::StringArray paths{doomed.getFullPathName(), kept.getFullPathName()};
-        PresetsTable table(presets, &paths);
+        int calls = 0;
+        void bankSelected(PresetsBanksTreeComponent*) override { ++calls; }
+    } counter;
+    tree.addListener(&counter);
 
-        RecordingLauncher launcher;
-        PresetsTable::contextMenuItemChosen(PresetsTable::revealItem, &table, doomed.getFullPathName());
-        ASSERT_EQ(launcher.launches.size(), 1u);
-        EXPECT_EQ(launcher.launches[0].first, "xdg-open");
-        EXPECT_EQ(launcher.launches[0].second, juce::StringArray(folder.getFullPathName()));
+    const auto nested = user.getChildFile("A/B/C");
+    nested.createDirectory();
+    EXPECT_TRUE(tree.selectFolder(nested));
+    EXPECT_TRUE(pumpUntil([&] { return tree.getSelectedFolder() == nested; }));
+    EXPECT_GE(counter.calls, 1);
 
-        const auto factoryMenu = table.createContextMenu(kept.getFullPathName());
-        for (juce::PopupMenu::MenuItemIterator it(factoryMenu); it.next();)
-        {
-            if (it.getItem().itemID == PresetsTable::renameItem ||
-                it.getItem().itemID == PresetsTable::deleteItem)
-            {
-                EXPECT_FALSE(it.getItem().isEnabled);
-            }
-        }
-        PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, kept.getFullPathName());
-        EXPECT_TRUE(kept.existsAsFile());
-        EXPECT_FALSE(table.getDeleteQuestion().isVisible());
+    EXPECT_FALSE(tree.selectFolder(user));
+    EXPECT_FALSE(tree.selectFolder(base));
+    EXPECT_FALSE(tree.selectFolder(user.getChildFile("missing")));
+    tree.removeListener(&counter);
+}
 
-        // Delete asks first, naming the preset as the table does: cancel keeps it, confirm deletes.
-        auto& question = table.getDeleteQuestion();
-        PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, doomed.getFullPathName());
-        EXPECT_TRUE(question.isVisible());
-        EXPECT_EQ(question.getMessageLabel().getText(), TRANS("Delete Preset") + " \"Doomed\"?");
-        question.getCancelButton().triggerClick();
-        pumpMessages(50);
-        EXPECT_FALSE(question.isVisible());
-        EXPECT_TRUE(doomed.existsAsFile());
-        PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, doomed.getFullPathName());
-        question.getOkButton().triggerClick();
-        pumpMessages(50);
-        EXPECT_FALSE(question.isVisible());
-        EXPECT_FALSE(doomed.exists());
-        EXPECT_TRUE(
-            Trash::getTrashFolder().getChildFile("files").getChildFile("Doomed.bvpreset").existsAsFile());
-    }
+TEST_F(PresetBrowserTest, BankPageListsPresetsDepthFirstInNaturalOrder)
+{
+    for (auto name : {"Pad 10", "Pad 2", "Juno", "Keys/Rhodes", "Keys/Wurli", "Lead"})
+        preset(juce::String("user/") + name);
+    user.getChildFile("notes.txt").replaceWithText("x");
+    user.getChildFile("Foreign.bvpreset").replaceWithText("<other/>");
+    auto& presets = makeManager();
+    PresetsBrowserComponent browser(presets, 2);
+    browser.setSize(600, 300);
+    browser.setRootFolder(user);
+    EXPECT_TRUE(browser.getPresetPaths().isEmpty()) << "the root is not selected on its own";
 
-    TEST_F(PresetBrowserTest, BanksTreeSelectsANestedFolderByPolling)
-    {
-        user.getChildFile("A").createDirectory();
-        PresetsBanksTreeComponent tree(user, 2);
-        tree.setSize(200, 300);
-        EXPECT_EQ(tree.getFileTree().getProperties()["iconFolderStyle"], juce::var(2));
-        EXPECT_EQ(tree.getSelectedFolder(), juce::File());
+    browser.getBanksTree().getFileTree().setSelectedFile(user);
+    ASSERT_TRUE(pumpUntil(
+        [&] { return browser.getBankFolder() == user.getFullPathName() && !browser.isScanning(); }));
+    EXPECT_EQ(namesOf(browser.getPresetPaths()),
+              juce::StringArray(
+                  {"user/Juno", "Keys/Rhodes", "Keys/Wurli", "user/Lead", "user/Pad 2", "user/Pad 10"}));
+    EXPECT_EQ(browser.getTable().getListBox().getNumRows(), 6);
 
-        struct Counter : PresetsBanksTreeComponent::Listener
-        {
-            int calls = 0;
-            void bankSelected(PresetsBanksTreeComponent*) override { ++calls; }
-        } counter;
-        tree.addListener(&counter);
+    // Saving a preset elsewhere in the manager lists the folder again.
+    presets.savePresetFile(user.getChildFile("Keys/Clav.bvpreset"));
+    ASSERT_TRUE(waitForList(browser));
+    EXPECT_TRUE(browser.getPresetPaths().contains(user.getChildFile("Keys/Clav.bvpreset").getFullPathName()));
+    EXPECT_TRUE(browser.getTable().getListBox().getSelectedRow() >= 0)
+        << "the saved (loaded) preset is selected";
+}
 
-        const auto nested = user.getChildFile("A/B/C");
-        nested.createDirectory();
-        EXPECT_TRUE(tree.selectFolder(nested));
-        EXPECT_TRUE(pumpUntil([&] { return tree.getSelectedFolder() == nested; }));
-        EXPECT_GE(counter.calls, 1);
+TEST_F(PresetBrowserTest, MidiMaskShowsUserThenRecentOnly)
+{
+    preset("factory/F1");
+    preset("designers/D1");
+    preset("user/U1");
+    auto& presets = makeManager();
+    PresetsBrowserTabbedComponent browser(presets, 3, 12);
+    EXPECT_EQ(browser.getTabNames(), juce::StringArray({"user", "recent"}));
+    EXPECT_EQ(browser.getFactoryTabIndex(), -1);
+    EXPECT_EQ(browser.getDesignersTabIndex(), -1);
+    EXPECT_EQ(browser.getUserTabIndex(), 0);
+    EXPECT_EQ(browser.getRecentTabIndex(), 1);
+}
 
-        EXPECT_FALSE(tree.selectFolder(user));
-        EXPECT_FALSE(tree.selectFolder(base));
-        EXPECT_FALSE(tree.selectFolder(user.getChildFile("missing")));
-        tree.removeListener(&counter);
-    }
+TEST_F(PresetBrowserTest, FirstUserPresetAddsItsTabBeforeRecent)
+{
+    preset("factory/F1");
+    preset("designers/D1");
+    auto& presets = makeManager();
+    PresetsBrowserTabbedComponent browser(presets, 2, 15);
+    EXPECT_EQ(browser.getTabNames(), juce::StringArray({"factory", "designers", "recent"}));
 
-    TEST_F(PresetBrowserTest, BankPageListsPresetsDepthFirstInNaturalOrder)
-    {
-        for (auto name : {"Pad 10", "Pad 2", "Juno", "Keys/Rhodes", "Keys/Wurli", "Lead"})
-            preset(juce::String("user/") + name);
-        user.getChildFile("notes.txt").replaceWithText("x");
-        user.getChildFile("Foreign.bvpreset").replaceWithText("<other/>");
-        auto& presets = makeManager();
-        PresetsBrowserComponent browser(presets, 2);
-        browser.setSize(600, 300);
-        browser.setRootFolder(user);
-        EXPECT_TRUE(browser.getPresetPaths().isEmpty()) << "the root is not selected on its own";
+    presets.savePresetFile(user.getChildFile("U1.bvpreset"));
+    EXPECT_EQ(browser.getTabNames(), juce::StringArray({"factory", "designers", "user", "recent"}));
+    EXPECT_EQ(browser.getUserTabIndex(), 2);
+    EXPECT_EQ(browser.getRecentTabIndex(), 3);
+    EXPECT_EQ(browser.addBrowserTab(factory.getFullPathName(), "again", juce::Colours::red), -1);
 
-        browser.getBanksTree().getFileTree().setSelectedFile(user);
-        ASSERT_TRUE(pumpUntil(
-            [&] { return browser.getBankFolder() == user.getFullPathName() && !browser.isScanning(); }));
-        EXPECT_EQ(namesOf(browser.getPresetPaths()),
-                  juce::StringArray(
-                      {"user/Juno", "Keys/Rhodes", "Keys/Wurli", "user/Lead", "user/Pad 2", "user/Pad 10"}));
-        EXPECT_EQ(browser.getTable().getListBox().getNumRows(), 6);
+    // A later change of the user folder moves the same tab.
+    const auto moved = base.getChildFile("user2");
+    writePreset(moved.getChildFile("U2.bvpreset"), {{"gain", 1.0}});
+    presets.setUserFolder(moved);
+    EXPECT_EQ(browser.getNumTabs(), 4);
+    EXPECT_EQ(browser.getBankFolders()[2], moved.getFullPathName());
+}
 
-        // Saving a preset elsewhere in the manager lists the folder again.
-        presets.savePresetFile(user.getChildFile("Keys/Clav.bvpreset"));
-        ASSERT_TRUE(waitForList(browser));
-        EXPECT_TRUE(
-            browser.getPresetPaths().contains(user.getChildFile("Keys/Clav.bvpreset").getFullPathName()));
-        EXPECT_TRUE(browser.getTable().getListBox().getSelectedRow() >= 0)
-            << "the saved (loaded) preset is selected";
-    }
+TEST_F(PresetBrowserTest, SearchFieldFiltersEveryTableAndClearShowsAllAgain)
+{
+    const auto pad = preset("user/Pads/Warm");
+    preset("user/Bass/Deep");
+    auto& presets = makeManager();
+    presets.loadPresetFile(pad, nullptr);
+    PresetsBrowserTabbedComponent browser(presets, 2, 15);
+    browser.setSize(800, 500);
+    auto* userPage = browser.getBrowser(browser.getUserTabIndex());
+    ASSERT_NE(userPage, nullptr);
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        { return userPage->getPresetPaths().contains(pad.getFullPathName()) && !userPage->isScanning(); }));
+    EXPECT_EQ(browser.getCurrentTabIndex(), browser.getUserTabIndex());
+    ASSERT_TRUE(pumpUntil([&] { return !userPage->getBanksTree().isSelecting(); }));
 
-    TEST_F(PresetBrowserTest, MidiMaskShowsUserThenRecentOnly)
-    {
-        preset("factory/F1");
-        preset("designers/D1");
-        preset("user/U1");
-        auto& presets = makeManager();
-        PresetsBrowserTabbedComponent browser(presets, 3, 12);
-        EXPECT_EQ(browser.getTabNames(), juce::StringArray({"user", "recent"}));
-        EXPECT_EQ(browser.getFactoryTabIndex(), -1);
-        EXPECT_EQ(browser.getDesignersTabIndex(), -1);
-        EXPECT_EQ(browser.getUserTabIndex(), 0);
-        EXPECT_EQ(browser.getRecentTabIndex(), 1);
-    }
+    userPage->getBanksTree().getFileTree().setSelectedFile(user);
+    ASSERT_TRUE(pumpUntil(
+        [&] { return userPage->getBankFolder() == user.getFullPathName() && !userPage->isScanning(); }));
+    ASSERT_EQ(userPage->getPresetPaths().size(), 2);
 
-    TEST_F(PresetBrowserTest, FirstUserPresetAddsItsTabBeforeRecent)
-    {
-        preset("factory/F1");
-        preset("designers/D1");
-        auto& presets = makeManager();
-        PresetsBrowserTabbedComponent browser(presets, 2, 15);
-        EXPECT_EQ(browser.getTabNames(), juce::StringArray({"factory", "designers", "recent"}));
+    browser.getSearchField().setText("PAD", true);
+    ASSERT_TRUE(pumpUntil([&] { return userPage->getTable().getModel().getFilterText() == "PAD"; }));
+    EXPECT_EQ(namesOf(userPage->getTable().getModel().getFilteredPaths()), juce::StringArray({"Pads/Warm"}));
+    EXPECT_EQ(browser.getRecentComponent().table.getModel().getFilterText(), "PAD");
+    browser.getClearSearchButton().triggerClick();
+    ASSERT_TRUE(pumpUntil([&] { return userPage->getTable().getModel().getFilterText().isEmpty(); }));
+    EXPECT_TRUE(browser.getSearchField().isEmpty());
+    EXPECT_EQ(userPage->getTable().getModel().getNumRows(), 2);
+}
 
-        presets.savePresetFile(user.getChildFile("U1.bvpreset"));
-        EXPECT_EQ(browser.getTabNames(), juce::StringArray({"factory", "designers", "user", "recent"}));
-        EXPECT_EQ(browser.getUserTabIndex(), 2);
-        EXPECT_EQ(browser.getRecentTabIndex(), 3);
-        EXPECT_EQ(browser.addBrowserTab(factory.getFullPathName(), "again", juce::Colours::red), -1);
-
-        // A later change of the user folder moves the same tab.
-        const auto moved = base.getChildFile("user2");
-        writePreset(moved.getChildFile("U2.bvpreset"), {{"gain", 1.0}});
-        presets.setUserFolder(moved);
-        EXPECT_EQ(browser.getNumTabs(), 4);
-        EXPECT_EQ(browser.getBankFolders()[2], moved.getFullPathName());
-    }
-
-    TEST_F(PresetBrowserTest, SearchFieldFiltersEveryTableAndClearShowsAllAgain)
-    {
-        const auto pad = preset("user/Pads/Warm");
-        preset("user/Bass/Deep");
-        auto& presets = makeManager();
-        presets.loadPresetFile(pad, nullptr);
-        PresetsBrowserTabbedComponent browser(presets, 2, 15);
-        browser.setSize(800, 500);
-        auto* userPage = browser.getBrowser(browser.getUserTabIndex());
-        ASSERT_NE(userPage, nullptr);
-        ASSERT_TRUE(pumpUntil(
-            [&] {
-                return userPage->getPresetPaths().contains(pad.getFullPathName()) && !userPage->isScanning();
-            }));
-        EXPECT_EQ(browser.getCurrentTabIndex(), browser.getUserTabIndex());
-        ASSERT_TRUE(pumpUntil([&] { return !userPage->getBanksTree().isSelecting(); }));
-
-        userPage->getBanksTree().getFileTree().setSelectedFile(user);
-        ASSERT_TRUE(pumpUntil(
-            [&] { return userPage->getBankFolder() == user.getFullPathName() && !userPage->isScanning(); }));
-        ASSERT_EQ(userPage->getPresetPaths().size(), 2);
-
-        browser.getSearchField().setText("PAD", true);
-        ASSERT_TRUE(pumpUntil([&] { return userPage->getTable().getModel().getFilterText() == "PAD"; }));
-        EXPECT_EQ(namesOf(userPage->getTable().getModel().getFilteredPaths()),
-                  juce::StringArray({"Pads/Warm"}));
-        EXPECT_EQ(browser.getRecentComponent().table.getModel().getFilterText(), "PAD");
-        browser.getClearSearchButton().triggerClick();
-        ASSERT_TRUE(pumpUntil([&] { return userPage->getTable().getModel().getFilterText().isEmpty(); }));
-        EXPECT_TRUE(browser.getSearchField().isEmpty());
-        EXPECT_EQ(userPage->getTable().getModel().getNumRows(), 2);
-    }
-
-    TEST_F(PresetBrowserTest, RecentTabFollowsTheRecentListWithItsFirstRowSelected)
-    {
-        const auto a = preset("user/A");
-        const auto b = preset("user/B");
-        auto& presets = makeManager();
-        PresetsBrowserTabbedComponent browser(presets, 2, 15);
-        presets.loadPresetFile(a, nullptr);
-        presets.loadPresetFile(b, nullptr);
-        auto& recent = browser.getRecentComponent();
-        ASSERT_TRUE(pumpUntil([&] { return recent.table.getModel().getNumRows() == 2; }));
-        EXPECT_EQ(recent.table.getSelectedPresetPath(), b.getFullPathName());
-        EXPECT_EQ(recent.info.nameEditor.getText(), "B");
-    }
+TEST_F(PresetBrowserTest, RecentTabFollowsTheRecentListWithItsFirstRowSelected)
+{
+    const auto a = preset("user/A");
+    const auto b = preset("user/B");
+    auto& presets = makeManager();
+    PresetsBrowserTabbedComponent browser(presets, 2, 15);
+    presets.loadPresetFile(a, nullptr);
+    presets.loadPresetFile(b, nullptr);
+    auto& recent = browser.getRecentComponent();
+    ASSERT_TRUE(pumpUntil([&] { return recent.table.getModel().getNumRows() == 2; }));
+    EXPECT_EQ(recent.table.getSelectedPresetPath(), b.getFullPathName());
+    EXPECT_EQ(recent.info.nameEditor.getText(), "B");
+}
 } // namespace quorin::test
 
 namespace quorin::test

@@ -35,7 +35,8 @@ public:
         load(xtst, fakeButton, "XTestFakeButtonEvent");
         load(xtst, fakeKey, "XTestFakeKeyEvent");
         if (openDisplay != nullptr && fakeMotion != nullptr && fakeButton != nullptr && fakeKey != nullptr &&
-            sync != nullptr && stringToKeysym != nullptr && keysymToKeycode != nullptr && setInputFocus != nullptr)
+            sync != nullptr && stringToKeysym != nullptr && keysymToKeycode != nullptr &&
+            setInputFocus != nullptr)
             display = openDisplay(nullptr);
     }
 
@@ -109,8 +110,8 @@ public:
         if (auto* peer = component.getPeer())
         {
             constexpr int revertToParent = 2;
-            setInputFocus(display, (unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle(), revertToParent,
-                          0);
+            setInputFocus(display, (unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle(),
+                          revertToParent, 0);
             settle();
         }
     }

@@ -86,7 +86,8 @@ protected:
     void choose(const juce::String& text, std::optional<juce::AccessibilityRole> role = menuItem)
     {
         juce::Component* entry = nullptr;
-        ASSERT_TRUE(quorin::test::pumpUntil([&] { return (entry = quorin::test::findShowingByTitle(text, role)); }, 1000))
+        ASSERT_TRUE(quorin::test::pumpUntil(
+            [&] { return (entry = quorin::test::findShowingByTitle(text, role)); }, 1000))
             << "no menu entry " << text;
         pumpMessages(300);
         const juce::Component::SafePointer<juce::Component> chosen(entry);
@@ -106,7 +107,8 @@ TEST_P(OrlamoEditorOnScreen, AThemeChosenInThePreferencesLeavesTheHeaderAndFoote
     for (const bool startDark : {false, true})
     {
         SCOPED_TRACE(startDark ? "dark to light" : "light to dark");
-        processor->getPreferences()->setValue(quorin::PreferencesStateManager::Keys::theme, startDark ? "0" : "1");
+        processor->getPreferences()->setValue(quorin::PreferencesStateManager::Keys::theme,
+                                              startDark ? "0" : "1");
         auto& e = openOnScreen();
         ASSERT_EQ(e.isCurrentThemeDark(), startDark);
         auto& header = *e.header;
@@ -128,9 +130,9 @@ TEST_P(OrlamoEditorOnScreen, AThemeChosenInThePreferencesLeavesTheHeaderAndFoote
 
         // Every icon answers again: its tooltip shows, B switches, the MIDI switch switches, the
         // gear opens the preferences.
-        for (auto* button : {&header.getStateAButton(), &header.getStateBButton(), &header.getCopyStateButton(),
-                             &footer.getEnableMidiButton(), &footer.getFreezeButton(),
-                             &footer.getPreferencesButton()})
+        for (auto* button :
+             {&header.getStateAButton(), &header.getStateBButton(), &header.getCopyStateButton(),
+              &footer.getEnableMidiButton(), &footer.getFreezeButton(), &footer.getPreferencesButton()})
         {
             SCOPED_TRACE(button->getTooltip());
             EXPECT_TRUE(button->isEnabled());
@@ -169,7 +171,8 @@ TEST_P(OrlamoEditorOnScreen, FooterTipsFollowThePointerAfterAFilterTypeIsChosen)
     choose(juce::translate(types[other]), juce::AccessibilityRole::button);
     EXPECT_EQ((int)filterTypeParam.getValue(), other);
 
-    for (auto* button : {&footer.getPreferencesButton(), &footer.getFreezeButton(), &footer.getEnableMidiButton()})
+    for (auto* button :
+         {&footer.getPreferencesButton(), &footer.getFreezeButton(), &footer.getEnableMidiButton()})
         EXPECT_EQ(footerTipOver(*button), button->getTooltip());
 }
 
@@ -237,7 +240,8 @@ TEST_P(OrlamoEditorOnScreen, TheBrowserStaysAfterItsRowMenuAndDeleteAsksFirst)
     auto* browser = tabs.getBrowser(tabs.getUserTabIndex());
     ASSERT_NE(browser, nullptr);
     auto& table = browser->getTable();
-    ASSERT_TRUE(quorin::test::pumpUntil([&] { return table.getModel().getFilteredPaths().contains(doomed.getFullPathName()); }));
+    ASSERT_TRUE(quorin::test::pumpUntil(
+        [&] { return table.getModel().getFilteredPaths().contains(doomed.getFullPathName()); }));
 
     const auto rightClickOn = [&](const juce::File& file)
     {
@@ -257,8 +261,9 @@ TEST_P(OrlamoEditorOnScreen, TheBrowserStaysAfterItsRowMenuAndDeleteAsksFirst)
     };
 
     chooseForRow(kept, TRANS("Set as default Preset"));
-    EXPECT_TRUE(settings().getPropertiesFile().getAllProperties().getAllValues().joinIntoString("\n").contains(
-        kept.getFullPathName()));
+    EXPECT_TRUE(
+        settings().getPropertiesFile().getAllProperties().getAllValues().joinIntoString("\n").contains(
+            kept.getFullPathName()));
     chooseForRow(kept, TRANS("Reveal in the explorer"));
     EXPECT_EQ(launched, juce::StringArray(bank.getFullPathName()));
 
@@ -307,7 +312,8 @@ TEST_P(OrlamoEditorOnScreen, TheLearnBubblesClearButtonEndsTheLearnOfItsControl)
     ASSERT_EQ(processor->getMidiLearnTarget(), gain->getParam());
     mapper.handleControlChange(21, 64, processor->getMidiLearnTarget());
     ASSERT_TRUE(quorin::test::pumpUntil([&] { return mapper.getCcForParam("outputGain") == 21; }));
-    auto* view = dynamic_cast<quorin::MidiCCLearnComponent*>(gain->getMidiLearnCallOut()->getChildComponent(0));
+    auto* view =
+        dynamic_cast<quorin::MidiCCLearnComponent*>(gain->getMidiLearnCallOut()->getChildComponent(0));
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(quorin::test::pumpUntil([&] { return view->getCcLabel().getText() == "CC : 21"; }));
 
@@ -324,6 +330,7 @@ TEST_P(OrlamoEditorOnScreen, TheLearnBubblesClearButtonEndsTheLearnOfItsControl)
 }
 
 INSTANTIATE_TEST_SUITE_P(, OrlamoEditorOnScreen, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "WithWindowManager" : "NoWindowManager"; });
+                         [](const auto& info)
+                         { return info.param ? "WithWindowManager" : "NoWindowManager"; });
 } // namespace
 } // namespace orlamo::test
