@@ -43,7 +43,9 @@ set(QUORIN_SCREEN_TESTS
     ForegroundOnDisplay.* ForegroundWithWindowManager.* SorvelEditorSizeTest.* SorvelXErrorsTest.*
     ComponentMouseAnimator.ARightButtonClickNeitherPressesNorAnimatesTheIconButtons
     FlatFixture.OnlyTheThumbUnderThePointerBrightensAndGrows FlatFixture.TheSingleThumbBrightensUnderThePointer
-    PresetBrowserTest.TheRenameFieldFillsItsCellSoTypedTextShows)
+    PresetBrowserTest.TheRenameFieldFillsItsCellSoTypedTextShows
+    # Suites that drive windows with the X server's own pointer and keyboard.
+    *OnScreen.*)
 
 # The suites of the given test folders as a gtest filter, in <out>: "Suite.*" for each TEST and
 # TEST_F suite, "*/Suite.*" for each TEST_P suite (instantiated under a prefix).

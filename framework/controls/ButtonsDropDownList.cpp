@@ -2,6 +2,7 @@
 
 #include "framework/controls/ControlColours.h"
 #include "framework/controls/FilledPathButton.h"
+#include "framework/controls/MenuPlacement.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -76,13 +77,15 @@ ButtonsDropDownList::~ButtonsDropDownList()
 
 void ButtonsDropDownList::showMenu()
 {
-    auto options = juce::PopupMenu::Options()
-                       .withTargetComponent(this)
-                       .withMinimumWidth(getWidth())
-                       .withStandardItemHeight(getHeight())
-                       // Inside the editor: the grid stays over the editor's face, never beyond it.
-                       .withParentComponent(findParentComponentOfClass<juce::AudioProcessorEditor>());
-    popupMenu.showMenu(this, options);
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent(this)
+                             .withMinimumWidth(getWidth())
+                             .withStandardItemHeight(getHeight());
+    // Inside the editor: the grid stays over the editor's face, never beyond it.
+    if (auto* editor = findParentComponentOfClass<juce::AudioProcessorEditor>())
+        popupMenu.showMenu(this, options.withParentComponent(editor));
+    else
+        popupMenu.showMenu(this, insideTopLevelComponent(*this, options));
 }
 
 void ButtonsDropDownList::buttonClicked(juce::Button* button)

@@ -1,6 +1,7 @@
 #include "framework/controls/DrawablePopupMenu.h"
 
 #include "framework/controls/ControlColours.h"
+#include "framework/controls/MenuPlacement.h"
 
 namespace quorin
 {
@@ -130,7 +131,7 @@ void DrawablePopupMenu::showMenu()
                        .withMaximumNumColumns(1)
                        .withStandardItemHeight(menuItemHeightFor(getHeight()));
     // The menu may close after the component has gone.
-    menu.showMenuAsync(options,
+    menu.showMenuAsync(insideTopLevelComponent(*this, options),
                        [safe = juce::Component::SafePointer<DrawablePopupMenu>(this)](int result)
                        {
                            if (safe != nullptr)

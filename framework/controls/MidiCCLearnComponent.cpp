@@ -62,9 +62,12 @@ void MidiCCLearnComponent::timerCallback()
 
 void MidiCCLearnComponent::buttonClicked(juce::Button* button)
 {
-    if (button == &clearButton)
-        if (auto* m = mapper.load())
-            m->removeMapping(parameterId);
+    if (button != &clearButton)
+        return;
+    if (auto* m = mapper.load())
+        m->removeMapping(parameterId);
+    if (onCleared)
+        onCleared();
 }
 
 void MidiCCLearnComponent::resized()

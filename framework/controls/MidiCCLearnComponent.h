@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <functional>
 
 namespace quorin
 {
@@ -39,6 +40,10 @@ public:
     void detachFromMapper();
 
     static juce::String getCcText(int controller);
+
+    /** Called after the clear button removed the mapping: its owner ends the learn, or the next
+        controller message would map the parameter again at once. */
+    std::function<void()> onCleared;
 
     juce::Label& getCcLabel() noexcept { return ccLabel; }
     juce::DrawableButton& getClearButton() noexcept { return clearButton; }

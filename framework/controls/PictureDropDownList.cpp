@@ -1,6 +1,7 @@
 #include "framework/controls/PictureDropDownList.h"
 
 #include "framework/controls/DrawablePopupMenu.h"
+#include "framework/controls/MenuPlacement.h"
 
 #include <cmath>
 
@@ -28,7 +29,7 @@ void PictureDropDownList::showMenu()
                        .withMinimumWidth(getWidth())
                        .withMaximumNumColumns(1)
                        .withStandardItemHeight(DrawablePopupMenu::menuItemHeightFor(getHeight()));
-    createMenu().showMenuAsync(options,
+    createMenu().showMenuAsync(insideTopLevelComponent(*this, options),
                                [safe = juce::Component::SafePointer<PictureDropDownList>(this)](int result)
                                {
                                    if (safe != nullptr)

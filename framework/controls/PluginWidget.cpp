@@ -175,6 +175,13 @@ void PluginWidget::openMidiLearnCallOut()
     const int cc = midiMapper->getCcForParam(param->id);
     if (cc != -1)
         content->setCcNumber(cc);
+    // Clearing the mapping ends this learn: the call-out closes and the parameter stops being the
+    // learn target. The box deletes the content later, so the call is checked against the widget.
+    content->onCleared = [safe = juce::Component::SafePointer<PluginWidget>(this)]
+    {
+        if (safe != nullptr)
+            safe->closePopups();
+    };
 
     int width = juce::jmax(80, juce::roundToInt(0.1f * (float)getWidth()));
     int height = juce::jmax(20, juce::roundToInt(0.025f * (float)getWidth()));

@@ -2,6 +2,7 @@
 
 #include "framework/controls/ControlColours.h"
 #include "framework/controls/FilledPathButton.h"
+#include "framework/lookandfeel/LeftButtonOnly.h"
 
 namespace quorin
 {
@@ -14,7 +15,8 @@ Toggle::Toggle(PluginProcessor& p, const juce::String& parameterId, juce::Button
 Toggle::Toggle(PluginProcessor& p, const juce::String& parameterId, const juce::Path& path)
     : PluginWidget(p, parameterId)
 {
-    setUpButton(new FilledPathButton(parameterId + "Button", path));
+    // A switch: a right-click must not flip the parameter behind the user's back.
+    setUpButton(new LeftButtonOnly<FilledPathButton>(parameterId + "Button", path));
 }
 
 Toggle::~Toggle()

@@ -38,6 +38,16 @@ PluginWindowsHolder::ContentFactories toolWindowContents()
     };
     return factories;
 }
+
+/** JUCE hands the focus to a container's default control when a click lands on a spot that takes
+    none (an empty spot of a panel, a caption) or when the window is activated. The editor's first
+    control is the left logo, which Return then pressed: the about box opened. Now such a click
+    leaves the focus where it was. */
+class NoDefaultControlTraverser : public juce::KeyboardFocusTraverser
+{
+public:
+    juce::Component* getDefaultComponent(juce::Component*) override { return nullptr; }
+};
 } // namespace
 
 //==================================================================================================
@@ -105,6 +115,8 @@ PluginEditor::PluginEditor(PluginProcessor& processorToEdit)
     footer->onMidiSaveAsChosen = [this] { windowsHolder->showMidiSavePresetWindow(); };
     footer->onMidiBrowseChosen = [this] { windowsHolder->showMidiPresetsBrowser(); };
 
+    // A container of its own: a host's window around it looks for a default control inside it too.
+    setFocusContainerType(FocusContainerType::keyboardFocusContainer);
     setConstrainer(&constrainer);
     setResizable(true, true);
     addAndMakeVisible(dialogWorkaroundButton);
@@ -338,6 +350,11 @@ void PluginEditor::focusLost(FocusChangeType)
 {
     juce::PopupMenu::dismissAllActiveMenus();
     closeWidgetPopups();
+}
+
+std::unique_ptr<juce::ComponentTraverser> PluginEditor::createKeyboardFocusTraverser()
+{
+    return std::make_unique<NoDefaultControlTraverser>();
 }
 
 void PluginEditor::pluginWindowMoved(PluginMoveDetector*)

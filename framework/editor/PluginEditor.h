@@ -91,6 +91,8 @@ public:
     {
         hostWindowFocus.rememberFocusedComponent();
     }
+    /** Tab moves through the controls as usual, but no control of the editor is a default one. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     int getControlParameterIndex(juce::Component& component) override;
 
     // juce::Timer: the widget refresh.

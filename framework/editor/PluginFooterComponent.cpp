@@ -132,7 +132,9 @@ void PluginFooterComponent::replaceFooterButton(std::unique_ptr<AnimatedDrawable
         replacement->setToggleState(button->getToggleState(), juce::dontSendNotification);
         replacement->setTooltip(button->getTooltip());
         replacement->setRadioGroupId(button->getRadioGroupId(), juce::dontSendNotification);
-        replacement->setEnabled(button->isEnabled());
+        // The buttons' own state, not isEnabled(): that reads false while a tool window disables
+        // the footer, and the new button would stay disabled once the window closes.
+        replacement->setEnabled(!learning);
         button->removeListener(this);
     }
     replacement->addListener(this);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "framework/controls/ConfirmDialogComponent.h"
 #include "framework/controls/NonModalTopWindow.h"
 #include "framework/controls/TooltipDisplayComponent.h"
-#include "framework/editor/ConfirmDialogComponent.h"
 #include "framework/lookandfeel/AnimatedDrawableButton.h"
 #include "framework/lookandfeel/EditorFrameLookAndFeelMethods.h"
 #include "framework/presets/PresetFileManagerListener.h"

@@ -226,7 +226,9 @@ void PluginHeaderComponent::recolourIconButton(ButtonPtr& button, juce::Colour c
     replacement->setClickingTogglesState(button->getClickingTogglesState());
     replacement->setRadioGroupId(button->getRadioGroupId(), juce::dontSendNotification);
     replacement->setTooltip(button->getTooltip());
-    replacement->setEnabled(button->isEnabled());
+    // Not the old button's isEnabled(): that reads false while a tool window disables the header,
+    // and copying it would leave the new button disabled for good. Only undo and redo disable
+    // themselves, and colourChanged sets them again.
     replaceIconButton(button, std::move(replacement));
 }
 
@@ -280,6 +282,7 @@ void PluginHeaderComponent::colourChanged()
         const auto iconColour = findColour(ColourIds::headerIconColourId);
         for (auto* button : {&undoButton, &redoButton, &stateAButton, &stateBButton, &copyStateButton})
             recolourIconButton(*button, iconColour);
+        updateUndoButtons();
     }
 
     if (presetNameButton != nullptr)

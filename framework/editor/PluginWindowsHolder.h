@@ -1,8 +1,8 @@
 #pragma once
 
+#include "framework/controls/ConfirmDialogComponent.h"
 #include "framework/controls/NonModalTopWindow.h"
 #include "framework/core/ListenerRegistration.h"
-#include "framework/editor/ConfirmDialogComponent.h"
 #include "framework/lookandfeel/AnimatedTabbedComponent.h"
 
 #include <functional>

@@ -2,13 +2,16 @@
 
 #include "framework/controls/ControlColours.h"
 #include "framework/controls/LaunchFailureAlert.h"
+#include "framework/controls/MenuPlacement.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
+
+#include <utility>
 
 namespace quorin
 {
 PresetsTable::PresetsTable(PresetFileManager& manager, const juce::StringArray* paths)
-    : presetManager(&manager), presetPaths(paths)
+    : presetManager(&manager), presetPaths(paths), deleteQuestion({}, TRANS("cancel"), TRANS("Delete Preset"))
 {
     model = std::make_unique<PresetsTableModel>(*this, presetManager, presetPaths);
     tableListBox.setModel(model.get());
@@ -16,11 +19,14 @@ PresetsTable::PresetsTable(PresetFileManager& manager, const juce::StringArray* 
     tableListBox.setAutoSizeMenuOptionShown(false);
     addAndMakeVisible(tableListBox);
     model->addListener(this);
+    addChildComponent(deleteQuestion);
+    deleteQuestion.addListener(this);
     colourChanged();
 }
 
 PresetsTable::~PresetsTable()
 {
+    deleteQuestion.removeListener(this);
     model->removeListener(this);
     tableListBox.setModel(nullptr);
 }
@@ -128,7 +134,7 @@ void PresetsTable::showContextMenu(const juce::String& path)
     contextMenu = createContextMenu(path);
     const auto options = juce::PopupMenu::Options().withMousePosition().withStandardItemHeight(
         juce::roundToInt(0.75f * (float)tableListBox.getRowHeight()));
-    contextMenu.showMenuAsync(options,
+    contextMenu.showMenuAsync(insideTopLevelComponent(*this, options),
                               juce::ModalCallbackFunction::forComponent(contextMenuItemChosen, this, path));
 }
 
@@ -146,7 +152,8 @@ void PresetsTable::contextMenuItemChosen(int result, PresetsTable* table, juce::
                 label->showEditor();
             break;
         case deleteItem:
-            manager.deletePreset(file);
+            if (table->isUserPreset(path))
+                table->askBeforeDeleting(path);
             break;
         case setDefaultItem:
             manager.setDefaultPreset(file);
@@ -159,10 +166,34 @@ void PresetsTable::contextMenuItemChosen(int result, PresetsTable* table, juce::
     }
 }
 
+void PresetsTable::askBeforeDeleting(const juce::String& path)
+{
+    pathToDelete = path;
+    // The name as the name column shows it.
+    const auto name = juce::File(path).getFileNameWithoutExtension();
+    deleteQuestion.getMessageLabel().setText(TRANS("Delete Preset") + " \"" + name + "\"?",
+                                             juce::dontSendNotification);
+    resized();
+    deleteQuestion.setVisible(true);
+    deleteQuestion.toFront(false);
+}
+
+void PresetsTable::confirmDialogClosed(ConfirmDialogComponent* dialog, bool cancelled)
+{
+    if (dialog != &deleteQuestion)
+        return;
+    deleteQuestion.setVisible(false);
+    const auto path = std::exchange(pathToDelete, {});
+    if (!cancelled && juce::File::isAbsolutePath(path))
+        presetManager->deletePreset(juce::File(path));
+}
+
 //==================================================================================================
 void PresetsTable::lookAndFeelChanged()
 {
     contextMenu.setLookAndFeel(&getLookAndFeel());
+    // Its colours come from the look-and-feel the table now has.
+    deleteQuestion.colourChanged();
 }
 
 void PresetsTable::colourChanged()
@@ -181,6 +212,10 @@ void PresetsTable::resized()
     const int inset = isOpaque() ? 1 : 0;
     tableListBox.setBounds(inset, inset, juce::jmax(0, getWidth() - 2 * inset),
                            juce::jmax(0, getHeight() - 2 * inset));
+    // The question keeps the proportions of the frame's confirmation window, centred.
+    const int questionWidth = juce::jmin(getWidth(), 320);
+    deleteQuestion.setBounds(getLocalBounds().withSizeKeepingCentre(
+        questionWidth, juce::jmin(getHeight(), juce::roundToInt(0.3125f * (float)questionWidth))));
 }
 
 void PresetsTable::paint(juce::Graphics& g)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/controls/ConfirmDialogComponent.h"
 #include "framework/lookandfeel/PresetBrowserLookAndFeelMethods.h"
 #include "framework/presetbrowser/PresetsTableModel.h"
 
@@ -11,8 +12,11 @@ class PresetFileManager;
 
 /** A two-column table (bank, preset name) over a list of preset paths that its user owns and
     refreshes: filters by a search text, loads on a click or Return (undoable), renames user
-    presets in place and offers a context menu (rename, delete, set as default, reveal). */
-class PresetsTable : public juce::Component, public PresetsTableListener
+    presets in place and offers a context menu (rename, delete, set as default, reveal). Delete asks
+    first, over the table. */
+class PresetsTable : public juce::Component,
+                     public PresetsTableListener,
+                     public ConfirmDialogComponent::Listener
 {
 public:
     using QuorinLookAndFeelMethods = PresetsTableLookAndFeelMethods;
@@ -38,8 +42,13 @@ public:
 
     /** The context menu of a row, as shown (items enabled by whether the preset is the user's). */
     juce::PopupMenu createContextMenu(const juce::String& path) const;
-    /** Applies a context menu result; ignored when the table is gone. */
+    /** Applies a context menu result; ignored when the table is gone. Delete only asks. */
     static void contextMenuItemChosen(int result, PresetsTable* table, juce::String path);
+
+    /** The question shown over the table before a user preset is deleted, naming it as the table
+        does; hidden otherwise. Its confirm button deletes the preset. */
+    ConfirmDialogComponent& getDeleteQuestion() noexcept { return deleteQuestion; }
+    const juce::String& getPathToDelete() const noexcept { return pathToDelete; }
 
     /** Whether a preset may be renamed to a name: the trimmed name must be a plain file name and
         must not name another preset in the same folder. Returns the trimmed name, or an empty
@@ -55,6 +64,9 @@ public:
     void presetMouseEnter(const juce::MouseEvent&, PresetsTable*, const juce::String&) override {}
     void presetMouseExit(const juce::MouseEvent&, PresetsTable*, const juce::String&) override {}
 
+    // ConfirmDialogComponent::Listener
+    void confirmDialogClosed(ConfirmDialogComponent* dialog, bool cancelled) override;
+
     // juce::Component
     void lookAndFeelChanged() override;
     void colourChanged() override;
@@ -65,6 +77,7 @@ private:
     void load(const juce::String& path);
     void showContextMenu(const juce::String& path);
     bool isUserPreset(const juce::String& path) const;
+    void askBeforeDeleting(const juce::String& path);
 
     juce::TableListBox tableListBox;
     juce::PopupMenu contextMenu;
@@ -72,6 +85,8 @@ private:
     PresetFileManager* presetManager;
     const juce::StringArray* presetPaths;
     juce::String selectedPresetPath;
+    ConfirmDialogComponent deleteQuestion;
+    juce::String pathToDelete;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetsTable)
 };

@@ -1,5 +1,5 @@
+#include "framework/controls/ConfirmDialogComponent.h"
 #include "framework/controls/MidiCCLearnComponent.h"
-#include "framework/editor/ConfirmDialogComponent.h"
 #include "framework/editor/PluginMoveDetector.h"
 #include "framework/editor/UpdateChangeLogComponent.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"

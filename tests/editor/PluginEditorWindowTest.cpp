@@ -1,8 +1,8 @@
 // Opens the frame with the test editor in a real window (Xvfb with a window manager), and writes
 // PNG files of it in both colour sets at the smallest and largest size. The folder is
 // $QUORIN_PNG_DIR, else "pngs" next to the test home of the build.
+#include "framework/controls/ConfirmDialogComponent.h"
 #include "framework/controls/MidiCCLearnComponent.h"
-#include "framework/editor/ConfirmDialogComponent.h"
 #include "framework/editor/PluginEditor.h"
 #include "tests/support/FrameTestEditor.h"
 #include "tests/support/PngOutput.h"

@@ -6,6 +6,7 @@
 #include "framework/services/Trash.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/PresetTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/XErrorHandler.h"
 
 namespace quorin::test
@@ -201,8 +202,21 @@ TEST_F(PresetBrowserTest, MenuDeletesToATrashCreatedWhenMissingAndRevealsWithOne
     }
     PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, kept.getFullPathName());
     EXPECT_TRUE(kept.existsAsFile());
+    EXPECT_FALSE(table.getDeleteQuestion().isVisible());
 
+    // Delete asks first, naming the preset as the table does: cancel keeps it, confirm deletes.
+    auto& question = table.getDeleteQuestion();
     PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, doomed.getFullPathName());
+    EXPECT_TRUE(question.isVisible());
+    EXPECT_EQ(question.getMessageLabel().getText(), TRANS("Delete Preset") + " \"Doomed\"?");
+    question.getCancelButton().triggerClick();
+    pumpMessages(50);
+    EXPECT_FALSE(question.isVisible());
+    EXPECT_TRUE(doomed.existsAsFile());
+    PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, doomed.getFullPathName());
+    question.getOkButton().triggerClick();
+    pumpMessages(50);
+    EXPECT_FALSE(question.isVisible());
     EXPECT_FALSE(doomed.exists());
     EXPECT_TRUE(Trash::getTrashFolder().getChildFile("files").getChildFile("Doomed.bvpreset").existsAsFile());
 }

@@ -1,4 +1,4 @@
-#include "framework/editor/ConfirmDialogComponent.h"
+#include "framework/controls/ConfirmDialogComponent.h"
 
 #include "framework/controls/ControlColours.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"

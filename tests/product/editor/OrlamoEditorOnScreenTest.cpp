@@ -1,0 +1,336 @@
+// The delay's editor in a real window on the test display, used through the X server's own pointer
+// and keyboard (XTEST), with and without a window manager, as a user meets it.
+#include "framework/controls/ButtonsDropDownListWidget.h"
+#include "framework/controls/MidiCCLearnComponent.h"
+#include "framework/controls/Toggle.h"
+#include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
+#include "framework/presets/PresetFileManager.h"
+#include "framework/services/Launcher.h"
+#include "framework/services/PreferencesStateManager.h"
+#include "product/editor/OrlamoBackgroundComponent.h"
+#include "product/editor/OrlamoPrefsComp.h"
+#include "product/editor/OrlamoWidgetsComp.h"
+#include "tests/product/editor/OrlamoEditorTestSupport.h"
+#include "tests/support/WindowManager.h"
+#include "tests/support/XErrorHandler.h"
+#include "tests/support/XTestInput.h"
+
+namespace orlamo::test
+{
+namespace
+{
+using quorin::test::XTestInput;
+constexpr auto menuItem = juce::AccessibilityRole::menuItem;
+
+/** Parameter: whether a window manager runs. */
+class OrlamoEditorOnScreen : public OrlamoEditorFixture, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        OrlamoEditorFixture::SetUp();
+        ASSERT_TRUE(input.isAvailable()) << "no XTEST on the display";
+        if (GetParam())
+            windowManager = std::make_unique<quorin::test::ScopedWindowManager>();
+    }
+
+    void TearDown() override
+    {
+        if (editor != nullptr)
+            editor->removeFromDesktop();
+        OrlamoEditorFixture::TearDown();
+        windowManager.reset();
+        EXPECT_EQ(quorin::test::ScopedXErrorHandler::errors().load(), 0);
+    }
+
+    /** The editor in a window of its own, as a host shows it, once it has stopped moving. */
+    OrlamoAudioProcessorEditor& openOnScreen(int width = 900, int height = 450)
+    {
+        auto& e = openEditor();
+        e.setSize(width, height);
+        e.setTopLeftPosition(60, 40);
+        e.addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
+        e.setVisible(true);
+        juce::Point<int> last{-1, -1};
+        for (int still = 0, i = 0; still < 4 && i < 100; ++i)
+        {
+            pumpMessages(50);
+            const auto now = e.getScreenPosition();
+            still = now == last ? still + 1 : 0;
+            last = now;
+        }
+        // Away from everything, so the first move over a control is an entry.
+        input.moveTo({1900, 1060});
+        return e;
+    }
+
+    quorin::PluginWidget* widgetOf(const juce::String& parameterId)
+    {
+        for (auto* widget : editor->widgets)
+            if (widget->getParam() != nullptr && widget->getParam()->id == parameterId)
+                return widget;
+        return nullptr;
+    }
+
+    /** What the footer's tooltip strip shows after the pointer rests on the component. */
+    juce::String footerTipOver(juce::Component& component)
+    {
+        input.moveTo(component);
+        pumpMessages(150);
+        return editor->footer->getTooltipDisplay().getDisplayedText();
+    }
+
+    /** Clicks the entry of the open menu (or drop-down) whose accessible title is the text, once JUCE
+        takes clicks on it (not in a menu's first 250 ms), and checks that the menu is gone at once
+        after it, not left painted. */
+    void choose(const juce::String& text, std::optional<juce::AccessibilityRole> role = menuItem)
+    {
+        juce::Component* entry = nullptr;
+        ASSERT_TRUE(quorin::test::pumpUntil(
+            [&] { return (entry = quorin::test::findShowingByTitle(text, role)); }, 1000))
+            << "no menu entry " << text;
+        pumpMessages(300);
+        const juce::Component::SafePointer<juce::Component> chosen(entry);
+        input.click(*entry);
+        EXPECT_TRUE(quorin::test::pumpUntil([&] { return chosen == nullptr || !chosen->isShowing(); }, 300))
+            << "the menu stayed after " << text;
+    }
+
+    std::unique_ptr<quorin::test::ScopedWindowManager> windowManager;
+    quorin::test::ScopedXErrorHandler xErrors;
+    XTestInput input;
+};
+
+//==================================================================================================
+TEST_P(OrlamoEditorOnScreen, AThemeChosenInThePreferencesLeavesTheHeaderAndFooterWorking)
+{
+    for (const bool startDark : {false, true})
+    {
+        SCOPED_TRACE(startDark ? "dark to light" : "light to dark");
+        processor->getPreferences()->setValue(quorin::PreferencesStateManager::Keys::theme,
+                                              startDark ? "0" : "1");
+        auto& e = openOnScreen();
+        ASSERT_EQ(e.isCurrentThemeDark(), startDark);
+        auto& header = *e.header;
+        auto& footer = *e.footer;
+
+        // The gear opens the preferences; the current theme's box offers the other theme.
+        input.click(footer.getPreferencesButton());
+        auto& window = e.windowsHolder->getAboutWindow();
+        ASSERT_TRUE(window.isShowing());
+        auto* page = e.getPrefsPage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->isShowing());
+        input.click(page->getCurrentThemeBox());
+        choose(startDark ? TRANS("Light") : TRANS("Dark"));
+        ASSERT_EQ(e.isCurrentThemeDark(), !startDark);
+        ASSERT_NE(window.getCloseButton(), nullptr);
+        input.click(*window.getCloseButton());
+        ASSERT_FALSE(window.isVisible());
+
+        // Every icon answers again: its tooltip shows, B switches, the MIDI switch switches, the
+        // gear opens the preferences.
+        for (auto* button :
+             {&header.getStateAButton(), &header.getStateBButton(), &header.getCopyStateButton(),
+              &footer.getEnableMidiButton(), &footer.getFreezeButton(), &footer.getPreferencesButton()})
+        {
+            SCOPED_TRACE(button->getTooltip());
+            EXPECT_TRUE(button->isEnabled());
+            EXPECT_EQ(footerTipOver(*button), button->getTooltip());
+        }
+        ASSERT_TRUE(header.isStateAActive());
+        input.click(header.getStateBButton());
+        EXPECT_FALSE(header.isStateAActive());
+        const bool midi = processor->isMidiEnabled();
+        input.click(footer.getEnableMidiButton());
+        EXPECT_NE(processor->isMidiEnabled(), midi);
+        input.click(footer.getPreferencesButton());
+        EXPECT_TRUE(window.isShowing());
+        input.click(*window.getCloseButton());
+        editor->removeFromDesktop();
+        editor.reset();
+    }
+}
+
+TEST_P(OrlamoEditorOnScreen, FooterTipsFollowThePointerAfterAFilterTypeIsChosen)
+{
+    auto& e = openOnScreen();
+    input.focus(e);
+    auto& footer = *e.footer;
+    ASSERT_EQ(footerTipOver(footer.getPreferencesButton()), footer.getPreferencesButton().getTooltip());
+
+    auto* filterType = dynamic_cast<quorin::ButtonsDropDownListWidget*>(widgetOf("filterType"));
+    ASSERT_NE(filterType, nullptr);
+    processor->getParam("filterActive")->setValue(1.0, quorin::ChangeSource::host);
+    pumpMessages(100);
+    input.click(filterType->getDropDownList().getDisplayButton());
+    // Another type than the one shown (the shown one's name is on the list's button too).
+    auto& filterTypeParam = *processor->getParam("filterType");
+    const int other = ((int)filterTypeParam.getValue() + 1) % 4;
+    const juce::StringArray types{"low-pass", "band-pass", "hi-pass", "hp + lp"};
+    choose(juce::translate(types[other]), juce::AccessibilityRole::button);
+    EXPECT_EQ((int)filterTypeParam.getValue(), other);
+
+    for (auto* button :
+         {&footer.getPreferencesButton(), &footer.getFreezeButton(), &footer.getEnableMidiButton()})
+        EXPECT_EQ(footerTipOver(*button), button->getTooltip());
+}
+
+TEST_P(OrlamoEditorOnScreen, ReturnAfterAClickOnAnEmptySpotOfAPanelOpensNothing)
+{
+    auto& e = openOnScreen();
+    auto& panels = *e.getBackground();
+    // A spot of the panels with no control: the first column's gap below the header.
+    const auto spot = panels.getLocalBounds().getTopLeft() + juce::Point<int>(4, panels.getHeight() - 4);
+    ASSERT_EQ(e.getComponentAt(e.getLocalPoint(&panels, spot)), &panels);
+    input.click(panels, XTestInput::left, spot);
+    input.key("Return");
+    pumpMessages(100);
+    EXPECT_FALSE(e.getAboutBox().isVisible());
+    EXPECT_FALSE(e.windowsHolder->getAboutWindow().isVisible());
+    EXPECT_EQ(e.header->getPresetNameButton().getToggleState(), false);
+}
+
+TEST_P(OrlamoEditorOnScreen, ARightClickLeavesEverySwitchAlone)
+{
+    openOnScreen();
+    for (const char* id : {"filterActive", "duckingActive", "phaseLeft", "delaysLink"})
+    {
+        SCOPED_TRACE(id);
+        auto* toggle = dynamic_cast<quorin::Toggle*>(widgetOf(id));
+        ASSERT_NE(toggle, nullptr);
+        ASSERT_TRUE(toggle->isShowing());
+        auto* param = processor->getParam(id);
+        const auto before = param->getValue();
+        input.click(*toggle, XTestInput::right);
+        EXPECT_EQ(param->getValue(), before);
+        // The left button still switches it.
+        input.click(*toggle);
+        EXPECT_NE(param->getValue(), before);
+        input.click(*toggle);
+        input.moveTo({1900, 1060});
+    }
+}
+
+TEST_P(OrlamoEditorOnScreen, TheBrowserStaysAfterItsRowMenuAndDeleteAsksFirst)
+{
+    juce::StringArray launched;
+    quorin::Launcher::setLaunchFunction(
+        [&launched](const juce::String&, const juce::StringArray& arguments)
+        {
+            launched.addArray(arguments);
+            return true;
+        });
+    auto& presets = *processor->getPresetFileManager();
+    const auto bank = presets.getUserFolder().getChildFile("Mine");
+    ASSERT_TRUE(bank.createDirectory());
+    const auto doomed = bank.getChildFile("Doomed").withFileExtension(presets.getFileExtension());
+    const auto kept = bank.getChildFile("Kept").withFileExtension(presets.getFileExtension());
+    ASSERT_TRUE(presets.savePresetFile(doomed));
+    ASSERT_TRUE(presets.savePresetFile(kept));
+
+    auto& e = openOnScreen();
+    input.focus(e);
+    presets.loadPresetFile(kept, nullptr);
+    input.click(e.header->getPresetNameButton());
+    choose(TRANS("Browse") + "...");
+    auto& window = e.windowsHolder->getPresetsBrowserWindow();
+    ASSERT_TRUE(window.isShowing());
+    auto& tabs = dynamic_cast<quorin::PresetsBrowserTabbedComponent&>(e.windowsHolder->getPresetsBrowser());
+    auto* browser = tabs.getBrowser(tabs.getUserTabIndex());
+    ASSERT_NE(browser, nullptr);
+    auto& table = browser->getTable();
+    ASSERT_TRUE(quorin::test::pumpUntil(
+        [&] { return table.getModel().getFilteredPaths().contains(doomed.getFullPathName()); }));
+
+    const auto rightClickOn = [&](const juce::File& file)
+    {
+        const int row = table.getModel().getFilteredPaths().indexOf(file.getFullPathName());
+        auto* cell = table.getListBox().getCellComponent(2, row);
+        EXPECT_NE(cell, nullptr);
+        if (cell != nullptr)
+            input.click(*cell, XTestInput::right);
+    };
+    const auto chooseForRow = [&](const juce::File& file, const juce::String& text)
+    {
+        rightClickOn(file);
+        choose(text);
+        // The browser stays where it was, also a while later.
+        pumpMessages(1200);
+        EXPECT_TRUE(window.isShowing()) << text;
+    };
+
+    chooseForRow(kept, TRANS("Set as default Preset"));
+    EXPECT_TRUE(
+        settings().getPropertiesFile().getAllProperties().getAllValues().joinIntoString("\n").contains(
+            kept.getFullPathName()));
+    chooseForRow(kept, TRANS("Reveal in the explorer"));
+    EXPECT_EQ(launched, juce::StringArray(bank.getFullPathName()));
+
+    // Delete asks first, naming the preset as the table does; cancel keeps it.
+    const auto& question = table.getDeleteQuestion();
+    chooseForRow(doomed, TRANS("Delete Preset"));
+    EXPECT_TRUE(doomed.existsAsFile());
+    ASSERT_TRUE(question.isShowing()) << "no question before deleting";
+    EXPECT_EQ(const_cast<quorin::ConfirmDialogComponent&>(question).getMessageLabel().getText(),
+              TRANS("Delete Preset") + " \"Doomed\"?");
+    choose(TRANS("cancel"), juce::AccessibilityRole::button);
+    EXPECT_TRUE(doomed.existsAsFile());
+    chooseForRow(doomed, TRANS("Delete Preset"));
+    choose(TRANS("Delete Preset"), juce::AccessibilityRole::button);
+    EXPECT_FALSE(doomed.existsAsFile());
+    EXPECT_TRUE(kept.existsAsFile());
+    EXPECT_FALSE(question.isVisible());
+    EXPECT_TRUE(window.isShowing());
+
+    // Closed, the browser stays closed while the presets menu opens, and Save as... opens the form.
+    ASSERT_NE(window.getCloseButton(), nullptr);
+    input.click(*window.getCloseButton());
+    EXPECT_FALSE(window.isVisible());
+    input.click(e.header->getPresetNameButton());
+    choose(TRANS("Save as") + "...");
+    EXPECT_TRUE(e.windowsHolder->getSavePresetWindow().isShowing());
+    quorin::Launcher::setLaunchFunction({});
+}
+
+TEST_P(OrlamoEditorOnScreen, TheLearnBubblesClearButtonEndsTheLearnOfItsControl)
+{
+    auto& e = openOnScreen();
+    input.focus(e);
+    auto& mapper = *processor->getMidiMapper();
+    auto& footer = *e.footer;
+    if (!processor->isMidiEnabled())
+        input.click(footer.getEnableMidiButton());
+    input.click(footer.getMidiMenuButton());
+    choose(TRANS("MIDI Learn") + "...");
+    ASSERT_TRUE(footer.getStopMidiLearnButton().isShowing());
+
+    auto* gain = widgetOf("outputGain");
+    ASSERT_NE(gain, nullptr);
+    input.click(*gain);
+    ASSERT_NE(gain->getMidiLearnCallOut(), nullptr);
+    ASSERT_EQ(processor->getMidiLearnTarget(), gain->getParam());
+    mapper.handleControlChange(21, 64, processor->getMidiLearnTarget());
+    ASSERT_TRUE(quorin::test::pumpUntil([&] { return mapper.getCcForParam("outputGain") == 21; }));
+    auto* view =
+        dynamic_cast<quorin::MidiCCLearnComponent*>(gain->getMidiLearnCallOut()->getChildComponent(0));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(quorin::test::pumpUntil([&] { return view->getCcLabel().getText() == "CC : 21"; }));
+
+    // The cross removes the mapping and ends this control's learn: the next controller message
+    // maps nothing.
+    input.click(view->getClearButton());
+    EXPECT_EQ(mapper.getCcForParam("outputGain"), -1);
+    EXPECT_EQ(processor->getMidiLearnTarget(), nullptr);
+    mapper.handleControlChange(21, 80, processor->getMidiLearnTarget());
+    pumpMessages(100);
+    EXPECT_EQ(mapper.getCcForParam("outputGain"), -1);
+    EXPECT_TRUE(quorin::test::pumpUntil([&] { return gain->getMidiLearnCallOut() == nullptr; }, 500));
+    input.click(footer.getStopMidiLearnButton());
+}
+
+INSTANTIATE_TEST_SUITE_P(, OrlamoEditorOnScreen, ::testing::Values(false, true),
+                         [](const auto& info)
+                         { return info.param ? "WithWindowManager" : "NoWindowManager"; });
+} // namespace
+} // namespace orlamo::test
