@@ -1,99 +1,308 @@
 #include "framework/presets/PresetListing.h"
 
 #include "framework/presets/PresetFileOrder.h"
+#include "framework/presets/PresetFolderVisits.h"
+
+#include <dirent.h>
+#include <sched.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace quorin
 {
-// One thread for every listing of the process: listings of one instance follow each other, and
-// many instances do not start many threads.
-struct PresetListing::Pool
+namespace
 {
-    juce::ThreadPool threads{1};
+// What a file's outcome is kept with: any write changes the change time, which no user can set.
+struct Signature
+{
+    juce::uint64 device = 0, inode = 0;
+    juce::int64 size = 0, modified = 0, changed = 0;
+
+    bool operator==(const Signature& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified == other.modified && changed == other.changed;
+    }
 };
 
-PresetListing::PresetListing(const juce::File& rootToList, const juce::String& wildcardToUse, FileTest test,
-                             std::function<void()> finishedCallback)
-    : juce::ThreadPoolJob("Preset listing"), root(rootToList), wildcard(wildcardToUse),
-      isPreset(std::move(test)), onFinished(std::move(finishedCallback))
+juce::int64 nanoseconds(const struct timespec& t)
 {
-    pool->threads.addJob(this, false);
+    return (juce::int64)t.tv_sec * 1000000000 + (juce::int64)t.tv_nsec;
 }
 
-PresetListing::~PresetListing()
-{
-    // The job stops between two files; one file is read within a bounded size.
-    pool->threads.removeJob(this, true, -1);
-}
+// Files changed this recently may change again within one tick of the file system's clock without
+// any of the signature's times moving.
+constexpr juce::int64 settledNanoseconds = (juce::int64)2 * 1000000000;
 
-bool PresetListing::waitUntilFinished(int milliseconds, int minimumWork)
+// The outcomes of the process, in shards so that threads of different listings rarely meet on one
+// lock, and then only for one look-up.
+class TestedFiles
 {
-    const auto start = juce::Time::getMillisecondCounter();
-    for (;;)
+public:
+    static TestedFiles& get()
     {
-        const auto elapsed = (int)(juce::Time::getMillisecondCounter() - start);
-        if (elapsed >= milliseconds && work.load() >= minimumWork)
-            return finishedEvent.wait(0);
-        if (finishedEvent.wait(juce::jlimit(1, 5, milliseconds - elapsed)))
-            return true;
+        static TestedFiles instance;
+        return instance;
     }
+
+    bool find(const std::string& key, const Signature& signature, bool& valid)
+    {
+        auto& shard = shardOf(key);
+        const std::lock_guard<std::mutex> sl(shard.lock);
+        const auto it = shard.entries.find(key);
+        if (it == shard.entries.end() || !(it->second.signature == signature))
+            return false;
+        valid = it->second.valid;
+        return true;
+    }
+
+    void keep(const std::string& key, const Signature& signature, bool valid)
+    {
+        auto& shard = shardOf(key);
+        const std::lock_guard<std::mutex> sl(shard.lock);
+        // A bound on memory: a shard that grew past it starts again.
+        if (shard.entries.size() >= maxEntriesPerShard)
+            shard.entries.clear();
+        shard.entries[key] = {signature, valid};
+    }
+
+    void clear()
+    {
+        for (auto& shard : shards)
+        {
+            const std::lock_guard<std::mutex> sl(shard.lock);
+            shard.entries.clear();
+        }
+    }
+
+private:
+    struct Entry
+    {
+        Signature signature;
+        bool valid = false;
+    };
+    struct Shard
+    {
+        std::mutex lock;
+        std::unordered_map<std::string, Entry> entries;
+    };
+    static constexpr size_t numShards = 64;
+    static constexpr size_t maxEntriesPerShard = 8192;
+
+    Shard& shardOf(const std::string& key) { return shards[std::hash<std::string>{}(key) % numShards]; }
+
+    std::array<Shard, numShards> shards;
+};
+
+int availableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) == 0)
+        return juce::jmax(1, CPU_COUNT(&set));
+    return juce::jmax(1, (int)std::thread::hardware_concurrency());
 }
 
-bool PresetListing::isFinished() const
+bool endsWith(const char* name, const std::string& suffix)
 {
-    const juce::ScopedLock sl(lock);
-    return finished;
+    const auto length = std::strlen(name);
+    return length >= suffix.size() &&
+           std::memcmp(name + length - suffix.size(), suffix.data(), suffix.size()) == 0;
 }
 
-juce::StringArray PresetListing::getFound() const
+struct Folder
 {
-    const juce::ScopedLock sl(lock);
-    return found;
+    std::string path; // ends with "/"
+    int depth = 0;
+};
+
+// Reads one folder: its preset candidates go to files, its subfolders (links to folders included)
+// to folders when the visits allow them. Folders are read one at a time, so a walk keeps one open.
+void readFolder(const Folder& folder, const std::string& suffix, PresetFolderVisits& visits,
+                std::vector<std::string>& files, std::vector<Folder>& folders)
+{
+    DIR* dir = ::opendir(folder.path.c_str());
+    if (dir == nullptr)
+        return;
+    struct Subfolder
+    {
+        std::string path;
+        juce::uint64 device, inode;
+    };
+    std::vector<Subfolder> subfolders;
+    while (const auto* entry = ::readdir(dir))
+    {
+        if (!visits.countEntry())
+            break;
+        const char* name = entry->d_name;
+        if (name[0] == '.')
+            continue; // hidden, or "." and ".."
+        auto path = folder.path + name;
+        bool isFolder = false;
+        if (entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+        {
+            // A link counts as what it leads to; a broken one is a file, as JUCE lists it.
+            struct stat info;
+            if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            {
+                isFolder = true;
+                subfolders.push_back({path, (juce::uint64)info.st_dev, (juce::uint64)info.st_ino});
+            }
+        }
+        if (!isFolder && endsWith(name, suffix))
+            files.push_back(std::move(path));
+    }
+    ::closedir(dir);
+    // Where two links lead to one folder, the one that sorts first is followed, whatever order the
+    // file system reads them in.
+    std::sort(subfolders.begin(), subfolders.end(),
+              [](const Subfolder& a, const Subfolder& b)
+              { return juce::String(a.path).compareNatural(juce::String(b.path), false) < 0; });
+    std::vector<Folder> entered;
+    for (auto& subfolder : subfolders)
+        if (visits.enter(subfolder.device, subfolder.inode, folder.depth + 1))
+            entered.push_back({std::move(subfolder.path) + "/", folder.depth + 1});
+    // Depth first, the first folder next.
+    folders.insert(folders.end(), std::make_move_iterator(entered.rbegin()),
+                   std::make_move_iterator(entered.rend()));
 }
 
-juce::Array<juce::File> PresetListing::listFiles()
+// The candidate files below the root, unsorted; stops early when stop returns true after a folder
+// was read.
+std::vector<std::string> walk(const juce::File& root, const juce::String& extension,
+                              const std::function<bool(const std::vector<std::string>&)>& stop = {})
 {
-    juce::Array<juce::File> files;
-    if (root.getFullPathName().isEmpty() || !root.isDirectory())
+    std::vector<std::string> files;
+    const auto rootPath = root.getFullPathName();
+    PresetFolderVisits visits;
+    if (rootPath.isEmpty() || extension.isEmpty() || !visits.enter(root, 0))
         return files;
-    for (const auto& entry : juce::RangedDirectoryIterator(
-             root, true, wildcard, juce::File::findFiles | juce::File::ignoreHiddenFiles))
+    std::vector<Folder> folders{
+        {rootPath.endsWithChar('/') ? rootPath.toStdString() : rootPath.toStdString() + "/", 0}};
+    const auto suffix = extension.toStdString();
+    while (!folders.empty())
     {
-        if (shouldExit())
-            return {};
-        files.add(entry.getFile());
-        ++work;
-    }
-    if (files.size() >= 2)
-    {
-        auto order = comparePresetFiles;
-        files.sort(order, true);
+        const auto folder = std::move(folders.back());
+        folders.pop_back();
+        readFolder(folder, suffix, visits, files, folders);
+        if (stop && stop(files))
+            break;
     }
     return files;
 }
 
-juce::ThreadPoolJob::JobStatus PresetListing::runJob()
+bool testFile(const juce::File& file, const std::string& cacheKey, const PresetListing::FileTest& isPreset,
+              juce::int64 now)
 {
-    for (const auto& file : listFiles())
+    struct stat info;
+    const auto path = file.getFullPathName();
+    if (::stat(path.toRawUTF8(), &info) != 0)
+        return false;
+    if (cacheKey.empty() || !S_ISREG(info.st_mode))
+        return isPreset(file);
+    const Signature signature{(juce::uint64)info.st_dev, (juce::uint64)info.st_ino, (juce::int64)info.st_size,
+                              nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+    const auto key = cacheKey + path.toStdString();
+    auto& tested = TestedFiles::get();
+    bool valid = false;
+    if (tested.find(key, signature, valid))
+        return valid;
+    valid = isPreset(file);
+    if (now - signature.changed > settledNanoseconds && now - signature.modified > settledNanoseconds)
+        tested.keep(key, signature, valid);
+    return valid;
+}
+} // namespace
+
+juce::Array<juce::File> PresetListing::findFiles(const juce::File& root, const juce::String& extension)
+{
+    const auto files = walk(root, extension);
+    juce::Array<juce::File> result;
+    result.ensureStorageAllocated((int)files.size());
+    for (const auto& path : files)
+        result.add(juce::File(juce::String::fromUTF8(path.data(), (int)path.size())));
+    if (result.size() >= 2)
     {
-        if (shouldExit())
-            return jobHasFinished;
-        const bool preset = isPreset(file);
-        work += 1 + (int)juce::jmin((juce::int64)1 << 20, file.getSize() / 65536);
-        if (preset)
+        auto order = comparePresetFiles;
+        result.sort(order, true);
+    }
+    return result;
+}
+
+juce::StringArray PresetListing::list(const juce::File& root, const juce::String& extension,
+                                      const juce::String& testKey, const FileTest& isPreset)
+{
+    const auto files = findFiles(root, extension);
+    const int count = files.size();
+    std::vector<char> valid((size_t)count, 0);
+    const auto cacheKey = testKey.isEmpty() ? std::string() : testKey.toStdString() + '\n';
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto nowNs = nanoseconds(now);
+
+    // Files are handed out in small runs, so a slow file (a large or damaged one) holds up one
+    // thread while the others go on.
+    constexpr int run = 16;
+    std::atomic<int> next{0};
+    const auto work = [&]
+    {
+        for (int start = next.fetch_add(run); start < count; start = next.fetch_add(run))
+            for (int i = start; i < juce::jmin(count, start + run); ++i)
+                valid[(size_t)i] = testFile(files.getReference(i), cacheKey, isPreset, nowNs) ? 1 : 0;
+    };
+    const int helpers = juce::jmin(availableCores(), count / (4 * run) + 1) - 1;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < helpers; ++i)
+    {
+        try
         {
-            const juce::ScopedLock sl(lock);
-            found.add(file.getFullPathName());
+            threads.emplace_back(work);
+        }
+        catch (const std::system_error&)
+        {
+            break; // no thread to be had: the calling thread does the rest
         }
     }
-    if (shouldExit())
-        return jobHasFinished;
-    {
-        const juce::ScopedLock sl(lock);
-        finished = true;
-    }
-    finishedEvent.signal();
-    if (onFinished)
-        onFinished();
-    return jobHasFinished;
+    work();
+    for (auto& thread : threads)
+        thread.join();
+
+    juce::StringArray presets;
+    presets.ensureStorageAllocated(count);
+    for (int i = 0; i < count; ++i)
+        if (valid[(size_t)i] != 0)
+            presets.add(files.getReference(i).getFullPathName());
+    return presets;
+}
+
+bool PresetListing::containsFile(const juce::File& root, const juce::String& extension)
+{
+    struct stat info;
+    bool found = false;
+    size_t checked = 0;
+    walk(root, extension,
+         [&](const std::vector<std::string>& files)
+         {
+             // A broken link is no file that exists.
+             for (; checked < files.size() && !found; ++checked)
+                 found = ::stat(files[checked].c_str(), &info) == 0;
+             return found;
+         });
+    return found;
+}
+
+void PresetListing::forgetTestedFiles()
+{
+    TestedFiles::get().clear();
 }
 } // namespace quorin

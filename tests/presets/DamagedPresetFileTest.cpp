@@ -1,4 +1,3 @@
-#include "framework/core/MessageLoop.h"
 #include "tests/support/PresetTestSupport.h"
 
 #include <cmath>
@@ -186,8 +185,6 @@ TEST_F(DamagedPresetFile, ThingsThatAreNoRegularFileAreRefusedUnread)
     const auto start = juce::Time::getMillisecondCounterHiRes();
     makeManager();
     EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
-    while (manager->isListing())
-        quorin::MessageLoop::runFor(5);
     EXPECT_EQ(manager->getUserPresets(), juce::StringArray(good.getFullPathName(), path("to good.bvpreset")));
     EXPECT_TRUE(load(user.getChildFile("to good.bvpreset")));
 }
