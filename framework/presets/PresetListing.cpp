@@ -1,6 +1,5 @@
 #include "framework/presets/PresetListing.h"
 
-#include "framework/presets/PresetFileOrder.h"
 #include "framework/presets/PresetFolderVisits.h"
 
 #include <dirent.h>
@@ -12,6 +11,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -104,6 +104,73 @@ private:
     std::array<Shard, numShards> shards;
 };
 
+// The sorted order of the last listing of each root, with the files as that walk read them: a walk
+// that reads the same files in the same order takes that order without comparing any two paths.
+class SortedListings
+{
+public:
+    struct Listing
+    {
+        std::vector<std::string> read;
+        std::vector<int> order;
+    };
+
+    static SortedListings& get()
+    {
+        static SortedListings instance;
+        return instance;
+    }
+
+    std::shared_ptr<const Listing> find(const std::string& key)
+    {
+        const std::lock_guard<std::mutex> sl(lock);
+        const auto it = listings.find(key);
+        return it != listings.end() ? it->second : nullptr;
+    }
+
+    void keep(const std::string& key, std::shared_ptr<const Listing> listing)
+    {
+        const std::lock_guard<std::mutex> sl(lock);
+        if (listings.size() >= 256)
+            listings.clear();
+        listings[key] = std::move(listing);
+    }
+
+    void clear()
+    {
+        const std::lock_guard<std::mutex> sl(lock);
+        listings.clear();
+    }
+
+private:
+    std::mutex lock;
+    std::unordered_map<std::string, std::shared_ptr<const Listing>> listings;
+};
+
+// The order of comparePresetFiles for files below one root. Whole paths that share the root's
+// prefix compare as their rest from the prefix's last "/" on (the natural comparison passes the
+// shared prefix character by character and is at that "/" in the same state), which spares
+// comparing the root's path again and again.
+std::vector<int> sortedOrder(const std::vector<std::string>& files, size_t prefixLength)
+{
+    std::vector<juce::String> rests;
+    rests.reserve(files.size());
+    for (const auto& path : files)
+        rests.push_back(
+            juce::String::fromUTF8(path.data() + prefixLength - 1, (int)(path.size() - prefixLength + 1)));
+    std::vector<int> order(files.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = (int)i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b)
+                     { return rests[(size_t)a].compareNatural(rests[(size_t)b], false) < 0; });
+    return order;
+}
+
+// More threads than this gain nothing: reading a document takes JUCE's one process-wide lock of
+// attribute names for every attribute, and the threads then mostly wait for each other.
+constexpr int maxThreads = 2;
+
 int availableCores()
 {
     cpu_set_t set;
@@ -177,18 +244,22 @@ void readFolder(const Folder& folder, const std::string& suffix, PresetFolderVis
                    std::make_move_iterator(entered.rend()));
 }
 
+std::string prefixOf(const juce::File& root)
+{
+    const auto rootPath = root.getFullPathName();
+    return rootPath.endsWithChar('/') ? rootPath.toStdString() : rootPath.toStdString() + "/";
+}
+
 // The candidate files below the root, unsorted; stops early when stop returns true after a folder
 // was read.
 std::vector<std::string> walk(const juce::File& root, const juce::String& extension,
                               const std::function<bool(const std::vector<std::string>&)>& stop = {})
 {
     std::vector<std::string> files;
-    const auto rootPath = root.getFullPathName();
     PresetFolderVisits visits;
-    if (rootPath.isEmpty() || extension.isEmpty() || !visits.enter(root, 0))
+    if (root.getFullPathName().isEmpty() || extension.isEmpty() || !visits.enter(root, 0))
         return files;
-    std::vector<Folder> folders{
-        {rootPath.endsWithChar('/') ? rootPath.toStdString() : rootPath.toStdString() + "/", 0}};
+    std::vector<Folder> folders{{prefixOf(root), 0}};
     const auto suffix = extension.toStdString();
     while (!folders.empty())
     {
@@ -226,15 +297,24 @@ bool testFile(const juce::File& file, const std::string& cacheKey, const PresetL
 
 juce::Array<juce::File> PresetListing::findFiles(const juce::File& root, const juce::String& extension)
 {
-    const auto files = walk(root, extension);
-    juce::Array<juce::File> result;
-    result.ensureStorageAllocated((int)files.size());
-    for (const auto& path : files)
-        result.add(juce::File(juce::String::fromUTF8(path.data(), (int)path.size())));
-    if (result.size() >= 2)
+    auto files = walk(root, extension);
+    const auto prefix = prefixOf(root);
+    const auto key = prefix + '\n' + extension.toStdString();
+    auto& sorted = SortedListings::get();
+    auto listing = sorted.find(key);
+    if (listing == nullptr || listing->read != files)
     {
-        auto order = comparePresetFiles;
-        result.sort(order, true);
+        auto order = sortedOrder(files, prefix.size());
+        listing = std::make_shared<const SortedListings::Listing>(
+            SortedListings::Listing{std::move(files), std::move(order)});
+        sorted.keep(key, listing);
+    }
+    juce::Array<juce::File> result;
+    result.ensureStorageAllocated((int)listing->order.size());
+    for (const int index : listing->order)
+    {
+        const auto& path = listing->read[(size_t)index];
+        result.add(juce::File(juce::String::fromUTF8(path.data(), (int)path.size())));
     }
     return result;
 }
@@ -260,7 +340,7 @@ juce::StringArray PresetListing::list(const juce::File& root, const juce::String
             for (int i = start; i < juce::jmin(count, start + run); ++i)
                 valid[(size_t)i] = testFile(files.getReference(i), cacheKey, isPreset, nowNs) ? 1 : 0;
     };
-    const int helpers = juce::jmin(availableCores(), count / (4 * run) + 1) - 1;
+    const int helpers = juce::jmin(maxThreads, availableCores(), count / (4 * run) + 1) - 1;
     std::vector<std::thread> threads;
     for (int i = 0; i < helpers; ++i)
     {
@@ -304,5 +384,6 @@ bool PresetListing::containsFile(const juce::File& root, const juce::String& ext
 void PresetListing::forgetTestedFiles()
 {
     TestedFiles::get().clear();
+    SortedListings::get().clear();
 }
 } // namespace quorin

@@ -30,10 +30,12 @@ TEST(SorvelPrograms, theHostSeesEveryValidPresetAsAProgramFromCreation)
     {
         const auto folder = bank.getChildFile("Bank " + juce::String(i / 100 + 1));
         ASSERT_TRUE(folder.createDirectory());
-        ASSERT_TRUE(folder.getChildFile("Preset " + juce::String(i % 100 + 1) + ".bvpreset").replaceWithText(text));
+        ASSERT_TRUE(
+            folder.getChildFile("Preset " + juce::String(i % 100 + 1) + ".bvpreset").replaceWithText(text));
     }
     // Neither a damaged file nor another product's preset is a program.
-    ASSERT_TRUE(bank.getChildFile("Bank 1/Damaged.bvpreset").replaceWithText(text.substring(0, text.length() / 2)));
+    ASSERT_TRUE(
+        bank.getChildFile("Bank 1/Damaged.bvpreset").replaceWithText(text.substring(0, text.length() / 2)));
     ASSERT_TRUE(bank.getChildFile("Bank 1/Other.bvpreset").replaceWithText("<other><PARAMS/></other>"));
 
     HeadlessHost first, second;

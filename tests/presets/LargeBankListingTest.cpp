@@ -121,8 +121,8 @@ TEST_F(LargeBankListing, ListsAreCompleteWhenTheConstructorReturns)
     EXPECT_EQ(manager->getUserPresets(), listedOneByOne(user));
 }
 
-/** A file changed since it was last tested is tested again, whatever the listing kept of it. */
-TEST_F(LargeBankListing, AChangedFileIsTestedAgain)
+/** A file listed before is not read again unless it changed since. */
+TEST_F(LargeBankListing, AnUnchangedFileIsReadOnceAndAChangedOneAgain)
 {
     const auto a = writePreset("user/A.bvpreset");
     const auto b = writePreset("user/B.bvpreset");
@@ -132,6 +132,16 @@ TEST_F(LargeBankListing, AChangedFileIsTestedAgain)
     juce::Thread::sleep(2100);
     makeManager();
     ASSERT_EQ(manager->getUserPresets(), juce::StringArray(a.getFullPathName(), b.getFullPathName()));
+    // Listed again, neither file is read.
+    std::atomic<int> tested{0};
+    const auto again = PresetListing::list(user, ".bvpreset", "document " + processor.getStateTagName(),
+                                           [&](const juce::File&)
+                                           {
+                                               ++tested;
+                                               return false;
+                                           });
+    EXPECT_EQ(again, juce::StringArray(a.getFullPathName(), b.getFullPathName()));
+    EXPECT_EQ(tested.load(), 0);
 
     // Damaged and repaired with the same size and modification time: the change time tells.
     const auto text = a.loadFileAsString();

@@ -5,22 +5,28 @@
 // that bank, when no file of it has been tested yet. Run it also on two cores:
 //   taskset -c 0,1 build/benchmarks/bench_presets_bundle
 #include "hosts/TemporaryHome.h"
-#include "hosts/vst3/HeadlessHost.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <map>
+#include <memory>
 
 namespace
 {
 double emptyBankMs = 0.0;
+// The session already holds one instance, so the plug-in's module and its message thread are up,
+// as they are when a host adds a second instance.
+std::unique_ptr<juce::AudioPluginInstance> keeper;
 
 /** The user configuration folder with a bank of this many valid presets, in banks of a hundred,
     written once and left to settle (a user's bank was written long before the host starts). */
 juce::File configWithBank(int presets)
 {
-    const auto config = juce::File(juce::String(std::getenv("HOME"))).getChildFile("config-" + juce::String(presets));
+    const auto config =
+        juce::File(juce::String(std::getenv("HOME"))).getChildFile("config-" + juce::String(presets));
     const auto bank = config.getChildFile("Brenvo/sorvel/presets");
     if (bank.isDirectory())
         return config;
@@ -29,7 +35,13 @@ juce::File configWithBank(int presets)
     preset.setAttribute("version", "1.5.0");
     auto* params = preset.createNewChildElement("PARAMS");
     // The parameters of a saved preset.
-    for (const auto* id : {"dryWet", "outputGain", "delaysLink", "phaseLeft", "phaseRight", "inputGainsLink", "leftInputGain", "rightInputGain", "timesLink", "syncLeft", "syncRight", "timeLeft", "timeRight", "timeSyncedLeft", "timeSyncedRight", "feedbackLink", "feedbackLeft", "feedbackRight", "feedbackCrossing", "modLink", "leftModRate", "leftModAmp", "rightModRate", "rightModAmp", "reverse", "drive"})
+    for (const auto* id :
+         {"dryWet",         "outputGain",    "delaysLink",     "phaseLeft",        "phaseRight",
+          "inputGainsLink", "leftInputGain", "rightInputGain", "timesLink",        "syncLeft",
+          "syncRight",      "timeLeft",      "timeRight",      "timeSyncedLeft",   "timeSyncedRight",
+          "feedbackLink",   "feedbackLeft",  "feedbackRight",  "feedbackCrossing", "modLink",
+          "leftModRate",    "leftModAmp",    "rightModRate",   "rightModAmp",      "reverse",
+          "drive"})
         params->setAttribute(id, 0.5);
     const auto text = preset.toString();
     bank.createDirectory();
@@ -43,14 +55,30 @@ juce::File configWithBank(int presets)
     return config;
 }
 
-double createMs(quorin::host::HeadlessHost& host, int expectedPrograms, benchmark::State& state)
+/** The plug-in as a host knows it after its scan. */
+const juce::PluginDescription& description(juce::VST3PluginFormat& format)
 {
+    static const juce::PluginDescription found = [&]
+    {
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile(types, SORVEL_VST3_BUNDLE);
+        return types.isEmpty() ? juce::PluginDescription() : *types[0];
+    }();
+    return found;
+}
+
+/** Creates an instance from the scanned description, as a host adds one to a session: the time
+    until createInstanceFromDescription returns. */
+double createMs(juce::VST3PluginFormat& format, std::unique_ptr<juce::AudioPluginInstance>& instance,
+                int expectedPrograms, benchmark::State& state)
+{
+    juce::String error;
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    const auto error = host.load(juce::File(SORVEL_VST3_BUNDLE));
+    instance = format.createInstanceFromDescription(description(format), 48000.0, 512, error);
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
-    if (error.isNotEmpty())
-        state.SkipWithError(error.toRawUTF8());
-    else if (host.plugin()->getNumPrograms() != expectedPrograms)
+    if (instance == nullptr)
+        state.SkipWithError(("no instance: " + error).toRawUTF8());
+    else if (instance->getNumPrograms() != expectedPrograms)
         state.SkipWithError("the host sees another program count");
     return elapsed;
 }
@@ -59,39 +87,43 @@ void BM_CreateInstance(benchmark::State& state)
 {
     const int presets = (int)state.range(0);
     setenv("XDG_CONFIG_HOME", configWithBank(presets).getFullPathName().toRawUTF8(), 1);
-    quorin::host::HeadlessHost host;
-    // The module is loaded once per process, as a host keeps it.
-    static const bool moduleLoaded = [&] { return createMs(host, presets, state) >= 0.0; }();
-    host.unload();
+    juce::VST3PluginFormat format;
+    if (description(format).name.isEmpty())
+    {
+        state.SkipWithError("no plug-in in " SORVEL_VST3_BUNDLE);
+        return;
+    }
+    std::unique_ptr<juce::AudioPluginInstance> instance;
     static std::map<int, double> first;
     if (first.count(presets) == 0)
     {
-        first[presets] = createMs(host, presets, state);
-        host.unload();
+        if (keeper == nullptr)
+            createMs(format, keeper, presets, state);
+        first[presets] = createMs(format, instance, presets, state);
+        instance.reset();
     }
     double total = 0.0;
     for (auto _ : state)
     {
-        const double ms = createMs(host, presets, state);
+        const double ms = createMs(format, instance, presets, state);
         state.SetIterationTime(ms / 1000.0);
         total += ms;
-        host.unload();
+        instance.reset();
     }
     const double mean = total / (double)juce::jmax<juce::int64>(1, state.iterations());
     if (presets == 0)
         emptyBankMs = mean;
     state.counters["programs"] = presets;
     state.counters["first_ms"] = first[presets];
-    state.counters["cores"] = juce::SystemStats::getNumCpus();
     if (presets > 0 && emptyBankMs > 0.0)
         state.counters["x_empty"] = mean / emptyBankMs;
-    benchmark::DoNotOptimize(moduleLoaded);
 }
 BENCHMARK(BM_CreateInstance)->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The plug-in's folders and settings, and the banks, in a temporary home.
     quorin::test::TemporaryHome home("sorvel-bench-creation");
     if (!home.ready())
         return 1;
@@ -103,6 +135,7 @@ int main(int argc, char** argv)
             result = 1;
         else
             benchmark::RunSpecifiedBenchmarks();
+        keeper.reset();
         benchmark::Shutdown();
     }
     return result;
