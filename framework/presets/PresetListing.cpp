@@ -40,6 +40,13 @@ juce::int64 nanoseconds(const struct timespec& t)
     return (juce::int64)t.tv_sec * 1000000000 + (juce::int64)t.tv_nsec;
 }
 
+// What the walk learnt of a candidate file (a link followed), read relative to its open folder.
+struct FileStat
+{
+    bool exists = false, regular = false;
+    Signature signature;
+};
+
 // Files changed this recently may change again within one tick of the file system's clock without
 // any of the signature's times moving.
 constexpr juce::int64 settledNanoseconds = (juce::int64)2 * 1000000000;
@@ -196,7 +203,7 @@ struct Folder
 // Reads one folder: its preset candidates go to files, its subfolders (links to folders included)
 // to folders when the visits allow them. Folders are read one at a time, so a walk keeps one open.
 void readFolder(const Folder& folder, const std::string& suffix, PresetFolderVisits& visits,
-                std::vector<std::string>& files, std::vector<Folder>& folders)
+                std::vector<std::string>& files, std::vector<FileStat>& stats, std::vector<Folder>& folders)
 {
     DIR* dir = ::opendir(folder.path.c_str());
     if (dir == nullptr)
@@ -227,7 +234,18 @@ void readFolder(const Folder& folder, const std::string& suffix, PresetFolderVis
             }
         }
         if (!isFolder && endsWith(name, suffix))
+        {
+            // One name looked up in the open folder, not the whole path again.
+            FileStat fileStat;
+            struct stat info;
+            if (::fstatat(::dirfd(dir), name, &info, 0) == 0)
+                fileStat = {true, S_ISREG(info.st_mode),
+                            Signature{(juce::uint64)info.st_dev, (juce::uint64)info.st_ino,
+                                      (juce::int64)info.st_size, nanoseconds(info.st_mtim),
+                                      nanoseconds(info.st_ctim)}};
             files.push_back(std::move(path));
+            stats.push_back(fileStat);
+        }
     }
     ::closedir(dir);
     // Where two links lead to one folder, the one that sorts first is followed, whatever order the
@@ -250,40 +268,74 @@ std::string prefixOf(const juce::File& root)
     return rootPath.endsWithChar('/') ? rootPath.toStdString() : rootPath.toStdString() + "/";
 }
 
-// The candidate files below the root, unsorted; stops early when stop returns true after a folder
-// was read.
-std::vector<std::string> walk(const juce::File& root, const juce::String& extension,
-                              const std::function<bool(const std::vector<std::string>&)>& stop = {})
+// The candidate files below the root, unsorted, with what the walk learnt of each; stops early
+// when stop returns true after a folder was read.
+struct Walked
 {
     std::vector<std::string> files;
+    std::vector<FileStat> stats;
+};
+
+Walked walk(const juce::File& root, const juce::String& extension,
+            const std::function<bool(const Walked&)>& stop = {})
+{
+    Walked walked;
     PresetFolderVisits visits;
     if (root.getFullPathName().isEmpty() || extension.isEmpty() || !visits.enter(root, 0))
-        return files;
+        return walked;
     std::vector<Folder> folders{{prefixOf(root), 0}};
     const auto suffix = extension.toStdString();
     while (!folders.empty())
     {
         const auto folder = std::move(folders.back());
         folders.pop_back();
-        readFolder(folder, suffix, visits, files, folders);
-        if (stop && stop(files))
+        readFolder(folder, suffix, visits, walked.files, walked.stats, folders);
+        if (stop && stop(walked))
             break;
     }
-    return files;
+    return walked;
 }
 
-bool testFile(const juce::File& file, const std::string& cacheKey, const PresetListing::FileTest& isPreset,
-              juce::int64 now)
+// The walk's files with their sorted order (from the last listing of the root when the walk read
+// the same files in the same order).
+struct Sorted
 {
-    struct stat info;
-    const auto path = file.getFullPathName();
-    if (::stat(path.toRawUTF8(), &info) != 0)
+    std::shared_ptr<const SortedListings::Listing> listing;
+    std::vector<FileStat> stats; // in the order read
+};
+
+Sorted walkSorted(const juce::File& root, const juce::String& extension)
+{
+    auto walked = walk(root, extension);
+    const auto prefix = prefixOf(root);
+    const auto key = prefix + '\n' + extension.toStdString();
+    auto& sorted = SortedListings::get();
+    auto listing = sorted.find(key);
+    if (listing == nullptr || listing->read != walked.files)
+    {
+        auto order = sortedOrder(walked.files, prefix.size());
+        listing = std::make_shared<const SortedListings::Listing>(
+            SortedListings::Listing{std::move(walked.files), std::move(order)});
+        sorted.keep(key, listing);
+    }
+    return {std::move(listing), std::move(walked.stats)};
+}
+
+juce::File fileOf(const std::string& path)
+{
+    // The walk made the path from an absolute root and plain names.
+    return juce::File::createFileWithoutCheckingPath(juce::String::fromUTF8(path.data(), (int)path.size()));
+}
+
+bool testFile(const juce::File& file, const std::string& path, const FileStat& fileStat,
+              const std::string& cacheKey, const PresetListing::FileTest& isPreset, juce::int64 now)
+{
+    if (!fileStat.exists)
         return false;
-    if (cacheKey.empty() || !S_ISREG(info.st_mode))
+    if (cacheKey.empty() || !fileStat.regular)
         return isPreset(file);
-    const Signature signature{(juce::uint64)info.st_dev, (juce::uint64)info.st_ino, (juce::int64)info.st_size,
-                              nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
-    const auto key = cacheKey + path.toStdString();
+    const auto& signature = fileStat.signature;
+    const auto key = cacheKey + path;
     auto& tested = TestedFiles::get();
     bool valid = false;
     if (tested.find(key, signature, valid))
@@ -297,33 +349,25 @@ bool testFile(const juce::File& file, const std::string& cacheKey, const PresetL
 
 juce::Array<juce::File> PresetListing::findFiles(const juce::File& root, const juce::String& extension)
 {
-    auto files = walk(root, extension);
-    const auto prefix = prefixOf(root);
-    const auto key = prefix + '\n' + extension.toStdString();
-    auto& sorted = SortedListings::get();
-    auto listing = sorted.find(key);
-    if (listing == nullptr || listing->read != files)
-    {
-        auto order = sortedOrder(files, prefix.size());
-        listing = std::make_shared<const SortedListings::Listing>(
-            SortedListings::Listing{std::move(files), std::move(order)});
-        sorted.keep(key, listing);
-    }
+    const auto sorted = walkSorted(root, extension);
     juce::Array<juce::File> result;
-    result.ensureStorageAllocated((int)listing->order.size());
-    for (const int index : listing->order)
-    {
-        const auto& path = listing->read[(size_t)index];
-        result.add(juce::File(juce::String::fromUTF8(path.data(), (int)path.size())));
-    }
+    result.ensureStorageAllocated((int)sorted.listing->order.size());
+    for (const int index : sorted.listing->order)
+        result.add(fileOf(sorted.listing->read[(size_t)index]));
     return result;
 }
 
 juce::StringArray PresetListing::list(const juce::File& root, const juce::String& extension,
                                       const juce::String& testKey, const FileTest& isPreset)
 {
-    const auto files = findFiles(root, extension);
-    const int count = files.size();
+    const auto sorted = walkSorted(root, extension);
+    const auto& order = sorted.listing->order;
+    const auto& paths = sorted.listing->read;
+    const int count = (int)order.size();
+    juce::Array<juce::File> files;
+    files.ensureStorageAllocated(count);
+    for (const int index : order)
+        files.add(fileOf(paths[(size_t)index]));
     std::vector<char> valid((size_t)count, 0);
     const auto cacheKey = testKey.isEmpty() ? std::string() : testKey.toStdString() + '\n';
     struct timespec now;
@@ -338,7 +382,13 @@ juce::StringArray PresetListing::list(const juce::File& root, const juce::String
     {
         for (int start = next.fetch_add(run); start < count; start = next.fetch_add(run))
             for (int i = start; i < juce::jmin(count, start + run); ++i)
-                valid[(size_t)i] = testFile(files.getReference(i), cacheKey, isPreset, nowNs) ? 1 : 0;
+            {
+                const auto index = (size_t)order[(size_t)i];
+                valid[(size_t)i] = testFile(files.getReference(i), paths[index], sorted.stats[index],
+                                            cacheKey, isPreset, nowNs)
+                                       ? 1
+                                       : 0;
+            }
     };
     const int helpers = juce::jmin(maxThreads, availableCores(), count / (4 * run) + 1) - 1;
     std::vector<std::thread> threads;
@@ -367,15 +417,13 @@ juce::StringArray PresetListing::list(const juce::File& root, const juce::String
 
 bool PresetListing::containsFile(const juce::File& root, const juce::String& extension)
 {
-    struct stat info;
+    // A broken link is no file that exists.
     bool found = false;
-    size_t checked = 0;
     walk(root, extension,
-         [&](const std::vector<std::string>& files)
+         [&](const Walked& walked)
          {
-             // A broken link is no file that exists.
-             for (; checked < files.size() && !found; ++checked)
-                 found = ::stat(files[checked].c_str(), &info) == 0;
+             for (const auto& fileStat : walked.stats)
+                 found = found || fileStat.exists;
              return found;
          });
     return found;
