@@ -7,6 +7,7 @@
 #include "framework/presetbrowser/PresetsBrowserComponent.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/presets/PresetFolders.h"
+#include "framework/presets/PresetListing.h"
 #include "framework/services/PluginSettings.h"
 #include "hosts/MessageLoop.h"
 #include "product/processor/OrlamoAudioProcessor.h"
@@ -275,7 +276,7 @@ const juce::File& largeBank()
     return root;
 }
 
-// The host's thread: building an instance (it waits for its bank listings only briefly).
+// The host's thread: building an instance, its lists whole (files tested before are not read again).
 void BM_InstanceCreation_10000FileBank(benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -317,17 +318,16 @@ void BM_InstanceCreation_DefaultPresetSectionRepeated1000Times(benchmark::State&
     createWithDefaultPreset(state, 1000);
 }
 
-// The whole listing, finished in the background while the message loop runs.
-void BM_ListingCompleted_10000FileBank(benchmark::State& state)
+// The same when no file of the bank was tested before in the process: every file is read.
+void BM_InstanceCreation_10000FileBank_FirstListing(benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     largeBank();
     int presets = 0;
     for (auto _ : state)
     {
+        quorin::PresetListing::forgetTestedFiles();
         const auto processor = createProcessor();
-        while (processor->getPresetFileManager()->isListing())
-            quorin::MessageLoop::runFor(1);
         presets = processor->getPresetFileManager()->getUserPresets().size();
     }
     state.counters["presets"] = presets;
@@ -377,7 +377,7 @@ BENCHMARK(BM_BrowserLists_10000FileBank)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_InstanceCreation_10000FileBank)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InstanceCreation_DefaultPresetOneSection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InstanceCreation_DefaultPresetSectionRepeated1000Times)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListingCompleted_10000FileBank)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_InstanceCreation_10000FileBank_FirstListing)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(BM_StateBlock_Fresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StateBlock_SectionsRepeated1000Times)->Unit(benchmark::kMillisecond);

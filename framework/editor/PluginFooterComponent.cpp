@@ -7,6 +7,7 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/presets/PresetFileOrder.h"
+#include "framework/presets/PresetFolderVisits.h"
 
 namespace quorin
 {
@@ -409,8 +410,13 @@ void PluginFooterComponent::buildMidiMenu()
 
 void PluginFooterComponent::addFolderToMidiMenu(PresetFileManager& manager, juce::PopupMenu& menu,
                                                 const juce::File& folder, int& nextId,
-                                                juce::StringArray& files)
+                                                juce::StringArray& files, PresetFolderVisits* visits,
+                                                int depth)
 {
+    // A link loop in a bank is entered once.
+    PresetFolderVisits ownVisits;
+    if (visits == nullptr && !(visits = &ownVisits)->enter(folder, 0))
+        return;
     auto children = folder.findChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles,
                                           false, "*");
     children.sort(comparePresetFiles);
@@ -418,10 +424,10 @@ void PluginFooterComponent::addFolderToMidiMenu(PresetFileManager& manager, juce
     {
         if (child.isDirectory())
         {
-            if (!manager.folderContainsPresets(child))
+            if (!manager.folderContainsPresets(child) || !visits->enter(child, depth + 1))
                 continue;
             juce::PopupMenu sub;
-            addFolderToMidiMenu(manager, sub, child, nextId, files);
+            addFolderToMidiMenu(manager, sub, child, nextId, files, visits, depth + 1);
             menu.addSubMenu(child.getFileName(), sub, true);
         }
         else if (child.hasFileExtension(manager.getFileExtension()))

@@ -16,6 +16,7 @@ namespace quorin
 {
 class PluginEditor;
 class PresetFileManager;
+class PresetFolderVisits;
 
 /** The bar along the bottom of every framework editor: tooltip display, MIDI switch, MIDI menu
     (channel, learn, MIDI-mapping presets), the button that ends learning, and the freezer and
@@ -108,7 +109,8 @@ private:
     std::unique_ptr<AnimatedDrawableButton> createFooterButton(const juce::Path& path);
     void replaceFooterButton(std::unique_ptr<AnimatedDrawableButton>& button, const juce::Path& path);
     void addFolderToMidiMenu(PresetFileManager& manager, juce::PopupMenu& menu, const juce::File& folder,
-                             int& nextId, juce::StringArray& files);
+                             int& nextId, juce::StringArray& files, PresetFolderVisits* visits = nullptr,
+                             int depth = 0);
     void showMidiMenu();
     void showConfirmWindow();
     void applyMidiEnabled(bool enabled);

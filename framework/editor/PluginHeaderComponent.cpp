@@ -9,6 +9,7 @@
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
+#include "framework/presets/PresetFolderVisits.h"
 #include "framework/processor/PluginProcessor.h"
 
 namespace quorin
@@ -542,8 +543,13 @@ void PluginHeaderComponent::buildPresetsMenu()
 }
 
 void PluginHeaderComponent::addFolderToMenu(PresetFileManager& manager, juce::PopupMenu& menu,
-                                            const juce::File& folder, int& nextId, juce::StringArray& files)
+                                            const juce::File& folder, int& nextId, juce::StringArray& files,
+                                            PresetFolderVisits* visits, int depth)
 {
+    // A link loop in a bank is entered once.
+    PresetFolderVisits ownVisits;
+    if (visits == nullptr && !(visits = &ownVisits)->enter(folder, 0))
+        return;
     const auto initPath = manager.getInitPresetFile().getFullPathName();
     auto children = folder.findChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles,
                                           false, "*");
@@ -556,10 +562,10 @@ void PluginHeaderComponent::addFolderToMenu(PresetFileManager& manager, juce::Po
     {
         if (child.isDirectory())
         {
-            if (!manager.folderContainsPresets(child))
+            if (!manager.folderContainsPresets(child) || !visits->enter(child, depth + 1))
                 continue;
             juce::PopupMenu subMenu;
-            addFolderToMenu(manager, subMenu, child, nextId, files);
+            addFolderToMenu(manager, subMenu, child, nextId, files, visits, depth + 1);
             menu.addSubMenu(menuText(child.getFileName()), subMenu, true, nullptr, current.isAChildOf(child));
             continue;
         }

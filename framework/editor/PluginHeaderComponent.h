@@ -15,6 +15,7 @@ class PluginEditor;
 class PluginProcessor;
 class PluginWindowsHolder;
 class PresetFileManager;
+class PresetFolderVisits;
 
 /** The bar across the top of the editor: the current preset's name with its modified mark, steps to
     the previous and next preset, the presets and clipboard menus, two A/B states, undo and redo, and
@@ -72,7 +73,8 @@ public:
     // Presets menu
     void buildPresetsMenu();
     void addFolderToMenu(PresetFileManager& manager, juce::PopupMenu& menu, const juce::File& folder,
-                         int& nextId, juce::StringArray& files);
+                         int& nextId, juce::StringArray& files, PresetFolderVisits* visits = nullptr,
+                         int depth = 0);
     void showPresetsMenu();
     static void presetsMenuItemChosen(int result, PluginHeaderComponent* header);
     void loadMenuPreset(int index);

@@ -1,6 +1,7 @@
 #include "framework/presetbrowser/PresetListScanner.h"
 
 #include "framework/presets/PresetFileOrder.h"
+#include "framework/presets/PresetFolderVisits.h"
 
 namespace quorin
 {
@@ -54,8 +55,17 @@ bool PresetListScanner::collect(const juce::File& folder, const FileTest& isPres
                                 const std::function<bool()>& shouldStop,
                                 const std::function<void()>& afterEachFile)
 {
-    if (folder.getFullPathName().isEmpty() || !folder.isDirectory())
+    PresetFolderVisits visits;
+    if (folder.getFullPathName().isEmpty() || !visits.enter(folder, 0))
         return true;
+    return collect(folder, 0, visits, isPreset, paths, shouldStop, afterEachFile);
+}
+
+bool PresetListScanner::collect(const juce::File& folder, int depth, PresetFolderVisits& visits,
+                                const FileTest& isPreset, juce::StringArray& paths,
+                                const std::function<bool()>& shouldStop,
+                                const std::function<void()>& afterEachFile)
+{
     auto entries = folder.findChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles,
                                          false, "*");
     if (entries.size() >= 2)
@@ -67,9 +77,13 @@ bool PresetListScanner::collect(const juce::File& folder, const FileTest& isPres
     {
         if (shouldStop && shouldStop())
             return false;
+        if (!visits.countEntry())
+            return true;
         if (entry.isDirectory())
         {
-            if (!collect(entry, isPreset, paths, shouldStop, afterEachFile))
+            // A link to a folder entered before (a link loop) or a tree too deep is left out.
+            if (visits.enter(entry, depth + 1) &&
+                !collect(entry, depth + 1, visits, isPreset, paths, shouldStop, afterEachFile))
                 return false;
         }
         else if (isPreset(entry))

@@ -6,6 +6,8 @@
 
 namespace quorin
 {
+class PresetFolderVisits;
+
 /** Lists the preset files below a folder on its own thread, depth first in natural order of the
     full paths (a subfolder's presets stand where the subfolder sorts), and hands the paths to the
     message thread in batches as they are found. Starting a new scan abandons the running one. */
@@ -26,12 +28,16 @@ public:
     void cancel();
     bool isScanning() const noexcept { return scanning; }
 
-    /** The listing itself, on the calling thread; false when stopped early by shouldStop. */
+    /** The listing itself, on the calling thread; false when stopped early by shouldStop. Folders
+        are entered within the bounds of PresetFolderVisits (a link loop is entered once). */
     static bool collect(const juce::File& folder, const FileTest& isPreset, juce::StringArray& paths,
                         const std::function<bool()>& shouldStop = {},
                         const std::function<void()>& afterEachFile = {});
 
 private:
+    static bool collect(const juce::File& folder, int depth, PresetFolderVisits& visits,
+                        const FileTest& isPreset, juce::StringArray& paths,
+                        const std::function<bool()>& shouldStop, const std::function<void()>& afterEachFile);
     void run() override;
     void handleAsyncUpdate() override;
     void publish(bool finished);

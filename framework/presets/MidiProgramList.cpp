@@ -2,8 +2,8 @@
 
 #include "framework/core/SafeXml.h"
 #include "framework/presets/PresetFileManager.h"
-#include "framework/presets/PresetFileOrder.h"
 #include "framework/presets/PresetFolders.h"
+#include "framework/presets/PresetListing.h"
 
 namespace quorin
 {
@@ -16,9 +16,8 @@ void MidiProgramList::loadOnce(const juce::File& folder,
     loaded = true;
 
     ensureFolder(folder);
-    auto files =
-        folder.findChildFiles(juce::File::findFiles | juce::File::ignoreHiddenFiles, true, "*.bvpreset");
-    std::sort(files.begin(), files.end(), comparePresetFiles);
+    // Bounded like a bank's listing: a link loop in the folder ends.
+    const auto files = PresetListing::findFiles(folder, ".bvpreset");
 
     for (const auto& file : files)
     {

@@ -3,6 +3,7 @@
 #include "framework/core/SafeXml.h"
 #include "framework/presets/PresetFileOrder.h"
 #include "framework/presets/PresetFolders.h"
+#include "framework/presets/PresetListing.h"
 #include "framework/presets/PresetLocation.h"
 #include "framework/services/AtomicFileWriter.h"
 #include "framework/services/PluginSettings.h"
@@ -35,14 +36,6 @@ std::unique_ptr<juce::XmlElement> parseDocumentOf(const juce::File& file, const 
     return xml != nullptr && xml->getTagName().equalsIgnoreCase(tagName) ? std::move(xml) : nullptr;
 }
 
-// In a plug-in the host builds a manager on its own thread while JUCE's message thread delivers
-// finished listings, so listings are only touched under this lock.
-juce::CriticalSection& listingLock()
-{
-    static juce::CriticalSection lock;
-    return lock;
-}
-
 bool samePath(const juce::File& a, const juce::File& b)
 {
     return a.getFullPathName() == b.getFullPathName();
@@ -68,9 +61,11 @@ PresetFileManager::LoadPresetFileAction::LoadPresetFileAction(PresetFileManager*
 // state it already has.
 bool PresetFileManager::LoadPresetFileAction::perform()
 {
+    bool applied = false;
     if (manager->wouldLoad(file))
         if (auto xml = SafeXml::parse(file))
-            manager->applyState(*xml, file);
+            applied = manager->applyState(*xml, file);
+    manager->actionApplied = applied;
     return true;
 }
 
@@ -96,23 +91,12 @@ PresetFileManager::PresetFileManager(const Owner& ownerToUse, PresetStateManager
         stateManagers.add(stateManager);
     extension = fileExtension.startsWithChar('.') ? fileExtension : "." + fileExtension;
 
-    listingsUpdater.callback = [this]
-    {
-        if (constructed.load())
-            takeFinishedListings();
-    };
     factoryFolder = factory;
     designersFolder = designers;
     userFolder = user;
-    // The three roots are listed together, so building the manager waits once for all of them.
+    // Whole lists before the constructor returns: a host reads the program count only now.
     for (auto root : {factoryRoot, designersRoot, userRoot})
-        startListing(root);
-    waitForListings({factoryRoot, designersRoot, userRoot}, listingWaitMs);
-    for (auto root : {factoryRoot, designersRoot, userRoot})
-    {
-        takeListing(root);
-        sendPresetsChanged(root);
-    }
+        rescan(root);
     setDefaultMaxRecentFiles();
 
     if (settings != nullptr)
@@ -128,20 +112,10 @@ PresetFileManager::PresetFileManager(const Owner& ownerToUse, PresetStateManager
     for (auto& manager : stateManagers)
         if (manager != nullptr)
             stateRegistrations.push_back(manager->addListener(this));
-
-    // Listings that finished while the constructor ran are taken on the message thread from now on.
-    constructed.store(true);
-    listingsUpdater.triggerAsyncUpdate();
 }
 
 PresetFileManager::~PresetFileManager()
 {
-    {
-        const juce::ScopedLock sl(listingLock());
-        for (auto& listing : listings)
-            listing.reset();
-    }
-    listingsUpdater.cancelPendingUpdate();
     stateRegistrations.clear();
     cancelPendingUpdate();
 }
@@ -189,6 +163,7 @@ void PresetFileManager::handleAsyncUpdate()
 void PresetFileManager::setCurrentFile(const juce::File& file)
 {
     deliverPendingDirtyNotice();
+    const std::lock_guard<std::mutex> sl(listsLock);
     currentFile = file;
 }
 
@@ -300,13 +275,7 @@ juce::String PresetFileManager::getPresetFileAuthor(const juce::File& file) cons
 
 bool PresetFileManager::folderContainsPresets(const juce::File& folder) const
 {
-    if (folder.getFullPathName().isEmpty() || !folder.isDirectory())
-        return false;
-    for (const auto& entry : juce::RangedDirectoryIterator(
-             folder, true, "*" + extension, juce::File::findFiles | juce::File::ignoreHiddenFiles))
-        if (entry.getFile().exists())
-            return true;
-    return false;
+    return PresetListing::containsFile(folder, extension);
 }
 
 juce::StringArray& PresetFileManager::listOf(Root root)
@@ -317,72 +286,6 @@ juce::StringArray& PresetFileManager::listOf(Root root)
 const juce::File& PresetFileManager::folderOf(Root root) const
 {
     return root == factoryRoot ? factoryFolder : root == designersRoot ? designersFolder : userFolder;
-}
-
-void PresetFileManager::startListing(Root root)
-{
-    const juce::ScopedLock sl(listingLock());
-    listings[root].reset();
-    // Files found by the wildcard have the extension, so a file is listed when it is a document of
-    // this product: the test reads nothing the message thread changes.
-    const auto tagName = getStateTagName();
-    listings[root] = std::make_unique<PresetListing>(
-        folderOf(root), "*" + extension,
-        [tagName](const juce::File& file) { return parseDocumentOf(file, tagName) != nullptr; },
-        [this] { listingsUpdater.triggerAsyncUpdate(); });
-}
-
-void PresetFileManager::waitForListings(std::initializer_list<Root> roots, int milliseconds)
-{
-    const juce::ScopedLock sl(listingLock());
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)milliseconds;
-    for (auto root : roots)
-    {
-        const auto& listing = listings[root];
-        if (listing == nullptr)
-            continue;
-        const auto now = juce::Time::getMillisecondCounter();
-        if (!listing->waitUntilFinished(now >= end ? 0 : (int)(end - now), listingMinimumWork))
-            return;
-    }
-}
-
-void PresetFileManager::takeListing(Root root)
-{
-    const juce::ScopedLock sl(listingLock());
-    auto& listing = listings[root];
-    if (listing == nullptr)
-        return;
-    const bool finished = listing->isFinished();
-    auto found = listing->getFound();
-    listOf(root).swapWith(found);
-    if (finished)
-        listing.reset();
-}
-
-void PresetFileManager::takeFinishedListings()
-{
-    for (auto root : {factoryRoot, designersRoot, userRoot})
-    {
-        bool finished = false;
-        {
-            const juce::ScopedLock sl(listingLock());
-            finished = listings[root] != nullptr && listings[root]->isFinished();
-            if (finished)
-                takeListing(root);
-        }
-        if (finished)
-            sendPresetsChanged(root);
-    }
-}
-
-bool PresetFileManager::isListing() const
-{
-    const juce::ScopedLock sl(listingLock());
-    for (const auto& listing : listings)
-        if (listing != nullptr)
-            return true;
-    return false;
 }
 
 void PresetFileManager::sendPresetsChanged(Root root)
@@ -397,9 +300,16 @@ void PresetFileManager::sendPresetsChanged(Root root)
 
 void PresetFileManager::rescan(Root root)
 {
-    startListing(root);
-    waitForListings({root}, listingWaitMs);
-    takeListing(root);
+    // Files found by the wildcard have the extension, so a file is listed when it is a document of
+    // this product: the test reads nothing that changes, and its outcome depends on the tag alone.
+    const auto tagName = getStateTagName();
+    auto found = PresetListing::list(folderOf(root), extension, "document " + tagName,
+                                     [tagName](const juce::File& file)
+                                     { return parseDocumentOf(file, tagName) != nullptr; });
+    {
+        const std::lock_guard<std::mutex> sl(listsLock);
+        listOf(root).swapWith(found);
+    }
     sendPresetsChanged(root);
 }
 
@@ -420,10 +330,59 @@ void PresetFileManager::scanUserPresets()
 
 juce::StringArray PresetFileManager::getProgramList() const
 {
+    const std::lock_guard<std::mutex> sl(listsLock);
     juce::StringArray programs(userPresets);
     programs.addArray(factoryPresets);
     programs.addArray(designersPresets);
     return programs;
+}
+
+int PresetFileManager::getNumPrograms() const
+{
+    const std::lock_guard<std::mutex> sl(listsLock);
+    return userPresets.size() + factoryPresets.size() + designersPresets.size();
+}
+
+const juce::String& PresetFileManager::programAt(int index) const
+{
+    static const juce::String none;
+    for (const auto* list : {&userPresets, &factoryPresets, &designersPresets})
+    {
+        if (juce::isPositiveAndBelow(index, list->size()))
+            return list->getReference(index);
+        index -= list->size();
+    }
+    return none;
+}
+
+juce::String PresetFileManager::getProgramPath(int index) const
+{
+    const std::lock_guard<std::mutex> sl(listsLock);
+    return index < 0 ? juce::String() : programAt(index);
+}
+
+int PresetFileManager::getProgramIndex(const juce::String& path, bool ignoreCase) const
+{
+    const std::lock_guard<std::mutex> sl(listsLock);
+    int offset = 0;
+    for (const auto* list : {&userPresets, &factoryPresets, &designersPresets})
+    {
+        const int index = list->indexOf(path, ignoreCase);
+        if (index >= 0)
+            return offset + index;
+        offset += list->size();
+    }
+    return -1;
+}
+
+int PresetFileManager::getCurrentProgramIndex() const
+{
+    juce::String path;
+    {
+        const std::lock_guard<std::mutex> sl(listsLock);
+        path = currentFile.getFullPathName();
+    }
+    return getProgramIndex(path, true);
 }
 
 juce::File PresetFileManager::getInitPresetFile() const
@@ -495,7 +454,7 @@ bool PresetFileManager::loadPresetFile(const juce::File& file, juce::UndoManager
                 if (auto* manager = self.get())
                     manager->loadPresetFileNow(file, undoManagerToUse);
             });
-        return true;
+        return false;
     }
     return loadPresetFileNow(file, undoManagerToUse);
 }
@@ -505,19 +464,18 @@ bool PresetFileManager::loadPresetFileNow(const juce::File& file, juce::UndoMana
     if (!isValidPresetFile(file))
         return false;
     if (samePath(file, currentFile) && !dirty.load())
-        return true;
+        return false;
     if (undoManagerToUse == nullptr)
     {
         const auto xml = SafeXml::parse(file);
-        if (xml != nullptr)
-            applyState(*xml, file);
-        return xml != nullptr;
+        return xml != nullptr && applyState(*xml, file);
     }
     undoManagerToUse->beginNewTransaction({});
     auto action = std::make_unique<LoadPresetFileAction>(this, file);
     writeState(action->state);
+    actionApplied = false;
     undoManagerToUse->perform(action.release());
-    return true;
+    return actionApplied;
 }
 
 bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File& file)
@@ -710,7 +668,10 @@ bool PresetFileManager::deletePreset(const juce::File& file)
 {
     if (isInReadOnlyBank(file) || !Trash::moveToTrash(file))
         return false;
-    userPresets.removeString(file.getFullPathName());
+    {
+        const std::lock_guard<std::mutex> sl(listsLock);
+        userPresets.removeString(file.getFullPathName());
+    }
     if (samePath(file, currentFile))
         setCurrentFile({});
     notify([&](auto& l) { l.presetDeleted(this, file, file.getFileNameWithoutExtension()); });

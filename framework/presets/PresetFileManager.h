@@ -3,7 +3,6 @@
 #include "framework/core/PresetStateManager.h"
 #include "framework/core/RealtimeAsyncUpdater.h"
 #include "framework/presets/PresetFileManagerListener.h"
-#include "framework/presets/PresetListing.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
@@ -11,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace quorin
@@ -24,7 +24,10 @@ class PluginSettings;
 
     Used on the message thread. The one exception is stateChanged, which a parameter change from the
     host or MIDI makes on the audio thread: the modified flag is atomic there and the notification is
-    handed to the message thread, ahead of any later notification. */
+    handed to the message thread, ahead of any later notification. The program functions
+    (getProgramList, getNumPrograms, getProgramPath, getProgramIndex, getCurrentProgramIndex) may be
+    called on any thread: the lists and the current file change only under a lock of this manager,
+    which they take. The lists are complete when the constructor returns. */
 class PresetFileManager : public PresetStateManager::Listener, private RealtimeAsyncUpdater
 {
 public:
@@ -70,9 +73,16 @@ public:
 
     //==============================================================================
     /** Loads a valid preset file unless it is the current one and unmodified. With an undo manager
-        the load is one undoable step; a load that changes nothing records none. False when the
-        file was refused as no readable preset (damaged, cut short, too large, not a regular file),
-        so a caller can tell the user. */
+        the load is one undoable step (recorded even when the file applies nothing); loading the
+        current unmodified preset records none. Off the message thread a load with an undo manager
+        is queued for the message thread.
+
+        Returns true only when this call applied the file's values: a state manager of this
+        manager read its section, and the file became the current preset. False when the file was
+        refused as no readable preset (damaged, cut short, too large, not a regular file), when it
+        is the current unmodified preset, when no state manager reads any section of it (a
+        MIDI-mapping file given to the main manager: nothing changes), and when the load was only
+        queued (what it does later is not reported). */
     bool loadPresetFile(const juce::File& file, juce::UndoManager* undoManager);
 
     /** Applies a preset's XML (file = that preset) or a state's XML (file empty). Only a state's
@@ -138,24 +148,21 @@ public:
     bool isDesignersFolderEmpty() const { return !folderContainsPresets(designersFolder); }
     bool isUserFolderEmpty() const { return !folderContainsPresets(userFolder); }
 
-    /** Each rebuilds one list. Listing a large bank takes long, so it runs on a background thread:
-        the call waits about listingWaitMs for it, keeps what was found by then and tells the
-        listeners; when the rest arrives later (on the message thread) the list is replaced and
-        they are told again. */
+    /** Each rebuilds one list whole before it returns (see PresetListing), then tells the
+        listeners. */
     void scanFactoryPresets();
     void scanDesignersPresets();
     void scanUserPresets();
-    /** Whether a list is still being completed in the background. */
-    bool isListing() const;
 
-    /** How long building the manager or rescanning a root waits for a listing, and the work it
-        lets the listing do first whatever the time (see PresetListing::waitUntilFinished): a bank
-        of a few hundred presets is always listed whole. */
-    static constexpr int listingWaitMs = 30;
-    static constexpr int listingMinimumWork = 1024;
-
-    /** User presets, then factory, then designers: the host's program list. */
+    /** User presets, then factory, then designers: the host's program list. Any thread. */
     juce::StringArray getProgramList() const;
+    /** The size of the program list, and one entry of it (empty when out of range). Any thread. */
+    int getNumPrograms() const;
+    juce::String getProgramPath(int index) const;
+    /** The index of a path in the program list (case-sensitive or not), -1 when absent. Any thread. */
+    int getProgramIndex(const juce::String& path, bool ignoreCase) const;
+    /** The index of the current file in the program list, ignoring case; -1 when absent. Any thread. */
+    int getCurrentProgramIndex() const;
     juce::File getInitPresetFile() const;
     juce::File getFirstPresetOfCurrentRoot() const;
 
@@ -204,13 +211,10 @@ private:
         userRoot,
         numRoots
     };
-    void startListing(Root root);
-    void waitForListings(std::initializer_list<Root> roots, int milliseconds);
     void rescan(Root root);
-    /** Takes what the root's listing found into its list, and the listing when it has finished. */
-    void takeListing(Root root);
-    void takeFinishedListings();
     void sendPresetsChanged(Root root);
+    /** The entry at an index of the program list; the caller holds listsLock. */
+    const juce::String& programAt(int index) const;
     juce::StringArray& listOf(Root root);
     const juce::File& folderOf(Root root) const;
     bool isInReadOnlyBank(const juce::File& file) const;
@@ -237,18 +241,11 @@ private:
     // delivered on the message thread before anything else is sent.
     std::atomic<bool> dirtyNoticePending{false};
 
-    // Brings finished listings to the message thread; declared before the listings, which call it
-    // until they are destroyed.
-    struct ListingsUpdater : juce::AsyncUpdater
-    {
-        std::function<void()> callback;
-        void handleAsyncUpdate() override { callback(); }
-    };
-    ListingsUpdater listingsUpdater;
-    /** Set once the constructor is done: a host may build the manager on its own thread while the
-        plug-in's message thread already handles finished listings. */
-    std::atomic<bool> constructed{false};
-    std::unique_ptr<PresetListing> listings[numRoots];
+    // Guards the three lists and currentFile where they change, and every read of them from
+    // another thread (the program functions). This manager's own: no listing holds it.
+    mutable std::mutex listsLock;
+    // What the last LoadPresetFileAction::perform applied.
+    bool actionApplied = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PresetFileManager)
     JUCE_DECLARE_NON_COPYABLE(PresetFileManager)

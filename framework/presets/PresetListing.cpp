@@ -1,99 +1,437 @@
 #include "framework/presets/PresetListing.h"
 
-#include "framework/presets/PresetFileOrder.h"
+#include "framework/presets/PresetFolderVisits.h"
+
+#include <dirent.h>
+#include <sched.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace quorin
 {
-// One thread for every listing of the process: listings of one instance follow each other, and
-// many instances do not start many threads.
-struct PresetListing::Pool
+namespace
 {
-    juce::ThreadPool threads{1};
+// What a file's outcome is kept with: any write changes the change time, which no user can set.
+struct Signature
+{
+    juce::uint64 device = 0, inode = 0;
+    juce::int64 size = 0, modified = 0, changed = 0;
+
+    bool operator==(const Signature& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified == other.modified && changed == other.changed;
+    }
 };
 
-PresetListing::PresetListing(const juce::File& rootToList, const juce::String& wildcardToUse, FileTest test,
-                             std::function<void()> finishedCallback)
-    : juce::ThreadPoolJob("Preset listing"), root(rootToList), wildcard(wildcardToUse),
-      isPreset(std::move(test)), onFinished(std::move(finishedCallback))
+juce::int64 nanoseconds(const struct timespec& t)
 {
-    pool->threads.addJob(this, false);
+    return (juce::int64)t.tv_sec * 1000000000 + (juce::int64)t.tv_nsec;
 }
 
-PresetListing::~PresetListing()
+// What the walk learnt of a candidate file (a link followed), read relative to its open folder.
+struct FileStat
 {
-    // The job stops between two files; one file is read within a bounded size.
-    pool->threads.removeJob(this, true, -1);
-}
+    bool exists = false, regular = false;
+    Signature signature;
+};
 
-bool PresetListing::waitUntilFinished(int milliseconds, int minimumWork)
+// Files changed this recently may change again within one tick of the file system's clock without
+// any of the signature's times moving.
+constexpr juce::int64 settledNanoseconds = (juce::int64)2 * 1000000000;
+
+// The outcomes of the process, in shards so that threads of different listings rarely meet on one
+// lock, and then only for one look-up.
+class TestedFiles
 {
-    const auto start = juce::Time::getMillisecondCounter();
-    for (;;)
+public:
+    static TestedFiles& get()
     {
-        const auto elapsed = (int)(juce::Time::getMillisecondCounter() - start);
-        if (elapsed >= milliseconds && work.load() >= minimumWork)
-            return finishedEvent.wait(0);
-        if (finishedEvent.wait(juce::jlimit(1, 5, milliseconds - elapsed)))
-            return true;
+        static TestedFiles instance;
+        return instance;
     }
+
+    bool find(const std::string& key, const Signature& signature, bool& valid)
+    {
+        auto& shard = shardOf(key);
+        const std::lock_guard<std::mutex> sl(shard.lock);
+        const auto it = shard.entries.find(key);
+        if (it == shard.entries.end() || !(it->second.signature == signature))
+            return false;
+        valid = it->second.valid;
+        return true;
+    }
+
+    void keep(const std::string& key, const Signature& signature, bool valid)
+    {
+        auto& shard = shardOf(key);
+        const std::lock_guard<std::mutex> sl(shard.lock);
+        // A bound on memory: a shard that grew past it starts again.
+        if (shard.entries.size() >= maxEntriesPerShard)
+            shard.entries.clear();
+        shard.entries[key] = {signature, valid};
+    }
+
+    void clear()
+    {
+        for (auto& shard : shards)
+        {
+            const std::lock_guard<std::mutex> sl(shard.lock);
+            shard.entries.clear();
+        }
+    }
+
+private:
+    struct Entry
+    {
+        Signature signature;
+        bool valid = false;
+    };
+    struct Shard
+    {
+        std::mutex lock;
+        std::unordered_map<std::string, Entry> entries;
+    };
+    static constexpr size_t numShards = 64;
+    static constexpr size_t maxEntriesPerShard = 8192;
+
+    Shard& shardOf(const std::string& key) { return shards[std::hash<std::string>{}(key) % numShards]; }
+
+    std::array<Shard, numShards> shards;
+};
+
+// The sorted order of the last listing of each root, with the files as that walk read them: a walk
+// that reads the same files in the same order takes that order without comparing any two paths.
+class SortedListings
+{
+public:
+    struct Listing
+    {
+        std::vector<std::string> read;
+        std::vector<int> order;
+    };
+
+    static SortedListings& get()
+    {
+        static SortedListings instance;
+        return instance;
+    }
+
+    std::shared_ptr<const Listing> find(const std::string& key)
+    {
+        const std::lock_guard<std::mutex> sl(lock);
+        const auto it = listings.find(key);
+        return it != listings.end() ? it->second : nullptr;
+    }
+
+    void keep(const std::string& key, std::shared_ptr<const Listing> listing)
+    {
+        const std::lock_guard<std::mutex> sl(lock);
+        if (listings.size() >= 256)
+            listings.clear();
+        listings[key] = std::move(listing);
+    }
+
+    void clear()
+    {
+        const std::lock_guard<std::mutex> sl(lock);
+        listings.clear();
+    }
+
+private:
+    std::mutex lock;
+    std::unordered_map<std::string, std::shared_ptr<const Listing>> listings;
+};
+
+// The order of comparePresetFiles for files below one root. Whole paths that share the root's
+// prefix compare as their rest from the prefix's last "/" on (the natural comparison passes the
+// shared prefix character by character and is at that "/" in the same state), which spares
+// comparing the root's path again and again.
+std::vector<int> sortedOrder(const std::vector<std::string>& files, size_t prefixLength)
+{
+    std::vector<juce::String> rests;
+    rests.reserve(files.size());
+    for (const auto& path : files)
+        rests.push_back(
+            juce::String::fromUTF8(path.data() + prefixLength - 1, (int)(path.size() - prefixLength + 1)));
+    std::vector<int> order(files.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = (int)i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b)
+                     { return rests[(size_t)a].compareNatural(rests[(size_t)b], false) < 0; });
+    return order;
 }
 
-bool PresetListing::isFinished() const
+// More threads than this gain nothing: reading a document takes JUCE's one process-wide lock of
+// attribute names for every attribute, and the threads then mostly wait for each other.
+constexpr int maxThreads = 2;
+
+int availableCores()
 {
-    const juce::ScopedLock sl(lock);
-    return finished;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) == 0)
+        return juce::jmax(1, CPU_COUNT(&set));
+    return juce::jmax(1, (int)std::thread::hardware_concurrency());
 }
 
-juce::StringArray PresetListing::getFound() const
+bool endsWith(const char* name, const std::string& suffix)
 {
-    const juce::ScopedLock sl(lock);
+    const auto length = std::strlen(name);
+    return length >= suffix.size() &&
+           std::memcmp(name + length - suffix.size(), suffix.data(), suffix.size()) == 0;
+}
+
+struct Folder
+{
+    std::string path; // ends with "/"
+    int depth = 0;
+};
+
+// Reads one folder: its preset candidates go to files, its subfolders (links to folders included)
+// to folders when the visits allow them. Folders are read one at a time, so a walk keeps one open.
+void readFolder(const Folder& folder, const std::string& suffix, PresetFolderVisits& visits,
+                std::vector<std::string>& files, std::vector<FileStat>& stats, std::vector<Folder>& folders)
+{
+    DIR* dir = ::opendir(folder.path.c_str());
+    if (dir == nullptr)
+        return;
+    struct Subfolder
+    {
+        std::string path;
+        juce::uint64 device, inode;
+    };
+    std::vector<Subfolder> subfolders;
+    while (const auto* entry = ::readdir(dir))
+    {
+        if (!visits.countEntry())
+            break;
+        const char* name = entry->d_name;
+        if (name[0] == '.')
+            continue; // hidden, or "." and ".."
+        auto path = folder.path + name;
+        bool isFolder = false;
+        if (entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+        {
+            // A link counts as what it leads to; a broken one is a file, as JUCE lists it.
+            struct stat info;
+            if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            {
+                isFolder = true;
+                subfolders.push_back({path, (juce::uint64)info.st_dev, (juce::uint64)info.st_ino});
+            }
+        }
+        if (!isFolder && endsWith(name, suffix))
+        {
+            // One name looked up in the open folder, not the whole path again.
+            FileStat fileStat;
+            struct stat info;
+            if (::fstatat(::dirfd(dir), name, &info, 0) == 0)
+                fileStat = {true, S_ISREG(info.st_mode),
+                            Signature{(juce::uint64)info.st_dev, (juce::uint64)info.st_ino,
+                                      (juce::int64)info.st_size, nanoseconds(info.st_mtim),
+                                      nanoseconds(info.st_ctim)}};
+            files.push_back(std::move(path));
+            stats.push_back(fileStat);
+        }
+    }
+    ::closedir(dir);
+    // Where two links lead to one folder, the one that sorts first is followed, whatever order the
+    // file system reads them in.
+    std::sort(subfolders.begin(), subfolders.end(),
+              [](const Subfolder& a, const Subfolder& b)
+              { return juce::String(a.path).compareNatural(juce::String(b.path), false) < 0; });
+    std::vector<Folder> entered;
+    for (auto& subfolder : subfolders)
+        if (visits.enter(subfolder.device, subfolder.inode, folder.depth + 1))
+            entered.push_back({std::move(subfolder.path) + "/", folder.depth + 1});
+    // Depth first, the first folder next.
+    folders.insert(folders.end(), std::make_move_iterator(entered.rbegin()),
+                   std::make_move_iterator(entered.rend()));
+}
+
+std::string prefixOf(const juce::File& root)
+{
+    const auto rootPath = root.getFullPathName();
+    return rootPath.endsWithChar('/') ? rootPath.toStdString() : rootPath.toStdString() + "/";
+}
+
+// The candidate files below the root, unsorted, with what the walk learnt of each; stops early
+// when stop returns true after a folder was read.
+struct Walked
+{
+    std::vector<std::string> files;
+    std::vector<FileStat> stats;
+};
+
+Walked walk(const juce::File& root, const juce::String& extension,
+            const std::function<bool(const Walked&)>& stop = {})
+{
+    Walked walked;
+    PresetFolderVisits visits;
+    if (root.getFullPathName().isEmpty() || extension.isEmpty() || !visits.enter(root, 0))
+        return walked;
+    std::vector<Folder> folders{{prefixOf(root), 0}};
+    const auto suffix = extension.toStdString();
+    while (!folders.empty())
+    {
+        const auto folder = std::move(folders.back());
+        folders.pop_back();
+        readFolder(folder, suffix, visits, walked.files, walked.stats, folders);
+        if (stop && stop(walked))
+            break;
+    }
+    return walked;
+}
+
+// The walk's files with their sorted order (from the last listing of the root when the walk read
+// the same files in the same order).
+struct Sorted
+{
+    std::shared_ptr<const SortedListings::Listing> listing;
+    std::vector<FileStat> stats; // in the order read
+};
+
+Sorted walkSorted(const juce::File& root, const juce::String& extension)
+{
+    auto walked = walk(root, extension);
+    const auto prefix = prefixOf(root);
+    const auto key = prefix + '\n' + extension.toStdString();
+    auto& sorted = SortedListings::get();
+    auto listing = sorted.find(key);
+    if (listing == nullptr || listing->read != walked.files)
+    {
+        auto order = sortedOrder(walked.files, prefix.size());
+        listing = std::make_shared<const SortedListings::Listing>(
+            SortedListings::Listing{std::move(walked.files), std::move(order)});
+        sorted.keep(key, listing);
+    }
+    return {std::move(listing), std::move(walked.stats)};
+}
+
+juce::File fileOf(const std::string& path)
+{
+    // The walk made the path from an absolute root and plain names.
+    return juce::File::createFileWithoutCheckingPath(juce::String::fromUTF8(path.data(), (int)path.size()));
+}
+
+bool testFile(const juce::File& file, const std::string& path, const FileStat& fileStat,
+              const std::string& cacheKey, const PresetListing::FileTest& isPreset, juce::int64 now)
+{
+    if (!fileStat.exists)
+        return false;
+    if (cacheKey.empty() || !fileStat.regular)
+        return isPreset(file);
+    const auto& signature = fileStat.signature;
+    const auto key = cacheKey + path;
+    auto& tested = TestedFiles::get();
+    bool valid = false;
+    if (tested.find(key, signature, valid))
+        return valid;
+    valid = isPreset(file);
+    if (now - signature.changed > settledNanoseconds && now - signature.modified > settledNanoseconds)
+        tested.keep(key, signature, valid);
+    return valid;
+}
+} // namespace
+
+juce::Array<juce::File> PresetListing::findFiles(const juce::File& root, const juce::String& extension)
+{
+    const auto sorted = walkSorted(root, extension);
+    juce::Array<juce::File> result;
+    result.ensureStorageAllocated((int)sorted.listing->order.size());
+    for (const int index : sorted.listing->order)
+        result.add(fileOf(sorted.listing->read[(size_t)index]));
+    return result;
+}
+
+juce::StringArray PresetListing::list(const juce::File& root, const juce::String& extension,
+                                      const juce::String& testKey, const FileTest& isPreset)
+{
+    const auto sorted = walkSorted(root, extension);
+    const auto& order = sorted.listing->order;
+    const auto& paths = sorted.listing->read;
+    const int count = (int)order.size();
+    juce::Array<juce::File> files;
+    files.ensureStorageAllocated(count);
+    for (const int index : order)
+        files.add(fileOf(paths[(size_t)index]));
+    std::vector<char> valid((size_t)count, 0);
+    const auto cacheKey = testKey.isEmpty() ? std::string() : testKey.toStdString() + '\n';
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto nowNs = nanoseconds(now);
+
+    // Files are handed out in small runs, so a slow file (a large or damaged one) holds up one
+    // thread while the others go on.
+    constexpr int run = 16;
+    std::atomic<int> next{0};
+    const auto work = [&]
+    {
+        for (int start = next.fetch_add(run); start < count; start = next.fetch_add(run))
+            for (int i = start; i < juce::jmin(count, start + run); ++i)
+            {
+                const auto index = (size_t)order[(size_t)i];
+                valid[(size_t)i] = testFile(files.getReference(i), paths[index], sorted.stats[index],
+                                            cacheKey, isPreset, nowNs)
+                                       ? 1
+                                       : 0;
+            }
+    };
+    const int helpers = juce::jmin(maxThreads, availableCores(), count / (4 * run) + 1) - 1;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < helpers; ++i)
+    {
+        try
+        {
+            threads.emplace_back(work);
+        }
+        catch (const std::system_error&)
+        {
+            break; // no thread to be had: the calling thread does the rest
+        }
+    }
+    work();
+    for (auto& thread : threads)
+        thread.join();
+
+    juce::StringArray presets;
+    presets.ensureStorageAllocated(count);
+    for (int i = 0; i < count; ++i)
+        if (valid[(size_t)i] != 0)
+            presets.add(files.getReference(i).getFullPathName());
+    return presets;
+}
+
+bool PresetListing::containsFile(const juce::File& root, const juce::String& extension)
+{
+    // A broken link is no file that exists.
+    bool found = false;
+    walk(root, extension,
+         [&](const Walked& walked)
+         {
+             for (const auto& fileStat : walked.stats)
+                 found = found || fileStat.exists;
+             return found;
+         });
     return found;
 }
 
-juce::Array<juce::File> PresetListing::listFiles()
+void PresetListing::forgetTestedFiles()
 {
-    juce::Array<juce::File> files;
-    if (root.getFullPathName().isEmpty() || !root.isDirectory())
-        return files;
-    for (const auto& entry : juce::RangedDirectoryIterator(
-             root, true, wildcard, juce::File::findFiles | juce::File::ignoreHiddenFiles))
-    {
-        if (shouldExit())
-            return {};
-        files.add(entry.getFile());
-        ++work;
-    }
-    if (files.size() >= 2)
-    {
-        auto order = comparePresetFiles;
-        files.sort(order, true);
-    }
-    return files;
-}
-
-juce::ThreadPoolJob::JobStatus PresetListing::runJob()
-{
-    for (const auto& file : listFiles())
-    {
-        if (shouldExit())
-            return jobHasFinished;
-        const bool preset = isPreset(file);
-        work += 1 + (int)juce::jmin((juce::int64)1 << 20, file.getSize() / 65536);
-        if (preset)
-        {
-            const juce::ScopedLock sl(lock);
-            found.add(file.getFullPathName());
-        }
-    }
-    if (shouldExit())
-        return jobHasFinished;
-    {
-        const juce::ScopedLock sl(lock);
-        finished = true;
-    }
-    finishedEvent.signal();
-    if (onFinished)
-        onFinished();
-    return jobHasFinished;
+    TestedFiles::get().clear();
+    SortedListings::get().clear();
 }
 } // namespace quorin

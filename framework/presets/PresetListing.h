@@ -2,56 +2,44 @@
 
 #include <juce_core/juce_core.h>
 
-#include <atomic>
 #include <functional>
 
 namespace quorin
 {
-/** Lists the preset files below one bank root on a background thread shared by every listing of
-    the process: files matching the wildcard, recursively, hidden ones left out, in the order of
-    comparePresetFiles, each kept when the test accepts it. Reading a bank that users fill (10,000
-    files, some damaged or huge) takes seconds, which the thread that creates an instance or shows
-    a list cannot wait for: it waits a little, takes what was found so far (a prefix of the whole
-    list, in order) and hears from onFinished when the rest is there. */
-class PresetListing final : private juce::ThreadPoolJob
+/** Lists the preset files below one bank root, whole, before it returns: a host reads an instance's
+    program count once, when it creates the instance, so the lists must be complete by then.
+
+    Users fill banks with thousands of files (some damaged or huge). To keep that cheap, the files
+    are tested in parallel on threads of the listing itself (the calling thread among them; no
+    thread or lock is shared with another listing, so one instance's listing never holds up
+    another's), and each file's outcome is kept for the process together with the file's device,
+    inode, size and modification and change times: a file unchanged since a test of the same key
+    last read it is not read again. A file changed within the last seconds is tested again every
+    time, since a second change within the file system's clock tick would leave those times alike. */
+class PresetListing
 {
 public:
-    /** Tells whether a listed file is a preset; called on the listing thread. */
+    /** Tells whether a listed file is a preset; called on several threads at once. */
     using FileTest = std::function<bool(const juce::File&)>;
 
-    /** Starts listing at once. onFinished is called on the listing thread when the listing ends,
-        unless it was cancelled; it must only hand over (trigger an update), not wait. */
-    PresetListing(const juce::File& root, const juce::String& wildcard, FileTest isPreset,
-                  std::function<void()> onFinished);
-    /** Cancels the listing and returns once its thread has let go of it. */
-    ~PresetListing() override;
+    /** The full paths of the presets below the root, in the order of comparePresetFiles: every
+        file whose name ends with the extension (case as given; "*" + extension as a wildcard),
+        hidden files and folders (a leading ".") left out, at any depth within the bounds of
+        PresetFolderVisits, each kept when isPreset accepts it. A link to a folder is followed
+        unless that folder was entered already. testKey names what isPreset's outcome depends on
+        besides the file's bytes (its outcomes are kept under that key); an empty key keeps none. */
+    static juce::StringArray list(const juce::File& root, const juce::String& extension,
+                                  const juce::String& testKey, const FileTest& isPreset);
 
-    /** Waits until the listing has ended (true), or until the time given has passed and the
-        listing has done at least minimumWork (false): one unit per entry listed and per file
-        tested, plus one per 64 kB of a tested file. So a small bank is always listed whole,
-        however busy the machine, and a large one holds the caller up for about the time given. */
-    bool waitUntilFinished(int milliseconds, int minimumWork);
-    bool isFinished() const;
-    /** The full paths of the presets found so far, in order. */
-    juce::StringArray getFound() const;
+    /** The files list would test, in the order of comparePresetFiles. */
+    static juce::Array<juce::File> findFiles(const juce::File& root, const juce::String& extension);
 
-private:
-    JobStatus runJob() override;
-    juce::Array<juce::File> listFiles();
+    /** Whether findFiles would find a file that exists (a link to one included); stops at the first. */
+    static bool containsFile(const juce::File& root, const juce::String& extension);
 
-    struct Pool;
-    juce::SharedResourcePointer<Pool> pool;
-    const juce::File root;
-    const juce::String wildcard;
-    const FileTest isPreset;
-    const std::function<void()> onFinished;
+    /** Forgets every outcome kept (to measure or test a first listing). */
+    static void forgetTestedFiles();
 
-    juce::CriticalSection lock;
-    juce::StringArray found; // guarded by lock
-    bool finished = false;   // guarded by lock
-    juce::WaitableEvent finishedEvent{true};
-    std::atomic<int> work{0};
-
-    JUCE_DECLARE_NON_COPYABLE(PresetListing)
+    PresetListing() = delete;
 };
 } // namespace quorin

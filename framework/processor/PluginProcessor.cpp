@@ -251,18 +251,18 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 }
 
 //==============================================================================
-// Host programs map to the main preset file manager's list; without it there are none.
+// Host programs map to the main preset file manager's list; without it there are none. Hosts ask
+// on their own threads, so these go through the manager's locked program functions.
 int PluginProcessor::getNumPrograms()
 {
-    return presetFileManager != nullptr ? presetFileManager->getProgramList().size() : 0;
+    return presetFileManager != nullptr ? presetFileManager->getNumPrograms() : 0;
 }
 
 int PluginProcessor::getCurrentProgram()
 {
     if (presetFileManager == nullptr)
         return 0;
-    const auto current = presetFileManager->getCurrentFile().getFullPathName();
-    return juce::jmax(0, presetFileManager->getProgramList().indexOf(current, true));
+    return juce::jmax(0, presetFileManager->getCurrentProgramIndex());
 }
 
 void PluginProcessor::setCurrentProgram(int index)
@@ -280,7 +280,7 @@ void PluginProcessor::setCurrentProgram(int index)
 const juce::String PluginProcessor::getProgramName(int index)
 {
     const auto entry =
-        presetFileManager != nullptr ? presetFileManager->getProgramList()[index] : juce::String();
+        presetFileManager != nullptr ? presetFileManager->getProgramPath(index) : juce::String();
     const auto fileName =
         juce::File::isAbsolutePath(entry) ? juce::File(entry).getFileName() : juce::String();
     // VST3 validators reject a program without a name, so an index outside the list still has one.
@@ -299,7 +299,7 @@ void PluginProcessor::loadProgram(int index)
     if (presetFileManager == nullptr)
         return;
 
-    const auto entry = presetFileManager->getProgramList()[index];
+    const auto entry = presetFileManager->getProgramPath(index);
     if (!juce::File::isAbsolutePath(entry))
         return;
     const juce::File file(entry);
@@ -366,7 +366,7 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
                 continue;
             const auto path = child->getStringAttribute("preset");
             if (path.isNotEmpty())
-                programIndex = presetFileManager->getProgramList().indexOf(path, true);
+                programIndex = presetFileManager->getProgramIndex(path, true);
             break;
         }
         presetFileManager->applyState(*xml, {});

@@ -8,6 +8,8 @@
 #include "tests/support/PresetFiles.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace quorin
@@ -197,6 +199,19 @@ TEST_F(HeaderTest, MenuListsTheBanksInNaturalOrderAfterTheFixedItems)
     EXPECT_EQ(menuItems(*it.getItem().subMenu), pads);
     ASSERT_EQ(header->getMenuPresetFiles().size(), 5);
     EXPECT_EQ(header->getMenuPresetFiles()[3], factory.getChildFile("Pads/a10.bvpreset").getFullPathName());
+}
+
+TEST_F(HeaderTest, MenuEntersABankThatLinksToItselfOnce)
+{
+    preset(user.getChildFile("Loop/In loop.bvpreset"));
+    for (auto name : {"l1", "l2"})
+        ASSERT_EQ(::symlink(".", user.getChildFile("Loop").getChildFile(name).getFullPathName().toRawUTF8()),
+                  0);
+    manager().scanUserPresets();
+    header->buildPresetsMenu();
+
+    EXPECT_EQ(header->getMenuPresetFiles(),
+              juce::StringArray(user.getChildFile("Loop/In loop.bvpreset").getFullPathName()));
 }
 
 TEST_F(HeaderTest, MenuCutsLongNamesShortAndStillLoadsTheirFiles)

@@ -186,8 +186,6 @@ TEST_F(DamagedPresetFile, ThingsThatAreNoRegularFileAreRefusedUnread)
     const auto start = juce::Time::getMillisecondCounterHiRes();
     makeManager();
     EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
-    while (manager->isListing())
-        quorin::MessageLoop::runFor(5);
     EXPECT_EQ(manager->getUserPresets(), juce::StringArray(good.getFullPathName(), path("to good.bvpreset")));
     EXPECT_TRUE(load(user.getChildFile("to good.bvpreset")));
 }

@@ -1,7 +1,17 @@
+#include "framework/presetbrowser/PresetListScanner.h"
+#include "framework/presets/PresetFileOrder.h"
+#include "framework/presets/PresetFolderVisits.h"
+#include "framework/presets/PresetListing.h"
 #include "hosts/MessageLoop.h"
 #include "tests/support/PresetTestSupport.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
+#include <set>
+#include <thread>
 
 using namespace quorin;
 using namespace quorin::test;
@@ -11,17 +21,16 @@ namespace
 class LargeBankListing : public PresetFixture
 {
 protected:
-    /** Good presets in banks of a hundred, with a damaged file after every hundredth; returns the
-        good ones in list order. */
-    juce::StringArray writeBank(int count)
+    /** Good presets in banks of a hundred below the root, with a damaged file after every hundredth,
+        a hidden file and a hidden folder; returns the good ones in list order. */
+    juce::StringArray writeBank(const juce::File& root, int count)
     {
         juce::StringArray good;
         const unsigned char binary[] = {0x89, 'P', 'N', 'G', 0, 1, 0xfe, 0xff, '<', 0xc3};
-        const auto text = writePreset(user.getChildFile("seed.bvpreset"), {{"gain", 1.0}}).loadFileAsString();
-        user.getChildFile("seed.bvpreset").deleteFile();
+        const auto text = writePreset(base.getChildFile("seed.bvpreset"), {{"gain", 1.0}}).loadFileAsString();
         for (int i = 0; i < count; ++i)
         {
-            const auto bank = user.getChildFile("Bank " + juce::String(i / 100 + 1));
+            const auto bank = root.getChildFile("Bank " + juce::String(i / 100 + 1));
             const auto file = bank.getChildFile("Preset " + juce::String(i % 100 + 1) + ".bvpreset");
             bank.createDirectory();
             file.replaceWithText(text);
@@ -30,63 +39,271 @@ protected:
                 bank.getChildFile("Preset " + juce::String(i % 100 + 1) + "b.bvpreset")
                     .replaceWithData(binary, sizeof(binary));
         }
+        root.getChildFile(".hidden.bvpreset").replaceWithText(text);
+        root.getChildFile(".Hidden Bank/In hidden bank.bvpreset").create();
+        root.getChildFile(".Hidden Bank/In hidden bank.bvpreset").replaceWithText(text);
         return good;
     }
 
-    void waitForListing()
+    /** The lists as a plain sequential listing makes them: every file found, sorted, then tested. */
+    juce::StringArray listedOneByOne(const juce::File& root) const
     {
-        const auto end = juce::Time::getMillisecondCounter() + 60000;
-        while (manager->isListing() && juce::Time::getMillisecondCounter() < end)
-            quorin::MessageLoop::runFor(5);
+        auto files =
+            root.findChildFiles(juce::File::findFiles | juce::File::ignoreHiddenFiles, true, "*.bvpreset");
+        auto order = comparePresetFiles;
+        files.sort(order, true);
+        juce::StringArray result;
+        for (const auto& file : files)
+            if (manager->isValidPresetFile(file))
+                result.add(file.getFullPathName());
+        return result;
+    }
+
+    /** Builds the manager on a thread of its own, as a host creates an instance. */
+    void makeManagerOnHostThread()
+    {
+        std::unique_ptr<PresetFileManager> made;
+        std::thread(
+            [&]
+            {
+                made = std::make_unique<PresetFileManager>(processor.getPresetFileOwner(),
+                                                           &processor.getParamSet(), factory, designers, user,
+                                                           "bvpreset", settings.get());
+            })
+            .join();
+        manager = std::move(made);
+        listenerRegistration = manager->addListener(&listener);
+        listener.clear();
+    }
+
+    static void link(const juce::String& target, const juce::File& at)
+    {
+        at.getParentDirectory().createDirectory();
+        ASSERT_EQ(::symlink(target.toRawUTF8(), at.getFullPathName().toRawUTF8()), 0) << at.getFullPathName();
     }
 };
 
-TEST_F(LargeBankListing, BuildingTheManagerWaitsBrieflyAndTheRestArrivesInOrder)
+/** The lists are whole when the constructor returns, however large the bank: a host asks for the
+    program count once, at creation. */
+TEST_F(LargeBankListing, ListsAreCompleteWhenTheConstructorReturns)
 {
-    const auto good = writeBank(6000);
-    ASSERT_EQ(::mkfifo(user.getChildFile("Bank 1/Preset 50c.bvpreset").getFullPathName().toRawUTF8(), 0600),
-              0);
-
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    makeManager();
-    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
-
-    // Six thousand files take far longer to read than the manager waits: it returns with the first
-    // of them, in order, and completes the list from the message loop.
-    EXPECT_LT(elapsed, 1000.0);
-    EXPECT_TRUE(manager->isListing());
-    const auto first = manager->getUserPresets();
-    ASSERT_LT(first.size(), good.size());
-    for (int i = 0; i < first.size(); ++i)
-        ASSERT_EQ(first[i], good[i]) << i;
-
-    listener.clear();
-    waitForListing();
-    ASSERT_FALSE(manager->isListing());
-    EXPECT_EQ(manager->getUserPresets(), good);
-    EXPECT_EQ(listener.calls, calls({"userPresets"}));
+    struct Bank
+    {
+        int factoryPresets, userPresets;
+    };
+    for (const auto bank : {Bank{1000, 3}, Bank{0, 10000}})
+    {
+        SCOPED_TRACE(juce::String(bank.factoryPresets) + " factory, " + juce::String(bank.userPresets) +
+                     " user");
+        for (auto& root : {factory, user})
+        {
+            root.deleteRecursively();
+            root.createDirectory();
+        }
+        const auto factoryGood = writeBank(factory, bank.factoryPresets);
+        const auto userGood = writeBank(user, bank.userPresets);
+        for (const bool firstListing : {true, false})
+        {
+            if (firstListing)
+                PresetListing::forgetTestedFiles();
+            makeManagerOnHostThread();
+            EXPECT_EQ(manager->getFactoryPresets(), factoryGood);
+            EXPECT_EQ(manager->getUserPresets(), userGood);
+            EXPECT_EQ(manager->getNumPrograms(), factoryGood.size() + userGood.size());
+            EXPECT_EQ(manager->getProgramPath(0), userGood[0]);
+            // Nothing arrives later.
+            quorin::MessageLoop::runFor(50);
+            EXPECT_TRUE(listener.calls.empty());
+            EXPECT_EQ(manager->getNumPrograms(), factoryGood.size() + userGood.size());
+        }
+    }
+    // The order and the outcome of each file are a plain listing's.
+    EXPECT_EQ(manager->getUserPresets(), listedOneByOne(user));
 }
 
-TEST_F(LargeBankListing, ARescanAbandonsTheListingItReplaces)
+/** A file listed before is not read again unless it changed since. */
+TEST_F(LargeBankListing, AnUnchangedFileIsReadOnceAndAChangedOneAgain)
 {
-    const auto good = writeBank(3000);
+    const auto a = writePreset("user/A.bvpreset");
+    const auto b = writePreset("user/B.bvpreset");
+    // Old enough that the listing keeps what it found.
+    for (const auto& file : {a, b})
+        file.setLastModificationTime(juce::Time::getCurrentTime() - juce::RelativeTime::minutes(5));
+    juce::Thread::sleep(2100);
     makeManager();
-    for (int i = 0; i < 5; ++i)
-        manager->scanUserPresets();
-    user.getChildFile("Bank 1").deleteRecursively();
-    manager->scanUserPresets();
-    waitForListing();
+    ASSERT_EQ(manager->getUserPresets(), juce::StringArray(a.getFullPathName(), b.getFullPathName()));
+    // Listed again, neither file is read.
+    std::atomic<int> tested{0};
+    const auto again = PresetListing::list(user, ".bvpreset", "document " + processor.getStateTagName(),
+                                           [&](const juce::File&)
+                                           {
+                                               ++tested;
+                                               return false;
+                                           });
+    EXPECT_EQ(again, juce::StringArray(a.getFullPathName(), b.getFullPathName()));
+    EXPECT_EQ(tested.load(), 0);
 
-    juce::StringArray expected;
-    for (const auto& path : good)
-        if (!juce::File(path).isAChildOf(user.getChildFile("Bank 1")))
-            expected.add(path);
+    // Damaged and repaired with the same size and modification time: the change time tells.
+    const auto text = a.loadFileAsString();
+    const auto time = a.getLastModificationTime();
+    a.replaceWithText(text.replace("sorvel", "sorveX"));
+    a.setLastModificationTime(time);
+    ASSERT_EQ(a.getSize(), (juce::int64)text.getNumBytesAsUTF8());
+    makeManager();
+    EXPECT_EQ(manager->getUserPresets(), juce::StringArray(b.getFullPathName()));
+    a.replaceWithText(text);
+    a.setLastModificationTime(time);
+    makeManager();
+    EXPECT_EQ(manager->getUserPresets(), juce::StringArray(a.getFullPathName(), b.getFullPathName()));
+}
+
+/** Saves, renames and deletes right after construction stay in the lists, also after the message
+    loop has run. */
+TEST_F(LargeBankListing, EditsRightAfterConstructionStick)
+{
+    auto good = writeBank(user, 4000);
+    makeManager();
+    const auto deleted = juce::File(good[10]);
+    const auto renamed = juce::File(good[20]);
+    ASSERT_TRUE(manager->deletePreset(deleted));
+    ASSERT_TRUE(manager->renamePreset(renamed, "Renamed"));
+    ASSERT_TRUE(manager->savePresetFile(user.getChildFile("Bank 3/Saved.bvpreset")));
+    quorin::MessageLoop::runFor(300);
+
+    good.removeString(deleted.getFullPathName());
+    good.removeString(renamed.getFullPathName());
+    good.add(renamed.getSiblingFile("Renamed.bvpreset").getFullPathName());
+    good.add(user.getChildFile("Bank 3/Saved.bvpreset").getFullPathName());
+    good.sort(true);
+    auto listed = manager->getUserPresets();
+    listed.sort(true);
+    EXPECT_EQ(listed, good);
+    EXPECT_FALSE(manager->getProgramList().contains(deleted.getFullPathName()));
+    EXPECT_EQ(manager->getProgramIndex(deleted.getFullPathName(), false), -1);
+}
+
+/** Host threads read the program list while the message thread saves, deletes, rescans and loads. */
+TEST_F(LargeBankListing, HostThreadsReadProgramsWhileTheListsChange)
+{
+    const auto good = writeBank(user, 300);
+    makeManagerOnHostThread();
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::thread host(
+        [&]
+        {
+            while (!done.load())
+            {
+                const int count = manager->getNumPrograms();
+                EXPECT_GE(count, 290);
+                EXPECT_LE(count, 320);
+                EXPECT_TRUE(manager->getProgramPath(count / 2).endsWith(".bvpreset"));
+                EXPECT_GE(manager->getProgramList().size(), 290);
+                manager->getCurrentProgramIndex();
+                ++reads;
+            }
+        });
+    for (int i = 0; i < 10; ++i)
+    {
+        manager->loadPresetFile(juce::File(good[i]), nullptr);
+        manager->savePresetFile(user.getChildFile("Saved " + juce::String(i) + ".bvpreset"));
+        manager->deletePreset(juce::File(good[100 + i]));
+        manager->scanUserPresets();
+    }
+    while (reads.load() < 10)
+        std::this_thread::yield();
+    done = true;
+    host.join();
+    EXPECT_EQ(manager->getNumPrograms(), 300);
+}
+
+/** A listing that is held up (a slow disk) holds up no other listing of the process. */
+TEST_F(LargeBankListing, OneListingNeverHoldsUpAnother)
+{
+    writeBank(factory, 200);
+    const auto userGood = writeBank(user, 200);
+    juce::WaitableEvent release{true}, blocked;
+    auto slow = std::async(std::launch::async,
+                           [&]
+                           {
+                               return PresetListing::list(factory, ".bvpreset", {},
+                                                          [&](const juce::File&)
+                                                          {
+                                                              blocked.signal();
+                                                              release.wait(20000);
+                                                              return true;
+                                                          });
+                           });
+    ASSERT_TRUE(blocked.wait(10000));
+    // Another instance lists its bank meanwhile.
+    auto other = std::async(
+        std::launch::async,
+        [&] { return PresetListing::list(user, ".bvpreset", {}, [](const juce::File&) { return true; }); });
+    const bool otherFinished = other.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    release.signal();
+    ASSERT_TRUE(otherFinished);
+    EXPECT_EQ(other.get().size(), userGood.size() + 2);
+    EXPECT_EQ(slow.get().size(), 200 + 2);
+}
+
+/** Links are followed once per folder (a folder linking to itself, the same folder linked twice),
+    a link into a large tree lists within the bounds, and a tree deeper than the bounds is cut. */
+TEST_F(LargeBankListing, LinksAndDeepTreesListInBoundedTime)
+{
+    const auto a = writePreset("user/A.bvpreset");
+    const auto inLoop = writePreset("user/Loop/In loop.bvpreset");
+    link(".", user.getChildFile("Loop/l1"));
+    link(".", user.getChildFile("Loop/l2"));
+    link("..", user.getChildFile("Loop/up"));
+    const auto shared = writePreset("shared/Shared.bvpreset");
+    link(base.getChildFile("shared").getFullPathName(), user.getChildFile("Link 1"));
+    link(base.getChildFile("shared").getFullPathName(), user.getChildFile("Link 2"));
+    link("/usr", user.getChildFile("System"));
+    auto deep = user.getChildFile("Deep");
+    juce::StringArray expected{a.getFullPathName()};
+    for (int depth = 1; depth <= PresetFolderVisits::maxDepth + 2; ++depth)
+    {
+        const auto file =
+            writePreset(deep.getChildFile("at " + juce::String(depth) + ".bvpreset"), {{"gain", 1.0}});
+        if (depth <= PresetFolderVisits::maxDepth)
+            expected.add(file.getFullPathName());
+        deep = deep.getChildFile("d");
+    }
+    expected.add(user.getChildFile("Link 1/Shared.bvpreset").getFullPathName());
+    expected.add(inLoop.getFullPathName());
+    auto order = comparePresetFiles;
+    juce::Array<juce::File> sorted;
+    for (const auto& path : expected)
+        sorted.add(juce::File(path));
+    sorted.sort(order, true);
+    expected.clear();
+    for (const auto& file : sorted)
+        expected.add(file.getFullPathName());
+
+    // The whole of /usr would take minutes and its link loops for ever; a hang fails here.
+    auto made = std::async(std::launch::async, [&] { makeManagerOnHostThread(); });
+    ASSERT_EQ(made.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    made.get();
     EXPECT_EQ(manager->getUserPresets(), expected);
 
-    // A manager destroyed while it lists returns at once and nothing of it runs afterwards.
-    manager->scanUserPresets();
-    listenerRegistration.reset();
-    manager.reset();
-    quorin::MessageLoop::runFor(50);
+    // The preset browser's own listing keeps the same bounds.
+    juce::StringArray browsed;
+    auto scanned = std::async(
+        std::launch::async,
+        [&]
+        {
+            PresetListScanner::collect(
+                user.getChildFile("Loop"),
+                [](const juce::File& file) { return file.hasFileExtension(".bvpreset"); }, browsed);
+        });
+    ASSERT_EQ(scanned.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_TRUE(browsed.contains(inLoop.getFullPathName()));
+    EXPECT_TRUE(browsed.contains(user.getChildFile("Loop/up/A.bvpreset").getFullPathName()));
+    for (const auto& path : browsed)
+        EXPECT_FALSE(path.contains("/l1/") || path.contains("/l2/") || path.contains("Loop/up/Loop/"))
+            << path;
+    const std::set<juce::String> distinct(browsed.begin(), browsed.end());
+    EXPECT_EQ((size_t)browsed.size(), distinct.size());
+    EXPECT_TRUE(shared.existsAsFile());
 }
 } // namespace

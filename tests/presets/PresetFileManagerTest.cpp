@@ -203,6 +203,44 @@ TEST_F(PresetFileManagerTest, RefusedLoadsLeaveNoUndoStepAndAnEmptyLoadAStepThat
     EXPECT_FALSE(presets.isDirty());
 }
 
+/** A load's result says whether it applied the file's values then and there. */
+TEST_F(PresetFileManagerTest, LoadReportsWhetherItAppliedValues)
+{
+    const auto a = writePreset("user/A.bvpreset", 1.0);
+    const auto b = writePreset("user/B.bvpreset", 2.0);
+    const auto midiOnly = writePreset(user.getChildFile("Midi.bvpreset"), {{"gain", 20.0}}, "MIDIMAPPING");
+    auto& presets = makeManager();
+    auto* undo = &processor.getUndoManager();
+
+    struct Step
+    {
+        const char* what;
+        juce::File file;
+        juce::UndoManager* undoManager;
+        bool applied;
+    };
+    const Step steps[] = {
+        {"a preset", a, nullptr, true},
+        {"the current unmodified preset", a, nullptr, false},
+        {"a file without a section of ours", midiOnly, nullptr, false},
+        {"the same, undoable", midiOnly, undo, false},
+        {"another preset, undoable", b, undo, true},
+        {"a missing file", base.getChildFile("missing.bvpreset"), undo, false},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(presets.loadPresetFile(step.file, step.undoManager), step.applied);
+    }
+    EXPECT_EQ(processor.value("gain"), 2.0);
+
+    // Queued for the message thread: nothing is applied by the call itself.
+    bool result = true;
+    std::thread([&] { result = presets.loadPresetFile(a, undo); }).join();
+    EXPECT_FALSE(result);
+    ASSERT_TRUE(pumpUntil([&] { return presets.getCurrentFile() == a; }));
+}
+
 TEST_F(PresetFileManagerTest, RenameRefusesNamesThatLeaveTheFolderOrReplaceAFile)
 {
     const auto file = writePreset("user/Bank/Mine.bvpreset");

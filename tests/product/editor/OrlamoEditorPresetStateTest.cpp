@@ -12,7 +12,9 @@ TEST_F(OrlamoEditorPresetStateTest, switchingBackToAnUnchangedAShowsThePresetUnm
     auto& manager = *processor->getPresetFileManager();
     const auto file = manager.getUserFolder().getChildFile("Plain.bvpreset");
     ASSERT_TRUE(manager.savePresetFile(file));
-    ASSERT_TRUE(manager.loadPresetFile(file, &processor->getUndoManager()));
+    // Saved, the preset is current and unmodified already: the load applies nothing.
+    EXPECT_FALSE(manager.loadPresetFile(file, &processor->getUndoManager()));
+    ASSERT_EQ(manager.getCurrentFile(), file);
 
     auto& e = openEditor();
     pumpMessages(200);
@@ -48,7 +50,8 @@ TEST_F(OrlamoEditorPresetStateTest, knobsMovedInBLeaveAUnmodified)
     auto& manager = *processor->getPresetFileManager();
     const auto file = manager.getUserFolder().getChildFile("Plain.bvpreset");
     ASSERT_TRUE(manager.savePresetFile(file));
-    ASSERT_TRUE(manager.loadPresetFile(file, nullptr));
+    EXPECT_FALSE(manager.loadPresetFile(file, nullptr)); // current and unmodified since its save
+    ASSERT_EQ(manager.getCurrentFile(), file);
 
     auto& e = openEditor();
     e.setVisible(true);
