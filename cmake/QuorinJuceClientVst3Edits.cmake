@@ -60,8 +60,10 @@ endfunction()
 # quorin_juce_client_vst3_host_call_edits()
 #     Nothing asks the host for anything from inside a state load: the request to re-read the
 #     parameter values that JUCE sends from the controller's setComponentState (and any other the
-#     processor raises while a state loads) goes out from the message loop once the load returned.
-#     Some hosts hold a lock around the state calls that their refresh takes again, and freeze.
+#     processor raises while a state loads) goes out from the message loop once the load returned,
+#     where the calling thread runs the plug-in's messages (a host run loop drives them, as when
+#     the plug-in's window is open). Some hosts hold a lock around the state calls that their
+#     refresh takes again, and freeze.
 
 function(quorin_juce_client_vst3_host_call_edits)
     set(wrapper VST3/juce_VST3_Wrapper.cpp)
@@ -74,8 +76,14 @@ function(quorin_juce_client_vst3_host_call_edits)
         return Vst::EditController::setComponentState (stream);
 ]=]
 [=[
-        // Quorin: asked from the message loop once this call has returned, never from inside it.
-        deferredRestarter.restart (Vst::kParamValuesChanged);
+        // Quorin: where this thread runs the plug-in's messages (the host's run loop drives them),
+        // asked once this call has returned, never from inside it. Elsewhere the request stays on
+        // the host's own thread: from the plug-in's message thread a host would get it off its
+        // UI thread.
+        if (MessageManager::existsAndIsCurrentThread())
+            deferredRestarter.restart (Vst::kParamValuesChanged);
+        else if (auto* handler = getComponentHandler())
+            handler->restartComponent (Vst::kParamValuesChanged);
 
         return Vst::EditController::setComponentState (stream);
 ]=])
@@ -92,7 +100,7 @@ function(quorin_juce_client_vst3_host_call_edits)
             flags &= Vst::kLatencyChanged;
 
         // Quorin: a change raised while a state loads reaches the host after the load.
-        if (inSetState)
+        if (inSetState && MessageManager::existsAndIsCurrentThread())
             deferredRestarter.restart (flags);
         else
             componentRestarter.restart (flags);

@@ -45,7 +45,7 @@ set(QUORIN_SCREEN_TESTS
     FlatFixture.OnlyTheThumbUnderThePointerBrightensAndGrows FlatFixture.TheSingleThumbBrightensUnderThePointer
     PresetBrowserTest.TheRenameFieldFillsItsCellSoTypedTextShows
     # Suites that drive windows with the X server's own pointer and keyboard.
-    *OnScreen.*)
+    *OnScreen.* *SorvelTextFields.*)
 
 # The suites of the given test folders as a gtest filter, in <out>: "Suite.*" for each TEST and
 # TEST_F suite, "*/Suite.*" for each TEST_P suite (instantiated under a prefix).

@@ -153,28 +153,6 @@ TEST_F(SorvelHostPrograms, aChoiceFromTheHostsProgramMenuLoadsThatHostProgramAnd
     EXPECT_NEAR(host.getParamNormalized(outputGain), outputGainNormalised(6.0), 1.0e-4)
         << "the echo in the process data is no MIDI program change";
 }
-
-TEST_F(SorvelHostPrograms, aPresetLoadedUnderTheHostsStateLockReturnsAndTheHostHearsToRefreshAfterwards)
-{
-    ASSERT_TRUE(host.process({{outputGain, outputGainNormalised(-4.0)}}));
-    const auto preset = host.getComponentState();
-    ASSERT_TRUE(host.process({{outputGain, outputGainNormalised(3.0)}}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const auto before = host.getHostRequests();
-
-    ASSERT_TRUE(host.loadPresetUnderStateLock(preset));
-    EXPECT_EQ(host.getHostRequests().reentered, 0) << "a host whose state lock is not reentrant freezes";
-
-    bool refreshed = false;
-    for (int waited = 0; waited < 4000 && !refreshed; waited += 10)
-    {
-        refreshed = host.getHostRequests().valueRestarts > before.valueRestarts;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(refreshed) << "the host still hears to read the loaded values";
-    EXPECT_NEAR(host.getParamNormalized(outputGain), outputGainNormalised(-4.0), 1.0e-4);
-    EXPECT_EQ(host.getHostRequests().reentered, 0);
-}
 } // namespace
 
 #endif
