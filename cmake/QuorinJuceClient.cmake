@@ -138,12 +138,24 @@ function(quorin_juce_client_state_edits)
                 // Quorin: the counts are checked the way JUCE's reader walks them before it runs.
                 struct PrivateDataCheck
                 {
+                    // A count JUCE's reader would take, or -1 where that reader would assert.
+                    static int readCount (MemoryInputStream& in)
+                    {
+                        const auto start = in.getPosition();
+
+                        if ((((uint8) in.readByte()) & 0x7f) > 4)
+                            return -1;
+
+                        in.setPosition (start);
+                        return in.readCompressedInt();
+                    }
+
                     static bool isTree (MemoryInputStream& in, int depth)
                     {
                         if (in.readString().isEmpty())
                             return depth > 0; // an empty type ends the reading
 
-                        const auto numProps = in.readCompressedInt();
+                        const auto numProps = readCount (in);
 
                         if (numProps < 0 || numProps > 64)
                             return false;
@@ -151,11 +163,14 @@ function(quorin_juce_client_state_edits)
                         for (int i = 0; i < numProps; ++i)
                         {
                             if (in.readString().isEmpty())
-                                continue;
+                                return false; // JUCE's reader asserts on a nameless property
 
-                            const auto numBytes = in.readCompressedInt();
+                            const auto numBytes = readCount (in);
 
-                            if (numBytes <= 0)
+                            if (numBytes < 0)
+                                return false;
+
+                            if (numBytes == 0)
                                 continue;
 
                             switch (in.readByte())
@@ -170,7 +185,7 @@ function(quorin_juce_client_state_edits)
                             }
                         }
 
-                        const auto numChildren = in.readCompressedInt();
+                        const auto numChildren = readCount (in);
 
                         if (numChildren < 0 || numChildren > 64 || (numChildren > 0 && depth >= 8))
                             return false;

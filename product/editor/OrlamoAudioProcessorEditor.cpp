@@ -91,11 +91,20 @@ OrlamoAudioProcessorEditor::OrlamoAudioProcessorEditor(OrlamoAudioProcessor& pro
     setCurrentTheme(themeIsDark);
 }
 
+static void releaseLooks(juce::Component& component)
+{
+    component.setLookAndFeel(nullptr);
+    for (auto* child : component.getChildren())
+        releaseLooks(*child);
+}
+
 OrlamoAudioProcessorEditor::~OrlamoAudioProcessorEditor()
 {
     // The widgets outlive the panel (the base owns them) but not the look-and-feels below.
     controls.reset();
-    setLookAndFeel(nullptr);
+    // Whatever the frame still shows (tool windows, menus inside the editor) lets go of the looks.
+    juce::PopupMenu::dismissAllActiveMenus();
+    releaseLooks(*this);
     for (auto* widget : widgets)
         widget->setLookAndFeel(nullptr);
     header->setLookAndFeel(&headerLookAndFeel);
