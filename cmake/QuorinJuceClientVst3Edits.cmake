@@ -369,3 +369,32 @@ static thread_local bool isAudioProcessingThread = false;
     {
 ]=])
 endfunction()
+
+# quorin_juce_client_vst3_set_state_flag_edits()
+#     The controller's "state is loading" flag is set on the host's thread and read on the
+#     message thread (gestures, parameter reports): it is atomic.
+
+function(quorin_juce_client_vst3_set_state_flag_edits)
+    set(wrapper VST3/juce_VST3_Wrapper.cpp)
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+    bool inSetState = false;
+]=]
+[=[
+    std::atomic<bool> inSetState { false }; // Quorin: set on the host's thread, read on others
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        bool unusedState = false;
+        auto& flagToSet = juceVST3EditController != nullptr ? juceVST3EditController->inSetState : unusedState;
+        const ScopedValueSetter<bool> scope (flagToSet, true);
+]=]
+[=[
+        std::atomic<bool> unusedState { false };
+        auto& flagToSet = juceVST3EditController != nullptr ? juceVST3EditController->inSetState : unusedState;
+        const auto wasSet = flagToSet.exchange (true);
+        const ScopeGuard restoreFlag { [&flagToSet, wasSet] { flagToSet = wasSet; } };
+]=])
+endfunction()

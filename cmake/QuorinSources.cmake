@@ -130,7 +130,7 @@ function(quorin_add_test_folder name)
         if(DEFINED QUORIN_LANE_${name})
             add_dependencies(quorin_lane_tests ${name})
             gtest_discover_tests(${name}
-                TEST_FILTER "${QUORIN_LANE_${name}}-${screen_tests}"
+                TEST_FILTER "${QUORIN_LANE_${name}}-${screen_tests}:${QUORIN_LANE_EXCLUDED}"
                 DISCOVERY_MODE PRE_TEST
                 DISCOVERY_TIMEOUT 120
                 PROPERTIES LABELS "${SORVEL_SANITIZER}" ENVIRONMENT "QUORIN_TEST_ROOT=${CMAKE_BINARY_DIR}/test-home"

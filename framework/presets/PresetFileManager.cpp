@@ -126,9 +126,9 @@ ListenerRegistration PresetFileManager::addListener(PresetFileManagerListener* l
     if (listener == nullptr)
         return {};
     auto registration = ListenerRegistration::addTo(listeners, listener);
-    if (currentFile.getFullPathName().isNotEmpty() && currentFile.exists())
+    const auto file = lockedCurrentFile();
+    if (file.getFullPathName().isNotEmpty() && file.exists())
     {
-        const auto file = currentFile;
         notify([&](auto& l) { l.presetLoaded(this, file, file.getFileNameWithoutExtension()); });
         notify([&](auto& l) { l.presetDirtyChanged(this, file, dirty.load()); });
     }
@@ -151,13 +151,19 @@ void PresetFileManager::deliverPendingDirtyNotice()
     if (!dirtyNoticePending.exchange(false))
         return;
     cancelPendingUpdate();
-    const auto file = currentFile;
+    const auto file = lockedCurrentFile();
     listeners.call([&](auto& l) { l.presetDirtyChanged(this, file, true); });
 }
 
 void PresetFileManager::handleAsyncUpdate()
 {
     deliverPendingDirtyNotice();
+}
+
+juce::File PresetFileManager::lockedCurrentFile() const
+{
+    const std::lock_guard<std::mutex> sl(listsLock);
+    return currentFile;
 }
 
 void PresetFileManager::setCurrentFile(const juce::File& file)
@@ -173,7 +179,7 @@ void PresetFileManager::stateChanged(PresetStateManager*)
         return;
     if (isMessageThread())
     {
-        const auto file = currentFile;
+        const auto file = lockedCurrentFile();
         notify([&](auto& l) { l.presetDirtyChanged(this, file, true); });
         return;
     }

@@ -213,6 +213,8 @@ private:
     };
     void rescan(Root root);
     void sendPresetsChanged(Root root);
+    /** The current file, read under listsLock: a host thread may set it meanwhile. */
+    juce::File lockedCurrentFile() const;
     /** The entry at an index of the program list; the caller holds listsLock. */
     const juce::String& programAt(int index) const;
     juce::StringArray& listOf(Root root);

@@ -71,6 +71,7 @@ protected:
                                                            "bvpreset", settings.get());
             })
             .join();
+        listenerRegistration = {}; // it removes itself from the manager it was made by
         manager = std::move(made);
         listenerRegistration = manager->addListener(&listener);
         listener.clear();

@@ -16,6 +16,7 @@ inline juce::StringArray attributeNamesOf(const juce::XmlElement& element)
 /** The root attributes of a state block, in the order the writer writes them: no others. */
 inline juce::StringArray stateRootAttributes()
 {
-    return {"pluginEditorWidth", "pluginEditorHeight", "isMidiEnabled", "isMidiProgramChangeEnabled", "ccMidiChan"};
+    return {"pluginEditorWidth", "pluginEditorHeight", "isMidiEnabled", "isMidiProgramChangeEnabled",
+            "ccMidiChan"};
 }
 } // namespace quorin::test
