@@ -163,10 +163,14 @@ TEST_F(EditorFrameWiringTest, WritesPngsOfTheFrameWithEachToolWindowOpen)
         }
     // The two colour sets give two different pictures of each window.
     for (const auto& [key, dark] : pictures)
+    {
         if (key.endsWith("d"))
+        {
             EXPECT_GT(test::differingPixels(dark, pictures[key.dropLastCharacters(1) + "l"]),
                       dark.getWidth() * dark.getHeight() / 50)
                 << key;
+        }
+    }
 }
 
 TEST_F(EditorFrameWiringTest, TheSaveFormStartsOnItsFirstPageAtEveryShowAndItsEndHidesTheWindow)
