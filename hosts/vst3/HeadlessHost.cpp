@@ -250,6 +250,18 @@ float HeadlessHost::getParameter(int index) const
     return p != nullptr ? p->getValue() : 0.0f;
 }
 
+bool HeadlessHost::waitForChange(int index, float from, int timeoutMs) const
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)juce::jmax(0, timeoutMs);
+    while (getParameter(index) == from)
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        juce::Thread::sleep(1);
+    }
+    return true;
+}
+
 juce::String HeadlessHost::getParameterText(int index) const
 {
     auto* p = parameterAt(index);

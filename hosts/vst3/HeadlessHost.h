@@ -106,6 +106,9 @@ public:
     std::optional<float> setParameterText(int index, const juce::String& text);
     std::optional<float> setParameterText(const juce::String& nameOrId, const juce::String& text);
     float getParameter(int index) const;
+    /** Waits up to timeoutMs for the parameter to leave `from`: values the plug-in derives and
+        reports arrive from its own message thread. True once it has. */
+    bool waitForChange(int index, float from, int timeoutMs = 2000) const;
     juce::String getParameterText(int index) const;
     /** The plug-in's text for any normalised value of the parameter, as an automation lane shows it. */
     juce::String textForValue(int index, float normalisedValue) const;

@@ -1,6 +1,7 @@
 // What a host hears when it starts rendering right after loading the plug-in, with no block of
 // warm-up: the settings as they stand from the first sample on, the same as after a warm-up.
 
+#include "SorvelFreeTimes.h"
 #include "hosts/vst3/HeadlessHost.h"
 #include "hosts/vst3/SignalMeasure.h"
 #include "hosts/vst3/TestSignal.h"
@@ -32,11 +33,10 @@ struct Setting
 void load(HeadlessHost& host, const Setting& setting)
 {
     ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), rate, blockSize), "");
+    freeBothTimes(host);
     const std::pair<const char*, float> common[] = {
         {"Dry/Wet", 1.0f},
         {"Output Gain", 0.25f},
-        {"Sync Left", 0.0f},
-        {"Sync Right", 0.0f},
         {"Time Left", (float)((0.1 - 0.001) / (2.0 - 0.001))},
         {"Time Right", (float)((0.1 - 0.001) / (2.0 - 0.001))},
     };

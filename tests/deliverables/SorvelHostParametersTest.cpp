@@ -1,3 +1,4 @@
+#include "SorvelFreeTimes.h"
 #include "hosts/vst3/HeadlessHost.h"
 #include "hosts/vst3/SignalMeasure.h"
 #include "hosts/vst3/TestSignal.h"
@@ -177,8 +178,7 @@ TEST_F(SorvelHostParameters, oneBypassServesAsTheHostsAndIdsStayTheIndexes)
 
 TEST_F(SorvelHostParameters, theHostsBypassDrivesTheDelaysOwn)
 {
-    host.setParameter("Sync Left", 0.0f);
-    host.setParameter("Sync Right", 0.0f);
+    freeBothTimes(host);
     host.setParameter("Time Left", (float)((0.01 - 0.001) / 1.999));
     host.setParameter("Time Right", (float)((0.01 - 0.001) / 1.999));
     host.setParameter("Filter Active", 0.0f);

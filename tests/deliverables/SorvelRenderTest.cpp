@@ -1,3 +1,4 @@
+#include "SorvelFreeTimes.h"
 #include "hosts/vst3/HeadlessHost.h"
 #include "hosts/vst3/SignalMeasure.h"
 #include "hosts/vst3/TestSignal.h"
@@ -66,8 +67,7 @@ protected:
     {
         ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), rate, 512), "");
         // A plain delay: free times, no filter.
-        set("Sync Left", 0);
-        set("Sync Right", 0);
+        freeBothTimes(host);
         set("Filter Active", 0);
         set("Feedback Left", 0);
         set("Feedback Right", 0);
@@ -122,6 +122,8 @@ TEST_F(SorvelRender, anImpulseArrivesAtTheSetDelayTime)
                      "/" + juce::String(c.denominator));
         ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), rate, 512), "");
         set("Filter Active", 0);
+        if (c.note < 0)
+            freeBothTimes(host);
         for (const auto* side : {"Left", "Right"})
         {
             const auto suffix = juce::String(side);
@@ -222,7 +224,7 @@ TEST_F(SorvelRender, theFilterShapesTheEchoesOnceOutsideTheLoopAndOnEveryRepeatI
     const auto renderWith = [&](bool filtered, bool highPass, double cutoff, bool inLoop)
     {
         EXPECT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), rate, 512), "");
-        set("Sync Left", 0);
+        freeBothTimes(host);
         setTime("Time Left", delay);
         set("Feedback Left", percent(50));
         set("Filter Active", filtered ? 1.0f : 0.0f);
@@ -353,8 +355,7 @@ TEST_F(SorvelRender, parameterChangesRampWithoutSteps)
         SCOPED_TRACE(juce::String(c.name) + " block " + juce::String(c.blockSize));
         ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), rate, c.blockSize), "");
         // Short delays, so that the echo of the input's start is over long before the change.
-        set("Sync Left", 0);
-        set("Sync Right", 0);
+        freeBothTimes(host);
         setTime("Time Left", 0.05);
         setTime("Time Right", 0.05);
         set("Feedback Left", 0);
