@@ -576,7 +576,7 @@ TEST_F(PresetBrowserTest, CellPressesSelectFirstAndHoverHighlightsOtherRows)
 
 namespace quorin::test
 {
-TEST_F(PresetBrowserTest, TheRenameFieldFillsItsCellSoTypedTextShows)
+TEST_F(PresetBrowserTest, TheRenameFieldFillsItsCellSoTypedTextShowsAndOutlivesARefresh)
 {
     // The rename field takes the keyboard focus, which only a component on screen can.
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
@@ -606,31 +606,12 @@ TEST_F(PresetBrowserTest, TheRenameFieldFillsItsCellSoTypedTextShows)
                 ink = ink.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1) : ink.getUnion({x, y, 1, 1});
     EXPECT_GT(ink.getWidth(), 40);
     EXPECT_GT(ink.getHeight(), cell->getHeight() / 3);
-    cell->hideEditor(true);
-}
 
-TEST_F(PresetBrowserTest, ARefreshKeepsARenameOfTheSamePresetGoing)
-{
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        GTEST_SKIP() << "no display";
-    ScopedXErrorHandler xErrors;
-    TwoPresetTable fixture(*this);
-    fixture.table.addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    fixture.table.setVisible(true);
-    auto* cell = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(
-        fixture.table.getListBox().getCellComponent(2, 1));
-    ASSERT_NE(cell, nullptr);
-    static_cast<juce::Component*>(cell)->mouseDoubleClick(leftClickOn(*cell));
-    ASSERT_NE(cell->getCurrentTextEditor(), nullptr);
-    for (const auto c : juce::String("Warm Pad"))
-        cell->getCurrentTextEditor()->keyPressed(juce::KeyPress((int)c, {}, c));
-
-    // A rescan lists the same presets (another instance saved one, a scan's next batch came in).
+    // A rescan that lists the same presets (another instance saved one, a scan's next batch came
+    // in) keeps the rename going; another preset in the row ends it, the name was not meant for it.
     fixture.table.refresh();
     ASSERT_TRUE(cell->isBeingEdited()) << "the refresh dropped the rename";
     EXPECT_EQ(cell->getCurrentTextEditor()->getText(), "Warm Pad");
-
-    // Another preset in the row ends the edit: the typed name was not meant for it.
     fixture.paths.move(0, 1);
     fixture.table.refresh();
     EXPECT_FALSE(cell->isBeingEdited());
