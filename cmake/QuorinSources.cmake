@@ -43,7 +43,7 @@ set(QUORIN_SCREEN_TESTS
     ForegroundOnDisplay.* ForegroundWithWindowManager.* SorvelEditorSizeTest.* SorvelXErrorsTest.*
     ComponentMouseAnimator.ARightButtonClickNeitherPressesNorAnimatesTheIconButtons
     FlatFixture.OnlyTheThumbUnderThePointerBrightensAndGrows FlatFixture.TheSingleThumbBrightensUnderThePointer
-    PresetBrowserTest.TheRenameFieldFillsItsCellSoTypedTextShows
+    PresetBrowserTest.TheRenameFieldFillsItsCellSoTypedTextShowsAndOutlivesARefresh
     # Suites that drive windows with the X server's own pointer and keyboard.
     *OnScreen.* *SorvelTextFields.*)
 

@@ -161,13 +161,20 @@ juce::Component* PresetsTableModel::refreshComponentForCell(int rowNumber, int c
         if (columnId == 2)
             label->addListener(this);
     }
+    const auto path = getPath(rowNumber);
+    // A refresh of the list (a scan's batch, a folder change) keeps a rename in progress on the same
+    // preset: setting the text would drop the edit and send the keys still typed to the table.
+    const bool renaming = label->isBeingEdited() && label->columnId == columnId && label->path == path;
     label->row = rowNumber;
     label->columnId = columnId;
-    const auto path = getPath(rowNumber);
+    label->path = path;
     if (columnId == 2)
     {
-        label->setText(getPresetName(path), juce::dontSendNotification);
-        label->setEditable(false, isUserPreset(path), true);
+        if (!renaming)
+        {
+            label->setText(getPresetName(path), juce::dontSendNotification);
+            label->setEditable(false, isUserPreset(path), true);
+        }
     }
     else
     {

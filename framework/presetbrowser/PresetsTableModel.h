@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/controls/SteadyEditLabel.h"
 #include "framework/presetbrowser/PresetsTableListener.h"
 
 namespace quorin
@@ -14,12 +15,14 @@ class PresetsTableModel : public juce::TableListBoxModel,
                           public juce::Label::Listener
 {
 public:
-    /** A cell: a label that knows its row and column. */
-    class PresetsTableLabel : public juce::Label
+    /** A cell: a label that knows its row and column. Its rename edit outlives a window manager's
+        focus moves. */
+    class PresetsTableLabel : public SteadyEditLabel
     {
     public:
         int row = -1;
         int columnId = 0;
+        juce::String path;
 
         void resized() override;
     };

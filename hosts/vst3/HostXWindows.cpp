@@ -48,14 +48,25 @@ unsigned long HostXWindows::innermostChild(unsigned long window)
 {
     auto* d = hostDisplay();
     auto& x = *juce::X11Symbols::getInstance();
-    for (int depth = 0; d != nullptr && window != 0 && depth < 16; ++depth)
+    // A toolkit's helper windows (JUCE's 1 x 1 key proxy) may lie above the content: they are passed.
+    const auto isContent = [&](::Window w)
+    {
+        ::Window root = 0;
+        int left = 0, top = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+        return x.xGetGeometry(d, w, &root, &left, &top, &width, &height, &border, &depth) != 0 && width > 1 &&
+               height > 1;
+    };
+    for (int level = 0; d != nullptr && window != 0 && level < 16; ++level)
     {
         ::Window root = 0, parent = 0, *children = nullptr;
         unsigned int count = 0;
         if (x.xQueryTree(d, window, &root, &parent, &children, &count) == 0)
             break;
-        // The topmost child: a toolkit's helper windows (a 1 x 1 focus proxy) sit below the content.
-        const auto topmost = count > 0 && children != nullptr ? children[count - 1] : 0;
+        ::Window topmost = 0;
+        for (auto i = count; children != nullptr && i > 0 && topmost == 0; --i)
+            if (isContent(children[i - 1]))
+                topmost = children[i - 1];
         if (children != nullptr)
             x.xFree(children);
         if (topmost == 0)

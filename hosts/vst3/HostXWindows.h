@@ -16,7 +16,8 @@ public:
     /** Destroys a window at the server at once, with the windows inside it, as a toolkit does with a
         window closed from its title bar (the host's own bookkeeping of it comes later). */
     static void destroy(unsigned long window);
-    /** The innermost window along the topmost children of a window: a plug-in's view embedded in it. */
+    /** The innermost window along the topmost children of a window larger than a pixel: a plug-in's
+        view embedded in it. */
     static unsigned long innermostChild(unsigned long window);
 };
 } // namespace quorin::host

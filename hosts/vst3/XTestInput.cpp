@@ -22,8 +22,8 @@ struct XTestInput::Functions
     {
         return openDisplay != nullptr && closeDisplay != nullptr && sync != nullptr &&
                stringToKeysym != nullptr && keysymToKeycode != nullptr && translateCoordinates != nullptr &&
-               defaultRootWindow != nullptr && getInputFocus != nullptr && fakeMotion != nullptr &&
-               fakeButton != nullptr && fakeKey != nullptr;
+               defaultRootWindow != nullptr && getInputFocus != nullptr && setInputFocus != nullptr &&
+               fakeMotion != nullptr && fakeButton != nullptr && fakeKey != nullptr;
     }
 
     Display* (*openDisplay)(const char*) = nullptr;
@@ -37,6 +37,7 @@ struct XTestInput::Functions
     int (*fakeButton)(Display*, unsigned int, Bool, unsigned long) = nullptr;
     int (*fakeKey)(Display*, unsigned int, Bool, unsigned long) = nullptr;
     int (*getInputFocus)(Display*, Window*, int*) = nullptr;
+    int (*setInputFocus)(Display*, Window, int, Time) = nullptr;
 
 private:
     Functions()
@@ -53,6 +54,7 @@ private:
         load(x11, translateCoordinates, "XTranslateCoordinates");
         load(x11, defaultRootWindow, "XDefaultRootWindow");
         load(x11, getInputFocus, "XGetInputFocus");
+        load(x11, setInputFocus, "XSetInputFocus");
         load(xtst, fakeMotion, "XTestFakeMotionEvent");
         load(xtst, fakeButton, "XTestFakeButtonEvent");
         load(xtst, fakeKey, "XTestFakeKeyEvent");
@@ -100,16 +102,42 @@ void XTestInput::flush() const
 
 void XTestInput::click(int screenX, int screenY, int button)
 {
+    moveTo(screenX, screenY);
+    pause(30);
+    press(button);
+    pause(30);
+    release(button);
+}
+
+void XTestInput::moveTo(int screenX, int screenY)
+{
     if (display == nullptr)
         return;
-    auto* d = asDisplay(display);
-    functions->fakeMotion(d, -1, screenX, screenY, CurrentTime);
+    functions->fakeMotion(asDisplay(display), -1, screenX, screenY, CurrentTime);
     flush();
-    pause(30);
-    functions->fakeButton(d, (unsigned int)button, True, CurrentTime);
+}
+
+void XTestInput::press(int button)
+{
+    if (display == nullptr)
+        return;
+    functions->fakeButton(asDisplay(display), (unsigned int)button, True, CurrentTime);
     flush();
-    pause(30);
-    functions->fakeButton(d, (unsigned int)button, False, CurrentTime);
+}
+
+void XTestInput::release(int button)
+{
+    if (display == nullptr)
+        return;
+    functions->fakeButton(asDisplay(display), (unsigned int)button, False, CurrentTime);
+    flush();
+}
+
+void XTestInput::focus(unsigned long window)
+{
+    if (display == nullptr || window == 0)
+        return;
+    functions->setInputFocus(asDisplay(display), window, RevertToParent, CurrentTime);
     flush();
 }
 

@@ -18,8 +18,14 @@ public:
 
     bool isAvailable() const noexcept { return display != nullptr; }
 
-    /** Moves the pointer to a screen position and clicks there (button 1 left, 3 right). */
-    void click(int screenX, int screenY, int button = 1);
+    static constexpr int left = 1, right = 3;
+
+    /** Moves the pointer to a screen position and clicks there at a person's pace. */
+    void click(int screenX, int screenY, int button = left);
+    /** The steps of a click, each sent at once, for callers that pace them themselves (drags). */
+    void moveTo(int screenX, int screenY);
+    void press(int button = left);
+    void release(int button = left);
     /** Types the text key by key; letters, digits, space and the usual punctuation. */
     void type(const std::string& text);
     /** Presses and releases one key, named as X names its key symbols ("Return", "BackSpace"). */
@@ -27,6 +33,9 @@ public:
     /** Presses and releases a key with Control held ("a" selects all in a text field). */
     void pressKeyWithControl(const char* keySymbolName);
 
+    /** Gives the keyboard focus to a window, as a window manager or a host holding it for its
+        plug-in's window does. */
+    void focus(unsigned long window);
     /** The window that has the keyboard focus, 0 when none or unknown. */
     unsigned long focusedWindow() const;
     /** The screen's root window, 0 without a display. */

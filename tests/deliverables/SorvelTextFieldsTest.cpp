@@ -195,9 +195,56 @@ TEST_P(SorvelTextFields, theBrowsersSearchFieldTakesTyping)
     const auto row = juce::Rectangle<int>(312, 150, 430, 20);
     const auto before = screenArea(row);
     click(676, 105); // the search field
+    shot("rename-after-click");
     type("zzz");
     shot("browser-searched");
     EXPECT_GT(countChangedPixels(before, screenArea(row)), 100) << "nothing typed reached the search field";
+}
+
+TEST_P(SorvelTextFields, theBrowsersRenameFieldTakesTypingAndEndsOnAClickElsewhere)
+{
+    const auto typed = userPresets().getChildFile("Typed Rename.bvpreset");
+    const auto clickedAway = userPresets().getChildFile("Clicked Away.bvpreset");
+    typed.deleteFile();
+    clickedAway.deleteFile();
+
+    click(450, 32);  // "Presets..."
+    click(405, 113); // "Browse..."
+    HeadlessHost::pump(300);
+    click(184, 108); // the "user" tab
+    click(214, 138); // its "presets" bank
+    const auto rename = [&]
+    {
+        click(630, 160, 3); // the preset's row: the context menu opens beside the pointer
+        HeadlessHost::pump(400);
+        click(510, 168); // "Rename", the menu's first entry
+    };
+
+    rename();
+    // The window manager may take the focus to the host's window and give it back once more; the
+    // edit outlives that.
+    window->focusHostWindow();
+    HeadlessHost::pump(300);
+    window->focusEditor();
+    HeadlessHost::pump(300);
+    type("Typed Rename");
+    shot("rename-typed");
+    input.pressKey("Return");
+    HeadlessHost::pump(300);
+    EXPECT_TRUE(typed.existsAsFile()) << "nothing typed reached the rename field";
+    EXPECT_FALSE(userPresets().getChildFile("Old Name.bvpreset").existsAsFile());
+
+    // A click on another field ends the edit, dropping what was typed (Return then renames nothing).
+    rename();
+    type("Clicked Away");
+    shot("rename-clicked-away");
+    click(676, 105); // the search field
+    input.pressKey("Return");
+    HeadlessHost::pump(300);
+    EXPECT_TRUE(typed.existsAsFile());
+    EXPECT_FALSE(clickedAway.existsAsFile()) << "the click left the rename field editing";
+    typed.deleteFile();
+    clickedAway.deleteFile();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, SorvelTextFields,

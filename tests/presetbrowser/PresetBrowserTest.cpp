@@ -576,7 +576,7 @@ TEST_F(PresetBrowserTest, CellPressesSelectFirstAndHoverHighlightsOtherRows)
 
 namespace quorin::test
 {
-TEST_F(PresetBrowserTest, TheRenameFieldFillsItsCellSoTypedTextShows)
+TEST_F(PresetBrowserTest, TheRenameFieldFillsItsCellSoTypedTextShowsAndOutlivesARefresh)
 {
     // The rename field takes the keyboard focus, which only a component on screen can.
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
@@ -606,6 +606,15 @@ TEST_F(PresetBrowserTest, TheRenameFieldFillsItsCellSoTypedTextShows)
                 ink = ink.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1) : ink.getUnion({x, y, 1, 1});
     EXPECT_GT(ink.getWidth(), 40);
     EXPECT_GT(ink.getHeight(), cell->getHeight() / 3);
-    cell->hideEditor(true);
+
+    // A rescan that lists the same presets (another instance saved one, a scan's next batch came
+    // in) keeps the rename going; another preset in the row ends it, the name was not meant for it.
+    fixture.table.refresh();
+    ASSERT_TRUE(cell->isBeingEdited()) << "the refresh dropped the rename";
+    EXPECT_EQ(cell->getCurrentTextEditor()->getText(), "Warm Pad");
+    fixture.paths.move(0, 1);
+    fixture.table.refresh();
+    EXPECT_FALSE(cell->isBeingEdited());
+    EXPECT_EQ(cell->getText(), "A");
 }
 } // namespace quorin::test

@@ -1,62 +1,29 @@
 #pragma once
 
+#include "hosts/vst3/XTestInput.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <dlfcn.h>
 
 #include <functional>
 #include <optional>
 
 namespace quorin::test
 {
-/** Real input on the test display through the X server's XTEST extension: the server moves the
-    pointer and presses buttons and keys as a user's devices would, and JUCE reads the events from
-    its own connection, window manager and focus rules included. Every step pumps the message loop
-    for a while, so JUCE has handled it before the next one. Xlib and libXtst are looked up at run
-    time, as JUCE loads Xlib. */
+/** Real input on the test display through the X server's XTEST extension (the host's loader): the
+    server moves the pointer and presses buttons and keys as a user's devices would, and JUCE reads
+    the events from its own connection, window manager and focus rules included. Every step pumps
+    the message loop for a while, so JUCE has handled it before the next one. */
 class XTestInput
 {
 public:
-    static constexpr int left = 1, right = 3;
+    static constexpr int left = quorin::host::XTestInput::left, right = quorin::host::XTestInput::right;
 
-    XTestInput()
-    {
-        x11 = dlopen("libX11.so.6", RTLD_LAZY);
-        xtst = dlopen("libXtst.so.6", RTLD_LAZY);
-        load(x11, openDisplay, "XOpenDisplay");
-        load(x11, closeDisplay, "XCloseDisplay");
-        load(x11, sync, "XSync");
-        load(x11, stringToKeysym, "XStringToKeysym");
-        load(x11, keysymToKeycode, "XKeysymToKeycode");
-        load(x11, setInputFocus, "XSetInputFocus");
-        load(xtst, fakeMotion, "XTestFakeMotionEvent");
-        load(xtst, fakeButton, "XTestFakeButtonEvent");
-        load(xtst, fakeKey, "XTestFakeKeyEvent");
-        if (openDisplay != nullptr && fakeMotion != nullptr && fakeButton != nullptr && fakeKey != nullptr &&
-            sync != nullptr && stringToKeysym != nullptr && keysymToKeycode != nullptr &&
-            setInputFocus != nullptr)
-            display = openDisplay(nullptr);
-    }
-
-    ~XTestInput()
-    {
-        if (display != nullptr)
-            closeDisplay(display);
-        for (auto* library : {xtst, x11})
-            if (library != nullptr)
-                dlclose(library);
-    }
-
-    XTestInput(const XTestInput&) = delete;
-    XTestInput& operator=(const XTestInput&) = delete;
-
-    bool isAvailable() const { return display != nullptr; }
+    bool isAvailable() const { return input.isAvailable(); }
 
     void moveTo(juce::Point<int> screenPosition)
     {
-        fakeMotion(display, -1, screenPosition.x, screenPosition.y, 0);
+        input.moveTo(screenPosition.x, screenPosition.y);
         settle();
     }
 
@@ -68,13 +35,13 @@ public:
 
     void press(int button = left)
     {
-        fakeButton(display, (unsigned int)button, 1, 0);
+        input.press(button);
         settle();
     }
 
     void release(int button = left)
     {
-        fakeButton(display, (unsigned int)button, 0, 0);
+        input.release(button);
         settle();
     }
 
@@ -96,10 +63,7 @@ public:
     /** Presses and releases a key given by its X keysym name ("Return", "space", "Down"...). */
     void key(const char* keysymName)
     {
-        const auto code = keysymToKeycode(display, stringToKeysym(keysymName));
-        fakeKey(display, code, 1, 0);
-        settle();
-        fakeKey(display, code, 0, 0);
+        input.pressKey(keysymName);
         settle();
     }
 
@@ -109,9 +73,7 @@ public:
     {
         if (auto* peer = component.getPeer())
         {
-            constexpr int revertToParent = 2;
-            setInputFocus(display, (unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle(),
-                          revertToParent, 0);
+            input.focus((unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle());
             settle();
         }
     }
@@ -120,30 +82,9 @@ public:
     int settleMs = 80;
 
 private:
-    using Display = void;
-    template <typename Function> static void load(void* library, Function& function, const char* name)
-    {
-        function = library != nullptr ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
-    }
+    void settle() { pumpMessages(settleMs); }
 
-    void settle()
-    {
-        sync(display, 0);
-        pumpMessages(settleMs);
-    }
-
-    void* x11 = nullptr;
-    void* xtst = nullptr;
-    Display* display = nullptr;
-    Display* (*openDisplay)(const char*) = nullptr;
-    int (*closeDisplay)(Display*) = nullptr;
-    int (*sync)(Display*, int) = nullptr;
-    unsigned long (*stringToKeysym)(const char*) = nullptr;
-    unsigned char (*keysymToKeycode)(Display*, unsigned long) = nullptr;
-    int (*setInputFocus)(Display*, unsigned long, int, unsigned long) = nullptr;
-    int (*fakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
-    int (*fakeButton)(Display*, unsigned int, int, unsigned long) = nullptr;
-    int (*fakeKey)(Display*, unsigned int, int, unsigned long) = nullptr;
+    quorin::host::XTestInput input;
 };
 
 /** The showing component, in any window of the process, whose accessible title is the text (menu
