@@ -1,6 +1,7 @@
 #include "framework/presets/PresetListing.h"
 
 #include "framework/presets/PresetFolderVisits.h"
+#include "framework/presets/PresetFolderWatch.h"
 
 #include <dirent.h>
 #include <sched.h>
@@ -44,6 +45,7 @@ juce::int64 nanoseconds(const struct timespec& t)
 struct FileStat
 {
     bool exists = false, regular = false;
+    juce::uint64 names = 1; // hard links
     Signature signature;
 };
 
@@ -154,6 +156,99 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const Listing>> listings;
 };
 
+// A root's finished listing with what tells whether it still holds: the folders walked (path,
+// device and inode) and the watches on them and on files that can change by another name (links,
+// files with several names), taken before each was read.
+struct FinishedListing
+{
+    struct Folder
+    {
+        std::string path;
+        juce::uint64 device = 0, inode = 0;
+    };
+
+    juce::StringArray presets;
+    std::vector<Folder> folders;
+    std::vector<int> watches;
+    PresetFolderWatch::Moment moment = 0;
+    // Set when a folder or file could not be watched: the listing cannot be kept.
+    bool unwatched = false;
+
+    // A folder can change under its path with no notice in the tree (a drive mounted on it, a
+    // link or a folder above it replaced): each path must still lead to the folder walked.
+    bool isUnchanged() const
+    {
+        if (PresetFolderWatch::get().changedSince(watches, moment))
+            return false;
+        struct stat info;
+        for (const auto& folder : folders)
+            if (::stat(folder.path.c_str(), &info) != 0 || (juce::uint64)info.st_dev != folder.device ||
+                (juce::uint64)info.st_ino != folder.inode)
+                return false;
+        return true;
+    }
+
+    ~FinishedListing() { PresetFolderWatch::get().release(watches); }
+};
+
+// A listing watches at most this many folders and files; a larger tree is listed whole each time.
+constexpr size_t maxWatches = 2000;
+
+// Each root's finished listing, reused while nothing in its tree changed: an unchanged bank of
+// thousands of presets is then listed without a look at any of its files.
+class FinishedListings
+{
+public:
+    static FinishedListings& get()
+    {
+        static FinishedListings instance;
+        return instance;
+    }
+
+    std::shared_ptr<const FinishedListing> find(const std::string& key)
+    {
+        const std::lock_guard<std::mutex> sl(lock);
+        const auto it = listings.find(key);
+        return it != listings.end() ? it->second : nullptr;
+    }
+
+    void keep(const std::string& key, std::shared_ptr<const FinishedListing> listing)
+    {
+        std::shared_ptr<const FinishedListing> replaced;
+        const std::lock_guard<std::mutex> sl(lock);
+        if (listings.size() >= 64)
+            listings.clear();
+        auto& slot = listings[key];
+        replaced = std::move(slot);
+        slot = std::move(listing);
+    }
+
+    void forget(const std::string& key, const FinishedListing* listing)
+    {
+        std::shared_ptr<const FinishedListing> forgotten;
+        const std::lock_guard<std::mutex> sl(lock);
+        if (const auto it = listings.find(key); it != listings.end() && it->second.get() == listing)
+        {
+            forgotten = std::move(it->second);
+            listings.erase(it);
+        }
+    }
+
+    void clear()
+    {
+        std::unordered_map<std::string, std::shared_ptr<const FinishedListing>> forgotten;
+        const std::lock_guard<std::mutex> sl(lock);
+        forgotten.swap(listings);
+    }
+
+private:
+    // Made first, so it outlives the listings that release their watches at exit.
+    FinishedListings() { PresetFolderWatch::get(); }
+
+    std::mutex lock;
+    std::unordered_map<std::string, std::shared_ptr<const FinishedListing>> listings;
+};
+
 // The order of comparePresetFiles for files below one root. Whole paths that share the root's
 // prefix compare as their rest from the prefix's last "/" on (the natural comparison passes the
 // shared prefix character by character and is at that "/" in the same state), which spares
@@ -198,13 +293,36 @@ struct Folder
 {
     std::string path; // ends with "/"
     int depth = 0;
+    juce::uint64 device = 0, inode = 0;
 };
+
+// Watches a folder or file for a listing to be kept, before it is read; gives up (the listing is
+// not kept) when one cannot be watched or the tree needs too many watches.
+void watchFor(FinishedListing* watching, const std::string& path, bool folder)
+{
+    if (watching == nullptr || watching->unwatched)
+        return;
+    const int id =
+        watching->watches.size() < maxWatches ? PresetFolderWatch::get().watch(path.c_str(), folder) : -1;
+    if (id < 0)
+        watching->unwatched = true;
+    else
+        watching->watches.push_back(id);
+}
 
 // Reads one folder: its preset candidates go to files, its subfolders (links to folders included)
 // to folders when the visits allow them. Folders are read one at a time, so a walk keeps one open.
+// With watching, the folder is watched before it is read, and so is every file that can change
+// under another name.
 void readFolder(const Folder& folder, const std::string& suffix, PresetFolderVisits& visits,
-                std::vector<std::string>& files, std::vector<FileStat>& stats, std::vector<Folder>& folders)
+                std::vector<std::string>& files, std::vector<FileStat>& stats, std::vector<Folder>& folders,
+                FinishedListing* watching)
 {
+    if (watching != nullptr)
+    {
+        watchFor(watching, folder.path, true);
+        watching->folders.push_back({folder.path, folder.device, folder.inode});
+    }
     DIR* dir = ::opendir(folder.path.c_str());
     if (dir == nullptr)
         return;
@@ -239,10 +357,13 @@ void readFolder(const Folder& folder, const std::string& suffix, PresetFolderVis
             FileStat fileStat;
             struct stat info;
             if (::fstatat(::dirfd(dir), name, &info, 0) == 0)
-                fileStat = {true, S_ISREG(info.st_mode),
+                fileStat = {true, S_ISREG(info.st_mode), (juce::uint64)info.st_nlink,
                             Signature{(juce::uint64)info.st_dev, (juce::uint64)info.st_ino,
                                       (juce::int64)info.st_size, nanoseconds(info.st_mtim),
                                       nanoseconds(info.st_ctim)}};
+            // A folder's watch sees writes through its own entries only.
+            if (entry->d_type != DT_REG || fileStat.names > 1)
+                watchFor(watching, path, false);
             files.push_back(std::move(path));
             stats.push_back(fileStat);
         }
@@ -256,7 +377,8 @@ void readFolder(const Folder& folder, const std::string& suffix, PresetFolderVis
     std::vector<Folder> entered;
     for (auto& subfolder : subfolders)
         if (visits.enter(subfolder.device, subfolder.inode, folder.depth + 1))
-            entered.push_back({std::move(subfolder.path) + "/", folder.depth + 1});
+            entered.push_back(
+                {std::move(subfolder.path) + "/", folder.depth + 1, subfolder.device, subfolder.inode});
     // Depth first, the first folder next.
     folders.insert(folders.end(), std::make_move_iterator(entered.rbegin()),
                    std::make_move_iterator(entered.rend()));
@@ -277,19 +399,26 @@ struct Walked
 };
 
 Walked walk(const juce::File& root, const juce::String& extension,
-            const std::function<bool(const Walked&)>& stop = {})
+            const std::function<bool(const Walked&)>& stop = {}, FinishedListing* watching = nullptr)
 {
     Walked walked;
     PresetFolderVisits visits;
-    if (root.getFullPathName().isEmpty() || extension.isEmpty() || !visits.enter(root, 0))
+    const auto prefix = prefixOf(root);
+    struct stat info;
+    if (root.getFullPathName().isEmpty() || extension.isEmpty() || ::stat(prefix.c_str(), &info) != 0 ||
+        !S_ISDIR(info.st_mode) || !visits.enter((juce::uint64)info.st_dev, (juce::uint64)info.st_ino, 0))
+    {
+        if (watching != nullptr)
+            watching->unwatched = true; // a root that appears sends no notice
         return walked;
-    std::vector<Folder> folders{{prefixOf(root), 0}};
+    }
+    std::vector<Folder> folders{{prefix, 0, (juce::uint64)info.st_dev, (juce::uint64)info.st_ino}};
     const auto suffix = extension.toStdString();
     while (!folders.empty())
     {
         const auto folder = std::move(folders.back());
         folders.pop_back();
-        readFolder(folder, suffix, visits, walked.files, walked.stats, folders);
+        readFolder(folder, suffix, visits, walked.files, walked.stats, folders, watching);
         if (stop && stop(walked))
             break;
     }
@@ -304,9 +433,9 @@ struct Sorted
     std::vector<FileStat> stats; // in the order read
 };
 
-Sorted walkSorted(const juce::File& root, const juce::String& extension)
+Sorted walkSorted(const juce::File& root, const juce::String& extension, FinishedListing* watching = nullptr)
 {
-    auto walked = walk(root, extension);
+    auto walked = walk(root, extension, {}, watching);
     const auto prefix = prefixOf(root);
     const auto key = prefix + '\n' + extension.toStdString();
     auto& sorted = SortedListings::get();
@@ -360,7 +489,24 @@ juce::Array<juce::File> PresetListing::findFiles(const juce::File& root, const j
 juce::StringArray PresetListing::list(const juce::File& root, const juce::String& extension,
                                       const juce::String& testKey, const FileTest& isPreset)
 {
-    const auto sorted = walkSorted(root, extension);
+    const auto cacheKey = testKey.isEmpty() ? std::string() : testKey.toStdString() + '\n';
+    // Reused while no notice tells of a change in its tree since it was made.
+    const auto listingKey = cacheKey + prefixOf(root) + '\n' + extension.toStdString();
+    auto& finished = FinishedListings::get();
+    std::shared_ptr<FinishedListing> made;
+    if (!cacheKey.empty())
+    {
+        if (const auto kept = finished.find(listingKey))
+        {
+            if (kept->isUnchanged())
+                return kept->presets;
+            finished.forget(listingKey, kept.get());
+        }
+        made = std::make_shared<FinishedListing>();
+        made->moment = PresetFolderWatch::get().now();
+    }
+
+    const auto sorted = walkSorted(root, extension, made.get());
     const auto& order = sorted.listing->order;
     const auto& paths = sorted.listing->read;
     const int count = (int)order.size();
@@ -369,7 +515,6 @@ juce::StringArray PresetListing::list(const juce::File& root, const juce::String
     for (const int index : order)
         files.add(fileOf(paths[(size_t)index]));
     std::vector<char> valid((size_t)count, 0);
-    const auto cacheKey = testKey.isEmpty() ? std::string() : testKey.toStdString() + '\n';
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
     const auto nowNs = nanoseconds(now);
@@ -412,6 +557,11 @@ juce::StringArray PresetListing::list(const juce::File& root, const juce::String
     for (int i = 0; i < count; ++i)
         if (valid[(size_t)i] != 0)
             presets.add(files.getReference(i).getFullPathName());
+    if (made != nullptr && !made->unwatched)
+    {
+        made->presets = presets;
+        finished.keep(listingKey, std::move(made));
+    }
     return presets;
 }
 
@@ -433,5 +583,6 @@ void PresetListing::forgetTestedFiles()
 {
     TestedFiles::get().clear();
     SortedListings::get().clear();
+    FinishedListings::get().clear();
 }
 } // namespace quorin
