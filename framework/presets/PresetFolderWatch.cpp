@@ -21,21 +21,21 @@ bool sendsEveryNotice(const char* path)
     constexpr auto zfsMagic = 0x2fc12fc1;
     switch ((unsigned long)info.f_type)
     {
-    case EXT4_SUPER_MAGIC: // also ext2 and ext3
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:
-    case zfsMagic:
-        return true;
-    default:
-        return false;
+        case EXT4_SUPER_MAGIC: // also ext2 and ext3
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case OVERLAYFS_SUPER_MAGIC:
+        case zfsMagic:
+            return true;
+        default:
+            return false;
     }
 }
 
-constexpr uint32_t folderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_ATTRIB |
-                                  IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr uint32_t folderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY |
+                                  IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 constexpr uint32_t fileEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF;
 } // namespace
 
@@ -45,9 +45,7 @@ PresetFolderWatch& PresetFolderWatch::get()
     return instance;
 }
 
-PresetFolderWatch::PresetFolderWatch() : queue(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-{
-}
+PresetFolderWatch::PresetFolderWatch() : queue(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
 
 PresetFolderWatch::~PresetFolderWatch()
 {

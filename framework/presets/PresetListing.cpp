@@ -113,48 +113,71 @@ private:
     std::array<Shard, numShards> shards;
 };
 
-// The sorted order of the last listing of each root, with the files as that walk read them: a walk
-// that reads the same files in the same order takes that order without comparing any two paths.
-class SortedListings
+// Values kept for each root in the process, a bounded number of them; one short lock per call. A
+// value given up is destroyed outside the lock.
+template <typename Value> class KeptPerRoot
 {
 public:
-    struct Listing
-    {
-        std::vector<std::string> read;
-        std::vector<int> order;
-    };
+    explicit KeptPerRoot(size_t maxKeptToUse) : maxKept(maxKeptToUse) {}
 
-    static SortedListings& get()
-    {
-        static SortedListings instance;
-        return instance;
-    }
-
-    std::shared_ptr<const Listing> find(const std::string& key)
+    std::shared_ptr<const Value> find(const std::string& key)
     {
         const std::lock_guard<std::mutex> sl(lock);
-        const auto it = listings.find(key);
-        return it != listings.end() ? it->second : nullptr;
+        const auto it = kept.find(key);
+        return it != kept.end() ? it->second : nullptr;
     }
 
-    void keep(const std::string& key, std::shared_ptr<const Listing> listing)
+    void keep(const std::string& key, std::shared_ptr<const Value> value)
     {
+        Map givenUp;
+        std::shared_ptr<const Value> replaced;
         const std::lock_guard<std::mutex> sl(lock);
-        if (listings.size() >= 256)
-            listings.clear();
-        listings[key] = std::move(listing);
+        if (kept.size() >= maxKept)
+            givenUp.swap(kept);
+        auto& slot = kept[key];
+        replaced = std::move(slot);
+        slot = std::move(value);
+    }
+
+    /** Forgets the key's value when it is still this one. */
+    void forget(const std::string& key, const Value* value)
+    {
+        std::shared_ptr<const Value> givenUp;
+        const std::lock_guard<std::mutex> sl(lock);
+        if (const auto it = kept.find(key); it != kept.end() && it->second.get() == value)
+        {
+            givenUp = std::move(it->second);
+            kept.erase(it);
+        }
     }
 
     void clear()
     {
+        Map givenUp;
         const std::lock_guard<std::mutex> sl(lock);
-        listings.clear();
+        givenUp.swap(kept);
     }
 
 private:
+    using Map = std::unordered_map<std::string, std::shared_ptr<const Value>>;
+    const size_t maxKept;
     std::mutex lock;
-    std::unordered_map<std::string, std::shared_ptr<const Listing>> listings;
+    Map kept;
 };
+
+// The sorted order of the last listing of each root, with the files as that walk read them: a walk
+// that reads the same files in the same order takes that order without comparing any two paths.
+struct SortedListing
+{
+    std::vector<std::string> read;
+    std::vector<int> order;
+};
+
+KeptPerRoot<SortedListing>& sortedListings()
+{
+    static KeptPerRoot<SortedListing> kept(256);
+    return kept;
+}
 
 // A root's finished listing with what tells whether it still holds: the folders walked (path,
 // device and inode) and the watches on them and on files that can change by another name (links,
@@ -196,58 +219,13 @@ constexpr size_t maxWatches = 2000;
 
 // Each root's finished listing, reused while nothing in its tree changed: an unchanged bank of
 // thousands of presets is then listed without a look at any of its files.
-class FinishedListings
+KeptPerRoot<FinishedListing>& finishedListings()
 {
-public:
-    static FinishedListings& get()
-    {
-        static FinishedListings instance;
-        return instance;
-    }
-
-    std::shared_ptr<const FinishedListing> find(const std::string& key)
-    {
-        const std::lock_guard<std::mutex> sl(lock);
-        const auto it = listings.find(key);
-        return it != listings.end() ? it->second : nullptr;
-    }
-
-    void keep(const std::string& key, std::shared_ptr<const FinishedListing> listing)
-    {
-        std::shared_ptr<const FinishedListing> replaced;
-        const std::lock_guard<std::mutex> sl(lock);
-        if (listings.size() >= 64)
-            listings.clear();
-        auto& slot = listings[key];
-        replaced = std::move(slot);
-        slot = std::move(listing);
-    }
-
-    void forget(const std::string& key, const FinishedListing* listing)
-    {
-        std::shared_ptr<const FinishedListing> forgotten;
-        const std::lock_guard<std::mutex> sl(lock);
-        if (const auto it = listings.find(key); it != listings.end() && it->second.get() == listing)
-        {
-            forgotten = std::move(it->second);
-            listings.erase(it);
-        }
-    }
-
-    void clear()
-    {
-        std::unordered_map<std::string, std::shared_ptr<const FinishedListing>> forgotten;
-        const std::lock_guard<std::mutex> sl(lock);
-        forgotten.swap(listings);
-    }
-
-private:
-    // Made first, so it outlives the listings that release their watches at exit.
-    FinishedListings() { PresetFolderWatch::get(); }
-
-    std::mutex lock;
-    std::unordered_map<std::string, std::shared_ptr<const FinishedListing>> listings;
-};
+    // The watch is made first, so it outlives the listings that release their watches at exit.
+    PresetFolderWatch::get();
+    static KeptPerRoot<FinishedListing> kept(64);
+    return kept;
+}
 
 // The order of comparePresetFiles for files below one root. Whole paths that share the root's
 // prefix compare as their rest from the prefix's last "/" on (the natural comparison passes the
@@ -429,7 +407,7 @@ Walked walk(const juce::File& root, const juce::String& extension,
 // the same files in the same order).
 struct Sorted
 {
-    std::shared_ptr<const SortedListings::Listing> listing;
+    std::shared_ptr<const SortedListing> listing;
     std::vector<FileStat> stats; // in the order read
 };
 
@@ -438,13 +416,13 @@ Sorted walkSorted(const juce::File& root, const juce::String& extension, Finishe
     auto walked = walk(root, extension, {}, watching);
     const auto prefix = prefixOf(root);
     const auto key = prefix + '\n' + extension.toStdString();
-    auto& sorted = SortedListings::get();
+    auto& sorted = sortedListings();
     auto listing = sorted.find(key);
     if (listing == nullptr || listing->read != walked.files)
     {
         auto order = sortedOrder(walked.files, prefix.size());
-        listing = std::make_shared<const SortedListings::Listing>(
-            SortedListings::Listing{std::move(walked.files), std::move(order)});
+        listing =
+            std::make_shared<const SortedListing>(SortedListing{std::move(walked.files), std::move(order)});
         sorted.keep(key, listing);
     }
     return {std::move(listing), std::move(walked.stats)};
@@ -492,7 +470,7 @@ juce::StringArray PresetListing::list(const juce::File& root, const juce::String
     const auto cacheKey = testKey.isEmpty() ? std::string() : testKey.toStdString() + '\n';
     // Reused while no notice tells of a change in its tree since it was made.
     const auto listingKey = cacheKey + prefixOf(root) + '\n' + extension.toStdString();
-    auto& finished = FinishedListings::get();
+    auto& finished = finishedListings();
     std::shared_ptr<FinishedListing> made;
     if (!cacheKey.empty())
     {
@@ -582,7 +560,7 @@ bool PresetListing::containsFile(const juce::File& root, const juce::String& ext
 void PresetListing::forgetTestedFiles()
 {
     TestedFiles::get().clear();
-    SortedListings::get().clear();
-    FinishedListings::get().clear();
+    sortedListings().clear();
+    finishedListings().clear();
 }
 } // namespace quorin
