@@ -1,6 +1,7 @@
 #include "framework/presets/PresetListing.h"
 
 #include "framework/presets/PresetFolderVisits.h"
+#include "framework/presets/PresetFolderWatch.h"
 
 #include <dirent.h>
 #include <sched.h>
@@ -44,6 +45,7 @@ juce::int64 nanoseconds(const struct timespec& t)
 struct FileStat
 {
     bool exists = false, regular = false;
+    juce::uint64 names = 1; // hard links
     Signature signature;
 };
 
@@ -111,48 +113,119 @@ private:
     std::array<Shard, numShards> shards;
 };
 
-// The sorted order of the last listing of each root, with the files as that walk read them: a walk
-// that reads the same files in the same order takes that order without comparing any two paths.
-class SortedListings
+// Values kept for each root in the process, a bounded number of them; one short lock per call. A
+// value given up is destroyed outside the lock.
+template <typename Value> class KeptPerRoot
 {
 public:
-    struct Listing
-    {
-        std::vector<std::string> read;
-        std::vector<int> order;
-    };
+    explicit KeptPerRoot(size_t maxKeptToUse) : maxKept(maxKeptToUse) {}
 
-    static SortedListings& get()
-    {
-        static SortedListings instance;
-        return instance;
-    }
-
-    std::shared_ptr<const Listing> find(const std::string& key)
+    std::shared_ptr<const Value> find(const std::string& key)
     {
         const std::lock_guard<std::mutex> sl(lock);
-        const auto it = listings.find(key);
-        return it != listings.end() ? it->second : nullptr;
+        const auto it = kept.find(key);
+        return it != kept.end() ? it->second : nullptr;
     }
 
-    void keep(const std::string& key, std::shared_ptr<const Listing> listing)
+    void keep(const std::string& key, std::shared_ptr<const Value> value)
     {
+        Map givenUp;
+        std::shared_ptr<const Value> replaced;
         const std::lock_guard<std::mutex> sl(lock);
-        if (listings.size() >= 256)
-            listings.clear();
-        listings[key] = std::move(listing);
+        if (kept.size() >= maxKept)
+            givenUp.swap(kept);
+        auto& slot = kept[key];
+        replaced = std::move(slot);
+        slot = std::move(value);
+    }
+
+    /** Forgets the key's value when it is still this one. */
+    void forget(const std::string& key, const Value* value)
+    {
+        std::shared_ptr<const Value> givenUp;
+        const std::lock_guard<std::mutex> sl(lock);
+        if (const auto it = kept.find(key); it != kept.end() && it->second.get() == value)
+        {
+            givenUp = std::move(it->second);
+            kept.erase(it);
+        }
     }
 
     void clear()
     {
+        Map givenUp;
         const std::lock_guard<std::mutex> sl(lock);
-        listings.clear();
+        givenUp.swap(kept);
     }
 
 private:
+    using Map = std::unordered_map<std::string, std::shared_ptr<const Value>>;
+    const size_t maxKept;
     std::mutex lock;
-    std::unordered_map<std::string, std::shared_ptr<const Listing>> listings;
+    Map kept;
 };
+
+// The sorted order of the last listing of each root, with the files as that walk read them: a walk
+// that reads the same files in the same order takes that order without comparing any two paths.
+struct SortedListing
+{
+    std::vector<std::string> read;
+    std::vector<int> order;
+};
+
+KeptPerRoot<SortedListing>& sortedListings()
+{
+    static KeptPerRoot<SortedListing> kept(256);
+    return kept;
+}
+
+// A root's finished listing with what tells whether it still holds: the folders walked (path,
+// device and inode) and the watches on them and on files that can change by another name (links,
+// files with several names), taken before each was read.
+struct FinishedListing
+{
+    struct Folder
+    {
+        std::string path;
+        juce::uint64 device = 0, inode = 0;
+    };
+
+    juce::StringArray presets;
+    std::vector<Folder> folders;
+    std::vector<int> watches;
+    PresetFolderWatch::Moment moment = 0;
+    // Set when a folder or file could not be watched: the listing cannot be kept.
+    bool unwatched = false;
+
+    // A folder can change under its path with no notice in the tree (a drive mounted on it, a
+    // link or a folder above it replaced): each path must still lead to the folder walked.
+    bool isUnchanged() const
+    {
+        if (PresetFolderWatch::get().changedSince(watches, moment))
+            return false;
+        struct stat info;
+        for (const auto& folder : folders)
+            if (::stat(folder.path.c_str(), &info) != 0 || (juce::uint64)info.st_dev != folder.device ||
+                (juce::uint64)info.st_ino != folder.inode)
+                return false;
+        return true;
+    }
+
+    ~FinishedListing() { PresetFolderWatch::get().release(watches); }
+};
+
+// A listing watches at most this many folders and files; a larger tree is listed whole each time.
+constexpr size_t maxWatches = 2000;
+
+// Each root's finished listing, reused while nothing in its tree changed: an unchanged bank of
+// thousands of presets is then listed without a look at any of its files.
+KeptPerRoot<FinishedListing>& finishedListings()
+{
+    // The watch is made first, so it outlives the listings that release their watches at exit.
+    PresetFolderWatch::get();
+    static KeptPerRoot<FinishedListing> kept(64);
+    return kept;
+}
 
 // The order of comparePresetFiles for files below one root. Whole paths that share the root's
 // prefix compare as their rest from the prefix's last "/" on (the natural comparison passes the
@@ -198,13 +271,36 @@ struct Folder
 {
     std::string path; // ends with "/"
     int depth = 0;
+    juce::uint64 device = 0, inode = 0;
 };
+
+// Watches a folder or file for a listing to be kept, before it is read; gives up (the listing is
+// not kept) when one cannot be watched or the tree needs too many watches.
+void watchFor(FinishedListing* watching, const std::string& path, bool folder)
+{
+    if (watching == nullptr || watching->unwatched)
+        return;
+    const int id =
+        watching->watches.size() < maxWatches ? PresetFolderWatch::get().watch(path.c_str(), folder) : -1;
+    if (id < 0)
+        watching->unwatched = true;
+    else
+        watching->watches.push_back(id);
+}
 
 // Reads one folder: its preset candidates go to files, its subfolders (links to folders included)
 // to folders when the visits allow them. Folders are read one at a time, so a walk keeps one open.
+// With watching, the folder is watched before it is read, and so is every file that can change
+// under another name.
 void readFolder(const Folder& folder, const std::string& suffix, PresetFolderVisits& visits,
-                std::vector<std::string>& files, std::vector<FileStat>& stats, std::vector<Folder>& folders)
+                std::vector<std::string>& files, std::vector<FileStat>& stats, std::vector<Folder>& folders,
+                FinishedListing* watching)
 {
+    if (watching != nullptr)
+    {
+        watchFor(watching, folder.path, true);
+        watching->folders.push_back({folder.path, folder.device, folder.inode});
+    }
     DIR* dir = ::opendir(folder.path.c_str());
     if (dir == nullptr)
         return;
@@ -239,10 +335,13 @@ void readFolder(const Folder& folder, const std::string& suffix, PresetFolderVis
             FileStat fileStat;
             struct stat info;
             if (::fstatat(::dirfd(dir), name, &info, 0) == 0)
-                fileStat = {true, S_ISREG(info.st_mode),
+                fileStat = {true, S_ISREG(info.st_mode), (juce::uint64)info.st_nlink,
                             Signature{(juce::uint64)info.st_dev, (juce::uint64)info.st_ino,
                                       (juce::int64)info.st_size, nanoseconds(info.st_mtim),
                                       nanoseconds(info.st_ctim)}};
+            // A folder's watch sees writes through its own entries only.
+            if (entry->d_type != DT_REG || fileStat.names > 1)
+                watchFor(watching, path, false);
             files.push_back(std::move(path));
             stats.push_back(fileStat);
         }
@@ -256,7 +355,8 @@ void readFolder(const Folder& folder, const std::string& suffix, PresetFolderVis
     std::vector<Folder> entered;
     for (auto& subfolder : subfolders)
         if (visits.enter(subfolder.device, subfolder.inode, folder.depth + 1))
-            entered.push_back({std::move(subfolder.path) + "/", folder.depth + 1});
+            entered.push_back(
+                {std::move(subfolder.path) + "/", folder.depth + 1, subfolder.device, subfolder.inode});
     // Depth first, the first folder next.
     folders.insert(folders.end(), std::make_move_iterator(entered.rbegin()),
                    std::make_move_iterator(entered.rend()));
@@ -277,19 +377,26 @@ struct Walked
 };
 
 Walked walk(const juce::File& root, const juce::String& extension,
-            const std::function<bool(const Walked&)>& stop = {})
+            const std::function<bool(const Walked&)>& stop = {}, FinishedListing* watching = nullptr)
 {
     Walked walked;
     PresetFolderVisits visits;
-    if (root.getFullPathName().isEmpty() || extension.isEmpty() || !visits.enter(root, 0))
+    const auto prefix = prefixOf(root);
+    struct stat info;
+    if (root.getFullPathName().isEmpty() || extension.isEmpty() || ::stat(prefix.c_str(), &info) != 0 ||
+        !S_ISDIR(info.st_mode) || !visits.enter((juce::uint64)info.st_dev, (juce::uint64)info.st_ino, 0))
+    {
+        if (watching != nullptr)
+            watching->unwatched = true; // a root that appears sends no notice
         return walked;
-    std::vector<Folder> folders{{prefixOf(root), 0}};
+    }
+    std::vector<Folder> folders{{prefix, 0, (juce::uint64)info.st_dev, (juce::uint64)info.st_ino}};
     const auto suffix = extension.toStdString();
     while (!folders.empty())
     {
         const auto folder = std::move(folders.back());
         folders.pop_back();
-        readFolder(folder, suffix, visits, walked.files, walked.stats, folders);
+        readFolder(folder, suffix, visits, walked.files, walked.stats, folders, watching);
         if (stop && stop(walked))
             break;
     }
@@ -300,22 +407,22 @@ Walked walk(const juce::File& root, const juce::String& extension,
 // the same files in the same order).
 struct Sorted
 {
-    std::shared_ptr<const SortedListings::Listing> listing;
+    std::shared_ptr<const SortedListing> listing;
     std::vector<FileStat> stats; // in the order read
 };
 
-Sorted walkSorted(const juce::File& root, const juce::String& extension)
+Sorted walkSorted(const juce::File& root, const juce::String& extension, FinishedListing* watching = nullptr)
 {
-    auto walked = walk(root, extension);
+    auto walked = walk(root, extension, {}, watching);
     const auto prefix = prefixOf(root);
     const auto key = prefix + '\n' + extension.toStdString();
-    auto& sorted = SortedListings::get();
+    auto& sorted = sortedListings();
     auto listing = sorted.find(key);
     if (listing == nullptr || listing->read != walked.files)
     {
         auto order = sortedOrder(walked.files, prefix.size());
-        listing = std::make_shared<const SortedListings::Listing>(
-            SortedListings::Listing{std::move(walked.files), std::move(order)});
+        listing =
+            std::make_shared<const SortedListing>(SortedListing{std::move(walked.files), std::move(order)});
         sorted.keep(key, listing);
     }
     return {std::move(listing), std::move(walked.stats)};
@@ -360,7 +467,24 @@ juce::Array<juce::File> PresetListing::findFiles(const juce::File& root, const j
 juce::StringArray PresetListing::list(const juce::File& root, const juce::String& extension,
                                       const juce::String& testKey, const FileTest& isPreset)
 {
-    const auto sorted = walkSorted(root, extension);
+    const auto cacheKey = testKey.isEmpty() ? std::string() : testKey.toStdString() + '\n';
+    // Reused while no notice tells of a change in its tree since it was made.
+    const auto listingKey = cacheKey + prefixOf(root) + '\n' + extension.toStdString();
+    auto& finished = finishedListings();
+    std::shared_ptr<FinishedListing> made;
+    if (!cacheKey.empty())
+    {
+        if (const auto kept = finished.find(listingKey))
+        {
+            if (kept->isUnchanged())
+                return kept->presets;
+            finished.forget(listingKey, kept.get());
+        }
+        made = std::make_shared<FinishedListing>();
+        made->moment = PresetFolderWatch::get().now();
+    }
+
+    const auto sorted = walkSorted(root, extension, made.get());
     const auto& order = sorted.listing->order;
     const auto& paths = sorted.listing->read;
     const int count = (int)order.size();
@@ -369,7 +493,6 @@ juce::StringArray PresetListing::list(const juce::File& root, const juce::String
     for (const int index : order)
         files.add(fileOf(paths[(size_t)index]));
     std::vector<char> valid((size_t)count, 0);
-    const auto cacheKey = testKey.isEmpty() ? std::string() : testKey.toStdString() + '\n';
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
     const auto nowNs = nanoseconds(now);
@@ -412,6 +535,11 @@ juce::StringArray PresetListing::list(const juce::File& root, const juce::String
     for (int i = 0; i < count; ++i)
         if (valid[(size_t)i] != 0)
             presets.add(files.getReference(i).getFullPathName());
+    if (made != nullptr && !made->unwatched)
+    {
+        made->presets = presets;
+        finished.keep(listingKey, std::move(made));
+    }
     return presets;
 }
 
@@ -432,6 +560,7 @@ bool PresetListing::containsFile(const juce::File& root, const juce::String& ext
 void PresetListing::forgetTestedFiles()
 {
     TestedFiles::get().clear();
-    SortedListings::get().clear();
+    sortedListings().clear();
+    finishedListings().clear();
 }
 } // namespace quorin

@@ -15,7 +15,11 @@ namespace quorin
     another's), and each file's outcome is kept for the process together with the file's device,
     inode, size and modification and change times: a file unchanged since a test of the same key
     last read it is not read again. A file changed within the last seconds is tested again every
-    time, since a second change within the file system's clock tick would leave those times alike. */
+    time, since a second change within the file system's clock tick would leave those times alike.
+
+    A finished listing is kept for the process and given again, without a walk, while
+    PresetFolderWatch reports no change in any folder walked (and in any file that can change under
+    another name) and each folder's path still leads to the folder walked. */
 class PresetListing
 {
 public:
@@ -27,7 +31,8 @@ public:
         hidden files and folders (a leading ".") left out, at any depth within the bounds of
         PresetFolderVisits, each kept when isPreset accepts it. A link to a folder is followed
         unless that folder was entered already. testKey names what isPreset's outcome depends on
-        besides the file's bytes (its outcomes are kept under that key); an empty key keeps none. */
+        besides the file's bytes (its outcomes, and the listing, are kept under that key, so a
+        kept listing is given without calling isPreset); an empty key keeps none. */
     static juce::StringArray list(const juce::File& root, const juce::String& extension,
                                   const juce::String& testKey, const FileTest& isPreset);
 

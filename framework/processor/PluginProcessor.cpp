@@ -281,8 +281,11 @@ const juce::String PluginProcessor::getProgramName(int index)
 {
     const auto entry =
         presetFileManager != nullptr ? presetFileManager->getProgramPath(index) : juce::String();
+    // Listed paths are absolute and plain (no "." or ".." parts, no trailing "/"): their name is the
+    // text after the last "/". A host reads every name once an instance is made, so no juce::File
+    // is built for it.
     const auto fileName =
-        juce::File::isAbsolutePath(entry) ? juce::File(entry).getFileName() : juce::String();
+        entry.startsWithChar('/') ? entry.substring(entry.lastIndexOfChar('/') + 1) : juce::String();
     // VST3 validators reject a program without a name, so an index outside the list still has one.
     if (fileName.isEmpty())
         return "Program " + juce::String(index + 1);

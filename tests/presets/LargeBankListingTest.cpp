@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <set>
 #include <thread>
@@ -156,6 +157,124 @@ TEST_F(LargeBankListing, AnUnchangedFileIsReadOnceAndAChangedOneAgain)
     a.setLastModificationTime(time);
     makeManager();
     EXPECT_EQ(manager->getUserPresets(), juce::StringArray(a.getFullPathName(), b.getFullPathName()));
+}
+
+/** A listing is kept while nothing in its tree changes: listed again, no file is read. Whatever
+    changes on disk meanwhile (in place or by a file's other name, through a link, a folder or the
+    root replaced) is seen at the next listing. */
+TEST_F(LargeBankListing, AKeptListingSeesEveryChangeOnDisk)
+{
+    const auto outside = base.getChildFile("outside");
+    const auto movedBase = base.getSiblingFile(base.getFileName() + " moved");
+    const auto damageInPlace = [](const juce::File& file)
+    {
+        // Same size, same file: only the folder's watch of the name written through can tell.
+        juce::FileOutputStream out(file);
+        ASSERT_TRUE(out.openedOk());
+        out.setPosition(0);
+        out.writeRepeatedByte('x', (size_t)file.getSize());
+    };
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"preset added", [&] { writePreset("user/Bank 1/New.bvpreset"); }},
+        {"preset deleted", [&] { ASSERT_TRUE(user.getChildFile("Bank 1/Preset 2.bvpreset").deleteFile()); }},
+        {"preset renamed",
+         [&]
+         {
+             ASSERT_TRUE(user.getChildFile("Bank 1/Preset 2.bvpreset")
+                             .moveFileTo(user.getChildFile("Bank 1/Renamed.bvpreset")));
+         }},
+        {"preset damaged in place", [&] { damageInPlace(user.getChildFile("Bank 1/Preset 3.bvpreset")); }},
+        {"linked folder's preset damaged", [&] { damageInPlace(outside.getChildFile("shared/S.bvpreset")); }},
+        {"linked file's target damaged", [&] { damageInPlace(outside.getChildFile("Target.bvpreset")); }},
+        {"preset damaged by its other name", [&] { damageInPlace(outside.getChildFile("Twin.bvpreset")); }},
+        {"link led elsewhere",
+         [&]
+         {
+             ASSERT_TRUE(user.getChildFile("Shared").deleteFile());
+             link(outside.getChildFile("other").getFullPathName(), user.getChildFile("Shared"));
+         }},
+        {"bank replaced",
+         [&]
+         {
+             ASSERT_TRUE(user.getChildFile("Bank 1").moveFileTo(user.getChildFile(".Old")));
+             writePreset("user/Bank 1/Only.bvpreset");
+         }},
+        {"root replaced",
+         [&]
+         {
+             ASSERT_TRUE(user.moveFileTo(base.getChildFile("old user")));
+             writePreset("user/Only.bvpreset");
+         }},
+        {"folder above the root replaced",
+         [&]
+         {
+             // No notice reaches the root's watch: the root's path leads to another folder.
+             ASSERT_TRUE(base.moveFileTo(movedBase));
+             writePreset("user/Only.bvpreset");
+         }},
+    };
+    const auto testKey = "document " + processor.getStateTagName();
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE(change.what);
+        for (const auto& folder : {user, outside, base.getChildFile("old user"), movedBase})
+            folder.deleteRecursively();
+        writeBank(user, 10);
+        writePreset("outside/shared/S.bvpreset");
+        writePreset("outside/other/O.bvpreset");
+        writePreset("outside/Target.bvpreset");
+        const auto twin = writePreset("outside/Twin.bvpreset");
+        link(outside.getChildFile("shared").getFullPathName(), user.getChildFile("Shared"));
+        link(outside.getChildFile("Target.bvpreset").getFullPathName(), user.getChildFile("Linked.bvpreset"));
+        ASSERT_EQ(::link(twin.getFullPathName().toRawUTF8(),
+                         user.getChildFile("Twin.bvpreset").getFullPathName().toRawUTF8()),
+                  0);
+
+        makeManager();
+        const auto before = manager->getUserPresets();
+        ASSERT_EQ(before, listedOneByOne(user));
+        std::atomic<int> tested{0};
+        const auto again = PresetListing::list(user, ".bvpreset", testKey,
+                                               [&](const juce::File&)
+                                               {
+                                                   ++tested;
+                                                   return false;
+                                               });
+        EXPECT_EQ(again, before);
+        EXPECT_EQ(tested.load(), 0);
+
+        change.apply();
+        manager->scanUserPresets();
+        EXPECT_NE(manager->getUserPresets(), before);
+        EXPECT_EQ(manager->getUserPresets(), listedOneByOne(user));
+    }
+    movedBase.deleteRecursively();
+}
+
+/** A change made while a listing reads the bank is seen at the next listing. */
+TEST_F(LargeBankListing, AChangeDuringAListingIsSeenNextTime)
+{
+    const auto good = writeBank(user, 200);
+    const auto testKey = "document " + processor.getStateTagName();
+    // Read among the first, damaged once the listing has gone far past it.
+    const auto damaged = juce::File(good[0]);
+    std::atomic<bool> changed{false};
+    PresetListing::list(user, ".bvpreset", testKey,
+                        [&](const juce::File& file)
+                        {
+                            if (file.getFullPathName() == good[190] && !changed.exchange(true))
+                                damaged.replaceWithText("no preset");
+                            return file.loadFileAsString().contains("<sorvel");
+                        });
+    ASSERT_TRUE(changed.load());
+    makeManager();
+    EXPECT_FALSE(manager->getUserPresets().contains(damaged.getFullPathName()));
+    EXPECT_EQ(manager->getUserPresets(), listedOneByOne(user));
 }
 
 /** Saves, renames and deletes right after construction stay in the lists, also after the message
