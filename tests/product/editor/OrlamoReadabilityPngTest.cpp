@@ -170,6 +170,7 @@ TEST_F(OrlamoReadabilityPng, textAndControlsStandOutInBothThemesAtBothSizes)
             ASSERT_TRUE(quorin::test::pumpUntil([&] { return menuWindowIn(*editor) != nullptr; }));
             pumpMessages(100);
             auto* grid = menuWindowIn(*editor);
+            ASSERT_NE(grid, nullptr) << "the grid stayed open";
             const auto withGrid = snapshot(*editor, "orlamo-notegrid-" + name);
             const auto gridArea = grid->getBounds();
             EXPECT_TRUE(editor->getLocalBounds().contains(gridArea));
