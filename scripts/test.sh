@@ -19,9 +19,7 @@ if [ -z "${DISPLAY:-}" ]; then
 else
     "${run[@]}"
 fi
-# AddressSanitizer's lane runs here. ThreadSanitizer's (scripts/sanitizers.sh thread) still reports
-# races between a host thread's state load and the message thread in the preset manager and the
-# VST3 editor: it joins this run once they are mended.
+# Both sanitizer lanes, ThreadSanitizer's first: a race or a memory fault fails the run.
 if [ $sanitizers -eq 1 ]; then
-    scripts/sanitizers.sh address
+    scripts/sanitizers.sh thread address
 fi

@@ -383,12 +383,7 @@ int PresetFileManager::getProgramIndex(const juce::String& path, bool ignoreCase
 
 int PresetFileManager::getCurrentProgramIndex() const
 {
-    juce::String path;
-    {
-        const std::lock_guard<std::mutex> sl(listsLock);
-        path = currentFile.getFullPathName();
-    }
-    return getProgramIndex(path, true);
+    return getProgramIndex(lockedCurrentFile().getFullPathName(), true);
 }
 
 juce::File PresetFileManager::getInitPresetFile() const
@@ -402,11 +397,12 @@ juce::File PresetFileManager::getFirstPresetOfCurrentRoot() const
 {
     const auto first = [](const juce::StringArray& list)
     { return list.isEmpty() ? juce::File() : juce::File(list[0]); };
-    if (currentFile.getFullPathName().isNotEmpty())
+    const auto current = lockedCurrentFile();
+    if (current.getFullPathName().isNotEmpty())
     {
-        if (currentFile.isAChildOf(factoryFolder))
+        if (current.isAChildOf(factoryFolder))
             return first(factoryPresets);
-        if (currentFile.isAChildOf(designersFolder))
+        if (current.isAChildOf(designersFolder))
             return first(designersPresets);
         return first(userPresets);
     }
@@ -443,7 +439,7 @@ bool PresetFileManager::wouldLoad(const juce::File& file) const
 {
     if (!isValidPresetFile(file))
         return false;
-    return !samePath(file, currentFile) || dirty.load();
+    return !samePath(file, lockedCurrentFile()) || dirty.load();
 }
 
 bool PresetFileManager::loadPresetFile(const juce::File& file, juce::UndoManager* undoManagerToUse)
@@ -469,7 +465,7 @@ bool PresetFileManager::loadPresetFileNow(const juce::File& file, juce::UndoMana
 {
     if (!isValidPresetFile(file))
         return false;
-    if (samePath(file, currentFile) && !dirty.load())
+    if (samePath(file, lockedCurrentFile()) && !dirty.load())
         return false;
     if (undoManagerToUse == nullptr)
     {
@@ -498,7 +494,7 @@ bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File
     if (reference.file.getFullPathName().isNotEmpty())
     {
         const bool referenceLoaded = loadPresetFileNow(reference.file, nullptr);
-        const auto loaded = currentFile;
+        const auto loaded = lockedCurrentFile();
         notify([&](auto& l) { l.presetLoaded(this, loaded, loaded.getFileNameWithoutExtension()); });
         result = true;
         const bool sectionsRead = readSections(xml);
@@ -572,8 +568,8 @@ PresetFileManager::Reference PresetFileManager::resolveReference(const juce::Xml
     if (auto* legacy = findChildIgnoringCase(xml, getFirstTag() + "LastLoadedPreset");
         legacy != nullptr && getFirstTag().isNotEmpty())
     {
-        const auto path =
-            legacy->getStringAttribute("preset", currentFile.getFullPathName()).replaceCharacter('\\', '/');
+        const auto path = legacy->getStringAttribute("preset", lockedCurrentFile().getFullPathName())
+                              .replaceCharacter('\\', '/');
         // Like "lastPreset", an older reference only ever names a preset inside one of the banks: a
         // state from elsewhere must not make us read any file it names (a device would never end).
         auto file = resolveLegacyPath(path);
@@ -587,10 +583,11 @@ PresetFileManager::Reference PresetFileManager::resolveReference(const juce::Xml
 void PresetFileManager::writeState(juce::XmlElement& parent) const
 {
     addSections(parent);
-    if (currentFile.getFullPathName().isEmpty())
+    const auto current = lockedCurrentFile();
+    if (current.getFullPathName().isEmpty())
         return;
     // A current file outside every root (a dropped file) is no preset a state can refer to.
-    const PresetLocation location(this, currentFile);
+    const PresetLocation location(this, current);
     if (!location.hasRoot())
         return;
     auto* element = parent.createNewChildElement(lastPresetTag);
@@ -659,7 +656,7 @@ bool PresetFileManager::renamePreset(const juce::File& file, const juce::String&
     if (!file.existsAsFile() || !file.moveFileTo(target))
         return false;
 
-    const bool wasCurrent = samePath(file, currentFile);
+    const bool wasCurrent = samePath(file, lockedCurrentFile());
     if (userPresets.contains(file.getFullPathName()))
         scanUserPresets();
     notify([&](auto& l) { l.presetRenamed(this, file, target); });
@@ -678,7 +675,7 @@ bool PresetFileManager::deletePreset(const juce::File& file)
         const std::lock_guard<std::mutex> sl(listsLock);
         userPresets.removeString(file.getFullPathName());
     }
-    if (samePath(file, currentFile))
+    if (samePath(file, lockedCurrentFile()))
         setCurrentFile({});
     notify([&](auto& l) { l.presetDeleted(this, file, file.getFileNameWithoutExtension()); });
     recentFiles.removeFile(file);
@@ -711,11 +708,10 @@ void PresetFileManager::loadAdjacentPreset(int delta)
     if (userPresets.isEmpty() && factoryPresets.isEmpty() && designersPresets.isEmpty())
         return;
 
-    const int ring = currentFile.isAChildOf(factoryFolder)     ? 1
-                     : currentFile.isAChildOf(designersFolder) ? 2
-                                                               : 0;
+    const auto current = lockedCurrentFile();
+    const int ring = current.isAChildOf(factoryFolder) ? 1 : current.isAChildOf(designersFolder) ? 2 : 0;
     const auto& list = *lists[ring];
-    const int index = list.isEmpty() ? -1 : list.indexOf(currentFile.getFullPathName());
+    const int index = list.isEmpty() ? -1 : list.indexOf(current.getFullPathName());
     if (index < 0)
     {
         loadPresetFileNow(getFirstPresetOfCurrentRoot(), undoManager);

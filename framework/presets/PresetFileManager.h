@@ -174,7 +174,8 @@ public:
     const juce::StringArray& getDesignersPresets() const noexcept { return designersPresets; }
     const juce::StringArray& getUserPresets() const noexcept { return userPresets; }
 
-    const juce::File& getCurrentFile() const noexcept { return currentFile; }
+    /** A copy: a host thread may set the current file while another reads it. */
+    juce::File getCurrentFile() const { return lockedCurrentFile(); }
     bool isDirty() const noexcept { return dirty.load(); }
     juce::UndoManager* getUndoManager() const noexcept { return undoManager; }
 
@@ -221,7 +222,11 @@ private:
     const juce::File& folderOf(Root root) const;
     bool isInReadOnlyBank(const juce::File& file) const;
 
-    juce::ListenerList<PresetFileManagerListener> listeners;
+    // Called on the message thread and on the host's thread while it loads a state: the list's
+    // lock keeps the two walks (and registrations) apart.
+    juce::ListenerList<PresetFileManagerListener,
+                       juce::Array<PresetFileManagerListener*, juce::CriticalSection>>
+        listeners;
     const Owner owner;
     juce::UndoManager* const undoManager;
     juce::Array<juce::WeakReference<PresetStateManager>> stateManagers;
@@ -243,8 +248,9 @@ private:
     // delivered on the message thread before anything else is sent.
     std::atomic<bool> dirtyNoticePending{false};
 
-    // Guards the three lists and currentFile where they change, and every read of them from
-    // another thread (the program functions). This manager's own: no listing holds it.
+    // Guards the three lists and currentFile where they change, every read of the lists from
+    // another thread (the program functions) and every read of currentFile, which a state load on
+    // the host's thread sets. This manager's own: no listing holds it.
     mutable std::mutex listsLock;
     // What the last LoadPresetFileAction::perform applied.
     bool actionApplied = false;

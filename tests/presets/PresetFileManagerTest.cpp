@@ -1,6 +1,7 @@
 #include "framework/services/Trash.h"
 #include "tests/support/PresetTestSupport.h"
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -398,6 +399,56 @@ TEST_F(PresetFileManagerTest, RestoringAStateReloadsItsPresetThenItsValuesAndFla
     EXPECT_EQ(withoutFile.getCurrentFile(), juce::File());
     EXPECT_EQ(processor.value("gain"), 4.0);
     EXPECT_TRUE(withoutFile.isDirty());
+}
+
+// A host restores states on its own thread while the message thread reads the current preset and
+// registers listeners, which the host's loads call (the sanitizer lane reports any access that is not
+// ordered with the other thread's).
+TEST_F(PresetFileManagerTest, AHostThreadRestoresStatesWhileTheMessageThreadReadsAndListens)
+{
+    struct CountingListener : quorin::PresetFileManagerListener
+    {
+        void presetLoaded(quorin::PresetFileManager*, const juce::File&, const juce::String&) override
+        {
+            ++loads;
+        }
+        std::atomic<int> loads{0};
+    };
+
+    const auto a = writePreset("user/A.bvpreset", 1.0);
+    const auto b = writePreset("factory/B.bvpreset", 2.0);
+    auto& presets = makeManager();
+    juce::XmlElement stateA("state"), stateB("state");
+    presets.loadPresetFile(a, nullptr);
+    presets.writeState(stateA);
+    presets.loadPresetFile(b, nullptr);
+    presets.writeState(stateB);
+    listenerRegistration.reset();
+
+    std::atomic<bool> done{false};
+    std::thread host(
+        [&]
+        {
+            for (int i = 0; i < 200; ++i)
+                presets.applyState(i % 2 == 0 ? stateA : stateB, {});
+            done = true;
+        });
+    CountingListener counting;
+    int reads = 0, wrong = 0;
+    const auto isAOrB = [&](const juce::File& file) { return file == a || file == b; };
+    while (!done.load() || reads == 0)
+    {
+        const auto registration = presets.addListener(&counting);
+        juce::XmlElement state("state");
+        presets.writeState(state);
+        if (!isAOrB(presets.getCurrentFile()) || !isAOrB(presets.getFirstPresetOfCurrentRoot()) ||
+            state.getChildByName("lastPreset") == nullptr)
+            ++wrong;
+        ++reads;
+    }
+    host.join();
+    EXPECT_EQ(wrong, 0) << "of " << reads << " reads";
+    EXPECT_GE(counting.loads.load(), reads) << "each registration hears the current preset at once";
 }
 
 TEST_F(PresetFileManagerTest, UndoableLoadFromAnotherThreadIsRecordedOnTheMessageThread)
