@@ -147,7 +147,7 @@ TEST(SafeXml, RefusesDocumentTypeAndEntityDeclarationsBeforeParsing)
         SCOPED_TRACE(text);
         const auto start = juce::Time::getMillisecondCounterHiRes();
         EXPECT_EQ(SafeXml::parse(juce::String(text)), nullptr);
-        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0 * test::timeScale);
     }
     EXPECT_NE(SafeXml::parse(juce::String("<sorvel d=\"&lt;!DOCTYPE x&gt;\">&amp;</sorvel>")), nullptr)
         << "escaped text is no declaration";
@@ -184,7 +184,7 @@ TEST(SafeXml, RefusesAttributeValuesWhoseEntitiesWouldTakeSecondsToRead)
     const auto heavy = "<r v=\"" + repeated("&lt;", 200000) + "\"/>";
     const auto start = juce::Time::getMillisecondCounterHiRes();
     EXPECT_EQ(SafeXml::parse(heavy), nullptr);
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0 * test::timeScale);
 
     // A long description with a line break every few words reads as before.
     const auto description = "<r description=\"" + repeated("a few words&#10;", 2000) + "\" p='&amp;'/>";
@@ -203,7 +203,7 @@ TEST(SafeXml, RefusesTextThatIsNotValidUtf8)
         SCOPED_TRACE(juce::String::toHexString(text, (int)std::strlen(text)));
         const auto start = juce::Time::getMillisecondCounterHiRes();
         EXPECT_EQ(SafeXml::parseUtf8(text, std::strlen(text)), nullptr);
-        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0 * test::timeScale);
     }
     const char* valid = "<r v=\"Gr\xc3\xbc\xc3\x9f \xe2\x82\xac\"/>";
     EXPECT_NE(SafeXml::parseUtf8(valid, std::strlen(valid)), nullptr);
@@ -273,7 +273,7 @@ TEST(SafeXml, ReadsOnlyRegularFilesAndNeverWaits)
         const auto start = juce::Time::getMillisecondCounterHiRes();
         EXPECT_EQ(SafeXml::readFile(at(c.name), bytes), c.read);
         EXPECT_EQ(SafeXml::isReadableDocument(at(c.name)), c.read);
-        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0 * test::timeScale);
         EXPECT_EQ(bytes.toString(), c.read && c.name != juce::String("empty.xml") ? "<r/>" : "");
     }
 }

@@ -5,6 +5,7 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/UpdateChecker.h"
 #include "hosts/MessageLoop.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestProcessor.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/XErrorHandler.h"
@@ -73,7 +74,7 @@ TEST(UpdateChangeLogComponent, TheLongestChangeLogShowsPromptlyInAnyShape)
         const auto start = juce::Time::getMillisecondCounterHiRes();
         overlay.setChangeLogText(c.text);
         const auto image = overlay.createComponentSnapshot(overlay.getLocalBounds());
-        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 2000.0 * test::timeScale);
 
         const auto shown = overlay.getChangeLogText().getEditor().getText();
         EXPECT_EQ(shown.removeCharacters(" "), c.text.removeCharacters(" "));

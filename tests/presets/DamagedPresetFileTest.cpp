@@ -28,7 +28,7 @@ protected:
         const auto before = values();
         const auto start = juce::Time::getMillisecondCounterHiRes();
         loaded = manager->loadPresetFile(file, nullptr);
-        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, budgetMs);
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, budgetMs * test::timeScale);
         return values() != before;
     }
 
@@ -185,7 +185,7 @@ TEST_F(DamagedPresetFile, ThingsThatAreNoRegularFileAreRefusedUnread)
     // A link to a good preset is a preset like the file it names.
     const auto start = juce::Time::getMillisecondCounterHiRes();
     makeManager();
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0 * test::timeScale);
     EXPECT_EQ(manager->getUserPresets(), juce::StringArray(good.getFullPathName(), path("to good.bvpreset")));
     EXPECT_TRUE(load(user.getChildFile("to good.bvpreset")));
 }

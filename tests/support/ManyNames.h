@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestEnvironment.h"
+
 #include <juce_core/juce_core.h>
 
 namespace quorin::test
@@ -16,5 +18,5 @@ inline juce::String manyDistinctNames(int count = 300000)
 
 /** Generous: only catches a stall. What reading such a document costs is measured by the
     damaged-input benchmarks. */
-constexpr double stallMs = 2000.0;
+constexpr double stallMs = 2000.0 * timeScale;
 } // namespace quorin::test

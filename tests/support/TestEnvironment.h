@@ -6,13 +6,22 @@
 
 namespace quorin::test
 {
+/** Wall-time bounds in tests only catch hangs; a sanitizer's build runs several times slower, so
+    there they stretch by this factor. */
+#ifdef QUORIN_TEST_TIME_SCALE
+constexpr double timeScale = QUORIN_TEST_TIME_SCALE;
+#else
+constexpr double timeScale = 1.0;
+#endif
+
 /** The temporary folder that stands in for the user's home in this test process. */
 juce::File testHome();
 
 /** Runs the message loop for the given time, so that timers and async updates fire. */
 void pumpMessages(int milliseconds);
 
-/** Runs the message loop until the condition holds or the time runs out; returns the condition. */
+/** Runs the message loop until the condition holds or the time (stretched by timeScale) runs out;
+    returns the condition. */
 bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
 
 /** Where a test drives code into a JUCE assertion on purpose (a guard that shipped builds pass
