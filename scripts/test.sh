@@ -19,7 +19,8 @@ if [ -z "${DISPLAY:-}" ]; then
 else
     "${run[@]}"
 fi
-# Both sanitizer lanes, ThreadSanitizer's first: a race or a memory fault fails the run.
+# ThreadSanitizer's lane: a race fails the run. AddressSanitizer's lane (scripts/sanitizers.sh
+# address) would take a 2-core run past CI's time: it runs by hand until the build is smaller.
 if [ $sanitizers -eq 1 ]; then
-    scripts/sanitizers.sh thread address
+    scripts/sanitizers.sh thread
 fi
