@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (under a virtual display when none is set), then the
-# sanitizer lanes (scripts/sanitizers.sh). The tested build evaluates JUCE's assertions: any one
+# Builds everything and runs every test (under a virtual display when none is set), then
+# ThreadSanitizer's lane (scripts/sanitizers.sh). The tested build evaluates JUCE's assertions: any one
 # logged, in a test process or a plug-in it loads, fails its test.
 #
 # Usage: scripts/test.sh [--no-sanitizers]
