@@ -58,12 +58,15 @@ function(quorin_juce_client_vst3_bypass_edits)
 endfunction()
 
 # quorin_juce_client_vst3_host_call_edits()
-#     Nothing asks the host for anything from inside a state load: the request to re-read the
+#     Nothing asks the host for anything from inside a state load. Some hosts hold a lock around
+#     the state calls that their refresh takes again, and freeze. The request to re-read the
 #     parameter values that JUCE sends from the controller's setComponentState (and any other the
 #     processor raises while a state loads) goes out from the message loop once the load returned,
-#     where the calling thread runs the plug-in's messages (a host run loop drives them, as when
-#     the plug-in's window is open). Some hosts hold a lock around the state calls that their
-#     refresh takes again, and freeze.
+#     where the calling thread runs the plug-in's messages (a host run loop drives them, as once
+#     the plug-in's window has been open). Where it does not, no run loop is known and the plug-in
+#     has no later turn on the host's UI thread, where VST3 wants the request: the value request
+#     is left out there. The host that handed the controller the state reads the values back
+#     itself once the call returns (hosts must: controllers built on the SDK's base ask nothing).
 
 function(quorin_juce_client_vst3_host_call_edits)
     set(wrapper VST3/juce_VST3_Wrapper.cpp)
@@ -76,14 +79,12 @@ function(quorin_juce_client_vst3_host_call_edits)
         return Vst::EditController::setComponentState (stream);
 ]=]
 [=[
-        // Quorin: where this thread runs the plug-in's messages (the host's run loop drives them),
-        // asked once this call has returned, never from inside it. Elsewhere the request stays on
-        // the host's own thread: from the plug-in's message thread a host would get it off its
-        // UI thread.
+        // Quorin: never asked from inside this call. Where this thread runs the plug-in's messages
+        // (the host's run loop drives them) it is asked once the call has returned. Elsewhere the
+        // plug-in gets no later turn on the host's UI thread (from its own message thread the
+        // request would come off it), and the host that called this reads the values itself.
         if (MessageManager::existsAndIsCurrentThread())
             deferredRestarter.restart (Vst::kParamValuesChanged);
-        else if (auto* handler = getComponentHandler())
-            handler->restartComponent (Vst::kParamValuesChanged);
 
         return Vst::EditController::setComponentState (stream);
 ]=])

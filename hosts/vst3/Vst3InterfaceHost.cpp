@@ -256,6 +256,13 @@ public:
     tresult PLUGIN_API startGroupEdit() override { return kResultOk; }
     tresult PLUGIN_API finishGroupEdit() override { return kResultOk; }
 
+    /** The thread that stands for the host's UI thread from now on. */
+    void setHostThread(std::thread::id thread)
+    {
+        const std::lock_guard<std::mutex> guard(recordLock);
+        hostThread = thread;
+    }
+
     Vst3HostRequests getRequests() const
     {
         const std::lock_guard<std::mutex> guard(recordLock);
@@ -271,6 +278,8 @@ private:
             record(requests);
             if (!taken)
                 ++requests.reentered;
+            if (std::this_thread::get_id() != hostThread)
+                ++requests.offHostThread;
         }
         if (taken)
             stateLock.unlock();
@@ -280,6 +289,7 @@ private:
     HostStateLock& stateLock;
     mutable std::mutex recordLock;
     Vst3HostRequests requests;
+    std::thread::id hostThread = std::this_thread::get_id();
 };
 
 template <typename Interface> void releaseAndForget(Interface*& object)
@@ -305,6 +315,7 @@ struct Vst3InterfaceHost::Impl
     juce::String load(const juce::File& bundle, double sampleRate, int blockSize)
     {
         unload();
+        componentHandler.setHostThread(std::this_thread::get_id());
         const auto library = bundle.getChildFile("Contents/x86_64-linux")
                                  .getChildFile(bundle.getFileNameWithoutExtension() + ".so");
         module = dlopen(library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);

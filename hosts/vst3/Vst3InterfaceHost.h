@@ -33,6 +33,9 @@ struct Vst3HostRequests
     /** Requests made on the thread that held the host's state lock at the time: a host whose lock
         is not reentrant (as some take it around the state calls) waits for itself there forever. */
     int reentered = 0;
+    /** Requests made on a thread other than the one that loaded the plug-in, the host's UI thread,
+        where VST3 wants them (JUCE's hosts assert elsewhere). */
+    int offHostThread = 0;
 };
 
 /** A parameter change for one block: VST3 parameter ID and normalised value. */

@@ -153,6 +153,28 @@ TEST_F(SorvelHostPrograms, aChoiceFromTheHostsProgramMenuLoadsThatHostProgramAnd
     EXPECT_NEAR(host.getParamNormalized(outputGain), outputGainNormalised(6.0), 1.0e-4)
         << "the echo in the process data is no MIDI program change";
 }
+
+TEST_F(SorvelHostPrograms, aPresetLoadedUnderTheHostsStateLockWithNoViewReturnsAndTheHostReadsTheLoadedValues)
+{
+    // No view was ever opened, so the host gave the plug-in no run loop: the state calls come on
+    // the host's thread, the plug-in's messages run on a thread of its own.
+    ASSERT_TRUE(host.process({{outputGain, outputGainNormalised(-4.0)}}));
+    const auto preset = host.getComponentState();
+    ASSERT_TRUE(host.process({{outputGain, outputGainNormalised(3.0)}}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto before = host.getHostRequests();
+
+    ASSERT_TRUE(host.loadPresetUnderStateLock(preset));
+    EXPECT_EQ(host.getHostRequests().reentered, 0) << "a host whose state lock is not reentrant freezes";
+    EXPECT_NEAR(host.getParamNormalized(outputGain), outputGainNormalised(-4.0), 1.0e-4)
+        << "the host that loaded the state reads the loaded values right after the call";
+
+    // Nor later from the plug-in's own message thread, off the host's UI thread.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto after = host.getHostRequests();
+    EXPECT_EQ(after.reentered, 0);
+    EXPECT_EQ(after.offHostThread, before.offHostThread);
+}
 } // namespace
 
 #endif
