@@ -63,10 +63,10 @@ endfunction()
 #     parameter values that JUCE sends from the controller's setComponentState (and any other the
 #     processor raises while a state loads) goes out from the message loop once the load returned,
 #     where the calling thread runs the plug-in's messages (a host run loop drives them, as once
-#     the plug-in's window has been open). Where it does not, no run loop is known and the plug-in
-#     has no later turn on the host's UI thread, where VST3 wants the request: the value request
-#     is left out there. The host that handed the controller the state reads the values back
-#     itself once the call returns (hosts must: controllers built on the SDK's base ask nothing).
+#     the plug-in's window has been open). Where it does not, the plug-in has no later turn on the
+#     host's UI thread, where VST3 wants the request, and the value request is left out. The host
+#     re-reads the values itself: setComponentState answers that the controller took the state
+#     (JUCE answered "not implemented"), and hosts re-read after a state the controller took.
 
 function(quorin_juce_client_vst3_host_call_edits)
     set(wrapper VST3/juce_VST3_Wrapper.cpp)
@@ -85,6 +85,11 @@ function(quorin_juce_client_vst3_host_call_edits)
         // request would come off it), and the host that called this reads the values itself.
         if (MessageManager::existsAndIsCurrentThread())
             deferredRestarter.restart (Vst::kParamValuesChanged);
+
+        // Quorin: the controller took the state (its values are now the processor's, which loaded
+        // it); hosts re-read the values after a state the controller took.
+        if (getPluginInstance() != nullptr)
+            return kResultOk;
 
         return Vst::EditController::setComponentState (stream);
 ]=])

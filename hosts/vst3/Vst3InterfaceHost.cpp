@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -246,6 +248,11 @@ public:
                 ++r.restarts;
                 if ((flags & Vst::kParamValuesChanged) != 0)
                     ++r.valueRestarts;
+            },
+            [this, flags]
+            {
+                if ((flags & Vst::kParamValuesChanged) != 0 && onValuesChanged)
+                    onValuesChanged();
             });
     }
     tresult PLUGIN_API setDirty(TBool) override
@@ -255,6 +262,15 @@ public:
     tresult PLUGIN_API requestOpenEditor(FIDString) override { return kResultFalse; }
     tresult PLUGIN_API startGroupEdit() override { return kResultOk; }
     tresult PLUGIN_API finishGroupEdit() override { return kResultOk; }
+
+    /** What re-reads the values the host shows, called under the state lock on a values request. */
+    void setValueRefresh(std::function<void()> refresh)
+    {
+        const bool taken = stateLock.lock();
+        onValuesChanged = std::move(refresh);
+        if (taken)
+            stateLock.unlock();
+    }
 
     /** The thread that stands for the host's UI thread from now on. */
     void setHostThread(std::thread::id thread)
@@ -270,7 +286,9 @@ public:
     }
 
 private:
-    template <typename Record> tresult handle(Record&& record)
+    template <typename Record, typename Action = void (*)()>
+    tresult handle(
+        Record&& record, Action&& action = [] {})
     {
         const bool taken = stateLock.lock();
         {
@@ -281,12 +299,14 @@ private:
             if (std::this_thread::get_id() != hostThread)
                 ++requests.offHostThread;
         }
+        action();
         if (taken)
             stateLock.unlock();
         return kResultOk;
     }
 
     HostStateLock& stateLock;
+    std::function<void()> onValuesChanged;
     mutable std::mutex recordLock;
     Vst3HostRequests requests;
     std::thread::id hostThread = std::this_thread::get_id();
@@ -377,6 +397,8 @@ struct Vst3InterfaceHost::Impl
         // As a host does on opening: the controller starts from the component's state.
         if (!setControllerComponentState(getComponentState()))
             return "the controller refuses the component's state";
+        componentHandler.setValueRefresh([this] { refreshShownValues(); });
+        refreshShownValues();
 
         component->activateBus(Vst::kAudio, Vst::kInput, 0, true);
         component->activateBus(Vst::kAudio, Vst::kOutput, 0, true);
@@ -405,6 +427,7 @@ struct Vst3InterfaceHost::Impl
         if (controller != nullptr)
         {
             controller->setComponentHandler(nullptr);
+            componentHandler.setValueRefresh(nullptr);
             controller->terminate();
         }
         releaseAndForget(controller);
@@ -434,10 +457,24 @@ struct Vst3InterfaceHost::Impl
 
     bool setControllerComponentState(const juce::MemoryBlock& state)
     {
+        // Only a refusal counts as failure, as validators take it.
+        return controller != nullptr && handControllerComponentState(state) != kResultFalse;
+    }
+
+    tresult handControllerComponentState(const juce::MemoryBlock& state)
+    {
         MemoryStream stream(state);
-        // JUCE's controller reads its values from the processor and answers the base's "not
-        // implemented" for the stream; only a refusal counts as failure, as validators take it.
-        return controller != nullptr && controller->setComponentState(&stream) != kResultFalse;
+        return controller->setComponentState(&stream);
+    }
+
+    void refreshShownValues()
+    {
+        std::map<unsigned, double> values;
+        for (int32 i = 0; controller != nullptr && i < controller->getParameterCount(); ++i)
+            if (Vst::ParameterInfo info{}; controller->getParameterInfo(i, info) == kResultOk)
+                values[info.id] = controller->getParamNormalized(info.id);
+        const std::lock_guard<std::mutex> guard(shownLock);
+        shownValues = std::move(values);
     }
 
     void* module = nullptr;
@@ -447,6 +484,8 @@ struct Vst3InterfaceHost::Impl
     HostApplication hostApplication;
     HostStateLock stateLock;
     ComponentHandler componentHandler{stateLock};
+    mutable std::mutex shownLock;
+    std::map<unsigned, double> shownValues;
     IPluginFactory* factory = nullptr;
     Vst::IComponent* component = nullptr;
     Vst::IAudioProcessor* processor = nullptr;
@@ -624,9 +663,23 @@ bool Vst3InterfaceHost::loadPresetUnderStateLock(const juce::MemoryBlock& state)
     impl->stateLock.lock();
     MemoryStream stream(state);
     const bool loaded = impl->component->setState(&stream) == kResultOk;
-    const bool handedOver = impl->setControllerComponentState(state);
+    const auto handedOver = impl->handControllerComponentState(state);
+    // Values are re-read only once the controller took a state: this one or, failing that, the
+    // component's own.
+    bool taken = handedOver == kResultOk;
+    if (!taken && handedOver != kResultFalse)
+        taken = impl->handControllerComponentState(impl->getComponentState()) == kResultOk;
+    if (taken)
+        impl->refreshShownValues();
     impl->stateLock.unlock();
-    return loaded && handedOver;
+    return loaded && handedOver != kResultFalse;
+}
+
+double Vst3InterfaceHost::getShownValue(unsigned id) const
+{
+    const std::lock_guard<std::mutex> guard(impl->shownLock);
+    const auto found = impl->shownValues.find(id);
+    return found != impl->shownValues.end() ? found->second : -1.0;
 }
 
 Vst3HostRequests Vst3InterfaceHost::getHostRequests() const

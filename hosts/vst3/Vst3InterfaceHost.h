@@ -89,8 +89,14 @@ public:
 
     /** Loads a preset as some hosts do: with their state lock held (not reentrant, and taken by
         every request of the component handler), IComponent::setState and then
-        IEditController::setComponentState with the same state. */
+        IEditController::setComponentState with the same state. Such hosts re-read the values
+        they show only if the controller took that state (kResultOk), or else the component's
+        own state handed over once more. */
     bool loadPresetUnderStateLock(const juce::MemoryBlock& state);
+    /** The normalised value the host's controls show for a parameter, -1 for an unknown ID: read
+        from the controller at load, after a state load as above, and on a request to re-read
+        the values (kParamValuesChanged), when the host then gets its lock. */
+    double getShownValue(unsigned id) const;
     /** What the plug-in asked of the host so far (from any thread). */
     Vst3HostRequests getHostRequests() const;
 

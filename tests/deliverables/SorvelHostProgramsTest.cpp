@@ -154,7 +154,7 @@ TEST_F(SorvelHostPrograms, aChoiceFromTheHostsProgramMenuLoadsThatHostProgramAnd
         << "the echo in the process data is no MIDI program change";
 }
 
-TEST_F(SorvelHostPrograms, aPresetLoadedUnderTheHostsStateLockWithNoViewReturnsAndTheHostReadsTheLoadedValues)
+TEST_F(SorvelHostPrograms, aPresetLoadedUnderTheHostsStateLockWithNoViewReturnsAndTheHostShowsTheLoadedValues)
 {
     // No view was ever opened, so the host gave the plug-in no run loop: the state calls come on
     // the host's thread, the plug-in's messages run on a thread of its own.
@@ -166,14 +166,16 @@ TEST_F(SorvelHostPrograms, aPresetLoadedUnderTheHostsStateLockWithNoViewReturnsA
 
     ASSERT_TRUE(host.loadPresetUnderStateLock(preset));
     EXPECT_EQ(host.getHostRequests().reentered, 0) << "a host whose state lock is not reentrant freezes";
-    EXPECT_NEAR(host.getParamNormalized(outputGain), outputGainNormalised(-4.0), 1.0e-4)
-        << "the host that loaded the state reads the loaded values right after the call";
+    EXPECT_NEAR(host.getParamNormalized(outputGain), outputGainNormalised(-4.0), 1.0e-4);
+    EXPECT_NEAR(host.getShownValue(outputGain), outputGainNormalised(-4.0), 1.0e-4)
+        << "the host's controls keep the values from before the load";
 
     // Nor later from the plug-in's own message thread, off the host's UI thread.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const auto after = host.getHostRequests();
     EXPECT_EQ(after.reentered, 0);
     EXPECT_EQ(after.offHostThread, before.offHostThread);
+    EXPECT_NEAR(host.getShownValue(outputGain), outputGainNormalised(-4.0), 1.0e-4);
 }
 } // namespace
 
