@@ -1,5 +1,28 @@
 # Source libraries are globbed per folder, so that adding a class means adding its two files.
 
+# Our own sources compile in batches of a few files each (CMake's unity builds): most of a source's
+# compile time goes to JUCE's headers, and a batch reads them once. A file in a batch must not
+# define a file-local name that another file of its folder also defines.
+# A source that sets one of JUCE's options before including it compiles on its own.
+option(SORVEL_UNITY_BUILD "Compile our own sources in batches" ON)
+set(SORVEL_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch (0: a whole target in one)")
+function(quorin_compile_in_batches target)
+    if(NOT SORVEL_UNITY_BUILD)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SORVEL_UNITY_BATCH_SIZE})
+    # In a batch each source counts as a header to g++, which then warns of every class built on a
+    # file-local one.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+        file(STRINGS ${source} options REGEX "^#define JUCE_")
+        if(options)
+            set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
+endfunction()
+
 function(quorin_add_source_library name)
     cmake_parse_arguments(ARG "" "" "DIRS;LINK" ${ARGN})
     set(sources)
@@ -11,6 +34,7 @@ function(quorin_add_source_library name)
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
     if(sources)
         add_library(${name} STATIC ${sources})
+        quorin_compile_in_batches(${name})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${ARG_LINK} PRIVATE quorin_warnings)
     else()
@@ -167,6 +191,7 @@ function(quorin_add_test_folder name)
         return()
     endif()
     add_executable(${name} ${sources})
+    quorin_compile_in_batches(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LINK} ${ARG_SUPPORT} quorin_warnings)
     list(JOIN QUORIN_SCREEN_TESTS ":" screen_tests)
     if(SORVEL_SANITIZER)

@@ -7,15 +7,18 @@ cd "$(dirname "$0")/.."
 clang_format=${CLANG_FORMAT:-clang-format}
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
 if [ "${1:-}" = "--check" ]; then
-    differing=()
-    for f in "${files[@]}"; do
-        "$clang_format" --style=file "$f" | cmp -s - "$f" || differing+=("$f")
-    done
-    if [ ${#differing[@]} -gt 0 ]; then
-        printf 'Not formatted (run scripts/format.sh):\n'
-        printf '  %s\n' "${differing[@]}"
+    # Batches of files, one clang-format each, as many at once as there are cores.
+    if report=$(printf '%s\0' "${files[@]}" |
+        xargs -0 -n 32 -P "$(nproc)" "$clang_format" --style=file --dry-run --Werror 2>&1 >/dev/null); then
+        exit 0
+    fi
+    mapfile -t differing < <(sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' <<<"$report" | sort -u)
+    if [ ${#differing[@]} -eq 0 ]; then
+        printf '%s\n' "$report" >&2
         exit 1
     fi
-    exit 0
+    printf 'Not formatted (run scripts/format.sh):\n'
+    printf '  %s\n' "${differing[@]}"
+    exit 1
 fi
 "$clang_format" --style=file -i "${files[@]}"

@@ -3,21 +3,15 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
 #include "framework/lookandfeel/IconPaths.h"
+#include "framework/lookandfeel/LayoutMetrics.h"
 
 namespace quorin
 {
+using metrics::rnd;
+using metrics::widthToFitText;
+
 namespace
 {
-int rnd(float value)
-{
-    return juce::roundToInt(value);
-}
-
-int widthToFitText(juce::TextButton& button, int height)
-{
-    return button.getLookAndFeel().getTextButtonWidthToFitText(button, height);
-}
-
 void setTableRowHeight(juce::TableListBox& table, int rowHeight)
 {
     if (table.getRowHeight() != rowHeight)

@@ -2,17 +2,13 @@
 
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
+#include "framework/lookandfeel/LayoutMetrics.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace quorin
 {
-namespace
-{
-int rnd(float value)
-{
-    return juce::roundToInt(value);
-}
-} // namespace
+using metrics::rnd;
 
 void QuorinLookAndFeel::drawPluginWidgetOverlay(juce::Graphics& g, juce::Component& widget,
                                                 bool isPointerOver, bool isLearning)

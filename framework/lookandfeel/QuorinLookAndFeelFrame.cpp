@@ -4,18 +4,17 @@
 
 #include "framework/lookandfeel/AnimatedDrawableButton.h"
 #include "framework/lookandfeel/IconPaths.h"
+#include "framework/lookandfeel/LayoutMetrics.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace quorin
 {
+using metrics::rnd;
+using metrics::widthToFitText;
+
 namespace
 {
-int rnd(float value)
-{
-    return juce::roundToInt(value);
-}
-
 juce::Font plainFont(float height)
 {
     return juce::Font(juce::jmax(0.0f, height));
@@ -27,11 +26,6 @@ bool isInWideEditor(const juce::Component& component)
 {
     auto* editor = component.findParentComponentOfClass<juce::AudioProcessorEditor>();
     return editor == nullptr || editor->getHeight() < editor->getWidth();
-}
-
-int widthToFitText(juce::TextButton& button, int height)
-{
-    return button.getLookAndFeel().getTextButtonWidthToFitText(button, height);
 }
 
 void setFontOnAllText(juce::TextEditor& editor, const juce::Font& font)

@@ -1,8 +1,13 @@
 #include "product/editor/OrlamoBackgroundComponent.h"
 
+#include "framework/lookandfeel/LayoutMetrics.h"
 #include "product/editor/OrlamoLayout.h"
 #include "product/editor/OrlamoLookAndFeel.h"
 #include "product/processor/OrlamoAudioProcessor.h"
+
+// Layout products are taken in single precision, as the rest of the editor's layout.
+using quorin::metrics::rnd;
+using quorin::metrics::truncated;
 
 namespace
 {
@@ -10,17 +15,6 @@ const char* const labelTexts[] = {"Inputs",  "Delay",      "Mod",       "Feedbac
                                   "Reverse", "Freq Shift", "L-R cross", "Overdrive", "Left",   "Ping",
                                   "Right",   "Left",       "Pong",      "Direct",    "L F O",  "Right"};
 static_assert(std::size(labelTexts) == OrlamoBackgroundComponent::numLabels);
-
-// Layout products are taken in single precision, as the rest of the editor's layout.
-int rnd(float x)
-{
-    return juce::roundToInt(x);
-}
-
-int trunc(float x)
-{
-    return (int)x;
-}
 
 juce::Rectangle<int> shrunk(juce::Rectangle<int> r, int m)
 {
@@ -81,15 +75,15 @@ void OrlamoBackgroundComponent::resized()
     const auto& l = layout;
     const float W = (float)getWidth(), H = (float)getHeight();
 
-    const int m = trunc((float)(l.stripHeight - l.titleHeight) * 0.5f);
+    const int m = truncated((float)(l.stripHeight - l.titleHeight) * 0.5f);
     for (int i = inputsTitle; i <= outputTitle; ++i)
         labels[i].setBounds(shrunk(l.upperColumns[i].titleArea, m));
 
     labels[leftSideCaption].setBounds(rnd(0.02f * W),
-                                      l.upperQuarterY - trunc(0.5f * (float)l.sideLabelHeight),
+                                      l.upperQuarterY - truncated(0.5f * (float)l.sideLabelHeight),
                                       rnd(0.0533f * W), l.sideLabelHeight);
     labels[rightSideCaption].setBounds(rnd(0.01f * W),
-                                       l.upperThreeQuarterY - trunc(0.5f * (float)l.sideLabelHeight),
+                                       l.upperThreeQuarterY - truncated(0.5f * (float)l.sideLabelHeight),
                                        rnd(0.07f * W), l.sideLabelHeight);
 
     const auto& crossArea = l.lowerColumns[0].area;
@@ -97,31 +91,31 @@ void OrlamoBackgroundComponent::resized()
     const auto& overdriveArea = l.lowerColumns[3].area;
     const auto& filterArea = l.lowerColumns[4].area;
     const int scaleLabelY =
-        overdriveArea.getHeight() / 2 + overdriveArea.getY() + trunc(0.42f * (float)l.largeKnobSize);
+        overdriveArea.getHeight() / 2 + overdriveArea.getY() + truncated(0.42f * (float)l.largeKnobSize);
 
-    const int m2 = trunc((float)(l.middleStripHeight - l.titleHeight) * 0.5f);
+    const int m2 = truncated((float)(l.middleStripHeight - l.titleHeight) * 0.5f);
     const std::pair<int, int> lowerTitles[] = {
         {crossTitle, 0}, {freqShiftTitle, 1}, {reverseTitle, 2}, {filterTitle, 4}, {overdriveTitle, 3}};
     for (const auto& [label, column] : lowerTitles)
         labels[label].setBounds(shrunk(l.lowerColumns[column].titleArea, m2));
 
-    const int half = trunc(0.5f * (float)l.lowerColumnWidths[1]);
+    const int half = truncated(0.5f * (float)l.lowerColumnWidths[1]);
     labels[freqShiftLeftCaption].setBounds(freqShiftArea.getX(), scaleLabelY, half, l.labelHeight);
     labels[freqShiftRightCaption].setBounds(freqShiftArea.getWidth() / 2 + freqShiftArea.getX(), scaleLabelY,
                                             half, l.labelHeight);
 
     const int filterWidth = l.lowerColumnWidths[4];
-    const float lfoX = 3.5f * (float)trunc((float)filterWidth / 6.0f) + (float)filterArea.getX() +
+    const float lfoX = 3.5f * (float)truncated((float)filterWidth / 6.0f) + (float)filterArea.getX() +
                        0.5f * (float)l.smallKnobSize + 1.0f;
     const int lfoRight = filterArea.getX() + filterWidth - rnd(0.013f * W) - l.smallKnobSize;
-    labels[lfoCaption].setBounds(trunc(lfoX), rnd(0.7412f * H) - trunc(0.48f * (float)l.labelHeight),
-                                 trunc((float)lfoRight - 1.0f - lfoX), l.labelHeight);
+    labels[lfoCaption].setBounds(truncated(lfoX), rnd(0.7412f * H) - truncated(0.48f * (float)l.labelHeight),
+                                 truncated((float)lfoRight - 1.0f - lfoX), l.labelHeight);
 
     const int cx = crossArea.getWidth() / 2 + crossArea.getX();
-    const int e = trunc(0.05f * (float)l.largeKnobSize);
-    const int wide = trunc(1.2f * (float)l.largeKnobSize);
+    const int e = truncated(0.05f * (float)l.largeKnobSize);
+    const int wide = truncated(1.2f * (float)l.largeKnobSize);
     labels[directCaption].setBounds(cx - l.largeKnobSize - e, scaleLabelY, l.largeKnobSize, l.labelHeight);
-    labels[pingCaption].setBounds(cx + e, scaleLabelY - trunc(0.7f * (float)l.labelHeight), wide,
+    labels[pingCaption].setBounds(cx + e, scaleLabelY - truncated(0.7f * (float)l.labelHeight), wide,
                                   l.labelHeight);
     labels[pongCaption].setBounds(cx + e, scaleLabelY, wide, l.labelHeight);
 }
@@ -214,7 +208,7 @@ void OrlamoBackgroundComponent::paint(juce::Graphics& g)
     const auto& filterArea = l.lowerColumns[4].area;
     const auto& lfoLabel = labels[lfoCaption];
     const float s = (float)l.smallKnobSize;
-    const float sixth = (float)trunc((float)l.lowerColumnWidths[4] / 6.0f);
+    const float sixth = (float)truncated((float)l.lowerColumnWidths[4] / 6.0f);
     const float cy = (float)(lfoLabel.getY() + lfoLabel.getHeight() / 2);
     const float markHeight = (float)rnd(0.008f * H);
     g.setColour(lfoColour);

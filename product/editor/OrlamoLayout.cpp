@@ -1,5 +1,7 @@
 #include "product/editor/OrlamoLayout.h"
 
+#include "framework/lookandfeel/LayoutMetrics.h"
+
 namespace
 {
 // The layout rounds and truncates single-precision products, as the panels were drawn with them.
@@ -7,12 +9,9 @@ int nearest(float x)
 {
     return juce::roundToInt(x);
 }
-
-int trunc(float x)
-{
-    return static_cast<int>(x);
-}
 } // namespace
+
+using quorin::metrics::truncated;
 
 OrlamoLayout OrlamoLayout::compute(int width, int height)
 {
@@ -26,18 +25,18 @@ OrlamoLayout OrlamoLayout::compute(int width, int height)
     const auto pwf = static_cast<float>(pw);
     const auto phf = static_cast<float>(ph);
 
-    l.stripHeight = trunc(0.08f * phf);
-    l.upperHeight = trunc(0.5267f * phf);
-    l.upperHalf = trunc(0.5f * static_cast<float>(l.upperHeight));
-    l.upperThird = trunc(static_cast<float>(l.upperHeight) / 3.0f);
-    l.upperQuarter = trunc(0.25f * static_cast<float>(l.upperHeight));
+    l.stripHeight = truncated(0.08f * phf);
+    l.upperHeight = truncated(0.5267f * phf);
+    l.upperHalf = truncated(0.5f * static_cast<float>(l.upperHeight));
+    l.upperThird = truncated(static_cast<float>(l.upperHeight) / 3.0f);
+    l.upperQuarter = truncated(0.25f * static_cast<float>(l.upperHeight));
     l.middleStripY = l.stripHeight + l.upperHeight;
     l.middleStripHeight = l.stripHeight;
     l.lowerHeight = ph - l.upperHeight - 2 * l.stripHeight;
 
-    const int u1 = trunc(0.16f * pwf), u2 = trunc(0.19f * pwf), u3 = trunc(0.17f * pwf);
+    const int u1 = truncated(0.16f * pwf), u2 = truncated(0.19f * pwf), u3 = truncated(0.17f * pwf);
     const int upper[5] = {u1, u2, u3, u1, pw - 2 * u1 - u2 - u3};
-    const int l1 = trunc(0.17f * pwf), l2 = trunc(0.185f * pwf), l3 = trunc(0.15f * pwf);
+    const int l1 = truncated(0.17f * pwf), l2 = truncated(0.185f * pwf), l3 = truncated(0.15f * pwf);
     const int lower[5] = {l1, l2, l3, l3, pw - 2 * l3 - l2 - l1};
 
     l.upperStripArea = {0, 0, pw, l.stripHeight};
@@ -60,20 +59,20 @@ OrlamoLayout OrlamoLayout::compute(int width, int height)
 
     l.upperQuarterY = l.stripHeight + l.upperQuarter;
     l.upperThreeQuarterY = l.stripHeight + l.upperQuarter + l.upperHalf;
-    l.threeQuarterY = trunc(0.75f * phf);
-    l.labelHeight = trunc(0.057f * phf);
-    l.sideLabelHeight = trunc(0.076f * phf);
-    l.titleHeight = trunc(0.0857f * phf);
-    l.buttonWidth = trunc(0.022f * pwf);
-    l.buttonHeight = trunc(0.85f * static_cast<float>(l.buttonWidth));
-    l.smallButtonWidth = trunc(0.022f * pwf);
-    l.smallButtonHeight = trunc(0.045f * phf);
-    l.smallKnobSize = trunc(1.05f * static_cast<float>(trunc(0.0467f * pwf)));
-    l.knobSize = trunc(1.05f * static_cast<float>(trunc(0.0633f * pwf)));
+    l.threeQuarterY = truncated(0.75f * phf);
+    l.labelHeight = truncated(0.057f * phf);
+    l.sideLabelHeight = truncated(0.076f * phf);
+    l.titleHeight = truncated(0.0857f * phf);
+    l.buttonWidth = truncated(0.022f * pwf);
+    l.buttonHeight = truncated(0.85f * static_cast<float>(l.buttonWidth));
+    l.smallButtonWidth = truncated(0.022f * pwf);
+    l.smallButtonHeight = truncated(0.045f * phf);
+    l.smallKnobSize = truncated(1.05f * static_cast<float>(truncated(0.0467f * pwf)));
+    l.knobSize = truncated(1.05f * static_cast<float>(truncated(0.0633f * pwf)));
     l.largeKnobSize = static_cast<int>(1.1 * l.knobSize);
     l.halfKnobSize =
-        trunc(1.05f * static_cast<float>(trunc(0.5f * static_cast<float>(trunc(0.0633f * pwf)))));
-    l.bigKnobSize = trunc(1.05f * static_cast<float>(trunc(0.085f * pwf)));
-    l.bottomRowY = ph - trunc(0.25f * static_cast<float>(l.lowerHeight));
+        truncated(1.05f * static_cast<float>(truncated(0.5f * static_cast<float>(truncated(0.0633f * pwf)))));
+    l.bigKnobSize = truncated(1.05f * static_cast<float>(truncated(0.085f * pwf)));
+    l.bottomRowY = ph - truncated(0.25f * static_cast<float>(l.lowerHeight));
     return l;
 }

@@ -7,11 +7,14 @@
 #include "framework/controls/Toggle.h"
 #include "framework/editor/PluginEditor.h"
 #include "framework/lookandfeel/IconPaths.h"
+#include "framework/lookandfeel/LayoutMetrics.h"
 #include "product/editor/OrlamoDuckingComp.h"
 #include "product/editor/OrlamoLayout.h"
 #include "product/editor/OrlamoLooks.h"
 #include "product/editor/OrlamoPreferences.h"
 #include "product/processor/OrlamoAudioProcessor.h"
+
+using quorin::metrics::truncated;
 
 namespace
 {
@@ -26,11 +29,6 @@ constexpr int ratioPairs[6][2] = {{1, 16}, {1, 8}, {1, 4}, {1, 2}, {1, 1}, {2, 1
 int rnd(float proportion, int length)
 {
     return juce::roundToInt(proportion * (float)length);
-}
-
-int trunc(float x)
-{
-    return (int)x;
 }
 
 int cen(int length, int size)
@@ -731,10 +729,10 @@ void OrlamoWidgetsComp::resized()
     const int k = rnd(0.015f, W);
     const int delayShift = -2 * k;
 
-    const int wL = trunc(1.1f * (float)g), hL = trunc(1.1f * (float)h);
-    delaysLinkToggle->setBounds(trunc(0.25f * (float)l.upperColumnWidths[0] - 0.5f * (float)wL),
-                                trunc((float)(l.upperHalf + l.stripHeight) - 0.5f * (float)hL), wL, hL);
-    const int inputX = trunc(2.0f * (float)l.upperColumnWidths[0] / 3.0f);
+    const int wL = truncated(1.1f * (float)g), hL = truncated(1.1f * (float)h);
+    delaysLinkToggle->setBounds(truncated(0.25f * (float)l.upperColumnWidths[0] - 0.5f * (float)wL),
+                                truncated((float)(l.upperHalf + l.stripHeight) - 0.5f * (float)hL), wL, hL);
+    const int inputX = truncated(2.0f * (float)l.upperColumnWidths[0] / 3.0f);
     inputGainsLinkToggle->setBounds(inputX - g / 2, l.upperHalf + l.stripHeight - h / 2, g, h);
 
     if (preferences.isTapTempoHidden())
@@ -748,7 +746,7 @@ void OrlamoWidgetsComp::resized()
         tapRightToggle->setBounds(delay.getX(), l.upperThreeQuarterY + rnd(0.02f, H), rnd(0.03f, W),
                                   rnd(0.05f, H));
     }
-    timesLinkToggle->setBounds(delay.getWidth() / 2 + delay.getX() + trunc(0.8f * (float)k) - g / 2,
+    timesLinkToggle->setBounds(delay.getWidth() / 2 + delay.getX() + truncated(0.8f * (float)k) - g / 2,
                                delay.getHeight() / 2 + delay.getY() - h / 2, g, h);
     const int timeX = cen(delay.getWidth(), K) + delay.getX() + delayShift;
     timeLeftFader->setBounds(timeX, cenPos(l.upperHalf, K) + delay.getY(), K, K);
@@ -768,9 +766,10 @@ void OrlamoWidgetsComp::layoutSides()
     const auto mod = l.upperColumns[2].area;
     const int f = l.smallKnobSize, lh = l.labelHeight;
     const int delayShift = -2 * rnd(0.015f, W);
-    const int inputX = trunc(2.0f * (float)l.upperColumnWidths[0] / 3.0f);
-    const int numberX = delay.getX() + delay.getWidth() - trunc((float)delayShift * -1.2f) - rnd(0.043f, W);
-    const int modThird = trunc((float)l.upperColumnWidths[2] / 3.0f);
+    const int inputX = truncated(2.0f * (float)l.upperColumnWidths[0] / 3.0f);
+    const int numberX =
+        delay.getX() + delay.getWidth() - truncated((float)delayShift * -1.2f) - rnd(0.043f, W);
+    const int modThird = truncated((float)l.upperColumnWidths[2] / 3.0f);
     const int rowY[2] = {l.upperQuarterY, l.upperThreeQuarterY};
 
     quorin::Fader* inputGains[2] = {leftInputGainFader, rightInputGainFader};
@@ -782,16 +781,16 @@ void OrlamoWidgetsComp::layoutSides()
     {
         const int r = rowY[i];
         inputGains[i]->setBounds(inputX - f / 2, r - f / 2, f, f);
-        ratioLists[i]->setBounds(numberX, r + rnd(0.01f, H), rnd(0.06f, W), trunc(0.8f * (float)lh));
+        ratioLists[i]->setBounds(numberX, r + rnd(0.01f, H), rnd(0.06f, W), truncated(0.8f * (float)lh));
         noteLists[i]->setBounds(numberX, r, rnd(0.035f, W), rnd(0.0667f, H));
 
-        const int yT = r + rnd(0.015f, H), hT = trunc(0.7f * (float)lh);
+        const int yT = r + rnd(0.015f, H), hT = truncated(0.7f * (float)lh);
         timeNumberSliders[i].setBounds(numberX, yT, rnd(0.045f, W), hT);
         secondsLabels[i]->setBounds(numberX + rnd(0.045f, W), yT + (hT - lh) / 2, rnd(0.045f, W), lh);
 
-        const int yA = r + rnd(0.06f, H), hA = trunc(0.6f * (float)lh);
+        const int yA = r + rnd(0.06f, H), hA = truncated(0.6f * (float)lh);
         modAmountNumberSliders[i].setBounds(numberX + rnd(0.01f, W), yA, rnd(0.035f, W), hA);
-        const int hP = trunc(0.8f * (float)lh), yP = yA + (hA - hP) / 2;
+        const int hP = truncated(0.8f * (float)lh), yP = yA + (hA - hP) / 2;
         plusLabelAreas[i] = {numberX + rnd(0.0025f, W), yP, rnd(0.035f, W), hP};
         placePlusLabel((int)i);
         msLabels[i]->setBounds(numberX + rnd(0.045f, W), yP, rnd(0.035f, W), hP);
@@ -820,7 +819,7 @@ void OrlamoWidgetsComp::layoutRest()
     const int shiftGain = duckOn ? -rnd(0.05f, W) : 0;
     const int shiftPhase = duckOn ? -rnd(0.02f, W) : 0;
 
-    const int labelH = trunc(0.9f * (float)lh);
+    const int labelH = truncated(0.9f * (float)lh);
     modDepthLabel->setBounds(leftModAmpFader->getX(), leftModAmpFader->getY() - labelH,
                              leftModAmpFader->getWidth(), labelH);
     modRateLabel->setBounds(leftModRateFader->getX(), leftModAmpFader->getY() - labelH,
@@ -838,13 +837,13 @@ void OrlamoWidgetsComp::layoutRest()
                              mod.getHeight() / 2 + mod.getY() - h / 2, g, h);
 
     const int phaseX = output.getX() + shiftPhase + rnd(0.03f, W);
-    const int yPh = l.stripHeight + l.upperThird - trunc(0.5f * (float)l.smallButtonHeight);
+    const int yPh = l.stripHeight + l.upperThird - truncated(0.5f * (float)l.smallButtonHeight);
     phaseLeftToggle->setBounds(phaseX, yPh, l.smallButtonWidth, l.smallButtonHeight);
     phaseRightToggle->setBounds(phaseX, yPh + l.upperThird, l.smallButtonWidth, l.smallButtonHeight);
 
     const int m = rnd(0.05f, W);
     const int spare = juce::jmax(output.getWidth() - m, 0);
-    const int gap = trunc((float)(l.upperColumnWidths[4] - m) / 2.3f);
+    const int gap = truncated((float)(l.upperColumnWidths[4] - m) / 2.3f);
     const int knobY = cen(output.getHeight(), B) + output.getY();
     dryWetFader->setBounds(output.getX() + m + cenPos(spare - gap, B) + shiftDryWet, knobY, B, B);
     dryWetLabel->setBounds(dryWetFader->getX(), dryWetFader->getY() - lh, dryWetFader->getWidth(), lh);
@@ -858,17 +857,17 @@ void OrlamoWidgetsComp::layoutRest()
 
     feedbackCrossingFader->setBounds(cen(crossing.getWidth(), L) + crossing.getX(),
                                      cen(crossing.getHeight(), L) + crossing.getY(), L, L);
-    const int centreH = trunc(0.8f * (float)lh);
+    const int centreH = truncated(0.8f * (float)lh);
     crossingCentreLabel->setBounds(feedbackCrossingFader->getX(), feedbackCrossingFader->getY() - centreH, L,
                                    centreH);
 
-    const int S = trunc(0.93f * (float)L);
-    const int half = trunc(0.5f * (float)l.lowerColumnWidths[1]);
+    const int S = truncated(0.93f * (float)L);
+    const int half = truncated(0.5f * (float)l.lowerColumnWidths[1]);
     freqShiftLeftFader->setBounds(freqShift.getX() + cenPos(freqShift.getWidth() - half, S),
                                   cen(freqShift.getHeight(), S) + freqShift.getY(), S, S);
     freqShiftRightFader->setBounds(freqShiftLeftFader->getX() + half, freqShiftLeftFader->getY(), S, S);
-    const int scaleLabelY = overdrive.getHeight() / 2 + overdrive.getY() + trunc(0.42f * (float)L);
-    const int hb = trunc(0.5f * (float)g);
+    const int scaleLabelY = overdrive.getHeight() / 2 + overdrive.getY() + truncated(0.42f * (float)L);
+    const int hb = truncated(0.5f * (float)g);
     freqShiftLinkToggle->setBounds(freqShift.getWidth() / 2 + freqShift.getX() - hb, scaleLabelY - h / 2, g,
                                    h);
 
@@ -890,8 +889,8 @@ void OrlamoWidgetsComp::layoutRest()
         fader->setBounds(fx, fy, f, f);
     for (auto* fader : {lpFilterResFader, bpFilterBandwidthFader, hpFilterResFader, hplpLpFilterFreqFader})
         fader->setBounds(fx + filterSixth, fy, f, f);
-    const int depthOffset = filterSixth + trunc(1.55f * (float)filterSixth);
-    const int rateOffset = depthOffset + trunc(0.95f * (float)filterSixth);
+    const int depthOffset = filterSixth + truncated(1.55f * (float)filterSixth);
+    const int rateOffset = depthOffset + truncated(0.95f * (float)filterSixth);
     filterLfoDepthFader->setBounds(fx + depthOffset, fy, f, f);
     filterLfoRateFader->setBounds(fx + rateOffset, fy, f, f);
     filterSyncedTimeFader->setBounds(fx + rateOffset, fy, f, f);
@@ -900,15 +899,15 @@ void OrlamoWidgetsComp::layoutRest()
     int b = rnd(0.1f, W);
     if (b % 2 == 0)
         ++b;
-    const int wTab = trunc(0.7f * (float)b);
+    const int wTab = truncated(0.7f * (float)b);
     const auto filterTitle = l.lowerColumns[4].titleArea;
-    const int yF = trunc((float)(filterTitle.getHeight() / 2 + filterTitle.getY()) - 0.5f * (float)a);
+    const int yF = truncated((float)(filterTitle.getHeight() / 2 + filterTitle.getY()) - 0.5f * (float)a);
     filterInFeedbackTabs->setBounds(filter.getX() + filterWidth - a - wTab, yF, wTab, a);
     filterActiveToggle->setBounds(filterTitle.getWidth() / 2 + filterTitle.getX() - 3 * a, yF, a, a);
     const auto outputTitle = l.upperColumns[4].titleArea;
     duckingActiveToggle->setBounds(
-        trunc((float)(outputTitle.getX() + outputTitle.getWidth()) - 2.0f * (float)a),
-        trunc((float)(outputTitle.getHeight() / 2 + outputTitle.getY()) - 0.45f * (float)a), a, a);
+        truncated((float)(outputTitle.getX() + outputTitle.getWidth()) - 2.0f * (float)a),
+        truncated((float)(outputTitle.getHeight() / 2 + outputTitle.getY()) - 0.45f * (float)a), a, a);
     // Down to the Output section's bottom: room for knobs and readable captions one above another.
     duckingPanel->setBounds(rnd(0.927f, W), rnd(0.1f, H), rnd(0.06f, W), rnd(0.5f, H));
 
@@ -917,7 +916,7 @@ void OrlamoWidgetsComp::layoutRest()
     filterLfoDepthLabel->setBounds(filter.getX() + depthOffset, scaleLabelY, filterThird, lh);
     filterLfoRateLabel->setBounds(filter.getX() + rateOffset, scaleLabelY, filterThird, lh);
 
-    filterTypeList->setBounds(filter.getX() + trunc(0.25f * (float)filterWidth) - rnd(0.06f, W),
+    filterTypeList->setBounds(filter.getX() + truncated(0.25f * (float)filterWidth) - rnd(0.06f, W),
                               rnd(0.72f, H), rnd(0.12f, W), rnd(0.05f, H));
     const int q = rnd(0.09f, H);
     filterSyncTabs->setBounds(filterLfoRateFader->getRight() + q / 3, filterLfoRateFader->getY() + q / 8,
@@ -925,5 +924,5 @@ void OrlamoWidgetsComp::layoutRest()
     const int cx = filterSyncTabs->getX() + filterSyncTabs->getWidth() / 2;
     noteLists[2]->setBounds(cx - rnd(0.0175f, W), scaleLabelY - rnd(0.01f, H), rnd(0.035f, W),
                             rnd(0.0667f, H));
-    ratioLists[2]->setBounds(cx - rnd(0.03f, W), scaleLabelY, rnd(0.06f, W), trunc(0.8f * (float)lh));
+    ratioLists[2]->setBounds(cx - rnd(0.03f, W), scaleLabelY, rnd(0.06f, W), truncated(0.8f * (float)lh));
 }

@@ -28,7 +28,7 @@ struct BarLog : MultiSliderComponent::Listener
     juce::StringArray entries;
 };
 
-const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+const juce::ModifierKeys leftButton(juce::ModifierKeys::leftButtonModifier);
 } // namespace
 
 TEST(MultiSliderComponent, BarsShareTheWidthAndABarCountBelowOneMakesOneBar)
@@ -61,7 +61,7 @@ TEST(MultiSliderComponent, AFastDragSetsTheSkippedBarsOnTheLineBetweenThePointer
 
     const juce::Point<float> from(15.0f, 80.0f), to(55.0f, 0.0f); // bar 1 at 0.2, then bar 5 at 1.0
     bars.mouseDown(mouseEventAt(bars, from));
-    bars.mouseDrag(mouseEventAt(bars, to, 1, left, from));
+    bars.mouseDrag(mouseEventAt(bars, to, 1, leftButton, from));
     bars.mouseUp(mouseEventAt(bars, to, 1, juce::ModifierKeys(), from));
 
     const double expected[] = {0.0, 0.2, 0.4, 0.6, 0.8, 1.0, 0.0, 0.0};
@@ -117,7 +117,7 @@ TEST(MultisliderWidget, EachBarDragIsOneGestureOfItsOwnParameterAndOneUndoStep)
         const juce::Point<float> from(25.0f, 25.0f), to(75.0f, 40.0f);
         bars.mouseDown(mouseEventAt(bars, from));
         EXPECT_NE(widget.getBarBubble(), nullptr);
-        bars.mouseDrag(mouseEventAt(bars, to, 1, left, from));
+        bars.mouseDrag(mouseEventAt(bars, to, 1, leftButton, from));
         bars.mouseUp(mouseEventAt(bars, to, 1, juce::ModifierKeys(), from));
         EXPECT_EQ(widget.getBarBubble(), nullptr);
 

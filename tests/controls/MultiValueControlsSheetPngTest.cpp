@@ -19,7 +19,7 @@ namespace ids = quorin::ColourIds;
 
 namespace
 {
-void applyTheme(juce::LookAndFeel& lookAndFeel, const test::SheetTheme& t)
+void applyMultiValueTheme(juce::LookAndFeel& lookAndFeel, const test::SheetTheme& t)
 {
     const std::pair<int, juce::Colour> table[] = {
         {ids::flatTrackColourId, t.track},
@@ -41,10 +41,10 @@ void applyTheme(juce::LookAndFeel& lookAndFeel, const test::SheetTheme& t)
         lookAndFeel.setColour(id, colour);
 }
 
-class Sheet : public juce::Component
+class MultiValueSheet : public juce::Component
 {
 public:
-    explicit Sheet(juce::Colour bg) : background(bg) {}
+    explicit MultiValueSheet(juce::Colour bg) : background(bg) {}
     void paint(juce::Graphics& g) override { g.fillAll(background); }
     juce::Colour background;
 };
@@ -60,10 +60,10 @@ TEST(MultiValueControlsSheetPng, WritesTheControlsAtTwoSizesInDarkAndLightColour
         for (int scale : {1, 2})
         {
             QuorinFlatLookAndFeel lookAndFeel;
-            applyTheme(lookAndFeel, *theme);
+            applyMultiValueTheme(lookAndFeel, *theme);
             juce::Image image(juce::Image::ARGB, 320 * scale, 300 * scale, true);
             {
-                Sheet sheet(theme->background);
+                MultiValueSheet sheet(theme->background);
                 sheet.setLookAndFeel(&lookAndFeel);
                 sheet.setSize(image.getWidth(), image.getHeight());
 

@@ -49,10 +49,10 @@ void applyColours(juce::LookAndFeel& lookAndFeel, const test::SheetTheme& c)
 }
 
 /** Widgets placed on a grid whose cells follow the scale. */
-class Sheet : public juce::Component
+class WidgetSheet : public juce::Component
 {
 public:
-    Sheet(float s, juce::Colour bg) : scale(s), background(bg) {}
+    WidgetSheet(float s, juce::Colour bg) : scale(s), background(bg) {}
 
     template <class T> T& place(std::unique_ptr<T> component, float x, float y, float w, float h)
     {
@@ -66,7 +66,7 @@ public:
 
     void paint(juce::Graphics& g) override { g.fillAll(background); }
 
-    ~Sheet() override
+    ~WidgetSheet() override
     {
         while (!owned.empty())
             owned.pop_back();
@@ -90,7 +90,7 @@ std::unique_ptr<juce::Drawable> picture(juce::Colour colour, bool round)
     return drawable;
 }
 
-void fillSheet(Sheet& sheet, test::WidgetTestProcessor& processor, const test::SheetTheme& colours)
+void fillSheet(WidgetSheet& sheet, test::WidgetTestProcessor& processor, const test::SheetTheme& colours)
 {
     auto& knob = sheet.place(std::make_unique<Fader>(processor, "gain"), 10, 10, 70, 70);
     auto& fader = sheet.place(std::make_unique<Fader>(processor, "timeLeft"), 90, 10, 30, 110);
@@ -161,7 +161,7 @@ TEST(WidgetSheetPng, WritesTheWidgetsAtTwoSizesInDarkAndLightColours)
             juce::Image image(juce::Image::ARGB, juce::roundToInt(280 * scale), juce::roundToInt(250 * scale),
                               true);
             {
-                Sheet sheet(scale, colours->background);
+                WidgetSheet sheet(scale, colours->background);
                 sheet.setLookAndFeel(&lookAndFeel);
                 fillSheet(sheet, processor, *colours);
                 sheet.setSize(image.getWidth(), image.getHeight());

@@ -26,9 +26,9 @@ struct OrderLog : Param::Listener
 };
 
 /** A small product-like set: a meta link between ordinary values, an unsaved one and a choice. */
-struct Fixture
+struct ParamSetFixture
 {
-    Fixture()
+    ParamSetFixture()
     {
         gain = new ParamFloat("gain", "Gain", &set, 0.0, -12.0, 12.0, 0.1, "dB");
         link = new ParamBool("link", "Link", &set, 0.0, {});
@@ -60,7 +60,7 @@ std::unique_ptr<juce::XmlElement> parse(const char* text)
 
 TEST(ParamSet, WritesSavedParametersUnderAnUpperCaseTag)
 {
-    Fixture f;
+    ParamSetFixture f;
     f.gain->setValue(3.0, ChangeSource::widget);
     f.time->setValue(0.1, ChangeSource::widget);
     f.bypass->setValue(1.0, ChangeSource::widget);
@@ -114,13 +114,13 @@ TEST(ParamSet, EveryFloatTextReadsBackToTheSameFloat)
 
 TEST(ParamSet, SaveRestoreSaveGivesIdenticalText)
 {
-    Fixture f;
+    ParamSetFixture f;
     f.gain->setValue(-3.3, ChangeSource::widget);
     f.time->setValue(0.123456789, ChangeSource::widget);
     f.right->setValue(66.6, ChangeSource::widget);
     const auto first = f.write();
 
-    Fixture g;
+    ParamSetFixture g;
     ASSERT_TRUE(g.set.readFromParent(*juce::parseXML(first)));
     EXPECT_EQ(g.write(), first);
     EXPECT_EQ(g.time->getValue(), (double)0.123456789f);
@@ -131,7 +131,7 @@ TEST(ParamSet, ReadsTheSectionWhateverItsLetterCase)
     for (const char* text :
          {"<s><PARAMS gain=\"2.0\"/></s>", "<s><params gain=\"2.0\"/></s>", "<s><Params gain=\"2.0\"/></s>"})
     {
-        Fixture f;
+        ParamSetFixture f;
         test::StateCounter counter;
         auto registration = f.set.addListener(&counter);
         const auto xml = parse(text);
@@ -141,7 +141,7 @@ TEST(ParamSet, ReadsTheSectionWhateverItsLetterCase)
         EXPECT_GT(counter.count, 0);
     }
 
-    Fixture f;
+    ParamSetFixture f;
     test::StateCounter counter;
     auto registration = f.set.addListener(&counter);
     const auto other = parse("<s><MIDIMAPPING gain=\"2.0\"/></s>");
@@ -152,7 +152,7 @@ TEST(ParamSet, ReadsTheSectionWhateverItsLetterCase)
 
 TEST(ParamSet, ReadsMetaParametersFirstAndFillsMissingValues)
 {
-    Fixture f;
+    ParamSetFixture f;
     OrderLog log;
     std::vector<ListenerRegistration> registrations;
     for (auto [p, v] : std::vector<std::pair<Param*, double>>{
@@ -174,7 +174,7 @@ TEST(ParamSet, ReadsMetaParametersFirstAndFillsMissingValues)
 
 TEST(ParamSet, FrozenAndUnsavedParametersKeepTheirValues)
 {
-    Fixture f;
+    ParamSetFixture f;
     f.gain->setValue(4.0, ChangeSource::widget);
     f.gain->setFrozen(true);
     f.bypass->setValue(1.0, ChangeSource::widget);
@@ -188,7 +188,7 @@ TEST(ParamSet, FrozenAndUnsavedParametersKeepTheirValues)
 
 TEST(ParamSet, ReadingAnUnchangedSectionStillReportsOnce)
 {
-    Fixture f;
+    ParamSetFixture f;
     const auto xml = juce::parseXML(f.write());
     test::StateCounter counter;
     auto registration = f.set.addListener(&counter);
@@ -198,7 +198,7 @@ TEST(ParamSet, ReadingAnUnchangedSectionStillReportsOnce)
 
 TEST(ParamSet, EveryAppliedChangeReportsAStateChange)
 {
-    Fixture f;
+    ParamSetFixture f;
     test::StateCounter counter;
     auto registration = f.set.addListener(&counter);
     f.gain->setValue(1.0, ChangeSource::host);
@@ -209,7 +209,7 @@ TEST(ParamSet, EveryAppliedChangeReportsAStateChange)
 
 TEST(ParamSet, ReadsDefaultValuesAtSinglePrecision)
 {
-    Fixture f;
+    ParamSetFixture f;
     f.bypass->defaultValue = 1.0;
     f.set.readDefaultValues(*parse("<PARAMS gain=\"0.3\" bypass=\"0.0\"/>"));
     EXPECT_EQ(f.gain->defaultValue, (double)0.3f);
@@ -230,7 +230,7 @@ TEST(ParamSet, DefaultValuesStayWithinTheRangeAndIgnoreNonNumbers)
           Case{"nan", 0.0}, Case{"inf", 0.0}, Case{"-inf", 0.0}, Case{"1e400", 0.0}})
     {
         SCOPED_TRACE(c.text);
-        Fixture f;
+        ParamSetFixture f;
         juce::XmlElement section("PARAMS");
         section.setAttribute("gain", c.text);
         f.set.readDefaultValues(section);
@@ -242,7 +242,7 @@ TEST(ParamSet, DefaultValuesStayWithinTheRangeAndIgnoreNonNumbers)
 
 TEST(ParamSet, FindsParametersByExactIdentifier)
 {
-    Fixture f;
+    ParamSetFixture f;
     EXPECT_EQ(f.set.getParam("time"), f.time);
     EXPECT_EQ(f.set.getParam("Time"), nullptr);
     EXPECT_EQ(f.set.indexOf(f.right), 3);
@@ -273,7 +273,7 @@ TEST(ParamSet, DeletesItsParametersLastFirst)
 
 TEST(PresetStateManager, AddsTheTypeAndAppliesTheTransformerToACopy)
 {
-    Fixture f;
+    ParamSetFixture f;
     f.set.xmlTransformer = [](juce::XmlElement& e) { e.setAttribute("gain", "6.0"); };
     const auto xml = parse("<s><PARAMS gain=\"1.0\"/></s>");
     f.set.readFromParent(*xml);

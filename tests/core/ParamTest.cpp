@@ -23,9 +23,10 @@ struct Event
 };
 
 /** Appends every call-back to a shared log, so tests can check order across listeners. */
-struct RecordingListener : Param::Listener
+struct ParamRecordingListener : Param::Listener
 {
-    RecordingListener(juce::String nameToUse, std::vector<Event>& logToUse) : name(nameToUse), log(logToUse)
+    ParamRecordingListener(juce::String nameToUse, std::vector<Event>& logToUse)
+        : name(nameToUse), log(logToUse)
     {
     }
 
@@ -55,7 +56,7 @@ struct Watched
 
     ParamFloat param;
     std::vector<Event> log;
-    RecordingListener listener{"a", log};
+    ParamRecordingListener listener{"a", log};
     juce::UndoManager undo;
     ListenerRegistration registration;
 };
@@ -220,7 +221,7 @@ TEST(Param, NotifiesLastRegisteredFirstAndCallsNewListenersBackAtOnce)
 {
     ParamFloat p("p", "P", nullptr, 5.0, 0.0, 10.0, 1.0, {});
     std::vector<Event> log;
-    RecordingListener first("first", log), second("second", log);
+    ParamRecordingListener first("first", log), second("second", log);
 
     auto firstRegistration = p.addListener(&first);
     auto secondRegistration = p.addListener(&second);
@@ -252,7 +253,7 @@ TEST(Param, ListenerRemovedDuringANotificationIsNotCalledAfterwards)
 {
     ParamFloat p("p", "P", nullptr, 5.0, 0.0, 10.0, 1.0, {});
     std::vector<Event> log;
-    RecordingListener first("first", log), second("second", log), third("third", log);
+    ParamRecordingListener first("first", log), second("second", log), third("third", log);
     auto firstRegistration = p.addListener(&first);
     auto secondRegistration = p.addListener(&second);
     auto thirdRegistration = p.addListener(&third);
@@ -417,7 +418,7 @@ TEST(Param, DiscreteValuesLandOnAStepWhateverSetsThem)
 
     // A value within a quarter step of the current one still changes nothing.
     std::vector<Event> log;
-    RecordingListener listener("l", log);
+    ParamRecordingListener listener("l", log);
     auto registration = note.addListener(&listener);
     log.clear();
     note.setValue(17.4, ChangeSource::load);

@@ -11,13 +11,13 @@ using namespace quorin::host;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double hostRate = 48000.0;
 
 /** Sorvel as a host's generic editor and automation lanes see it. */
 class SorvelHostParameters : public testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), rate, 512), ""); }
+    void SetUp() override { ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), hostRate, 512), ""); }
 
     int index(const char* name) const
     {
@@ -216,7 +216,7 @@ TEST_F(SorvelHostParameters, sessionsKeepTheirStateBlockWithTheBypassOutsideTheP
     EXPECT_FALSE(params->hasAttribute("bypass"));
 
     HeadlessHost other;
-    ASSERT_EQ(other.load(juce::File(SORVEL_VST3_BUNDLE), rate, 512), "");
+    ASSERT_EQ(other.load(juce::File(SORVEL_VST3_BUNDLE), hostRate, 512), "");
     ASSERT_TRUE(other.setState(state));
     EXPECT_EQ(other.getParameterText(index("Time Synced Left")), "1/2");
     EXPECT_EQ(other.getParameter(2), 1.0f) << "a session restores the host's bypass, outside the parameters";

@@ -14,7 +14,7 @@ using namespace quorin::host;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double renderRate = 48000.0;
 constexpr int start = 9600; // 0.2 s of silence first: the first blocks settle the filter and ramps
 
 /** The normalised value of a parameter value, for a range whose centre (if any) sits at 0.5. */
@@ -55,7 +55,7 @@ juce::AudioBuffer<float> impulse(int length, float amplitude = 0.5f)
     return withLeadIn(TestSignal::impulse(2, length, 0, amplitude));
 }
 
-double dB(double ratio)
+double renderDb(double ratio)
 {
     return 20.0 * std::log10(ratio);
 }
@@ -65,7 +65,7 @@ class SorvelRender : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), rate, 512), "");
+        ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), renderRate, 512), "");
         // A plain delay: free times, no filter.
         freeBothTimes(host);
         set("Filter Active", 0);
@@ -79,7 +79,7 @@ protected:
     juce::AudioBuffer<float> render(const juce::AudioBuffer<float>& input, Transport transport = {})
     {
         RenderOptions options;
-        options.sampleRate = rate;
+        options.sampleRate = renderRate;
         options.transport = transport;
         return host.render(input, options);
     }
@@ -120,7 +120,7 @@ TEST_F(SorvelRender, anImpulseArrivesAtTheSetDelayTime)
     {
         SCOPED_TRACE(juce::String(c.note) + " at " + juce::String(c.bpm) + " " + juce::String(c.numerator) +
                      "/" + juce::String(c.denominator));
-        ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), rate, 512), "");
+        ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), renderRate, 512), "");
         set("Filter Active", 0);
         if (c.note < 0)
             freeBothTimes(host);
@@ -138,8 +138,8 @@ TEST_F(SorvelRender, anImpulseArrivesAtTheSetDelayTime)
         transport.numerator = c.numerator;
         transport.denominator = c.denominator;
         transport.playing = true;
-        const auto out = render(impulse((int)(c.seconds * rate) + 4800), transport);
-        const double expected = start + c.seconds * rate;
+        const auto out = render(impulse((int)(c.seconds * renderRate) + 4800), transport);
+        const double expected = start + c.seconds * renderRate;
         for (int ch = 0; ch < 2; ++ch)
         {
             const int arrival = SignalMeasure::firstAbove(out, ch, 0.03f, start + 10);
@@ -151,7 +151,7 @@ TEST_F(SorvelRender, anImpulseArrivesAtTheSetDelayTime)
 TEST_F(SorvelRender, eachRepeatFallsByTheFeedback)
 {
     const double delay = 0.25;
-    const int d = (int)(delay * rate);
+    const int d = (int)(delay * renderRate);
     setTime("Time Left", delay);
     for (const double feedback : {25.0, 50.0, 80.0})
     {
@@ -163,14 +163,14 @@ TEST_F(SorvelRender, eachRepeatFallsByTheFeedback)
         {
             const double rms = SignalMeasure::rms(out, 0, start + n * d - 20, d);
             const double previous = SignalMeasure::rms(out, 0, start + (n - 1) * d - 20, d);
-            EXPECT_NEAR(dB(rms / previous), dB(feedback / 100.0), 0.3) << "repeat " << n;
+            EXPECT_NEAR(renderDb(rms / previous), renderDb(feedback / 100.0), 0.3) << "repeat " << n;
         }
     }
 }
 
 TEST_F(SorvelRender, theCrossingSendsLeftEchoesRight)
 {
-    const int d = (int)(0.2 * rate);
+    const int d = (int)(0.2 * renderRate);
     for (const char* side : {"Left", "Right"})
     {
         setTime((juce::String("Time ") + side).toRawUTF8(), 0.2);
@@ -191,8 +191,9 @@ TEST_F(SorvelRender, theCrossingSendsLeftEchoesRight)
             EXPECT_GT(right, 100.0 * left);
         if (n > 1)
         {
-            EXPECT_NEAR(dB(std::max(left, right)),
-                        dB(0.6) * (n - 1) + dB(SignalMeasure::rms(out, 0, start + d - 20, d)), 0.3);
+            EXPECT_NEAR(renderDb(std::max(left, right)),
+                        renderDb(0.6) * (n - 1) + renderDb(SignalMeasure::rms(out, 0, start + d - 20, d)),
+                        0.3);
         }
     }
 }
@@ -201,9 +202,9 @@ TEST_F(SorvelRender, theCrossingSendsLeftEchoesRight)
 /** The magnitude response of the ladder filters: n one-pole bilinear stages, low- or high-pass. */
 double ladderResponse(bool highPass, double cutoff, double frequency)
 {
-    const double g = std::tan(juce::MathConstants<double>::pi * cutoff / rate), h = 2.0 * g;
+    const double g = std::tan(juce::MathConstants<double>::pi * cutoff / renderRate), h = 2.0 * g;
     const double a = h / (h + 2.0), b = (h - 2.0) / (h + 2.0);
-    const auto z1 = std::polar(1.0, -juce::MathConstants<double>::twoPi * frequency / rate);
+    const auto z1 = std::polar(1.0, -juce::MathConstants<double>::twoPi * frequency / renderRate);
     const auto stage = a * (1.0 + z1) / (1.0 + b * z1);
     return std::pow(std::abs(highPass ? 1.0 - stage : stage), 4.0);
 }
@@ -211,7 +212,7 @@ double ladderResponse(bool highPass, double cutoff, double frequency)
 TEST_F(SorvelRender, theFilterShapesTheEchoesOnceOutsideTheLoopAndOnEveryRepeatInside)
 {
     const double delay = 0.3;
-    const int d = (int)(delay * rate);
+    const int d = (int)(delay * renderRate);
     const struct
     {
         bool highPass;
@@ -223,7 +224,7 @@ TEST_F(SorvelRender, theFilterShapesTheEchoesOnceOutsideTheLoopAndOnEveryRepeatI
 
     const auto renderWith = [&](bool filtered, bool highPass, double cutoff, bool inLoop)
     {
-        EXPECT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), rate, 512), "");
+        EXPECT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), renderRate, 512), "");
         freeBothTimes(host);
         setTime("Time Left", delay);
         set("Feedback Left", percent(50));
@@ -244,10 +245,10 @@ TEST_F(SorvelRender, theFilterShapesTheEchoesOnceOutsideTheLoopAndOnEveryRepeatI
         const int from = start + c.echo * d - 20;
         for (const double f : {250.0, 1000.0, 3000.0})
         {
-            const double measured = SignalMeasure::magnitudeAt(filtered, 0, f, rate, from, d) /
-                                    SignalMeasure::magnitudeAt(reference, 0, f, rate, from, d);
+            const double measured = SignalMeasure::magnitudeAt(filtered, 0, f, renderRate, from, d) /
+                                    SignalMeasure::magnitudeAt(reference, 0, f, renderRate, from, d);
             const double passes = c.inLoop ? c.echo : 1;
-            EXPECT_NEAR(dB(measured), passes * dB(ladderResponse(c.highPass, c.cutoff, f)), 0.5)
+            EXPECT_NEAR(renderDb(measured), passes * renderDb(ladderResponse(c.highPass, c.cutoff, f)), 0.5)
                 << f << " Hz";
         }
     }
@@ -256,19 +257,19 @@ TEST_F(SorvelRender, theFilterShapesTheEchoesOnceOutsideTheLoopAndOnEveryRepeatI
 TEST_F(SorvelRender, theFrequencyShifterMovesTheEcho)
 {
     setTime("Time Left", 0.5);
-    const int d = (int)(0.5 * rate);
+    const int d = (int)(0.5 * renderRate);
     for (const double shift : {100.0, -100.0, 37.5})
     {
         SCOPED_TRACE(shift);
         set("Freq Shift Left", normalised(shift, -100, 100));
         const auto out =
-            render(followedBySilence(withLeadIn(TestSignal::sine(2, d, rate, 1000.0, 0.25f)), d));
+            render(followedBySilence(withLeadIn(TestSignal::sine(2, d, renderRate, 1000.0, 0.25f)), d));
         const int from = start + d + 1000, length = d - 2000;
-        const double shifted = SignalMeasure::magnitudeAt(out, 0, 1000.0 + shift, rate, from, length);
-        const double original = SignalMeasure::magnitudeAt(out, 0, 1000.0, rate, from, length);
-        const double mirror = SignalMeasure::magnitudeAt(out, 0, 1000.0 - shift, rate, from, length);
-        EXPECT_GT(dB(shifted / original), 25.0);
-        EXPECT_GT(dB(shifted / mirror), 25.0);
+        const double shifted = SignalMeasure::magnitudeAt(out, 0, 1000.0 + shift, renderRate, from, length);
+        const double original = SignalMeasure::magnitudeAt(out, 0, 1000.0, renderRate, from, length);
+        const double mirror = SignalMeasure::magnitudeAt(out, 0, 1000.0 - shift, renderRate, from, length);
+        EXPECT_GT(renderDb(shifted / original), 25.0);
+        EXPECT_GT(renderDb(shifted / mirror), 25.0);
     }
 }
 
@@ -276,8 +277,9 @@ TEST_F(SorvelRender, duckingLowersTheEchoesWhileTheInputIsLoudAndLetsThemBackAft
 {
     const double delay = 0.4;
     setTime("Time Left", delay);
-    const auto padded = followedBySilence(
-        withLeadIn(TestSignal::sine(2, (int)(1.5 * rate), rate, 1000.0, 0.5f)), (int)(0.5 * rate));
+    const auto padded =
+        followedBySilence(withLeadIn(TestSignal::sine(2, (int)(1.5 * renderRate), renderRate, 1000.0, 0.5f)),
+                          (int)(0.5 * renderRate));
 
     const auto plain = render(padded);
     set("Ducking Active", 1.0f);
@@ -289,13 +291,13 @@ TEST_F(SorvelRender, duckingLowersTheEchoesWhileTheInputIsLoudAndLetsThemBackAft
 
     // Both input channels feed the level: 0.5 peak makes -6.02 dB, 13.98 dB over the threshold.
     const double expected = 13.98 * (1.0 / 100.0 - 1.0);
-    const int loud = start + (int)(0.6 * rate), loudLength = (int)(0.8 * rate);
-    EXPECT_NEAR(
-        dB(SignalMeasure::rms(ducked, 0, loud, loudLength) / SignalMeasure::rms(plain, 0, loud, loudLength)),
-        expected, 0.5);
-    const int after = start + (int)(1.75 * rate), afterLength = (int)(0.14 * rate);
-    EXPECT_NEAR(dB(SignalMeasure::rms(ducked, 0, after, afterLength) /
-                   SignalMeasure::rms(plain, 0, after, afterLength)),
+    const int loud = start + (int)(0.6 * renderRate), loudLength = (int)(0.8 * renderRate);
+    EXPECT_NEAR(renderDb(SignalMeasure::rms(ducked, 0, loud, loudLength) /
+                         SignalMeasure::rms(plain, 0, loud, loudLength)),
+                expected, 0.5);
+    const int after = start + (int)(1.75 * renderRate), afterLength = (int)(0.14 * renderRate);
+    EXPECT_NEAR(renderDb(SignalMeasure::rms(ducked, 0, after, afterLength) /
+                         SignalMeasure::rms(plain, 0, after, afterLength)),
                 0.0, 0.3);
 }
 
@@ -304,7 +306,7 @@ TEST_F(SorvelRender, dryWetOutputGainPhaseAndBypass)
 {
     setTime("Time Left", 0.1);
     setTime("Time Right", 0.1);
-    const int d = (int)(0.1 * rate);
+    const int d = (int)(0.1 * renderRate);
     const auto input = impulse(2 * d);
     const auto reference = render(input);
     const float echo = reference.getSample(0, start + d);
@@ -353,7 +355,7 @@ TEST_F(SorvelRender, parameterChangesRampWithoutSteps)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(juce::String(c.name) + " block " + juce::String(c.blockSize));
-        ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), rate, c.blockSize), "");
+        ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), renderRate, c.blockSize), "");
         // Short delays, so that the echo of the input's start is over long before the change.
         freeBothTimes(host);
         setTime("Time Left", 0.05);
@@ -362,7 +364,7 @@ TEST_F(SorvelRender, parameterChangesRampWithoutSteps)
         set("Feedback Right", 0);
         set("Dry/Wet", 0.0f);
         set(c.name, c.from);
-        juce::AudioBuffer<float> input(2, (int)(1.5 * rate));
+        juce::AudioBuffer<float> input(2, (int)(1.5 * renderRate));
         for (int ch = 0; ch < 2; ++ch)
             juce::FloatVectorOperations::fill(input.getWritePointer(ch), 0.1f, input.getNumSamples());
         RenderOptions options;
@@ -373,10 +375,10 @@ TEST_F(SorvelRender, parameterChangesRampWithoutSteps)
         // From the settled level before to the one after, no step beyond one ramp step of 1/256.
         const double largest = std::abs(c.gainTo - c.gainFrom) * 0.1 / 256.0;
         float biggest = 0.0f;
-        for (int i = (int)(0.5 * rate); i < out.getNumSamples(); ++i)
+        for (int i = (int)(0.5 * renderRate); i < out.getNumSamples(); ++i)
             biggest = std::max(biggest, std::abs(out.getSample(0, i) - out.getSample(0, i - 1)));
         EXPECT_LE(biggest, largest * 1.02 + 1e-5);
-        EXPECT_NEAR(out.getSample(0, (int)(0.9 * rate)), 0.1 * c.gainFrom, 2e-3);
+        EXPECT_NEAR(out.getSample(0, (int)(0.9 * renderRate)), 0.1 * c.gainFrom, 2e-3);
         EXPECT_NEAR(out.getSample(0, out.getNumSamples() - 1), 0.1 * c.gainTo, 2e-3);
     }
 }

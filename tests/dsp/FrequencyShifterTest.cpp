@@ -14,18 +14,19 @@ using namespace quorin::test;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double shifterRate = 48000.0;
 constexpr int analysed = 1 << 14;
 
 // Shifts a sine and returns the amplitudes at f + shift and f - shift over the last samples.
 std::pair<double, double> sidebands(FrequencyShifter& shifter, double hz, float shift, double amplitude = 0.5)
 {
     shifter.setShiftFrequency(shift);
-    auto signal = makeSine(hz, rate, 3 * analysed, amplitude);
+    auto signal = makeSine(hz, shifterRate, 3 * analysed, amplitude);
     for (auto& x : signal)
         x = shifter.processSample(x);
     const float* tail = signal.data() + 2 * analysed;
-    return {amplitudeAt(tail, analysed, hz + shift, rate), amplitudeAt(tail, analysed, hz - shift, rate)};
+    return {amplitudeAt(tail, analysed, hz + shift, shifterRate),
+            amplitudeAt(tail, analysed, hz - shift, shifterRate)};
 }
 
 // Stereo blocks run on each route this processor has.
@@ -46,7 +47,7 @@ protected:
     {
         FrequencyShifter left, right, aloneLeft, aloneRight;
         for (auto* s : {&left, &right, &aloneLeft, &aloneRight})
-            s->prepare(rate, preparedSize);
+            s->prepare(shifterRate, preparedSize);
         std::mt19937 random(seed);
         std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
         for (const auto& step : steps)
@@ -95,7 +96,7 @@ TEST(FrequencyShifter, movesASineByTheShiftAndSuppressesTheOtherSideband)
     {
         SCOPED_TRACE(std::to_string(c.hz) + " Hz shifted by " + std::to_string(c.shift));
         FrequencyShifter shifter;
-        shifter.prepare(rate, 512);
+        shifter.prepare(shifterRate, 512);
         const auto [wanted, unwanted] = sidebands(shifter, c.hz, c.shift);
         EXPECT_NEAR(toDecibels(wanted / 0.5), 0.0, 0.3);
         EXPECT_LT(toDecibels(unwanted / wanted), -50.0);
@@ -108,7 +109,7 @@ TEST(FrequencyShifter, noShiftPassesTheBandUnchangedInLevel)
     {
         SCOPED_TRACE(hz);
         FrequencyShifter shifter;
-        shifter.prepare(rate, 512);
+        shifter.prepare(shifterRate, 512);
         EXPECT_NEAR(toDecibels(sidebands(shifter, hz, 0.0f).first / 0.5), 0.0, 0.1);
     }
 }
@@ -116,7 +117,7 @@ TEST(FrequencyShifter, noShiftPassesTheBandUnchangedInLevel)
 TEST(FrequencyShifter, recoversFromNonFiniteInput)
 {
     FrequencyShifter shifter;
-    shifter.prepare(rate, 512);
+    shifter.prepare(shifterRate, 512);
     shifter.setShiftFrequency(100.0f);
     shifter.processSample(std::numeric_limits<float>::quiet_NaN());
     shifter.processSample(std::numeric_limits<float>::infinity());
@@ -138,11 +139,12 @@ TEST(FrequencyShifter, switchingOnAndOffMatchesItsBlocksRunEverySample)
 
         Reference()
         {
-            hilbert.prepare((float)rate);
+            hilbert.prepare((float)shifterRate);
             for (auto* oscillator : {&sine, &cosine})
-                oscillator->setSampleRate((float)rate);
-            highPass.setCoefficients(juce::IIRCoefficients::makeHighPass(rate, 40.0));
-            lowPass.setCoefficients(juce::IIRCoefficients::makeLowPass(rate, rate / 2.0 - 100.0));
+                oscillator->setSampleRate((float)shifterRate);
+            highPass.setCoefficients(juce::IIRCoefficients::makeHighPass(shifterRate, 40.0));
+            lowPass.setCoefficients(
+                juce::IIRCoefficients::makeLowPass(shifterRate, shifterRate / 2.0 - 100.0));
         }
         void setShift(float hz)
         {
@@ -162,7 +164,7 @@ TEST(FrequencyShifter, switchingOnAndOffMatchesItsBlocksRunEverySample)
     };
 
     FrequencyShifter shifter;
-    shifter.prepare(rate, 512);
+    shifter.prepare(shifterRate, 512);
     Reference reference;
     std::mt19937 random(4);
     std::uniform_real_distribution<float> noise(-0.5f, 0.5f);

@@ -14,7 +14,7 @@ using namespace quorin;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double switchableRate = 48000.0;
 
 // The four types in filter-type order, with distinct settings so that their outputs differ.
 struct Bank
@@ -31,7 +31,7 @@ struct Bank
         bandPass = &filter.addFilter(std::make_unique<FS1Filter>());
         highPass = &filter.addFilter(std::make_unique<SorvelHiPassFilter>());
         serie = &filter.addFilter(std::make_unique<SorvelHPLPFiltersSerie12dB>());
-        filter.prepare(rate, 512);
+        filter.prepare(switchableRate, 512);
         lowPass->setCutoff(800.0f);
         bandPass->setCentreFrequency(1500.0f);
         bandPass->setBandwidth(300.0f * 3.1415927f);
@@ -249,6 +249,6 @@ TEST(SwitchableFilter, ignoresTypesItDoesNotHold)
         EXPECT_EQ(bank.filter.getFilterType(), FilterType::lowPass);
     }
     SwitchableFilter empty;
-    empty.prepare(rate, 512);
+    empty.prepare(switchableRate, 512);
     EXPECT_EQ(empty.processSample(0.25f), 0.25f);
 }

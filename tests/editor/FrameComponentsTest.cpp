@@ -270,7 +270,7 @@ TEST(PluginMoveDetector, OnlyWholeEvenScalesCountAsHighResolution)
     }
 }
 
-struct FakeForeground : ForegroundService
+struct FrameFakeForeground : ForegroundService
 {
     bool isProcessInForeground() const override { return inFront; }
     bool inFront = true;
@@ -292,7 +292,7 @@ struct DetectorRecorder : PluginMoveDetector::Listener
 
 TEST(PluginMoveDetector, ReportsForegroundChangesOnceEachAndTheScaleFirstOnRegistration)
 {
-    FakeForeground foreground;
+    FrameFakeForeground foreground;
     juce::Component editor;
     PluginMoveDetector detector(editor, foreground);
     DetectorRecorder recorder;
@@ -315,7 +315,7 @@ TEST(PluginMoveDetector, ReportsAMoveOfTheWindowOncePerTick)
         GTEST_SKIP() << "needs a display";
     test::ScopedWindowManager windowManager;
     test::ScopedXErrorHandler xErrors;
-    FakeForeground foreground;
+    FrameFakeForeground foreground;
     juce::Component window;
     window.setBounds(50, 60, 200, 100);
     window.addToDesktop(juce::ComponentPeer::windowIsTemporary);

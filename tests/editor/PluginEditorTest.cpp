@@ -16,11 +16,14 @@ namespace
 using Rect = juce::Rectangle<int>;
 
 /** The smallest widget: counts its refreshes. */
-class CountingWidget : public PluginWidget
+class EditorCountingWidget : public PluginWidget
 {
 public:
-    CountingWidget(PluginProcessor& p, const juce::String& id) : PluginWidget(p, id) { listenToParam(); }
-    ~CountingWidget() override { stopListeningToParam(); }
+    EditorCountingWidget(PluginProcessor& p, const juce::String& id) : PluginWidget(p, id)
+    {
+        listenToParam();
+    }
+    ~EditorCountingWidget() override { stopListeningToParam(); }
     void updateFromParam() override { ++refreshes; }
     void writeAsUser(double value) { writeValue(value); }
     int refreshes = 0;
@@ -196,8 +199,8 @@ TEST_F(PluginEditorTest, APureMoveIsNotAResize)
 TEST_F(PluginEditorTest, TheRefreshTouchesOnlyFlaggedWidgetsOncePerTick)
 {
     auto editor = openEditor();
-    auto* gain = new CountingWidget(processor, "gain");
-    auto* pan = new CountingWidget(processor, "pan");
+    auto* gain = new EditorCountingWidget(processor, "gain");
+    auto* pan = new EditorCountingWidget(processor, "pan");
     editor->widgets.add(gain);
     editor->widgets.add(pan);
     editor->timerCallback();

@@ -11,7 +11,7 @@ namespace quorin::test
 {
 namespace
 {
-void applyDarkColours(juce::LookAndFeel& lookAndFeel)
+void applyDarkBrowserColours(juce::LookAndFeel& lookAndFeel)
 {
     namespace ids = ColourIds;
     const std::pair<int, juce::uint32> colours[] = {
@@ -91,7 +91,7 @@ TEST_F(PresetBrowserPngTest, WritesTheBrowserAtTwoSizesInLightAndDarkColours)
     presets.savePresetFile(user.getChildFile("Leads/Lead 2.bvpreset"));
 
     forEachThemeAndSize<QuorinLookAndFeel>(
-        {juce::Point<int>(590, 270), juce::Point<int>(1400, 700)}, applyDarkColours,
+        {juce::Point<int>(590, 270), juce::Point<int>(1400, 700)}, applyDarkBrowserColours,
         [&](QuorinLookAndFeel& lookAndFeel, juce::Point<int> size, const juce::String& suffix)
         {
             {

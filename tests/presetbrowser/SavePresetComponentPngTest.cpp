@@ -21,7 +21,7 @@ juce::Image writePng(juce::Component& component, const juce::String& name)
     return image;
 }
 
-void applyDarkColours(juce::LookAndFeel& lookAndFeel)
+void applyDarkSaveFormColours(juce::LookAndFeel& lookAndFeel)
 {
     const std::pair<int, juce::uint32> colours[] = {
         {ColourIds::savePresetBackgroundColourId, 0xFF202124},
@@ -49,7 +49,7 @@ TEST_F(SavePresetComponentPngTest, WritesThePagesAndTheStrip)
         user.getChildFile(bank).createDirectory();
     auto& presets = makeManager();
     forEachThemeAndSize<QuorinLookAndFeel>(
-        {juce::Point<int>(360, 300), juce::Point<int>(900, 750)}, applyDarkColours,
+        {juce::Point<int>(360, 300), juce::Point<int>(900, 750)}, applyDarkSaveFormColours,
         [&](QuorinLookAndFeel& lookAndFeel, juce::Point<int> size, const juce::String& suffix)
         {
             {

@@ -26,7 +26,7 @@ constexpr int F = quorin::Param::floatKind, I = quorin::Param::intKind, B = quor
 constexpr const char* link = "0 unlinked|1 linked";
 constexpr const char* phase = "0 normal|1 inverted";
 constexpr const char* sync = "0 free|1 sync";
-constexpr const char* silence = "-91 -inf";
+constexpr const char* silentGainText = "-91 -inf";
 constexpr const char* notes = "notes";
 constexpr const char* reversedNotes = "reversed notes";
 
@@ -39,8 +39,8 @@ const Row table[] = {
     {"phaseLeft", "Phase Left", "", B, 0, 1, 1, 0, 0, "", phase},
     {"phaseRight", "Phase Right", "", B, 0, 1, 1, 0, 0, "", phase},
     {"inputGainsLink", "Input Gains Link", "", B, 0, 1, 1, 0, 0, "m", link},
-    {"leftInputGain", "Left Input Gain", "dB", F, -91, 0, 0.1, 0, 0, "", silence},
-    {"rightInputGain", "Right Input Gain", "dB", F, -91, 0, 0.1, 0, 0, "m", silence},
+    {"leftInputGain", "Left Input Gain", "dB", F, -91, 0, 0.1, 0, 0, "", silentGainText},
+    {"rightInputGain", "Right Input Gain", "dB", F, -91, 0, 0.1, 0, 0, "m", silentGainText},
     {"timesLink", "Times Link", "", B, 0, 1, 1, 0, 0, "m", link},
     {"syncLeft", "Sync Left", "", I, 0, 1, 1, 1, 0, "", sync},
     {"syncRight", "Sync Right", "", I, 0, 1, 1, 1, 0, "m", sync},

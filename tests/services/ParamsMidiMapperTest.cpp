@@ -10,7 +10,7 @@ using namespace quorin;
 
 namespace
 {
-struct MappingLog : ParamsMidiMapper::Listener
+struct MapperMappingLog : ParamsMidiMapper::Listener
 {
     void midiMappingChanged(ParamsMidiMapper*, const juce::String& id, int controller) override
     {
@@ -32,7 +32,7 @@ struct MapperFixture : ::testing::Test
 
     test::StateTestProcessor processor;
     ParamsMidiMapper& mapper = *processor.getMidiMapper();
-    MappingLog log;
+    MapperMappingLog log;
     test::StateCounter counter;
     ListenerRegistration logRegistration = mapper.addListener(&log);
     ListenerRegistration counterRegistration = mapper.addListener(&counter);

@@ -35,9 +35,9 @@ struct Report
     int listenerId = 0;
 };
 
-struct RecordingListener : UpdateChecker::Listener
+struct UpdateRecordingListener : UpdateChecker::Listener
 {
-    explicit RecordingListener(std::vector<Report>& reportsToUse, int idToUse = 0)
+    explicit UpdateRecordingListener(std::vector<Report>& reportsToUse, int idToUse = 0)
         : reports(reportsToUse), id(idToUse)
     {
     }
@@ -75,7 +75,7 @@ struct CheckerRun
     quorin::test::StubProcessor processor;
     UpdateChecker checker{processor.getVersionString()};
     std::vector<Report> reports;
-    RecordingListener listener{reports};
+    UpdateRecordingListener listener{reports};
     quorin::ListenerRegistration registration;
 };
 
@@ -431,7 +431,7 @@ TEST(UpdateCheckerStop, DeletingTheCheckerDropsAReportNotYetDelivered)
     LocalHttpServer server;
     server.setResponse(changeLogPage, reply("Fixes"));
     std::vector<Report> reports;
-    RecordingListener listener(reports);
+    UpdateRecordingListener listener(reports);
     {
         UpdateChecker checker("1.5.0");
         checker.setBaseUrl(server.getUrl(updatePath));
@@ -484,7 +484,7 @@ TEST(UpdateCheckerListeners, AreCalledOnceEachLastRegisteredFirst)
     LocalHttpServer server;
     server.setResponse(changeLogPage, reply("Fixes"));
     std::vector<Report> reports;
-    RecordingListener first(reports, 1), second(reports, 2), removed(reports, 3);
+    UpdateRecordingListener first(reports, 1), second(reports, 2), removed(reports, 3);
     UpdateChecker checker("1.5.0");
     checker.setBaseUrl(server.getUrl(updatePath));
     checker.setChangeLogMode(true);

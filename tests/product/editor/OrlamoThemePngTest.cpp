@@ -141,7 +141,7 @@ private:
     std::deque<std::unique_ptr<juce::Component>> owned;
 };
 
-OrlamoBackgroundComponent* findBackground(juce::Component& editor)
+OrlamoBackgroundComponent* findThemedBackground(juce::Component& editor)
 {
     for (auto* child : editor.getChildren())
         if (auto* background = dynamic_cast<OrlamoBackgroundComponent*>(child))
@@ -153,14 +153,14 @@ void applyTheme(OrlamoAudioProcessorEditor& editor, bool dark)
 {
     editor.setCurrentTheme(dark);
     // The panel is cached as an image: a theme change must reach it.
-    if (auto* background = findBackground(editor))
+    if (auto* background = findThemedBackground(editor))
         background->repaint();
 }
 
 /** The panel's title strip, just inside its top left corner, has the theme's strip colour. */
 void expectPanelAreaColour(OrlamoAudioProcessorEditor& editor, const juce::Image& image, int scale)
 {
-    const auto* background = findBackground(editor);
+    const auto* background = findThemedBackground(editor);
     ASSERT_NE(background, nullptr);
     const auto corner = (background->getPosition() + juce::Point<int>(3, 3)) * scale;
     EXPECT_EQ(image.getPixelAt(corner.x, corner.y),
