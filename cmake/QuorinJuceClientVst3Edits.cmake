@@ -404,3 +404,260 @@ function(quorin_juce_client_vst3_set_state_flag_edits)
         const ScopeGuard restoreFlag { [&flagToSet, wasSet] { flagToSet = wasSet; } };
 ]=])
 endfunction()
+
+# quorin_juce_client_vst3_controller_teardown_edits()
+#     The host may tear the controller down on its thread (component handler cleared, terminate,
+#     release) while the plug-in's own message thread, which runs when no host run loop drives it,
+#     is reporting a parameter change to the controller. The controller hears the processor through
+#     a relay that the processor keeps registered for its whole life (a listener removed while the
+#     processor reports on another thread would race JUCE's unlocked walk of the listener list).
+#     On the message thread every report, parameter gesture and restart request reaches the
+#     controller under the relay's lock; terminate detaches the controller under that lock and
+#     the component handler changes under it, so each waits for a report in progress and no
+#     report reaches the controller's parameters or handler after terminate. The processor's own
+#     parameters that JUCE adds (bypass, program) drop the controller's listeners at terminate.
+
+function(quorin_juce_client_vst3_controller_teardown_edits)
+    set(wrapper VST3/juce_VST3_Wrapper.cpp)
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+class JuceAudioProcessor   : public Vst::IUnitInfo
+{
+]=]
+[=[
+// Quorin: forwards the processor's reports to the controller attached, if any. On the plug-in's
+// message thread a report passes under the lock, so attaching or detaching waits for one in
+// progress; on other threads (the host's own calls) it goes straight through.
+struct ControllerReports  : public AudioProcessorListener
+{
+    void attach (AudioProcessorListener* newTarget)
+    {
+        const ScopedLock sl (lock);
+        target = newTarget;
+    }
+
+    template <typename Fn>
+    void deliver (Fn&& fn)
+    {
+        if (MessageManager::existsAndIsCurrentThread())
+        {
+            const ScopedLock sl (lock);
+
+            if (auto* t = target.load())
+                fn (*t);
+        }
+        else if (auto* t = target.load())
+        {
+            fn (*t);
+        }
+    }
+
+    void audioProcessorParameterChanged (AudioProcessor* p, int index, float value) override
+    {
+        deliver ([&] (AudioProcessorListener& t) { t.audioProcessorParameterChanged (p, index, value); });
+    }
+
+    void audioProcessorChanged (AudioProcessor* p, const ChangeDetails& details) override
+    {
+        deliver ([&] (AudioProcessorListener& t) { t.audioProcessorChanged (p, details); });
+    }
+
+    void audioProcessorParameterChangeGestureBegin (AudioProcessor* p, int index) override
+    {
+        deliver ([&] (AudioProcessorListener& t) { t.audioProcessorParameterChangeGestureBegin (p, index); });
+    }
+
+    void audioProcessorParameterChangeGestureEnd (AudioProcessor* p, int index) override
+    {
+        deliver ([&] (AudioProcessorListener& t) { t.audioProcessorParameterChangeGestureEnd (p, index); });
+    }
+
+    CriticalSection lock;
+
+private:
+    std::atomic<AudioProcessorListener*> target { nullptr };
+};
+
+class JuceAudioProcessor   : public Vst::IUnitInfo
+{
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        : audioProcessor (source)
+    {
+        setupParameters();
+]=]
+[=[
+        : audioProcessor (source)
+    {
+        // Quorin: never removed; the relay outlives the processor (declared before it).
+        audioProcessor->addListener (controllerReports.get());
+        setupParameters();
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+    AudioProcessor* get() const noexcept      { return audioProcessor.get(); }
+]=]
+[=[
+    AudioProcessor* get() const noexcept      { return audioProcessor.get(); }
+
+    std::shared_ptr<ControllerReports> getControllerReports() const { return controllerReports; }
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+    std::unique_ptr<AudioProcessor> audioProcessor;
+]=]
+[=[
+    std::shared_ptr<ControllerReports> controllerReports = std::make_shared<ControllerReports>();
+    std::unique_ptr<AudioProcessor> audioProcessor;
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+    tresult PLUGIN_API terminate() override
+    {
+        if (auto* pluginInstance = getPluginInstance())
+            pluginInstance->removeListener (this);
+
+        audioProcessor = nullptr;
+
+        return EditController::terminate();
+    }
+]=]
+[=[
+    tresult PLUGIN_API terminate() override
+    {
+        // Quorin: no report reaches the parameters or the handler that go now.
+        stopReports();
+
+        audioProcessor = nullptr;
+
+        return EditController::terminate();
+    }
+
+    ~JuceVST3EditController() override { stopReports(); }
+
+    tresult PLUGIN_API setComponentHandler (Vst::IComponentHandler* handler) override
+    {
+        // Quorin: not while a report on the message thread may be calling the old handler.
+        if (controllerReports == nullptr)
+            return EditController::setComponentHandler (handler);
+
+        const ScopedLock sl (controllerReports->lock);
+        return EditController::setComponentHandler (handler);
+    }
+
+    // Quorin: runs a call into the host or the parameters for a report, unless the controller
+    // has been detached from the processor.
+    template <typename Fn>
+    void deliverReport (Fn&& fn)
+    {
+        if (controllerReports != nullptr)
+            controllerReports->deliver ([&] (AudioProcessorListener&) { fn(); });
+        else
+            fn();
+    }
+
+    void stopReports()
+    {
+        if (controllerReports != nullptr)
+            controllerReports->attach (nullptr);
+
+        ownedParameterListeners.clear();
+    }
+
+    std::shared_ptr<ControllerReports> controllerReports;
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+            lastLatencySamples = pluginInstance->getLatencySamples();
+
+            pluginInstance->addListener (this);
+]=]
+[=[
+            lastLatencySamples = pluginInstance->getLatencySamples();
+
+            // Quorin: the processor's reports arrive through its relay (ControllerReports).
+            controllerReports = audioProcessor->getControllerReports();
+            controllerReports->attach (this);
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+    void restartComponentOnMessageThread (int32 flags) override
+    {
+]=]
+[=[
+    void restartComponentOnMessageThread (int32 flags) override
+    {
+        // Quorin: a restart on the message thread calls the handler like a report does.
+        deliverReport ([&] { restartComponentNow (flags); });
+    }
+
+    void restartComponentNow (int32 flags)
+    {
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+            : owner (editController),
+              vstParamID (paramID),
+]=]
+[=[
+            : owner (editController),
+              observed (parameter),
+              vstParamID (paramID),
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+            parameter.addListener (this);
+        }
+
+        void parameterValueChanged (int, float newValue) override
+        {
+            owner.paramChanged (parameterIndex, vstParamID, newValue);
+        }
+
+        void parameterGestureChanged (int, bool gestureIsStarting) override
+        {
+            if (gestureIsStarting)
+                owner.beginGesture (vstParamID);
+            else
+                owner.endGesture (vstParamID);
+        }
+
+        JuceVST3EditController& owner;
+]=]
+[=[
+            parameter.addListener (this);
+        }
+
+        // Quorin: the parameter belongs to the processor, which may outlive the controller.
+        ~OwnedParameterListener() override { observed.removeListener (this); }
+
+        void parameterValueChanged (int, float newValue) override
+        {
+            owner.deliverReport ([&] { owner.paramChanged (parameterIndex, vstParamID, newValue); });
+        }
+
+        void parameterGestureChanged (int, bool gestureIsStarting) override
+        {
+            owner.deliverReport ([&]
+            {
+                if (gestureIsStarting)
+                    owner.beginGesture (vstParamID);
+                else
+                    owner.endGesture (vstParamID);
+            });
+        }
+
+        JuceVST3EditController& owner;
+        AudioProcessorParameter& observed;
+]=])
+endfunction()

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 
 #ifdef SORVEL_VST3_BUNDLE
 
@@ -156,6 +157,48 @@ TEST_F(SorvelHostSync, aLearntControllerMovesTheHostsParametersAsAKnobDoes)
 
     for (const int index : {gain, timeLeft, syncedLeft, timeRight, syncedRight})
         EXPECT_TRUE(log.sawChange(index, true)) << host.parameter(index)->name << ": announced in a gesture";
+}
+
+// With no editor open the plug-in reports on a message thread of its own, and a host deletes it
+// from another thread: the reports of the last blocks may still be under way. Each round leaves a
+// little more time between the last block and the deletion.
+TEST_F(SorvelHostSync, theHostDeletesThePluginWhileItReportsWhatALearntControllerMoved)
+{
+    restoreEdited(
+        [](juce::XmlElement& root)
+        {
+            root.setAttribute("isMidiEnabled", "1");
+            root.getChildByName("MIDIMAPPING")->setAttribute("outputGain", 20);
+        });
+    const auto learnt = host.getState();
+    const int gain = host.findParameter("Output Gain");
+    host.unload();
+
+    juce::AudioBuffer<float> buffer(2, 256);
+    juce::MidiBuffer midi;
+    for (int round = 0; round < 8; ++round)
+    {
+        SCOPED_TRACE(round);
+        HeadlessHost other;
+        ASSERT_EQ(other.load(juce::File(SORVEL_VST3_BUNDLE)), "");
+        ASSERT_TRUE(other.setState(learnt));
+        const auto play = [&](int value)
+        {
+            midi.clear();
+            midi.addEvent(juce::MidiMessage::controllerEvent(1, 20, value), 0);
+            buffer.clear();
+            other.plugin()->processBlock(buffer, midi);
+        };
+        play(127);
+        ASSERT_TRUE(quorin::test::pumpUntil([&] { return near(other.getParameter(gain), 1.0); }, 5000))
+            << "the host heard the controller";
+        for (int block = 0; block < 20; ++block)
+        {
+            play(block % 2 == 0 ? 0 : 127);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(round));
+    }
 }
 
 TEST_F(SorvelHostSync, aMidiProgramChangeMovesTheHostsParameters)
