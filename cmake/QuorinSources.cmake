@@ -69,7 +69,9 @@ set(QUORIN_SCREEN_TESTS
     FlatFixture.OnlyTheThumbUnderThePointerBrightensAndGrows FlatFixture.TheSingleThumbBrightensUnderThePointer
     PresetBrowserTest.TheRenameFieldFillsItsCellSoTypedTextShowsAndOutlivesARefresh
     # Suites that drive windows with the X server's own pointer and keyboard.
-    *OnScreen.* *SorvelTextFields.*)
+    *OnScreen.* *SorvelTextFields.*
+    # A menu open in a picture closes when another test's window takes the focus.
+    OrlamoReadabilityPng.*)
 
 # The suites of the given test folders as a gtest filter, in <out>: "Suite.*" for each TEST and
 # TEST_F suite, "*/Suite.*" for each TEST_P suite (instantiated under a prefix).
