@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The sanitizer lanes: ThreadSanitizer over the tests where more than one thread works (CI runs it),
-# then AddressSanitizer (with LeakSanitizer) over the DSP, processor and AAX tests; what each
+# The sanitizer lanes, both run by CI: ThreadSanitizer over the tests where more than one thread
+# works, then AddressSanitizer (with LeakSanitizer) over the DSP, processor and AAX tests; what each
 # covers is listed in tests/CMakeLists.txt (QUORIN_LANE_...). Each lane builds in a folder of its
 # own (build-tsan, build-asan) every target with the sanitizer, JUCE's sources and the plug-in
 # bundles included, optimised lightly (-O1, line tables) and with JUCE's assertions evaluated, and

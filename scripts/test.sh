@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (under a virtual display when none is set), then
-# ThreadSanitizer's lane (scripts/sanitizers.sh). The tested build evaluates JUCE's assertions: any one
-# logged, in a test process or a plug-in it loads, fails its test.
+# Builds everything and runs every test (under a virtual display when none is set), then the
+# sanitizer lanes, ThreadSanitizer's first (scripts/sanitizers.sh). The tested build evaluates
+# JUCE's assertions: any one logged, in a test process or a plug-in it loads, fails its test.
 #
 # Usage: scripts/test.sh [--no-sanitizers]
 set -euo pipefail
@@ -19,8 +19,7 @@ if [ -z "${DISPLAY:-}" ]; then
 else
     "${run[@]}"
 fi
-# ThreadSanitizer's lane: a race fails the run. AddressSanitizer's lane (scripts/sanitizers.sh
-# address) would take a 2-core run past CI's time: it runs by hand until the build is smaller.
+# The sanitizer lanes: a race, a memory fault or a leak fails the run.
 if [ $sanitizers -eq 1 ]; then
-    scripts/sanitizers.sh thread
+    scripts/sanitizers.sh thread address
 fi
