@@ -44,8 +44,8 @@ struct EditorFrameWiringTest : ::testing::Test
     }
 
     // The tool windows hide while another application is in front. On the test display that answer
-    // depends on where earlier tests of the process left the focus; a hide sends the save form back
-    // to its first page at a timer tick of its own, so the windows here always count as in front.
+    // depends on where earlier tests of the process left the focus, and a hide at one of the
+    // windows' timer ticks sends the save form back to its first page: here they count as in front.
     void openEditor()
     {
         editor.reset(static_cast<FrameTestEditor*>(processor.createEditor()));
