@@ -73,7 +73,9 @@ void NonModalTopWindow::showWindow(bool show)
         return;
     }
 
-    if (!isVisible())
+    // A window the foreground check hid is still shown: it must not come back, and the controls it
+    // disabled must be given back.
+    if (!shown && !isVisible())
         return;
     if (alwaysOnTop)
         setAlwaysOnTop(false);

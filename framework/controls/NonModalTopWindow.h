@@ -37,7 +37,8 @@ public:
     void setContentMargins(juce::BorderSize<int> margins);
     juce::BorderSize<int> getContentMargins() const noexcept { return contentMargins; }
 
-    /** Shows (centred, siblings disabled, in front) or hides (siblings enabled again). */
+    /** Shows (centred, siblings disabled, in front) or hides (siblings enabled again), also a window
+        that the foreground check keeps hidden. */
     virtual void showWindow(bool show);
     /** Whether the window is meant to be shown, whatever the foreground check did to it. */
     bool isShown() const noexcept { return shown; }

@@ -4,6 +4,7 @@
 #include "framework/editor/PresetsFreezerComponent.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/presetbrowser/SavePresetWindow.h"
+#include "framework/services/ForegroundService.h"
 #include "hosts/MessageLoop.h"
 #include "tests/support/FrameTestEditor.h"
 #include "tests/support/PngOutput.h"
@@ -27,13 +28,28 @@ constexpr int headerSaveAsItem = 2, headerBrowseItem = 3;
 
 struct EditorFrameWiringTest : ::testing::Test
 {
+    struct InFront : ForegroundService
+    {
+        bool isProcessInForeground() const override { return true; }
+    };
+
     FrameTestProcessor processor;
+    InFront inFront;
     std::unique_ptr<FrameTestEditor> editor;
 
     void SetUp() override
     {
         processor.getSettings()->setValue("checkVersionOnStartup", "0");
+        openEditor();
+    }
+
+    // The tool windows hide while another application is in front. On the test display that answer
+    // depends on where earlier tests of the process left the focus, and a hide at one of the
+    // windows' timer ticks sends the save form back to its first page: here they count as in front.
+    void openEditor()
+    {
         editor.reset(static_cast<FrameTestEditor*>(processor.createEditor()));
+        holder().setForegroundService(inFront);
     }
 
     PluginWindowsHolder& holder() { return *editor->windowsHolder; }
@@ -210,7 +226,7 @@ TEST_F(EditorFrameWiringTest, ClosingTheEditorWithToolWindowsOpenIsClean)
     EXPECT_EQ(confirm, nullptr);
 
     // A second editor on the same instance builds its frame again.
-    editor.reset(static_cast<FrameTestEditor*>(processor.createEditor()));
+    openEditor();
     EXPECT_NE(editor->header, nullptr);
     EXPECT_NE(editor->windowsHolder, nullptr);
 }

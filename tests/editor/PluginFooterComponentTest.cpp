@@ -46,7 +46,18 @@ struct FooterTest : ::testing::Test
     FooterTest()
     {
         processor.setUpPresetManagers();
+        forgetUserPresets();
         applyFooterColours(lookAndFeel, true);
+    }
+
+    ~FooterTest() override { forgetUserPresets(); }
+
+    /** The MIDI user folder is the process's: the next test's menu would list what this one wrote. */
+    void forgetUserPresets()
+    {
+        for (const auto& file :
+             midiManager().getUserFolder().findChildFiles(juce::File::findFiles, false, "*.bvpreset"))
+            file.deleteFile();
     }
 
     PresetFileManager& midiManager() { return *processor.getMidiPresetFileManager(); }

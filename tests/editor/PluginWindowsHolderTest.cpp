@@ -162,6 +162,20 @@ TEST_F(WindowsHolderTest, WindowsKeptOnTopHideWhileAnotherApplicationIsInFront)
     foreground.inFront = true;
     browser.timerCallback();
     EXPECT_TRUE(browser.isVisible());
+
+    // Told to hide while the foreground check keeps it hidden, a window stays hidden when the
+    // process comes back to the front, and gives back the controls it disabled.
+    auto& confirm = holder->getConfirmWindow();
+    holder->showUpdatePresetConfirmation({});
+    foreground.inFront = false;
+    confirm.timerCallback();
+    confirm.showWindow(false);
+    EXPECT_FALSE(confirm.isShown());
+    for (auto* child : editor->getChildren())
+        EXPECT_TRUE(child->isEnabled()) << child->getName();
+    foreground.inFront = true;
+    confirm.timerCallback();
+    EXPECT_FALSE(confirm.isVisible());
 }
 
 TEST_F(WindowsHolderTest, ConfirmationOverwritesThePresetOnlyWhenAccepted)

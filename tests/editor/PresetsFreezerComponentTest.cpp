@@ -25,6 +25,13 @@ struct FreezerProcessor : test::WidgetTestProcessor
 
 struct FreezerTest : ::testing::Test
 {
+    // Every later instance in this process would start with the default flags a test stored.
+    ~FreezerTest() override
+    {
+        processor->getSettings()->getPropertiesFile().removeValue("frozen");
+        processor->getSettings()->save();
+    }
+
     juce::Array<bool> rowStates(PresetsFreezerComponent& freezer)
     {
         juce::Array<bool> states;
