@@ -2,15 +2,8 @@
 
 #include "framework/lookandfeel/LayoutMetrics.h"
 
-namespace
-{
 // The layout rounds and truncates single-precision products, as the panels were drawn with them.
-int nearest(float x)
-{
-    return juce::roundToInt(x);
-}
-} // namespace
-
+using quorin::metrics::rnd;
 using quorin::metrics::truncated;
 
 OrlamoLayout OrlamoLayout::compute(int width, int height)
@@ -18,7 +11,7 @@ OrlamoLayout OrlamoLayout::compute(int width, int height)
     const auto h = static_cast<float>(height);
     OrlamoLayout l;
     l.panelWidth = width - 20;
-    l.panelHeight = height - nearest(0.06f * h) - nearest(0.13f * h);
+    l.panelHeight = height - rnd(0.06f * h) - rnd(0.13f * h);
 
     const int pw = l.panelWidth;
     const int ph = l.panelHeight;

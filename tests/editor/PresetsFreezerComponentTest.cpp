@@ -5,6 +5,7 @@
 #include "framework/services/PluginSettings.h"
 #include "hosts/MessageLoop.h"
 #include "tests/support/PngOutput.h"
+#include "tests/support/PresetTestSupport.h"
 #include "tests/support/StateCounter.h"
 #include "tests/support/WidgetTestProcessor.h"
 
@@ -25,12 +26,7 @@ struct FreezerProcessor : test::WidgetTestProcessor
 
 struct FreezerTest : ::testing::Test
 {
-    // Every later instance in this process would start with the default flags a test stored.
-    ~FreezerTest() override
-    {
-        processor->getSettings()->getPropertiesFile().removeValue("frozen");
-        processor->getSettings()->save();
-    }
+    ~FreezerTest() override { test::forgetDefaultFrozenFlags(*processor->getSettings()); }
 
     juce::Array<bool> rowStates(PresetsFreezerComponent& freezer)
     {

@@ -136,16 +136,7 @@ TEST(FrozenDefaultsOfTheProcessor, SettingsFormsWithoutArgumentsCoverItsParamete
 {
     PresetTestProcessor processor;
     auto& settings = *processor.getSettings();
-    // Every later instance of the product in this process would start with the defaults stored here.
-    struct ForgetDefaults
-    {
-        quorin::PluginSettings& settings;
-        ~ForgetDefaults()
-        {
-            settings.getPropertiesFile().removeValue("frozen");
-            settings.save();
-        }
-    } forgetDefaults{settings};
+    const juce::ScopeGuard forgetDefaults{[&settings] { forgetDefaultFrozenFlags(settings); }};
     settings.getPropertiesFile().removeValue("frozen");
     settings.storeFrozenStates();
     EXPECT_FALSE(settings.getPropertiesFile().containsKey("frozen")) << "no flags before the set-up";

@@ -156,6 +156,14 @@ inline juce::String deeplyNested(const juce::String& head)
     return out.toString();
 }
 
+/** Removes the default frozen flags stored in the settings, which every later instance of the
+    product in the process would start with. */
+inline void forgetDefaultFrozenFlags(PluginSettings& settings)
+{
+    settings.getPropertiesFile().removeValue("frozen");
+    settings.save();
+}
+
 inline std::vector<juce::String> calls(std::initializer_list<const char*> list)
 {
     std::vector<juce::String> result;
