@@ -149,13 +149,18 @@ endfunction()
 #     Hosts pass MIDI program changes to a VST3 plug-in only through its program-change parameter
 #     (kIsProgramChange) and its program list, so both exist whenever the processor has a host
 #     program, one included (JUCE makes them from two). The parameter's list is the host programs,
-#     which a host's program menu shows. The two ways a value reaches the parameter stay apart:
-#       - a value in the audio process data (a MIDI program change the host turned into the
-#         parameter; hosts send the same value to the controller from the audio thread) becomes a
-#         MIDI program change 0xC0 with that program number, at its sample, in the processor's MIDI;
-#       - a value given to the controller on any other thread (the host's program menu) chooses the
-#         host program, as JUCE does; the same value arriving in the process data afterwards is
-#         its echo and no MIDI program change.
+#     which a host's program menu shows. What a value of the parameter means follows from the call
+#     that brings it, whatever the thread:
+#       - the host's own IEditController::setParamNormalized (its program menu, JUCE's hosting of
+#         setCurrentProgram) chooses that host program, also when the value is the one the
+#         controller holds already;
+#       - a point in the process data is a MIDI program change 0xC0 with that program number, at
+#         its sample, in the processor's MIDI; except the echo of a host choice: the same program
+#         in the first block that starts after the choice (hosts send a value they set on the
+#         controller to the processor with their next block). A host that never sends it leaves
+#         nothing behind: the block after that no longer takes it for an echo;
+#       - the controller's own updates (JUCE's setComponentState and its reports to the host) set
+#         the value through the base class and choose nothing.
 
 function(quorin_juce_client_vst3_program_change_edits)
     set(wrapper VST3/juce_VST3_Wrapper.cpp)
@@ -167,9 +172,49 @@ function(quorin_juce_client_vst3_program_change_edits)
 [=[
     Vst::ParamID getProgramParamID()         const noexcept { return programParamID; }
 
-    // Quorin: the program-change value last chosen through the controller off the audio thread
-    // (the host's program menu), until the process data brings it back; -1 when none.
-    std::atomic<double> programChosenByHost { -1.0 };
+    // Quorin: the program number a value of the program-change parameter stands for, as hosts
+    // compute it (the program over the last program).
+    int getProgramForValue (double value) const noexcept
+    {
+        auto* parameter = getProgramParameter();
+        const auto lastProgram = parameter != nullptr ? jmax (1, parameter->getNumSteps() - 1) : 1;
+        return jlimit (0, 127, roundToInt (jlimit (0.0, 1.0, value) * lastProgram));
+    }
+
+    // Quorin: counts the processor's blocks; returns the number of the block starting now.
+    juce::uint32 startProgramBlock() noexcept { return blocksStarted.fetch_add (1) + 1; }
+
+    // Quorin: a host program choice, expected back in the first block that starts after it.
+    void noteHostProgramChoice (double value) noexcept
+    {
+        hostProgramChoice.store (packHostProgramChoice (getProgramForValue (value), blocksStarted.load()));
+    }
+
+    // Quorin: whether this program in this block is the echo of the last host program choice,
+    // which it then consumes.
+    bool takeHostProgramEcho (int program, juce::uint32 block) noexcept
+    {
+        auto choice = packHostProgramChoice (program, block - 1);
+        return hostProgramChoice.compare_exchange_strong (choice, 0);
+    }
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+    Vst::ParamID bypassParamID = 0, programParamID = static_cast<Vst::ParamID> (paramPreset);
+]=]
+[=[
+    Vst::ParamID bypassParamID = 0, programParamID = static_cast<Vst::ParamID> (paramPreset);
+
+    // Quorin: (program + 1) in the high half, the blocks started before the choice in the low one;
+    // 0 for none.
+    static juce::uint64 packHostProgramChoice (int program, juce::uint32 blocksBefore) noexcept
+    {
+        return ((juce::uint64) (program + 1) << 32) | (juce::uint64) blocksBefore;
+    }
+
+    std::atomic<juce::uint32> blocksStarted { 0 };
+    std::atomic<juce::uint64> hostProgramChoice { 0 };
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -210,8 +255,8 @@ function(quorin_juce_client_vst3_program_change_edits)
                                             / static_cast<Vst::ParamValue> (info.stepCount);
 ]=]
 [=[
-        ProgramChangeParameter (AudioProcessor& p, Vst::ParamID vstParamID, std::atomic<double>& hostChoice)
-            : owner (p), programChosenByHost (hostChoice)
+        ProgramChangeParameter (AudioProcessor& p, Vst::ParamID vstParamID)
+            : owner (p)
         {
             info.id = vstParamID;
             toString128 (info.title, "Program");
@@ -234,21 +279,21 @@ function(quorin_juce_client_vst3_program_change_edits)
             if (valueNormalized != v)
 ]=]
 [=[
-        bool setNormalized (Vst::ParamValue v) override
+        // Quorin: the host chose the program of this value (see setParamNormalized). As JUCE does,
+        // the program that is current already is not chosen again; the processor applies its own
+        // rules to the others (not in the first second, not the program it applied last).
+        void chooseProgram (Vst::ParamValue v)
         {
             const auto programValue = getProgramValueFromNormalised (v);
 
-            // Quorin: on a thread that processes audio the value is a MIDI program change, which
-            // the processor takes from the process data. Elsewhere it is a host's program menu.
-            if (! isAudioProcessingThread)
-            {
-                if (valueNormalized != v)
-                    programChosenByHost.store (v);
+            if (programValue != owner.getCurrentProgram())
+                owner.setCurrentProgram (programValue);
+        }
 
-                if (programValue != owner.getCurrentProgram())
-                    owner.setCurrentProgram (programValue);
-            }
-
+        // Quorin: only the value; every caller of the base class sets it, a host choice is made
+        // by setParamNormalized alone.
+        bool setNormalized (Vst::ParamValue v) override
+        {
             if (valueNormalized != v)
 ]=])
 
@@ -263,36 +308,47 @@ function(quorin_juce_client_vst3_program_change_edits)
     quorin_juce_client_edit(${wrapper}
 [=[
         Vst::ParamValue toNormalized (Vst::ParamValue v) const override  { return v / info.stepCount; }
-
-    private:
-        AudioProcessor& owner;
 ]=]
 [=[
         Vst::ParamValue toNormalized (Vst::ParamValue v) const override  { return info.stepCount > 0 ? v / info.stepCount : 0.0; }
-
-    private:
-        AudioProcessor& owner;
-        std::atomic<double>& programChosenByHost;
 ]=])
 
     quorin_juce_client_edit(${wrapper}
 [=[
-                    parameters.addParameter (new ProgramChangeParameter (*pluginInstance, audioProcessor->getProgramParamID()));
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramChangeParameter)
+    };
 ]=]
 [=[
-                    parameters.addParameter (new ProgramChangeParameter (*pluginInstance, audioProcessor->getProgramParamID(),
-                                                                         audioProcessor->programChosenByHost));
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramChangeParameter)
+    };
+
+    // Quorin: the host's own call. For the program-change parameter it is a host program choice,
+    // on any thread and whether or not the value changes; the processor then expects its echo in
+    // the process data. The controller's own updates call the base class and choose nothing.
+    tresult PLUGIN_API setParamNormalized (Vst::ParamID tag, Vst::ParamValue value) override
+    {
+        const auto result = EditController::setParamNormalized (tag, value);
+
+        if (result == kResultTrue && audioProcessor != nullptr && tag == audioProcessor->getProgramParamID())
+        {
+            if (auto* programParameter = dynamic_cast<ProgramChangeParameter*> (getParameterObject (tag)))
+            {
+                audioProcessor->noteHostProgramChoice (value);
+                programParameter->chooseProgram (value);
+            }
+        }
+
+        return result;
+    }
 ]=])
 
     quorin_juce_client_edit(${wrapper}
 [=[
-static thread_local bool inParameterChangedCallback = false;
+                setParamNormalized (vstParamId, paramValue);
 ]=]
 [=[
-static thread_local bool inParameterChangedCallback = false;
-
-// Quorin: set for good on every thread that has called the processor's process.
-static thread_local bool isAudioProcessingThread = false;
+                // Quorin: the state's values, no host choice.
+                EditController::setParamNormalized (vstParamId, paramValue);
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -303,8 +359,10 @@ static thread_local bool isAudioProcessingThread = false;
             processParameterChanges (*data.inputParameterChanges);
 ]=]
 [=[
-        isAudioProcessingThread = true;
         midiBuffer.clear();
+
+        // Quorin: zero-sample parameter flushes count too: they carry the host's values.
+        currentProgramBlock = comPluginInstance->startProgramBlock();
 
         if (data.inputParameterChanges != nullptr)
             processParameterChanges (*data.inputParameterChanges);
@@ -329,7 +387,7 @@ static thread_local bool isAudioProcessingThread = false;
                     {
                         // Quorin: the program-change parameter's points are MIDI program changes.
                         if (vstParamID == comPluginInstance->getProgramParamID())
-                            addProgramChangesToMidiBuffer (*paramQueue, *param);
+                            addProgramChangesToMidiBuffer (*paramQueue);
 
                         setValueAndNotifyIfChanged (*param, (float) change->value);
                     }
@@ -342,14 +400,11 @@ static thread_local bool isAudioProcessingThread = false;
     {
 ]=]
 [=[
-    // Quorin: each point of the program-change parameter is a program change on channel 1 (its
-    // value times the last program, as hosts compute it), except the echo of a program that the
-    // host's menu chose through the controller.
-    void addProgramChangesToMidiBuffer (Vst::IParamValueQueue& queue, AudioProcessorParameter& programParameter)
+    // Quorin: each point of the program-change parameter is a program change on channel 1, except
+    // the echo of a host program choice.
+    void addProgramChangesToMidiBuffer (Vst::IParamValueQueue& queue)
     {
        #if JucePlugin_WantsMidiInput
-        const auto lastProgram = (double) jmax (1, programParameter.getNumSteps() - 1);
-
         for (Steinberg::int32 point = 0; point < queue.getPointCount(); ++point)
         {
             Steinberg::int32 offsetSamples = 0;
@@ -358,18 +413,20 @@ static thread_local bool isAudioProcessingThread = false;
             if (queue.getPoint (point, offsetSamples, value) != kResultTrue)
                 continue;
 
-            auto chosen = value;
+            const auto program = comPluginInstance->getProgramForValue (value);
 
-            if (comPluginInstance->programChosenByHost.compare_exchange_strong (chosen, -1.0))
+            if (comPluginInstance->takeHostProgramEcho (program, currentProgramBlock))
                 continue;
 
-            const auto program = jlimit (0, 127, roundToInt (jlimit (0.0, 1.0, value) * lastProgram));
             midiBuffer.addEvent (MidiMessage::programChange (1, program), jmax (0, (int) offsetSamples));
         }
        #else
-        ignoreUnused (queue, programParameter);
+        ignoreUnused (queue);
        #endif
     }
+
+    // Quorin: the number of the block being processed (JuceAudioProcessor::startProgramBlock).
+    juce::uint32 currentProgramBlock = 0;
 
     void addParameterChangeToMidiBuffer (const Steinberg::int32 offsetSamples, const Vst::ParamID id, const double value)
     {

@@ -68,6 +68,7 @@ void PluginProcessor::setUpPresetManagers()
         getPresetFileOwner(), getMainStateManager(), ensureFolder(common.getChildFile("presets")),
         ensureFolder(common.getChildFile("DesignersPresets")), getUserPresetsFolder(maker, product),
         extension, settings.get());
+    hostProgramList.attach(*presetFileManager);
 
     midiPresetFileManager.reset();
     midiPresetFileManager = std::make_unique<PresetFileManager>(
@@ -241,7 +242,11 @@ void PluginProcessor::applyPendingMidiProgram()
         return;
     const auto path = midiProgramList->getPath(program);
     if (const auto* preset = midiProgramList->getPreset(program))
+    {
         presetFileManager->applyState(*preset, juce::File(path));
+        // The host's program is no longer what plays: choosing it again loads it.
+        programIndex = -1;
+    }
 }
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
@@ -251,18 +256,15 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 }
 
 //==============================================================================
-// Host programs map to the main preset file manager's list; without it there are none. Hosts ask
-// on their own threads, so these go through the manager's locked program functions.
+// Host programs are the list hosts read when the instance was made; hosts ask on their own threads.
 int PluginProcessor::getNumPrograms()
 {
-    return presetFileManager != nullptr ? presetFileManager->getNumPrograms() : 0;
+    return hostProgramList.size();
 }
 
 int PluginProcessor::getCurrentProgram()
 {
-    if (presetFileManager == nullptr)
-        return 0;
-    return juce::jmax(0, presetFileManager->getCurrentProgramIndex());
+    return juce::jmax(0, hostProgramList.getCurrent());
 }
 
 void PluginProcessor::setCurrentProgram(int index)
@@ -279,8 +281,7 @@ void PluginProcessor::setCurrentProgram(int index)
 
 const juce::String PluginProcessor::getProgramName(int index)
 {
-    const auto entry =
-        presetFileManager != nullptr ? presetFileManager->getProgramPath(index) : juce::String();
+    const auto entry = hostProgramList.getPath(index);
     // Listed paths are absolute and plain (no "." or ".." parts, no trailing "/"): their name is the
     // text after the last "/". A host reads every name once an instance is made, so no juce::File
     // is built for it.
@@ -302,7 +303,7 @@ void PluginProcessor::loadProgram(int index)
     if (presetFileManager == nullptr)
         return;
 
-    const auto entry = presetFileManager->getProgramPath(index);
+    const auto entry = hostProgramList.getPath(index);
     if (!juce::File::isAbsolutePath(entry))
         return;
     const juce::File file(entry);
@@ -369,7 +370,7 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
                 continue;
             const auto path = child->getStringAttribute("preset");
             if (path.isNotEmpty())
-                programIndex = presetFileManager->getProgramIndex(path, true);
+                programIndex = hostProgramList.indexOf(path);
             break;
         }
         presetFileManager->applyState(*xml, {});

@@ -9,6 +9,7 @@
 #include "framework/presets/MidiProgramList.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/processor/HostParameter.h"
+#include "framework/processor/HostProgramList.h"
 #include "framework/processor/ProcessorParamsSet.h"
 #include "framework/services/ParamsMidiMapper.h"
 #include "framework/services/PluginSettings.h"
@@ -82,7 +83,8 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
-    // Host programs: the main preset file manager's program list (user, factory, designers).
+    // Host programs: the main preset file manager's program list (user, factory, designers) as
+    // a host first read it (HostProgramList).
     int getNumPrograms() override;
     int getCurrentProgram() override;
     /** Loads on the message thread; from another thread the load is handed over to it. */
@@ -286,6 +288,7 @@ private:
     std::atomic<juce::uint32> hostProgramsWritten{0};
     juce::uint32 hostProgramsRead = 0;
     int programIndex = -1;
+    HostProgramList hostProgramList; // after presetFileManager, which it follows
     std::atomic<Param*> midiLearnTarget{nullptr};
     int midiLearnNesting = 0;
     std::atomic<int> ccMidiChannel{0};

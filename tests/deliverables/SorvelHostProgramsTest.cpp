@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #ifdef SORVEL_VST3_BUNDLE
@@ -22,6 +25,53 @@ double outputGainNormalised(double decibels)
 {
     return (decibels + 12.0) / 24.0;
 }
+
+/** The host's audio thread: one thread for the instance's life that runs each job it is given,
+    one at a time, while the caller waits. */
+class SorvelHostAudioThread
+{
+public:
+    SorvelHostAudioThread() : worker([this] { run(); }) {}
+
+    ~SorvelHostAudioThread()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            stopping = true;
+        }
+        wake.notify_all();
+        worker.join();
+    }
+
+    void call(std::function<void()> job)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        pending = std::move(job);
+        wake.notify_all();
+        wake.wait(guard, [this] { return pending == nullptr; });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        for (;;)
+        {
+            wake.wait(guard, [this] { return stopping || pending != nullptr; });
+            if (pending == nullptr)
+                return;
+            pending();
+            pending = nullptr;
+            wake.notify_all();
+        }
+    }
+
+    std::mutex lock;
+    std::condition_variable wake;
+    std::function<void()> pending;
+    bool stopping = false;
+    std::thread worker;
+};
 
 class SorvelHostPrograms : public testing::Test
 {
@@ -69,13 +119,86 @@ protected:
         ASSERT_TRUE(host.setControllerComponentState(changed));
     }
 
-    /** A program as Ardour sends it: the program over the last program of the list, given to the
-        controller on the audio thread and put in the next block's parameter changes. */
+    /** The program-change parameter's value of a program: the program over the last program of
+        the list, as hosts compute it. */
+    static double programValue(int program, int numPrograms)
+    {
+        return (double)((float)program / ((float)numPrograms - 1.0f));
+    }
+
+    /** One block on a thread of its own, as a host's audio thread processes; the test's thread
+        stays the host's UI thread, which never processes. */
+    void processOnAudioThread(const std::vector<std::pair<Vst3ParamChange, int>>& changes = {})
+    {
+        bool processed = false;
+        audioThread.call([&] { processed = host.processAt(changes); });
+        ASSERT_TRUE(processed);
+    }
+
+    /** A MIDI program change as a host turns it into the program-change parameter: a point in the
+        next block's parameter changes, on the audio thread. */
+    void sendProgramChange(unsigned programParameter, int program, int numPrograms)
+    {
+        processOnAudioThread({{{programParameter, programValue(program, numPrograms)}, 10}});
+    }
+
+    /** A program change as Ardour 7.3 sends it: given to the controller on the audio thread, then put
+        in the block's parameter changes. To the plug-in that is a host program choice and its echo. */
     void sendProgramChangeAsArdour(unsigned programParameter, int program, int numPrograms)
     {
-        const auto value = (double)((float)program / ((float)numPrograms - 1.0f));
-        host.setParamNormalized(programParameter, value);
-        ASSERT_TRUE(host.processAt({{{programParameter, value}, 10}}));
+        const auto value = programValue(program, numPrograms);
+        bool processed = false;
+        audioThread.call(
+            [&]
+            {
+                host.setParamNormalized(programParameter, value);
+                processed = host.processAt({{{programParameter, value}, 10}});
+            });
+        ASSERT_TRUE(processed);
+    }
+
+    /** A choice from the host's program menu: the controller gets it on the host's UI thread; a host
+        that echoes it sends it to the processor with its next block. */
+    void chooseFromHostMenu(unsigned programParameter, int program, int numPrograms, bool echoed)
+    {
+        const auto value = programValue(program, numPrograms);
+        ASSERT_TRUE(host.setParamNormalized(programParameter, value));
+        processOnAudioThread(
+            echoed ? std::vector<std::pair<Vst3ParamChange, int>>{{{programParameter, value}, 0}}
+                   : std::vector<std::pair<Vst3ParamChange, int>>{});
+    }
+
+    /** Output Gain in decibels as the processor plays it: read from the component's state. */
+    double playedOutputGain()
+    {
+        const auto state = HeadlessHost::withoutWrapperData(host.getComponentState());
+        const auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), (int)state.getSize());
+        const auto* params = xml != nullptr ? xml->getChildByName("PARAMS") : nullptr;
+        return params != nullptr ? params->getDoubleAttribute("outputGain", -100.0) : -100.0;
+    }
+
+    /** Waits until the processor plays Output Gain at this value. */
+    bool playedOutputGainBecomes(double decibels, int timeoutMs = 4000)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 10)
+        {
+            if (std::abs(playedOutputGain() - decibels) < 1.0e-3)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    /** Whether Output Gain stays at this value for a while (loads arrive asynchronously). */
+    bool playedOutputGainStays(double decibels)
+    {
+        for (int waited = 0; waited < 400; waited += 10)
+        {
+            if (std::abs(playedOutputGain() - decibels) >= 1.0e-3)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
     }
 
     /** Waits until Output Gain, as the controller has it, reaches the value. */
@@ -100,6 +223,7 @@ protected:
     juce::File presets;
     std::chrono::steady_clock::time_point loadedAt;
     Vst3InterfaceHost host;
+    SorvelHostAudioThread audioThread;
     unsigned outputGain = 0;
 };
 
@@ -110,12 +234,12 @@ TEST_F(SorvelHostPrograms, aMidiProgramChangeSentThroughTheProgramChangeParamete
     const auto names = host.getRootProgramNames();
     ASSERT_EQ(names.size(), 5) << "the program list is the host programs: " << names.joinIntoString(", ");
     ASSERT_TRUE(names.contains("Host A") && names.contains("Host B")) << names.joinIntoString(", ");
-    ASSERT_TRUE(host.process({})); // the host's audio thread has been running
+    processOnAudioThread(); // the host's audio thread has been running
 
     // Disabled program changes are ignored.
     setProgramChangesEnabled(false);
-    sendProgramChangeAsArdour(*programParameter, 1, names.size());
-    EXPECT_FALSE(outputGainBecomes(-6.0, 600));
+    sendProgramChange(*programParameter, 1, names.size());
+    EXPECT_FALSE(playedOutputGainBecomes(-6.0, 600));
 
     // Enabled, program n is the n-th file of "MIDI Programs" in natural order.
     setProgramChangesEnabled(true);
@@ -127,8 +251,8 @@ TEST_F(SorvelHostPrograms, aMidiProgramChangeSentThroughTheProgramChangeParamete
     for (const auto& c : cases)
     {
         SCOPED_TRACE("program " + juce::String(c.program));
-        sendProgramChangeAsArdour(*programParameter, c.program, names.size());
-        EXPECT_TRUE(outputGainBecomes(c.decibels)) << host.getParamNormalized(outputGain);
+        sendProgramChange(*programParameter, c.program, names.size());
+        EXPECT_TRUE(playedOutputGainBecomes(c.decibels)) << playedOutputGain();
     }
 }
 
@@ -176,6 +300,102 @@ TEST_F(SorvelHostPrograms, aPresetLoadedUnderTheHostsStateLockWithNoViewReturnsA
     EXPECT_EQ(after.reentered, 0);
     EXPECT_EQ(after.offHostThread, before.offHostThread);
     EXPECT_NEAR(host.getShownValue(outputGain), outputGainNormalised(-4.0), 1.0e-4);
+}
+// A session reopened as Ardour does: the state handed to the component and to the controller on
+// the host's UI thread, which never processes. The program it names is no host choice, so the
+// program change of the same number that follows is a MIDI program change.
+TEST_F(SorvelHostPrograms, aProgramChangeAfterAStateNamingThatHostProgramLoadsItsMidiProgram)
+{
+    const auto programParameter = host.findProgramChange();
+    ASSERT_TRUE(programParameter.has_value());
+    const auto names = host.getRootProgramNames();
+    const int hostA = names.indexOf("Host A"), hostB = names.indexOf("Host B");
+    ASSERT_EQ(hostA, 0) << names.joinIntoString(", ");
+    ASSERT_EQ(hostB, 1) << names.joinIntoString(", ");
+    processOnAudioThread();
+    setProgramChangesEnabled(true);
+    waitUntilProgramsAreAccepted();
+
+    chooseFromHostMenu(*programParameter, hostB, names.size(), true);
+    ASSERT_TRUE(playedOutputGainBecomes(6.0)) << playedOutputGain();
+    const auto session = host.getComponentState();
+    chooseFromHostMenu(*programParameter, hostA, names.size(), true);
+    ASSERT_TRUE(playedOutputGainBecomes(9.0)) << playedOutputGain();
+
+    ASSERT_TRUE(host.setComponentState(session));
+    ASSERT_TRUE(host.setControllerComponentState(session));
+    ASSERT_TRUE(playedOutputGainBecomes(6.0)) << playedOutputGain();
+    EXPECT_NEAR(host.getParamNormalized(*programParameter), programValue(hostB, names.size()), 1.0e-6)
+        << "the controller shows the state's program";
+    processOnAudioThread();
+
+    // Program change 1 loads the second file of "MIDI Programs", whatever host program 1 is.
+    sendProgramChange(*programParameter, hostB, names.size());
+    EXPECT_TRUE(playedOutputGainBecomes(-6.0)) << playedOutputGain();
+}
+
+// Ardour never sends its program menu's choice to the processor. Nothing of that choice lingers:
+// the program changes that follow load their MIDI programs, the same number included.
+TEST_F(SorvelHostPrograms, afterAnUnechoedHostMenuChoiceProgramChangesLoadTheirMidiPrograms)
+{
+    const auto programParameter = host.findProgramChange();
+    ASSERT_TRUE(programParameter.has_value());
+    const auto names = host.getRootProgramNames();
+    const int hostB = names.indexOf("Host B");
+    ASSERT_EQ(hostB, 1) << names.joinIntoString(", ");
+    processOnAudioThread();
+    setProgramChangesEnabled(true);
+    waitUntilProgramsAreAccepted();
+
+    chooseFromHostMenu(*programParameter, hostB, names.size(), false);
+    ASSERT_TRUE(playedOutputGainBecomes(6.0)) << playedOutputGain();
+    processOnAudioThread(); // the host's audio runs on
+    processOnAudioThread();
+
+    const struct
+    {
+        int program;
+        double decibels;
+    } cases[] = {{hostB, -6.0}, {0, -9.0}, {2, -3.0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("program " + juce::String(c.program));
+        sendProgramChange(*programParameter, c.program, names.size());
+        EXPECT_TRUE(playedOutputGainBecomes(c.decibels)) << playedOutputGain();
+    }
+}
+
+// The host's echo of its menu choice is recognised whether or not the choice changes the
+// controller's value, so a host program chosen after a program change stays what plays.
+TEST_F(SorvelHostPrograms, aHostProgramChosenAfterAProgramChangeLoadsAndStays)
+{
+    const auto programParameter = host.findProgramChange();
+    ASSERT_TRUE(programParameter.has_value());
+    const auto names = host.getRootProgramNames();
+    const int hostA = names.indexOf("Host A"), hostB = names.indexOf("Host B");
+    ASSERT_EQ(hostA, 0) << names.joinIntoString(", ");
+    ASSERT_EQ(hostB, 1) << names.joinIntoString(", ");
+    processOnAudioThread();
+    setProgramChangesEnabled(true);
+    waitUntilProgramsAreAccepted();
+
+    // As in Ardour: host program B, a program change (Ardour gives the controller program 0 too),
+    // then host program 0 from the menu, echoed.
+    chooseFromHostMenu(*programParameter, hostB, names.size(), true);
+    ASSERT_TRUE(playedOutputGainBecomes(6.0)) << playedOutputGain();
+    sendProgramChangeAsArdour(*programParameter, 0, names.size());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    chooseFromHostMenu(*programParameter, hostA, names.size(), true);
+    EXPECT_TRUE(playedOutputGainBecomes(9.0)) << playedOutputGain();
+    EXPECT_TRUE(playedOutputGainStays(9.0)) << playedOutputGain();
+
+    // A program change that reaches the processor alone loads MIDI program 0; host program 0,
+    // chosen again after it, loads again and stays.
+    sendProgramChange(*programParameter, 0, names.size());
+    ASSERT_TRUE(playedOutputGainBecomes(-9.0)) << playedOutputGain();
+    chooseFromHostMenu(*programParameter, hostA, names.size(), true);
+    EXPECT_TRUE(playedOutputGainBecomes(9.0)) << playedOutputGain();
+    EXPECT_TRUE(playedOutputGainStays(9.0)) << playedOutputGain();
 }
 } // namespace
 

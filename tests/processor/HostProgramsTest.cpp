@@ -105,3 +105,50 @@ TEST_F(ProgramsFixture, ProgramChosenOnAnotherThreadLoadsOnTheMessageThread)
     EXPECT_EQ(applied, juce::StringArray({"A.bvpreset", "x.bvpreset"}));
     EXPECT_EQ(processor.gain->getValue(), 3.0);
 }
+
+// Hosts read the program count and names once, when the instance is made: a program keeps naming
+// the preset it named then, whatever the browser deletes, adds or renames afterwards.
+TEST_F(ProgramsFixture, AHostProgramKeepsNamingItsPresetAfterTheBrowserChangesTheBanks)
+{
+    setElapsed(5000);
+    auto& manager = *processor.getPresetFileManager();
+    const auto user = test::ProductFolders::userPresets();
+    ASSERT_EQ(processor.getNumPrograms(), 4); // the host reads the list
+
+    // The browser deletes the first program's preset and saves a new one before the others.
+    ASSERT_TRUE(manager.deletePreset(user.getChildFile("Bank/Warm.tape.bvpreset")));
+    ASSERT_TRUE(manager.savePresetFile(user.getChildFile("Bank/Added.bvpreset")));
+    ASSERT_EQ(manager.getProgramList()[0], user.getChildFile("Bank/Added.bvpreset").getFullPathName());
+    EXPECT_EQ(processor.getNumPrograms(), 4);
+    const char* names[] = {"Warm.tape", "A", "B", "x"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(processor.getProgramName(i), names[i]);
+
+    processor.setCurrentProgram(2);
+    EXPECT_EQ(processor.gain->getValue(), 2.0);
+    EXPECT_EQ(processor.getCurrentProgram(), 2);
+    processor.setCurrentProgram(1);
+    EXPECT_EQ(processor.gain->getValue(), 1.0);
+    EXPECT_EQ(processor.getCurrentProgram(), 1);
+
+    // The deleted preset's program loads nothing; the preset saved later is no host program.
+    processor.setCurrentProgram(0);
+    EXPECT_EQ(processor.gain->getValue(), 1.0);
+    manager.loadPresetFile(user.getChildFile("Bank/Added.bvpreset"), nullptr);
+    EXPECT_EQ(processor.getCurrentProgram(), 0);
+}
+
+// A user preset renamed in the browser stays its program, under its new name.
+TEST_F(ProgramsFixture, AHostProgramFollowsItsPresetThroughARename)
+{
+    setElapsed(5000);
+    auto& manager = *processor.getPresetFileManager();
+    const auto user = test::ProductFolders::userPresets();
+    ASSERT_EQ(processor.getProgramName(0), "Warm.tape"); // the host reads the list
+    ASSERT_TRUE(manager.renamePreset(user.getChildFile("Bank/Warm.tape.bvpreset"), "Renamed Warm"));
+    EXPECT_EQ(processor.getProgramName(0), "Renamed Warm");
+    processor.setCurrentProgram(1);
+    processor.setCurrentProgram(0);
+    EXPECT_EQ(processor.gain->getValue(), -3.0);
+    EXPECT_EQ(processor.getCurrentProgram(), 0);
+}
