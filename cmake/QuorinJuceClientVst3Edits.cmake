@@ -279,15 +279,13 @@ function(quorin_juce_client_vst3_program_change_edits)
             if (valueNormalized != v)
 ]=]
 [=[
-        // Quorin: the host chose the program of this value (see setParamNormalized). As JUCE does,
-        // the program that is current already is not chosen again; the processor applies its own
-        // rules to the others (not in the first second, not the program it applied last).
+        // Quorin: the host chose the program of this value (see setParamNormalized). The processor
+        // decides what loads (not in the first second, not the program chosen last, not the
+        // current preset unmodified); JUCE's test against the current program took "no program"
+        // for program 0.
         void chooseProgram (Vst::ParamValue v)
         {
-            const auto programValue = getProgramValueFromNormalised (v);
-
-            if (programValue != owner.getCurrentProgram())
-                owner.setCurrentProgram (programValue);
+            owner.setCurrentProgram (getProgramValueFromNormalised (v));
         }
 
         // Quorin: only the value; every caller of the base class sets it, a host choice is made

@@ -47,7 +47,7 @@ private:
     mutable std::mutex lock;
     mutable juce::StringArray paths;
     mutable std::atomic<int> numPrograms{-1}; // -1 until listed
-    mutable juce::String currentPath;          // until listed
+    mutable juce::String currentPath;         // until listed
     mutable std::atomic<int> current{-1};
     ListenerRegistration registration; // last: goes first
 

@@ -245,7 +245,7 @@ void PluginProcessor::applyPendingMidiProgram()
     {
         presetFileManager->applyState(*preset, juce::File(path));
         // The host's program is no longer what plays: choosing it again loads it.
-        programIndex = -1;
+        programIndex.store(-1);
     }
 }
 
@@ -297,9 +297,9 @@ const juce::String PluginProcessor::getProgramName(int index)
 
 void PluginProcessor::loadProgram(int index)
 {
-    if (clock() - creationTime <= 999 || index == programIndex)
+    if (clock() - creationTime <= 999 || index == programIndex.load())
         return;
-    programIndex = index;
+    programIndex.store(index);
     if (presetFileManager == nullptr)
         return;
 
@@ -364,16 +364,22 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
         // An older state names its preset by full path: the host's program of that preset then
         // counts as applied already.
         const auto legacyTag = getMainStateManager()->getTag() + "LastLoadedPreset";
+        bool legacy = false;
         for (auto* child : xml->getChildIterator())
         {
             if (!child->getTagName().equalsIgnoreCase(legacyTag))
                 continue;
             const auto path = child->getStringAttribute("preset");
             if (path.isNotEmpty())
-                programIndex = hostProgramList.indexOf(path);
+                programIndex.store(hostProgramList.indexOf(path));
+            legacy = true;
             break;
         }
         presetFileManager->applyState(*xml, {});
+        // So does the program of the preset a newer state names: a host that chooses the program
+        // of a reopened session again does not load the preset over the session's values.
+        if (!legacy && hostProgramList.getCurrent() >= 0)
+            programIndex.store(hostProgramList.getCurrent());
     }
     else
     {

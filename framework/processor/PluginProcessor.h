@@ -287,7 +287,8 @@ private:
     std::array<std::atomic<int>, hostProgramSlots> hostPrograms;
     std::atomic<juce::uint32> hostProgramsWritten{0};
     juce::uint32 hostProgramsRead = 0;
-    int programIndex = -1;
+    // The host program applied last; a state load on the host's thread also sets it.
+    std::atomic<int> programIndex{-1};
     HostProgramList hostProgramList; // after presetFileManager, which it follows
     std::atomic<Param*> midiLearnTarget{nullptr};
     int midiLearnNesting = 0;

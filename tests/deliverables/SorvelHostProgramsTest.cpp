@@ -397,6 +397,38 @@ TEST_F(SorvelHostPrograms, aHostProgramChosenAfterAProgramChangeLoadsAndStays)
     EXPECT_TRUE(playedOutputGainBecomes(9.0)) << playedOutputGain();
     EXPECT_TRUE(playedOutputGainStays(9.0)) << playedOutputGain();
 }
+// A preset saved after the host read the list is no host program; while it plays, the host's
+// program 0 is still a choice that loads.
+TEST_F(SorvelHostPrograms, hostProgramZeroLoadsWhileAPresetOutsideTheHostsListPlays)
+{
+    const auto programParameter = host.findProgramChange();
+    ASSERT_TRUE(programParameter.has_value());
+    const auto names = host.getRootProgramNames();
+    ASSERT_EQ(names.indexOf("Host A"), 0) << names.joinIntoString(", ");
+    processOnAudioThread();
+    waitUntilProgramsAreAccepted();
+
+    writePreset("Later.bvpreset", -12.0);
+    const auto state = HeadlessHost::withoutWrapperData(host.getComponentState());
+    auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), (int)state.getSize());
+    ASSERT_NE(xml, nullptr);
+    // A session saved while that preset played: its values and a reference to it.
+    auto* params = xml->getChildByName("PARAMS");
+    ASSERT_NE(params, nullptr);
+    params->setAttribute("outputGain", -12.0);
+    auto* last = xml->createNewChildElement("lastPreset");
+    last->setAttribute("root", "USER");
+    last->setAttribute("path", "Later.bvpreset");
+    last->setAttribute("dirty", "0");
+    juce::MemoryBlock session;
+    juce::AudioProcessor::copyXmlToBinary(*xml, session);
+    ASSERT_TRUE(host.setComponentState(session));
+    ASSERT_TRUE(host.setControllerComponentState(session));
+    ASSERT_TRUE(playedOutputGainBecomes(-12.0)) << playedOutputGain();
+
+    chooseFromHostMenu(*programParameter, 0, names.size(), true);
+    EXPECT_TRUE(playedOutputGainBecomes(9.0)) << playedOutputGain();
+}
 } // namespace
 
 #endif
