@@ -2,6 +2,7 @@
 
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -12,6 +13,7 @@
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include <dlfcn.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -374,6 +376,114 @@ private:
     std::thread::id hostThread = std::this_thread::get_id();
 };
 
+/** The host's frame around a plug-in's view, with the host's run loop, as Linux hosts give it:
+    the plug-in's file descriptors and timers, run on the UI thread by run(). */
+class HostFrame : public IPlugFrame, public Linux::IRunLoop
+{
+public:
+    virtual ~HostFrame() = default;
+
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        if (std::memcmp(iid, FUnknown::iid.toTUID(), sizeof(TUID)) == 0 ||
+            std::memcmp(iid, IPlugFrame::iid.toTUID(), sizeof(TUID)) == 0)
+        {
+            *obj = static_cast<IPlugFrame*>(this);
+            return kResultOk;
+        }
+        if (std::memcmp(iid, Linux::IRunLoop::iid.toTUID(), sizeof(TUID)) == 0)
+        {
+            *obj = static_cast<Linux::IRunLoop*>(this);
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
+    {
+        if (view == nullptr || newSize == nullptr)
+            return kInvalidArgument;
+        return view->onSize(newSize);
+    }
+
+    tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
+    {
+        handlers.emplace_back(handler, fd);
+        return kResultOk;
+    }
+    tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override
+    {
+        handlers.erase(std::remove_if(handlers.begin(), handlers.end(),
+                                      [handler](const auto& h) { return h.first == handler; }),
+                       handlers.end());
+        return kResultOk;
+    }
+    tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler,
+                                     Linux::TimerInterval milliseconds) override
+    {
+        timers.push_back({handler, juce::jmax((Linux::TimerInterval)1, milliseconds), now() + milliseconds});
+        return kResultOk;
+    }
+    tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler* handler) override
+    {
+        timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                    [handler](const auto& t) { return t.handler == handler; }),
+                     timers.end());
+        return kResultOk;
+    }
+
+    /** One turn of the run loop: each ready descriptor's handler, then each timer that is due. */
+    void run()
+    {
+        const auto ready = handlers;
+        for (const auto& [handler, fd] : ready)
+        {
+            for (int turn = 0; turn < 64 && isRegistered(handler, fd) && isReadable(fd); ++turn)
+                handler->onFDIsSet(fd);
+        }
+        const auto due = timers;
+        for (const auto& timer : due)
+        {
+            if (timer.next > now())
+                continue;
+            const auto found = std::find_if(timers.begin(), timers.end(),
+                                            [&](const auto& t) { return t.handler == timer.handler; });
+            if (found == timers.end())
+                continue;
+            found->next = now() + found->interval;
+            timer.handler->onTimer();
+        }
+    }
+
+    bool isEmpty() const { return handlers.empty() && timers.empty(); }
+
+private:
+    struct Timer
+    {
+        Linux::ITimerHandler* handler;
+        Linux::TimerInterval interval, next;
+    };
+
+    static Linux::TimerInterval now() { return (Linux::TimerInterval)juce::Time::getMillisecondCounter(); }
+
+    static bool isReadable(int fd)
+    {
+        pollfd entry{fd, POLLIN, 0};
+        return poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN) != 0;
+    }
+
+    bool isRegistered(Linux::IEventHandler* handler, int fd) const
+    {
+        return std::find(handlers.begin(), handlers.end(), std::make_pair(handler, fd)) != handlers.end();
+    }
+
+    std::vector<std::pair<Linux::IEventHandler*, int>> handlers;
+    std::vector<Timer> timers;
+};
+
 template <typename Interface> void releaseAndForget(Interface*& object)
 {
     if (object != nullptr)
@@ -485,8 +595,39 @@ struct Vst3InterfaceHost::Impl
         return {};
     }
 
+    bool openEditor(unsigned long parentWindow)
+    {
+        closeEditor();
+        if (controller == nullptr)
+            return false;
+        view = controller->createView(Vst::ViewType::kEditor);
+        if (view == nullptr)
+            return false;
+        if (view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue ||
+            view->setFrame(&frame) != kResultOk ||
+            view->attached(reinterpret_cast<void*>(parentWindow), kPlatformTypeX11EmbedWindowID) != kResultOk)
+        {
+            closeEditor();
+            return false;
+        }
+        attached = true;
+        return true;
+    }
+
+    void closeEditor()
+    {
+        if (view == nullptr)
+            return;
+        if (attached)
+            view->removed();
+        attached = false;
+        view->setFrame(nullptr);
+        releaseAndForget(view);
+    }
+
     void unload()
     {
+        closeEditor();
         if (component != nullptr && active)
             component->setActive(false);
         active = false;
@@ -555,6 +696,9 @@ struct Vst3InterfaceHost::Impl
     bool active = false;
     int maxBlockSize = 0;
     HostApplication hostApplication;
+    HostFrame frame;
+    IPlugView* view = nullptr;
+    bool attached = false;
     HostStateLock stateLock;
     ComponentHandler componentHandler{stateLock};
     mutable std::mutex shownLock;
@@ -803,5 +947,21 @@ int Vst3InterfaceHost::getWaitingForeignCalls() const
 void Vst3InterfaceHost::runUiThreadCalls()
 {
     impl->componentHandler.runUiThreadCalls();
+    impl->frame.run();
+}
+
+bool Vst3InterfaceHost::openEditor(unsigned long parentWindow)
+{
+    return impl->openEditor(parentWindow);
+}
+
+void Vst3InterfaceHost::closeEditor()
+{
+    impl->closeEditor();
+}
+
+bool Vst3InterfaceHost::usesRunLoop() const
+{
+    return !impl->frame.isEmpty();
 }
 } // namespace quorin::host

@@ -114,8 +114,18 @@ public:
     void waitForUiThreadOnForeignCalls(int boundMilliseconds);
     /** Requests of other threads waiting for the UI thread now. */
     int getWaitingForeignCalls() const;
-    /** Runs the waiting requests of other threads; call it on the UI thread. */
+    /** Runs the waiting requests of other threads and, while an editor is open, the host's run
+        loop (the plug-in's file descriptors and timers); call it on the UI thread. */
     void runUiThreadCalls();
+
+    /** Opens the plug-in's editor in an X11 window, as Linux hosts do: the view gets the host's
+        frame, which gives the plug-in the host's run loop (runUiThreadCalls drives it). False when
+        the plug-in has no such view. */
+    bool openEditor(unsigned long parentWindow);
+    /** Removes and releases the editor, if open. */
+    void closeEditor();
+    /** Whether the plug-in has file descriptors or timers in the host's run loop. */
+    bool usesRunLoop() const;
     /** What the plug-in asked of the host so far (from any thread). */
     Vst3HostRequests getHostRequests() const;
 

@@ -3,7 +3,9 @@
 // plug-in), the values the plug-in sets for itself in the host's controls, and a removal while the
 // host waits for its UI thread. No editor is opened, so the host gives the plug-in no run loop.
 #include "hosts/vst3/HeadlessHost.h"
+#include "hosts/vst3/HostEditorWindow.h"
 #include "hosts/vst3/Vst3InterfaceHost.h"
+#include "hosts/vst3/XErrorGuard.h"
 #include "tests/deliverables/SorvelUserBank.h"
 #include "tests/support/PresetFiles.h"
 #include "tests/support/TestEnvironment.h"
@@ -87,6 +89,7 @@ protected:
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (std::chrono::steady_clock::now() < end)
         {
+            host.runUiThreadCalls();
             ASSERT_TRUE(host.process({}));
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -205,6 +208,49 @@ TEST_F(SorvelHostSyncCalls, everyRequestComesOnTheHostsUiThread)
 
     host.unload();
     EXPECT_EQ(host.getHostRequests().offHostThread, 0) << "requests off the host's UI thread";
+}
+
+// The same while the editor is open, where the host has given its run loop, and after it closed.
+TEST_F(SorvelHostSyncCalls, everyRequestComesOnTheHostsUiThreadWithTheEditorOpenedAndClosed)
+{
+    if (!HostEditorWindow::hasDisplay())
+        GTEST_SKIP() << "no display";
+    XErrorGuard::install();
+    const auto xErrors = XErrorGuard::count();
+    ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE)), "");
+    const auto gain = idOf("Output Gain");
+    const auto learnt = editedState(
+        [](juce::XmlElement& root)
+        {
+            root.setAttribute("isMidiEnabled", "1");
+            root.getChildByName("MIDIMAPPING")->setAttribute("outputGain", 20);
+        });
+    ASSERT_TRUE(host.loadPresetUnderStateLock(learnt));
+    const auto controller = host.findMidiControllerParameter(0, 20);
+    ASSERT_TRUE(controller.has_value());
+
+    juce::Component window;
+    window.setSize(1200, 700);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    ASSERT_TRUE(host.openEditor((unsigned long)(juce::pointer_sized_uint)window.getWindowHandle()));
+    play(500);
+    ASSERT_TRUE(host.usesRunLoop()) << "the plug-in took the host's run loop";
+    ASSERT_TRUE(host.process({{*controller, 1.0}}));
+    EXPECT_TRUE(showsAfterPlaying(gain, 1.0)) << "editor open: the host shows " << host.getShownValue(gain);
+    EXPECT_EQ(host.getHostRequests().offHostThread, 0) << "editor open";
+
+    host.closeEditor();
+    play(300);
+    ASSERT_TRUE(host.process({{*controller, 0.0}}));
+    EXPECT_TRUE(showsAfterPlaying(gain, 0.0)) << "editor closed: the host shows " << host.getShownValue(gain);
+
+    const auto requests = host.getHostRequests();
+    EXPECT_GT(requests.edits, 0);
+    EXPECT_EQ(requests.offHostThread, 0) << "editor closed";
+    host.unload();
+    EXPECT_EQ(host.getHostRequests().offHostThread, 0);
+    EXPECT_EQ(XErrorGuard::count(), xErrors);
 }
 
 // A host that passes a request made off its UI thread to that thread and waits for it, while that
