@@ -587,7 +587,8 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
     tresult PLUGIN_API setComponentState (IBStream* stream) override
     {
         // Quorin: nothing reaches the host from inside the state call.
-        const ScopedValueSetter<bool> inStateCall (inControllerStateCall, true);
+        const auto wasInStateCall = inControllerStateCall.exchange (true);
+        const ScopeGuard restore { [this, wasInStateCall] { inControllerStateCall = wasInStateCall; } };
         return setComponentStateQuietly (stream);
     }
 
@@ -726,7 +727,8 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
 
     std::shared_ptr<ControllerReports> controllerReports;
     std::atomic<std::thread::id> hostUiThread { std::this_thread::get_id() };
-    bool inControllerStateCall = false, flushingHostReports = false; // host's UI thread only
+    std::atomic<bool> inControllerStateCall { false }; // hosts may load a state on another thread
+    bool flushingHostReports = false; // host's UI thread only
     std::unique_ptr<std::atomic<bool>[]> hostReportPending;
     int numHostReports = 0;
     std::atomic<int32> pendingHostRestarts { 0 };
