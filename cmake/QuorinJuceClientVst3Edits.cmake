@@ -418,9 +418,9 @@ endfunction()
 #     Restart requests wait the same way. Nothing is asked from inside a state load.
 #     The controller hears the processor through a relay that the processor keeps registered for
 #     its whole life (a listener removed while the processor reports on another thread would race
-#     JUCE's unlocked walk of the listener list). The relay holds no lock while a report runs:
-#     terminate marks the controller detached under the relay's short lock, then waits for reports
-#     in flight on other threads, which never call the host. The controller's values start as the
+#     JUCE's unlocked walk of the listener list). The relay takes no lock: terminate marks the
+#     controller detached, then waits for reports in flight on other threads, which never call the
+#     host and wait for nothing. The controller's values start as the
 #     processor's, so a host that reads them before handing over any state shows what plays.
 
 function(quorin_juce_client_vst3_controller_teardown_edits)
@@ -439,23 +439,21 @@ struct ControllerReportsDelivering
     int depth = 0;
 };
 
-// Quorin: forwards the processor's reports to the controller attached, if any. No lock is held
-// while a report runs; detaching waits for the reports in flight on other threads.
+// Quorin: forwards the processor's reports to the controller attached, if any. No lock at all
+// (reports come on the audio thread too): a report counts itself in flight before it reads the
+// target, and detaching clears the target before it waits for the reports in flight on other
+// threads, so no report that saw the target outlives the detach.
 struct ControllerReports  : public AudioProcessorListener
 {
     void attach (AudioProcessorListener* newTarget)
     {
-        const SpinLock::ScopedLockType sl (lock);
-        target = newTarget;
+        target.store (newTarget);
     }
 
     // No report starts after this returns, and none runs on another thread.
     void detach()
     {
-        {
-            const SpinLock::ScopedLockType sl (lock);
-            target = nullptr;
-        }
+        target.store (nullptr);
 
         const auto own = current.relay == this ? current.depth : 0;
 
@@ -466,16 +464,13 @@ struct ControllerReports  : public AudioProcessorListener
     template <typename Fn>
     void deliver (Fn&& fn)
     {
-        AudioProcessorListener* t = nullptr;
+        ++inFlight;
+        auto* t = target.load();
 
+        if (t == nullptr)
         {
-            const SpinLock::ScopedLockType sl (lock);
-            t = target;
-
-            if (t == nullptr)
-                return;
-
-            ++inFlight;
+            --inFlight;
+            return;
         }
 
         const auto outer = current;
@@ -508,8 +503,7 @@ struct ControllerReports  : public AudioProcessorListener
 private:
     static inline thread_local ControllerReportsDelivering current;
 
-    SpinLock lock;
-    AudioProcessorListener* target = nullptr;
+    std::atomic<AudioProcessorListener*> target { nullptr };
     std::atomic<int> inFlight { 0 };
 };
 
