@@ -336,6 +336,8 @@ function(quorin_juce_client_vst3_program_change_edits)
             }
         }
 
+        // Quorin: on the host's UI thread, the plug-in's own changes that wait for it go out.
+        flushHostReports();
         return result;
     }
 ]=])
@@ -461,16 +463,22 @@ function(quorin_juce_client_vst3_set_state_flag_edits)
 endfunction()
 
 # quorin_juce_client_vst3_controller_teardown_edits()
-#     The host may tear the controller down on its thread (component handler cleared, terminate,
-#     release) while the plug-in's own message thread, which runs when no host run loop drives it,
-#     is reporting a parameter change to the controller. The controller hears the processor through
-#     a relay that the processor keeps registered for its whole life (a listener removed while the
-#     processor reports on another thread would race JUCE's unlocked walk of the listener list).
-#     On the message thread every report, parameter gesture and restart request reaches the
-#     controller under the relay's lock; terminate detaches the controller under that lock and
-#     the component handler changes under it, so each waits for a report in progress and no
-#     report reaches the controller's parameters or handler after terminate. The processor's own
-#     parameters that JUCE adds (bypass, program) drop the controller's listeners at terminate.
+#     Where the plug-in calls its host. VST3 wants the component handler (beginEdit, performEdit,
+#     endEdit, restartComponent, setDirty) called on the host's UI thread: the thread that
+#     initialises the controller and gives it the handler. Once the host has given a run loop (an
+#     editor is open) JUCE runs the plug-in's messages there, so reports on the message thread go
+#     out at once. Without one, JUCE's message thread is the plug-in's own, which the host does not
+#     know: a change the plug-in makes itself off the host's UI thread goes out with the next
+#     block's output parameter changes (JUCE's cache), and waits as a pending report that reaches
+#     the handler, as a knob move, the next time the host calls the controller's setParamNormalized
+#     on its UI thread (hosts pass output changes on so), or from the run loop once there is one.
+#     Restart requests wait the same way. Nothing is asked from inside a state load.
+#     The controller hears the processor through a relay that the processor keeps registered for
+#     its whole life (a listener removed while the processor reports on another thread would race
+#     JUCE's unlocked walk of the listener list). The relay takes no lock: terminate marks the
+#     controller detached, then waits for reports in flight on other threads, which never call the
+#     host and wait for nothing. The controller's values start as the
+#     processor's, so a host that reads them before handing over any state shows what plays.
 
 function(quorin_juce_client_vst3_controller_teardown_edits)
     set(wrapper VST3/juce_VST3_Wrapper.cpp)
@@ -481,31 +489,52 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
 {
 ]=]
 [=[
-// Quorin: forwards the processor's reports to the controller attached, if any. On the plug-in's
-// message thread a report passes under the lock, so attaching or detaching waits for one in
-// progress; on other threads (the host's own calls) it goes straight through.
+// Quorin: the relay whose report this thread is running, and how deeply nested.
+struct ControllerReportsDelivering
+{
+    const void* relay = nullptr;
+    int depth = 0;
+};
+
+// Quorin: forwards the processor's reports to the controller attached, if any. No lock at all
+// (reports come on the audio thread too): a report counts itself in flight before it reads the
+// target, and detaching clears the target before it waits for the reports in flight on other
+// threads, so no report that saw the target outlives the detach.
 struct ControllerReports  : public AudioProcessorListener
 {
     void attach (AudioProcessorListener* newTarget)
     {
-        const ScopedLock sl (lock);
-        target = newTarget;
+        target.store (newTarget);
+    }
+
+    // No report starts after this returns, and none runs on another thread.
+    void detach()
+    {
+        target.store (nullptr);
+
+        const auto own = current.relay == this ? current.depth : 0;
+
+        while (inFlight.load() > own)
+            std::this_thread::yield();
     }
 
     template <typename Fn>
     void deliver (Fn&& fn)
     {
-        if (MessageManager::existsAndIsCurrentThread())
-        {
-            const ScopedLock sl (lock);
+        ++inFlight;
+        auto* t = target.load();
 
-            if (auto* t = target.load())
-                fn (*t);
-        }
-        else if (auto* t = target.load())
+        if (t == nullptr)
         {
-            fn (*t);
+            --inFlight;
+            return;
         }
+
+        const auto outer = current;
+        current = { this, outer.relay == this ? outer.depth + 1 : 1 };
+        fn (*t);
+        current = outer;
+        --inFlight;
     }
 
     void audioProcessorParameterChanged (AudioProcessor* p, int index, float value) override
@@ -528,10 +557,11 @@ struct ControllerReports  : public AudioProcessorListener
         deliver ([&] (AudioProcessorListener& t) { t.audioProcessorParameterChangeGestureEnd (p, index); });
     }
 
-    CriticalSection lock;
-
 private:
+    static inline thread_local ControllerReportsDelivering current;
+
     std::atomic<AudioProcessorListener*> target { nullptr };
+    std::atomic<int> inFlight { 0 };
 };
 
 class JuceAudioProcessor   : public Vst::IUnitInfo
@@ -571,6 +601,53 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
     std::unique_ptr<AudioProcessor> audioProcessor;
 ]=])
 
+    # The controller's values start as the processor's, not as the parameters' defaults.
+    quorin_juce_client_edit(${wrapper}
+[=[
+            valueNormalized = info.defaultNormalizedValue;
+]=]
+[=[
+            // Quorin: what the processor has now; a host may read it before any state.
+            valueNormalized = jlimit (0.0, 1.0, (double) param.getValue());
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        if (hostContext != context)
+            hostContext = context;
+
+        blueCatPatchwork |= isBlueCatHost (context);
+]=]
+[=[
+        if (hostContext != context)
+            hostContext = context;
+
+        // Quorin: hosts initialise the controller on their UI thread.
+        hostUiThread = std::this_thread::get_id();
+
+        blueCatPatchwork |= isBlueCatHost (context);
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+    tresult PLUGIN_API setComponentState (IBStream* stream) override
+    {
+        // As an IEditController member, the host should only call this from the message thread.
+]=]
+[=[
+    tresult PLUGIN_API setComponentState (IBStream* stream) override
+    {
+        // Quorin: nothing reaches the host from inside the state call.
+        const auto wasInStateCall = inControllerStateCall.exchange (true);
+        const ScopeGuard restore { [this, wasInStateCall] { inControllerStateCall = wasInStateCall; } };
+        return setComponentStateQuietly (stream);
+    }
+
+    tresult setComponentStateQuietly (IBStream* stream)
+    {
+        // As an IEditController member, the host should only call this from the message thread.
+]=])
+
     quorin_juce_client_edit(${wrapper}
 [=[
     tresult PLUGIN_API terminate() override
@@ -598,16 +675,13 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
 
     tresult PLUGIN_API setComponentHandler (Vst::IComponentHandler* handler) override
     {
-        // Quorin: not while a report on the message thread may be calling the old handler.
-        if (controllerReports == nullptr)
-            return EditController::setComponentHandler (handler);
-
-        const ScopedLock sl (controllerReports->lock);
+        // Quorin: given on the host's UI thread, the only thread that calls the handler.
+        hostUiThread = std::this_thread::get_id();
         return EditController::setComponentHandler (handler);
     }
 
-    // Quorin: runs a call into the host or the parameters for a report, unless the controller
-    // has been detached from the processor.
+    // Quorin: runs a report for the processor's parameters, unless the controller has been
+    // detached from the processor.
     template <typename Fn>
     void deliverReport (Fn&& fn)
     {
@@ -620,12 +694,87 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
     void stopReports()
     {
         if (controllerReports != nullptr)
-            controllerReports->attach (nullptr);
+            controllerReports->detach();
 
         ownedParameterListeners.clear();
     }
 
+    // Quorin: whether the host may be called now: on its UI thread, outside any state call.
+    bool mayCallHost() const
+    {
+        return std::this_thread::get_id() == hostUiThread.load() && ! inSetState && ! inControllerStateCall;
+    }
+
+    // Quorin: a change made off the host's UI thread; it reaches the handler from there later.
+    void queueHostReport (int cacheIndex)
+    {
+        if (isPositiveAndBelow (cacheIndex, numHostReports))
+            hostReportPending[(size_t) cacheIndex] = true;
+
+        hostReportPoster.triggerAsyncUpdate();
+    }
+
+    // Quorin: on the host's UI thread, every waiting report as a knob move (inside a gesture
+    // unless one is open), then the waiting restart requests.
+    void flushHostReports()
+    {
+        if (! mayCallHost() || flushingHostReports || audioProcessor == nullptr)
+            return;
+
+        const ScopedValueSetter<bool> busy (flushingHostReports, true);
+        const auto& ids = audioProcessor->getParamIDs();
+
+        for (int i = 0; i < numHostReports && i < ids.size(); ++i)
+        {
+            if (! hostReportPending[(size_t) i].exchange (false))
+                continue;
+
+            const auto id = ids[i];
+            auto* param = audioProcessor->getParamForVSTParamID (id);
+
+            if (param == nullptr)
+                continue;
+
+            const auto value = (double) param->getValue();
+            const auto ownGesture = gesturesBegunForHost.count (id) == 0;
+
+            if (ownGesture)
+                beginEdit (id);
+
+            EditController::setParamNormalized (id, value);
+            performEdit (id, value);
+
+            if (ownGesture)
+                endEdit (id);
+        }
+
+        if (const auto flags = pendingHostRestarts.exchange (0); flags != 0)
+            restartComponentNow (flags);
+    }
+
+    // Quorin: flushes from the message thread, which is the host's UI thread once the host gave
+    // its run loop (elsewhere the flush finds it is not and leaves the reports waiting).
+    struct HostReportPoster : private AsyncUpdater
+    {
+        explicit HostReportPoster (JuceVST3EditController& ownerIn) : owner (ownerIn) {}
+        ~HostReportPoster() override { cancelPendingUpdate(); }
+
+        using AsyncUpdater::triggerAsyncUpdate;
+
+    private:
+        void handleAsyncUpdate() override { owner.flushHostReports(); }
+
+        JuceVST3EditController& owner;
+    };
+
     std::shared_ptr<ControllerReports> controllerReports;
+    std::atomic<std::thread::id> hostUiThread { std::this_thread::get_id() };
+    std::atomic<bool> inControllerStateCall { false }; // hosts may load a state on another thread
+    bool flushingHostReports = false; // host's UI thread only
+    std::unique_ptr<std::atomic<bool>[]> hostReportPending;
+    int numHostReports = 0;
+    std::atomic<int32> pendingHostRestarts { 0 };
+    HostReportPoster hostReportPoster { *this };
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -637,9 +786,86 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
 [=[
             lastLatencySamples = pluginInstance->getLatencySamples();
 
+            // Quorin: a pending-report flag per parameter, made before any report can arrive.
+            numHostReports = audioProcessor->getParamIDs().size();
+            hostReportPending = std::make_unique<std::atomic<bool>[]> ((size_t) numHostReports);
+
             // Quorin: the processor's reports arrive through its relay (ControllerReports).
             controllerReports = audioProcessor->getControllerReports();
             controllerReports->attach (this);
+]=])
+
+    # Gestures and changes reach the handler on the host's UI thread only (see above).
+    quorin_juce_client_edit(${wrapper}
+[=[
+    void beginGesture (Vst::ParamID vstParamId)
+    {
+        if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread()
+            && gesturesBegunForHost.insert (vstParamId).second)
+            beginEdit (vstParamId);
+    }
+
+    void endGesture (Vst::ParamID vstParamId)
+    {
+        if (MessageManager::getInstance()->isThisTheMessageThread() && gesturesBegunForHost.erase (vstParamId) > 0)
+            endEdit (vstParamId);
+    }
+
+    void paramChanged (Steinberg::int32 parameterIndex, Vst::ParamID vstParamId, double newValue)
+    {
+        if (inParameterChangedCallback || inSetState)
+            return;
+
+        if (MessageManager::getInstance()->isThisTheMessageThread())
+        {
+            // NB: Cubase has problems if performEdit is called without setParamNormalized
+            EditController::setParamNormalized (vstParamId, newValue);
+            performEdit (vstParamId, newValue);
+        }
+        else
+        {
+            audioProcessor->setParameterValue (parameterIndex, (float) newValue);
+        }
+    }
+]=]
+[=[
+    void beginGesture (Vst::ParamID vstParamId)
+    {
+        // Quorin: the host's UI thread only; a change off it is reported inside a gesture of its own.
+        if (mayCallHost() && gesturesBegunForHost.insert (vstParamId).second)
+        {
+            flushHostReports();
+            beginEdit (vstParamId);
+        }
+    }
+
+    void endGesture (Vst::ParamID vstParamId)
+    {
+        if (std::this_thread::get_id() == hostUiThread.load() && gesturesBegunForHost.erase (vstParamId) > 0)
+            endEdit (vstParamId);
+    }
+
+    void paramChanged (Steinberg::int32 parameterIndex, Vst::ParamID vstParamId, double newValue)
+    {
+        if (inParameterChangedCallback || inSetState)
+            return;
+
+        // Quorin: on the host's UI thread at once; elsewhere in the next block's output parameter
+        // changes, and to the handler from the host's UI thread later.
+        if (mayCallHost())
+        {
+            flushHostReports();
+
+            // NB: Cubase has problems if performEdit is called without setParamNormalized
+            EditController::setParamNormalized (vstParamId, newValue);
+            performEdit (vstParamId, newValue);
+        }
+        else
+        {
+            audioProcessor->setParameterValue (parameterIndex, (float) newValue);
+            queueHostReport (parameterIndex);
+        }
+    }
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -650,8 +876,16 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
 [=[
     void restartComponentOnMessageThread (int32 flags) override
     {
-        // Quorin: a restart on the message thread calls the handler like a report does.
-        deliverReport ([&] { restartComponentNow (flags); });
+        // Quorin: asked on the host's UI thread only; elsewhere the request waits for it.
+        if (mayCallHost())
+        {
+            flushHostReports();
+            restartComponentNow (flags);
+            return;
+        }
+
+        pendingHostRestarts.fetch_or (flags);
+        hostReportPoster.triggerAsyncUpdate();
     }
 
     void restartComponentNow (int32 flags)

@@ -250,16 +250,30 @@ float HeadlessHost::getParameter(int index) const
     return p != nullptr ? p->getValue() : 0.0f;
 }
 
-bool HeadlessHost::waitForChange(int index, float from, int timeoutMs) const
+bool HeadlessHost::waitForChange(int index, float from, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)juce::jmax(0, timeoutMs);
     while (getParameter(index) == from)
     {
         if (juce::Time::getMillisecondCounter() >= end)
             return false;
+        playSilentBlock();
         juce::Thread::sleep(1);
     }
     return true;
+}
+
+void HeadlessHost::playSilentBlock()
+{
+    if (instance == nullptr)
+        return;
+    if (preparedBlockSize <= 0)
+        prepare(48000.0, 512);
+    juce::AudioBuffer<float> block(juce::jmax(2, juce::jmax(numInputChannels(), numOutputChannels())),
+                                   preparedBlockSize);
+    block.clear();
+    juce::MidiBuffer midi;
+    instance->processBlock(block, midi);
 }
 
 juce::String HeadlessHost::getParameterText(int index) const

@@ -106,9 +106,13 @@ public:
     std::optional<float> setParameterText(int index, const juce::String& text);
     std::optional<float> setParameterText(const juce::String& nameOrId, const juce::String& text);
     float getParameter(int index) const;
-    /** Waits up to timeoutMs for the parameter to leave `from`: values the plug-in derives and
-        reports arrive from its own message thread. True once it has. */
-    bool waitForChange(int index, float from, int timeoutMs = 2000) const;
+    /** Waits up to timeoutMs for the parameter to leave `from`, processing silence meanwhile as a
+        running host does: values the plug-in derives on its own reach the host with the blocks
+        (as output parameter changes, which JUCE's hosting passes to the plug-in's controller on
+        this thread) and are reported there. True once it has. */
+    bool waitForChange(int index, float from, int timeoutMs = 2000);
+    /** Processes one block of silence between renders, as a running host does. */
+    void playSilentBlock();
     juce::String getParameterText(int index) const;
     /** The plug-in's text for any normalised value of the parameter, as an automation lane shows it. */
     juce::String textForValue(int index, float normalisedValue) const;

@@ -2,17 +2,21 @@
 
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivsthostapplication.h>
 #include <pluginterfaces/vst/ivstmessage.h>
+#include <pluginterfaces/vst/ivstmidicontrollers.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include <dlfcn.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -232,9 +236,14 @@ public:
     {
         return handle([](Vst3HostRequests& r) { ++r.edits; });
     }
-    tresult PLUGIN_API performEdit(Vst::ParamID, Vst::ParamValue) override
+    tresult PLUGIN_API performEdit(Vst::ParamID id, Vst::ParamValue value) override
     {
-        return handle([](Vst3HostRequests& r) { ++r.edits; });
+        return handle([](Vst3HostRequests& r) { ++r.edits; },
+                      [this, id, value]
+                      {
+                          if (onEdit)
+                              onEdit(id, value);
+                      });
     }
     tresult PLUGIN_API endEdit(Vst::ParamID) override
     {
@@ -272,6 +281,30 @@ public:
             stateLock.unlock();
     }
 
+    /** What the host's controls do on the plug-in's performEdit; set before the plug-in loads. */
+    std::function<void(Vst::ParamID, Vst::ParamValue)> onEdit;
+
+    void setForeignCallBound(int milliseconds)
+    {
+        const std::lock_guard<std::mutex> guard(foreignLock);
+        foreignBoundMs = milliseconds;
+    }
+
+    int getWaitingForeignCalls() const
+    {
+        const std::lock_guard<std::mutex> guard(foreignLock);
+        return waitingForeign;
+    }
+
+    void runUiThreadCalls()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(foreignLock);
+            ++uiTurns;
+        }
+        uiTurnTaken.notify_all();
+    }
+
     /** The thread that stands for the host's UI thread from now on. */
     void setHostThread(std::thread::id thread)
     {
@@ -286,10 +319,31 @@ public:
     }
 
 private:
+    /** A call off the UI thread, in a host that passes it to its UI thread and waits for that. */
+    void waitForUiThread()
+    {
+        std::unique_lock<std::mutex> guard(foreignLock);
+        if (foreignBoundMs <= 0)
+            return;
+        ++waitingForeign;
+        const auto turn = uiTurns;
+        const bool ran = uiTurnTaken.wait_for(guard, std::chrono::milliseconds(foreignBoundMs),
+                                              [&] { return uiTurns != turn; });
+        --waitingForeign;
+        guard.unlock();
+        if (!ran)
+        {
+            const std::lock_guard<std::mutex> record(recordLock);
+            ++requests.gaveUpWaiting;
+        }
+    }
+
     template <typename Record, typename Action = void (*)()>
     tresult handle(
         Record&& record, Action&& action = [] {})
     {
+        if (std::this_thread::get_id() != getHostThread())
+            waitForUiThread();
         const bool taken = stateLock.lock();
         {
             const std::lock_guard<std::mutex> guard(recordLock);
@@ -305,11 +359,129 @@ private:
         return kResultOk;
     }
 
+    std::thread::id getHostThread() const
+    {
+        const std::lock_guard<std::mutex> guard(recordLock);
+        return hostThread;
+    }
+
     HostStateLock& stateLock;
     std::function<void()> onValuesChanged;
+    mutable std::mutex foreignLock;
+    std::condition_variable uiTurnTaken;
+    int foreignBoundMs = 0, waitingForeign = 0;
+    juce::uint64 uiTurns = 0;
     mutable std::mutex recordLock;
     Vst3HostRequests requests;
     std::thread::id hostThread = std::this_thread::get_id();
+};
+
+/** The host's frame around a plug-in's view, with the host's run loop, as Linux hosts give it:
+    the plug-in's file descriptors and timers, run on the UI thread by run(). */
+class HostFrame : public IPlugFrame, public Linux::IRunLoop
+{
+public:
+    virtual ~HostFrame() = default;
+
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        if (std::memcmp(iid, FUnknown::iid.toTUID(), sizeof(TUID)) == 0 ||
+            std::memcmp(iid, IPlugFrame::iid.toTUID(), sizeof(TUID)) == 0)
+        {
+            *obj = static_cast<IPlugFrame*>(this);
+            return kResultOk;
+        }
+        if (std::memcmp(iid, Linux::IRunLoop::iid.toTUID(), sizeof(TUID)) == 0)
+        {
+            *obj = static_cast<Linux::IRunLoop*>(this);
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
+    {
+        if (view == nullptr || newSize == nullptr)
+            return kInvalidArgument;
+        return view->onSize(newSize);
+    }
+
+    tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
+    {
+        handlers.emplace_back(handler, fd);
+        return kResultOk;
+    }
+    tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override
+    {
+        handlers.erase(std::remove_if(handlers.begin(), handlers.end(),
+                                      [handler](const auto& h) { return h.first == handler; }),
+                       handlers.end());
+        return kResultOk;
+    }
+    tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler,
+                                     Linux::TimerInterval milliseconds) override
+    {
+        timers.push_back({handler, juce::jmax((Linux::TimerInterval)1, milliseconds), now() + milliseconds});
+        return kResultOk;
+    }
+    tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler* handler) override
+    {
+        timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                    [handler](const auto& t) { return t.handler == handler; }),
+                     timers.end());
+        return kResultOk;
+    }
+
+    /** One turn of the run loop: each ready descriptor's handler, then each timer that is due. */
+    void run()
+    {
+        const auto ready = handlers;
+        for (const auto& [handler, fd] : ready)
+        {
+            for (int turn = 0; turn < 64 && isRegistered(handler, fd) && isReadable(fd); ++turn)
+                handler->onFDIsSet(fd);
+        }
+        const auto due = timers;
+        for (const auto& timer : due)
+        {
+            if (timer.next > now())
+                continue;
+            const auto found = std::find_if(timers.begin(), timers.end(),
+                                            [&](const auto& t) { return t.handler == timer.handler; });
+            if (found == timers.end())
+                continue;
+            found->next = now() + found->interval;
+            timer.handler->onTimer();
+        }
+    }
+
+    bool isEmpty() const { return handlers.empty() && timers.empty(); }
+
+private:
+    struct Timer
+    {
+        Linux::ITimerHandler* handler;
+        Linux::TimerInterval interval, next;
+    };
+
+    static Linux::TimerInterval now() { return (Linux::TimerInterval)juce::Time::getMillisecondCounter(); }
+
+    static bool isReadable(int fd)
+    {
+        pollfd entry{fd, POLLIN, 0};
+        return poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN) != 0;
+    }
+
+    bool isRegistered(Linux::IEventHandler* handler, int fd) const
+    {
+        return std::find(handlers.begin(), handlers.end(), std::make_pair(handler, fd)) != handlers.end();
+    }
+
+    std::vector<std::pair<Linux::IEventHandler*, int>> handlers;
+    std::vector<Timer> timers;
 };
 
 template <typename Interface> void releaseAndForget(Interface*& object)
@@ -330,9 +502,20 @@ template <typename Interface> Interface* queryFrom(FUnknown* object)
 
 struct Vst3InterfaceHost::Impl
 {
+    Impl()
+    {
+        componentHandler.onEdit = [this](Vst::ParamID id, Vst::ParamValue value) { setShown(id, value); };
+    }
+
     ~Impl() { unload(); }
 
-    juce::String load(const juce::File& bundle, double sampleRate, int blockSize)
+    void setShown(unsigned id, double value)
+    {
+        const std::lock_guard<std::mutex> guard(shownLock);
+        shownValues[id] = value;
+    }
+
+    juce::String load(const juce::File& bundle, double sampleRate, int blockSize, bool handStateToController)
     {
         unload();
         componentHandler.setHostThread(std::this_thread::get_id());
@@ -394,8 +577,8 @@ struct Vst3InterfaceHost::Impl
         controllerConnection->connect(componentConnection);
         controller->setComponentHandler(&componentHandler);
 
-        // As a host does on opening: the controller starts from the component's state.
-        if (!setControllerComponentState(getComponentState()))
+        // As a host does on opening a session: the controller starts from the component's state.
+        if (handStateToController && !setControllerComponentState(getComponentState()))
             return "the controller refuses the component's state";
         componentHandler.setValueRefresh([this] { refreshShownValues(); });
         refreshShownValues();
@@ -412,8 +595,39 @@ struct Vst3InterfaceHost::Impl
         return {};
     }
 
+    bool openEditor(unsigned long parentWindow)
+    {
+        closeEditor();
+        if (controller == nullptr)
+            return false;
+        view = controller->createView(Vst::ViewType::kEditor);
+        if (view == nullptr)
+            return false;
+        if (view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue ||
+            view->setFrame(&frame) != kResultOk ||
+            view->attached(reinterpret_cast<void*>(parentWindow), kPlatformTypeX11EmbedWindowID) != kResultOk)
+        {
+            closeEditor();
+            return false;
+        }
+        attached = true;
+        return true;
+    }
+
+    void closeEditor()
+    {
+        if (view == nullptr)
+            return;
+        if (attached)
+            view->removed();
+        attached = false;
+        view->setFrame(nullptr);
+        releaseAndForget(view);
+    }
+
     void unload()
     {
+        closeEditor();
         if (component != nullptr && active)
             component->setActive(false);
         active = false;
@@ -482,6 +696,9 @@ struct Vst3InterfaceHost::Impl
     bool active = false;
     int maxBlockSize = 0;
     HostApplication hostApplication;
+    HostFrame frame;
+    IPlugView* view = nullptr;
+    bool attached = false;
     HostStateLock stateLock;
     ComponentHandler componentHandler{stateLock};
     mutable std::mutex shownLock;
@@ -498,9 +715,10 @@ Vst3InterfaceHost::Vst3InterfaceHost() : impl(std::make_unique<Impl>()) {}
 
 Vst3InterfaceHost::~Vst3InterfaceHost() = default;
 
-juce::String Vst3InterfaceHost::load(const juce::File& bundle, double sampleRate, int blockSize)
+juce::String Vst3InterfaceHost::load(const juce::File& bundle, double sampleRate, int blockSize,
+                                     bool handStateToController)
 {
-    return impl->load(bundle, sampleRate, blockSize);
+    return impl->load(bundle, sampleRate, blockSize, handStateToController);
 }
 
 void Vst3InterfaceHost::unload()
@@ -539,6 +757,18 @@ std::optional<unsigned> Vst3InterfaceHost::findProgramChange() const
     return std::nullopt;
 }
 
+std::optional<unsigned> Vst3InterfaceHost::findMidiControllerParameter(int channel, int controller) const
+{
+    auto* mapping = queryFrom<Vst::IMidiMapping>(impl->controller);
+    if (mapping == nullptr)
+        return std::nullopt;
+    Vst::ParamID id = 0;
+    const auto found =
+        mapping->getMidiControllerAssignment(0, (int16)channel, (Vst::CtrlNumber)controller, id);
+    mapping->release();
+    return found == kResultOk ? std::optional<unsigned>(id) : std::nullopt;
+}
+
 juce::StringArray Vst3InterfaceHost::getRootProgramNames() const
 {
     auto* units = queryFrom<Vst::IUnitInfo>(impl->controller);
@@ -570,7 +800,10 @@ juce::StringArray Vst3InterfaceHost::getRootProgramNames() const
 
 bool Vst3InterfaceHost::setParamNormalized(unsigned id, double normalised)
 {
-    return impl->controller != nullptr && impl->controller->setParamNormalized(id, normalised) == kResultOk;
+    if (impl->controller == nullptr)
+        return false;
+    impl->setShown(id, normalised);
+    return impl->controller->setParamNormalized(id, normalised) == kResultOk;
 }
 
 std::optional<unsigned> Vst3InterfaceHost::findBypass() const
@@ -637,6 +870,20 @@ bool Vst3InterfaceHost::processAt(const std::vector<std::pair<Vst3ParamChange, i
     impl->processor->setProcessing(true);
     const auto result = impl->processor->process(data);
     impl->processor->setProcessing(false);
+
+    for (const auto& [change, offset] : changesAtOffsets)
+        impl->setShown(change.first, change.second);
+    // The plug-in's own changes: the host's controls follow them, and the controller hears them.
+    std::vector<Vst3ParamChange> fromPlugin;
+    for (const auto& queue : outputChanges.queues)
+        if (!queue->points.empty())
+            fromPlugin.emplace_back(queue->id, queue->points.back().second);
+    for (const auto& [id, value] : fromPlugin)
+    {
+        impl->setShown(id, value);
+        if (impl->controller != nullptr)
+            impl->controller->setParamNormalized(id, value);
+    }
     return result == kResultOk;
 }
 
@@ -685,5 +932,36 @@ double Vst3InterfaceHost::getShownValue(unsigned id) const
 Vst3HostRequests Vst3InterfaceHost::getHostRequests() const
 {
     return impl->componentHandler.getRequests();
+}
+
+void Vst3InterfaceHost::waitForUiThreadOnForeignCalls(int boundMilliseconds)
+{
+    impl->componentHandler.setForeignCallBound(boundMilliseconds);
+}
+
+int Vst3InterfaceHost::getWaitingForeignCalls() const
+{
+    return impl->componentHandler.getWaitingForeignCalls();
+}
+
+void Vst3InterfaceHost::runUiThreadCalls()
+{
+    impl->componentHandler.runUiThreadCalls();
+    impl->frame.run();
+}
+
+bool Vst3InterfaceHost::openEditor(unsigned long parentWindow)
+{
+    return impl->openEditor(parentWindow);
+}
+
+void Vst3InterfaceHost::closeEditor()
+{
+    impl->closeEditor();
+}
+
+bool Vst3InterfaceHost::usesRunLoop() const
+{
+    return !impl->frame.isEmpty();
 }
 } // namespace quorin::host

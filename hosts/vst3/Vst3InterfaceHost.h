@@ -36,6 +36,8 @@ struct Vst3HostRequests
     /** Requests made on a thread other than the one that loaded the plug-in, the host's UI thread,
         where VST3 wants them (JUCE's hosts assert elsewhere). */
     int offHostThread = 0;
+    /** Of those, the ones that gave up waiting for the UI thread (see waitForUiThreadOnForeignCalls). */
+    int gaveUpWaiting = 0;
 };
 
 /** A parameter change for one block: VST3 parameter ID and normalised value. */
@@ -54,8 +56,11 @@ public:
     Vst3InterfaceHost();
     ~Vst3InterfaceHost();
 
-    /** Loads the bundle and activates a stereo instance; returns an error text, empty on success. */
-    juce::String load(const juce::File& bundle, double sampleRate = 48000.0, int blockSize = 256);
+    /** Loads the bundle and activates a stereo instance; returns an error text, empty on success.
+        Unless told not to, the controller first gets the component's state, as hosts do when they
+        open a session; a fresh instance in some hosts gets none and shows the controller's values. */
+    juce::String load(const juce::File& bundle, double sampleRate = 48000.0, int blockSize = 256,
+                      bool handStateToController = true);
     void unload();
 
     int getParameterCount() const;
@@ -64,10 +69,13 @@ public:
     std::optional<unsigned> findBypass() const;
     /** The ID of the parameter flagged as the program change (kIsProgramChange), if any. */
     std::optional<unsigned> findProgramChange() const;
+    /** The parameter that carries a MIDI controller of the first event bus (IMidiMapping), as
+        hosts send controllers to a VST3 plug-in; channel 0 to 15. */
+    std::optional<unsigned> findMidiControllerParameter(int channel, int controller) const;
     /** The names in the root unit's program list (IUnitInfo), which hosts show as the plug-in's
         programs; empty without one. */
     juce::StringArray getRootProgramNames() const;
-    /** IEditController::setParamNormalized, on the calling thread. */
+    /** IEditController::setParamNormalized, on the calling thread; the host then shows the value. */
     bool setParamNormalized(unsigned id, double normalised);
     /** IEditController::getParamNormalized. */
     double getParamNormalized(unsigned id) const;
@@ -75,7 +83,9 @@ public:
     juce::String getParamStringByValue(unsigned id, double normalised) const;
 
     /** One block of silence between setProcessing (true) and setProcessing (false), with these
-        changes at its first sample. Returns the process call's result, true for kResultOk. */
+        changes at its first sample. Returns the process call's result, true for kResultOk. The
+        host shows the values it sends and the plug-in's output parameter changes, and hands the
+        latter to the controller afterwards on the calling thread, as hosts pass them on. */
     bool process(const std::vector<Vst3ParamChange>& changes);
     /** The same with each change at its own sample offset within the block. */
     bool processAt(const std::vector<std::pair<Vst3ParamChange, int>>& changesAtOffsets);
@@ -95,8 +105,27 @@ public:
     bool loadPresetUnderStateLock(const juce::MemoryBlock& state);
     /** The normalised value the host's controls show for a parameter, -1 for an unknown ID: read
         from the controller at load, after a state load as above, and on a request to re-read
-        the values (kParamValuesChanged), when the host then gets its lock. */
+        the values (kParamValuesChanged), when the host then gets its lock; set by the plug-in's
+        performEdit, its output parameter changes and the host's own changes. */
     double getShownValue(unsigned id) const;
+    /** From now on a request of the component handler made off the UI thread waits, as in hosts
+        that pass such calls to their UI thread, until the UI thread runs it (runUiThreadCalls) or
+        the bound passes; then it gives up (counted in gaveUpWaiting). */
+    void waitForUiThreadOnForeignCalls(int boundMilliseconds);
+    /** Requests of other threads waiting for the UI thread now. */
+    int getWaitingForeignCalls() const;
+    /** Runs the waiting requests of other threads and, while an editor is open, the host's run
+        loop (the plug-in's file descriptors and timers); call it on the UI thread. */
+    void runUiThreadCalls();
+
+    /** Opens the plug-in's editor in an X11 window, as Linux hosts do: the view gets the host's
+        frame, which gives the plug-in the host's run loop (runUiThreadCalls drives it). False when
+        the plug-in has no such view. */
+    bool openEditor(unsigned long parentWindow);
+    /** Removes and releases the editor, if open. */
+    void closeEditor();
+    /** Whether the plug-in has file descriptors or timers in the host's run loop. */
+    bool usesRunLoop() const;
     /** What the plug-in asked of the host so far (from any thread). */
     Vst3HostRequests getHostRequests() const;
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 /** Puts both delays in free time. Leaving sync moves a side's free time to its note's length, and
-    the plug-in reports that value from its own message thread: it is awaited, since a report
+    that value reaches the host with the blocks processed after it: it is awaited, since a report
     landing after a time the test sets next would undo that time. */
 inline void freeBothTimes(quorin::host::HeadlessHost& host)
 {

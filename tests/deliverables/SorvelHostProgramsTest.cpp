@@ -209,6 +209,8 @@ protected:
         {
             if (std::abs(host.getParamNormalized(outputGain) - expected) < 1.0e-4)
                 return true;
+            // The host keeps processing: the plug-in's own changes reach the controller with the blocks.
+            host.process({});
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;

@@ -144,9 +144,13 @@ TEST_F(SorvelHostSync, aLearntControllerMovesTheHostsParametersAsAKnobDoes)
     renderMidi({{0.01, juce::MidiMessage::controllerEvent(1, 20, 127)},
                 {0.01, juce::MidiMessage::controllerEvent(1, 21, 64)}});
 
+    // The host keeps processing: what the plug-in changed itself reaches it with the blocks.
     const double time = 64.0 / 127.0, synced = 9.0 / 17.0;
     const auto follows = [&]
-    { return near(host.getParameter(gain), 1.0) && near(host.getParameter(syncedRight), synced); };
+    {
+        host.playSilentBlock();
+        return near(host.getParameter(gain), 1.0) && near(host.getParameter(syncedRight), synced);
+    };
     ASSERT_TRUE(quorin::test::pumpUntil(follows, 5000))
         << "the host kept gain " << host.getParameter(gain) << ", synced right "
         << host.getParameter(syncedRight);
@@ -189,9 +193,12 @@ TEST_F(SorvelHostSync, theHostDeletesThePluginWhileItReportsWhatALearntControlle
             buffer.clear();
             other.plugin()->processBlock(buffer, midi);
         };
-        play(127);
-        ASSERT_TRUE(quorin::test::pumpUntil([&] { return near(other.getParameter(gain), 1.0); }, 5000))
-            << "the host heard the controller";
+        const auto heard = [&]
+        {
+            play(127);
+            return near(other.getParameter(gain), 1.0);
+        };
+        ASSERT_TRUE(quorin::test::pumpUntil(heard, 5000)) << "the host heard the controller";
         for (int block = 0; block < 20; ++block)
         {
             play(block % 2 == 0 ? 0 : 127);
@@ -231,7 +238,10 @@ TEST_F(SorvelHostSync, aMidiProgramChangeMovesTheHostsParameters)
     renderMidi({{0.01, juce::MidiMessage::programChange(1, 1)}});
 
     const auto follows = [&]
-    { return near(host.getParameter(gain), 0.75) && near(host.getParameter(filterType), 2.0 / 3.0); };
+    {
+        host.playSilentBlock();
+        return near(host.getParameter(gain), 0.75) && near(host.getParameter(filterType), 2.0 / 3.0);
+    };
     ASSERT_TRUE(quorin::test::pumpUntil(follows, 5000)) << "the host kept " << host.getParameter(gain);
     EXPECT_EQ(savedValue("outputGain"), 6.0);
     EXPECT_TRUE(log.sawChange(gain, false));
