@@ -5,7 +5,8 @@
 // difference) and the fastest run by place in its pair ("first_ms", "second_ms"): where the time
 // follows the place, not the block, it is the memory the host's own copies take, not the plug-in.
 // "spread_ms" is the widest gap between the fastest and slowest run of one block: a difference
-// between the blocks within it is the machine's noise.
+// between the blocks within it is the machine's noise. "extra_cpu_ms" compares the fastest runs
+// by this thread's CPU time, which the other work on a shared machine disturbs less.
 // The stages a host goes through:
 //   Host          JUCE's hosting, as a JUCE-based host restores a session (HeadlessHost::setState):
 //                 its wrapping of the block, then the component's and the controller's calls;
@@ -30,7 +31,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -73,11 +76,22 @@ OversizedBlocks makeOversizedBlocks(quorin::host::HeadlessHost& host)
     return blocks;
 }
 
-double stateBenchmarkMs(const std::function<void()>& call)
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double)now.tv_sec * 1000.0 + (double)now.tv_nsec / 1.0e6;
+}
+
+/** Wall and CPU milliseconds of this thread for one call. */
+std::pair<double, double> stateBenchmarkMs(const std::function<void()>& call)
 {
     const auto start = juce::Time::getHighResolutionTicks();
+    const auto cpuStart = threadCpuMs();
     call();
-    return juce::Time::highResolutionTicksToSeconds(juce::Time::getHighResolutionTicks() - start) * 1000.0;
+    const auto cpu = threadCpuMs() - cpuStart;
+    return {juce::Time::highResolutionTicksToSeconds(juce::Time::getHighResolutionTicks() - start) * 1000.0,
+            cpu};
 }
 
 /** Runs the stage on both blocks in pairs of alternating order; reports the fastest runs. */
@@ -90,6 +104,7 @@ void runBothBlocks(benchmark::State& state, const OversizedBlocks& blocks,
         return;
     }
     double overMs = 1e9, magicMs = 1e9, firstMs = 1e9, secondMs = 1e9, overSlowest = 0.0, magicSlowest = 0.0;
+    double overCpuMs = 1e9, magicCpuMs = 1e9;
     for (auto _ : state)
     {
         double total = 0.0;
@@ -98,7 +113,9 @@ void runBothBlocks(benchmark::State& state, const OversizedBlocks& blocks,
             for (int place = 0; place < 2; ++place)
             {
                 const bool over = (pair + place) % 2 == 0;
-                const auto ms = stateBenchmarkMs([&] { stage(over ? blocks.over : blocks.magic); });
+                const auto [ms, cpuMs] = stateBenchmarkMs([&] { stage(over ? blocks.over : blocks.magic); });
+                auto& cpuByBlock = over ? overCpuMs : magicCpuMs;
+                cpuByBlock = std::min(cpuByBlock, cpuMs);
                 auto& byBlock = over ? overMs : magicMs;
                 auto& byPlace = place == 0 ? firstMs : secondMs;
                 byBlock = std::min(byBlock, ms);
@@ -117,6 +134,7 @@ void runBothBlocks(benchmark::State& state, const OversizedBlocks& blocks,
     state.counters["first_ms"] = firstMs;
     state.counters["second_ms"] = secondMs;
     state.counters["spread_ms"] = std::max(overSlowest - overMs, magicSlowest - magicMs);
+    state.counters["extra_cpu_ms"] = overCpuMs - magicCpuMs;
 }
 
 /** The bundle loaded in JUCE's hosting, and the two blocks grown from its fresh state. */
