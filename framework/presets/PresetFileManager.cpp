@@ -62,9 +62,9 @@ PresetFileManager::LoadPresetFileAction::LoadPresetFileAction(PresetFileManager*
 bool PresetFileManager::LoadPresetFileAction::perform()
 {
     bool applied = false;
-    if (manager->wouldLoad(file))
-        if (auto xml = SafeXml::parse(file))
-            applied = manager->applyState(*xml, file);
+    if (!samePath(file, manager->lockedCurrentFile()) || manager->dirty.load())
+        if (auto xml = manager->parseValidFile(file))
+            applied = manager->applyValidFile(*xml, file);
     manager->actionApplied = applied;
     return true;
 }
@@ -225,24 +225,23 @@ void PresetFileManager::addSections(juce::XmlElement& parent) const
 //==============================================================================
 bool PresetFileManager::isValidPresetFile(const juce::File& file) const
 {
+    return parseValidFile(file) != nullptr;
+}
+
+// The file is read once: a load takes its document from the same reading that found it valid.
+std::unique_ptr<juce::XmlElement> PresetFileManager::parseValidFile(const juce::File& file) const
+{
     if (file.getFullPathName().isEmpty() || !file.existsAsFile() || file.isHidden())
-        return false;
+        return nullptr;
     const bool hasExtension = file.hasFileExtension(extension);
-    const auto xml = parseDocumentOf(file, getStateTagName());
+    auto xml = parseDocumentOf(file, getStateTagName());
     if (xml == nullptr)
-        return false;
+        return nullptr;
     bool accepted = false;
     for (auto& manager : stateManagers)
         if (manager != nullptr && manager->canReadFrom(*xml))
             accepted = true;
-    return hasExtension || accepted;
-}
-
-std::unique_ptr<juce::XmlElement> PresetFileManager::parseValidFile(const juce::File& file) const
-{
-    if (!isValidPresetFile(file))
-        return nullptr;
-    return SafeXml::parse(file);
+    return hasExtension || accepted ? std::move(xml) : nullptr;
 }
 
 // Older files carry author and description on the first section instead of the root.
@@ -435,13 +434,6 @@ void PresetFileManager::setUserFolder(const juce::File& folder)
 }
 
 //==============================================================================
-bool PresetFileManager::wouldLoad(const juce::File& file) const
-{
-    if (!isValidPresetFile(file))
-        return false;
-    return !samePath(file, lockedCurrentFile()) || dirty.load();
-}
-
 bool PresetFileManager::loadPresetFile(const juce::File& file, juce::UndoManager* undoManagerToUse)
 {
     if (undoManagerToUse != nullptr && !isMessageThread())
@@ -463,15 +455,15 @@ bool PresetFileManager::loadPresetFile(const juce::File& file, juce::UndoManager
 
 bool PresetFileManager::loadPresetFileNow(const juce::File& file, juce::UndoManager* undoManagerToUse)
 {
-    if (!isValidPresetFile(file))
-        return false;
     if (samePath(file, lockedCurrentFile()) && !dirty.load())
         return false;
     if (undoManagerToUse == nullptr)
     {
-        const auto xml = SafeXml::parse(file);
-        return xml != nullptr && applyState(*xml, file);
+        const auto xml = parseValidFile(file);
+        return xml != nullptr && applyValidFile(*xml, file);
     }
+    if (!isValidPresetFile(file))
+        return false;
     undoManagerToUse->beginNewTransaction({});
     auto action = std::make_unique<LoadPresetFileAction>(this, file);
     writeState(action->state);
@@ -481,6 +473,16 @@ bool PresetFileManager::loadPresetFileNow(const juce::File& file, juce::UndoMana
 }
 
 bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File& file)
+{
+    return applyState(xml, file, file.getFullPathName().isNotEmpty() && isValidPresetFile(file));
+}
+
+bool PresetFileManager::applyValidFile(const juce::XmlElement& xml, const juce::File& file)
+{
+    return applyState(xml, file, true);
+}
+
+bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File& file, bool fileIsValid)
 {
     if (applyStateHook)
         applyStateHook(xml, file);
@@ -517,7 +519,7 @@ bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File
     description = getDescription(xml);
     author = getAuthor(xml);
 
-    if (file.getFullPathName().isNotEmpty() && isValidPresetFile(file))
+    if (fileIsValid)
     {
         setCurrentFile(file);
         recentFiles.addFile(file);

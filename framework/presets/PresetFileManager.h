@@ -215,10 +215,13 @@ private:
     juce::File resolveLegacyPath(juce::String path) const;
     bool readSections(const juce::XmlElement& xml);
     void addSections(juce::XmlElement& parent) const;
+    /** The document of a valid preset file, or null: isValidPresetFile with one reading. */
     std::unique_ptr<juce::XmlElement> parseValidFile(const juce::File& file) const;
+    /** applyState, with whether the file is a valid preset known already. */
+    bool applyState(const juce::XmlElement& xml, const juce::File& file, bool fileIsValid);
+    bool applyValidFile(const juce::XmlElement& xml, const juce::File& file);
     juce::String getPresetAttribute(const juce::XmlElement& xml, const juce::String& name) const;
     bool loadPresetFileNow(const juce::File& file, juce::UndoManager* undoManager);
-    bool wouldLoad(const juce::File& file) const;
     enum Root
     {
         factoryRoot,
