@@ -213,7 +213,8 @@ void SavePresetComponent::save()
     const auto file = bankFolder.getChildFile(name + presetManager.getFileExtension());
     if (name.isEmpty() || file.getParentDirectory() != bankFolder)
     {
-        showPage(saveFailedPage);
+        showPage(saveFailedPage,
+                 TRANS("Nothing of the name can be used for a file: please type another one."));
         return;
     }
     if (file.exists())
