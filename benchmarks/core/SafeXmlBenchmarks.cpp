@@ -21,7 +21,7 @@ juce::String scriptText(std::initializer_list<juce::juce_wchar> codePoints, int 
     const std::vector<juce::juce_wchar> points(codePoints);
     for (int i = 0; i < length; ++i)
         characters.push_back(lineBreaks && i % 60 == 59 ? (juce::juce_wchar)'\n'
-                                                         : points[(size_t)i % points.size()]);
+                                                        : points[(size_t)i % points.size()]);
     characters.push_back(0);
     return juce::String(juce::CharPointer_UTF32(characters.data()));
 }
@@ -31,10 +31,14 @@ juce::String description(int script)
     constexpr int length = 20000;
     switch (script)
     {
-        case 0: return scriptText({0x3042, 0x3044, 0x3046, 0x6F22, 0x5B57, 0x30AB}, length, false);
-        case 1: return scriptText({0x041F, 0x0440, 0x0438, 0x0432, 0x0435, 0x0442, 0x0020}, length, false);
-        case 2: return scriptText({0x03B1, 0x03B2, 0x03B3, 0x0020, 0x03A9}, length, true);
-        default: return scriptText({0x1F3B5, 0x1F600, '&', '"', '<', '\'', 0x2764}, length, true);
+        case 0:
+            return scriptText({0x3042, 0x3044, 0x3046, 0x6F22, 0x5B57, 0x30AB}, length, false);
+        case 1:
+            return scriptText({0x041F, 0x0440, 0x0438, 0x0432, 0x0435, 0x0442, 0x0020}, length, false);
+        case 2:
+            return scriptText({0x03B1, 0x03B2, 0x03B3, 0x0020, 0x03A9}, length, true);
+        default:
+            return scriptText({0x1F3B5, 0x1F600, '&', '"', '<', '\'', 0x2764}, length, true);
     }
 }
 
@@ -52,7 +56,8 @@ juce::XmlElement presetWith(const juce::String& text)
     return root;
 }
 
-void parseText(benchmark::State& state, const juce::String& text, bool expectRead, const juce::String& label = {})
+void parseText(benchmark::State& state, const juce::String& text, bool expectRead,
+               const juce::String& label = {})
 {
     for (auto _ : state)
     {
@@ -61,8 +66,9 @@ void parseText(benchmark::State& state, const juce::String& text, bool expectRea
             state.SkipWithError("read or refused otherwise than expected");
         benchmark::DoNotOptimize(xml);
     }
-    state.SetLabel((label + (label.isEmpty() ? "" : ", ") + juce::String(text.getNumBytesAsUTF8() / 1024) + " kB")
-                       .toRawUTF8());
+    state.SetLabel(
+        (label + (label.isEmpty() ? "" : ", ") + juce::String(text.getNumBytesAsUTF8() / 1024) + " kB")
+            .toRawUTF8());
 }
 
 void BM_PresetWrittenBefore(benchmark::State& state)
@@ -94,7 +100,8 @@ juce::String oneValueOf(const char* reference, size_t bytes = quorin::SafeXml::m
 {
     const auto fill = (int)((bytes - 16) / std::strlen(reference));
     const auto text = "<r v=\"" + juce::String::repeatedString(reference, fill) + "\"";
-    return text + juce::String::repeatedString(" ", (int)(bytes - 2 - (size_t)text.getNumBytesAsUTF8())) + "/>";
+    return text + juce::String::repeatedString(" ", (int)(bytes - 2 - (size_t)text.getNumBytesAsUTF8())) +
+           "/>";
 }
 
 juce::String lateValues(int elements)
@@ -116,13 +123,27 @@ void BM_HeaviestDocuments(benchmark::State& state)
 {
     switch (state.range(0))
     {
-        case 0: parseText(state, oneValueOf("&#12354;"), true); break;
-        case 1: parseText(state, oneValueOf("&#x1F3B5;"), true); break;
-        case 2: parseText(state, oneValueOf("&amp;"), true); break;
-        case 3: parseText(state, oneValueOf("x"), true); break;
-        case 4: parseText(state, lateValues(1), true); break;
-        case 5: parseText(state, lateValues(2), false); break;
-        default: parseText(state, oneValueOf("&#12354;", quorin::SafeXml::maxDocumentBytes + 1), false); break;
+        case 0:
+            parseText(state, oneValueOf("&#12354;"), true);
+            break;
+        case 1:
+            parseText(state, oneValueOf("&#x1F3B5;"), true);
+            break;
+        case 2:
+            parseText(state, oneValueOf("&amp;"), true);
+            break;
+        case 3:
+            parseText(state, oneValueOf("x"), true);
+            break;
+        case 4:
+            parseText(state, lateValues(1), true);
+            break;
+        case 5:
+            parseText(state, lateValues(2), false);
+            break;
+        default:
+            parseText(state, oneValueOf("&#12354;", quorin::SafeXml::maxDocumentBytes + 1), false);
+            break;
     }
 }
 BENCHMARK(BM_HeaviestDocuments)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);

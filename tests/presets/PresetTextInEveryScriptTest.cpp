@@ -16,7 +16,7 @@ juce::String scriptText(std::initializer_list<juce::juce_wchar> codePoints, int 
     const std::vector<juce::juce_wchar> points(codePoints);
     for (int i = 0; i < length; ++i)
         characters.push_back(lineBreaks && i % 60 == 59 ? (juce::juce_wchar)'\n'
-                                                         : points[(size_t)i % points.size()]);
+                                                        : points[(size_t)i % points.size()]);
     characters.push_back(0);
     return juce::String(juce::CharPointer_UTF32(characters.data()));
 }
@@ -93,8 +93,8 @@ TEST_F(PresetTextInEveryScript, PresetsEarlierVersionsWroteWithReferencesStillLo
     for (const auto& script : longDescriptions())
     {
         SCOPED_TRACE(script.name);
-        const auto file = writeWithReferences(user.getChildFile(juce::String(script.name) + ".bvpreset"),
-                                              script.text);
+        const auto file =
+            writeWithReferences(user.getChildFile(juce::String(script.name) + ".bvpreset"), script.text);
         ASSERT_TRUE(file.loadFileAsString().contains("&#")) << "written with references";
         presets.scanUserPresets();
         EXPECT_TRUE(presets.getUserPresets().contains(file.getFullPathName()));
@@ -192,9 +192,12 @@ TEST_F(PresetTextInEveryScript, RenamesAndBanksRefuseControlCharactersAndNamesTo
         bool renamed;
     };
     // Renamed back and forth, so every case starts from the same file.
-    const Case cases[] = {{"Two\nLines", false},          {"Tab\there", false},
-                          {juce::String("Bell\x07"), false}, {juce::String::charToString(0x85) + "x", false},
-                          {cjk(83), false},                  {"Two Lines", true},
+    const Case cases[] = {{"Two\nLines", false},
+                          {"Tab\there", false},
+                          {juce::String("Bell\x07"), false},
+                          {juce::String::charToString(0x85) + "x", false},
+                          {cjk(83), false},
+                          {"Two Lines", true},
                           {cjk(82), true}};
     for (const auto& c : cases)
     {
