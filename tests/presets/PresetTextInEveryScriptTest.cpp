@@ -2,6 +2,7 @@
 #include "tests/support/PresetTestSupport.h"
 #include "tests/support/StateTestProcessor.h"
 
+#include <string>
 #include <vector>
 
 using namespace quorin::test;
@@ -157,9 +158,21 @@ TEST_F(ScriptStateFixture, APresetWithALongDescriptionComesBackThroughHostProgra
     first.gain->setValue(-6.0, quorin::ChangeSource::widget);
     presets.setDescription(japanese);
     ASSERT_TRUE(presets.savePreset(file).wasOk());
+    // A MIDI-mapping preset with the same description, saved and loaded by the MIDI-mapping manager.
+    auto& midiPresets = *first.getMidiPresetFileManager();
+    const auto mapping = midiPresets.getUserFolder().getChildFile(
+        juce::String(juce::CharPointer_UTF8("\xe6\x97\xa5\xe6\x9c\xac.bvpreset")));
+    mapping.getParentDirectory().createDirectory();
+    midiPresets.setDescription(japanese);
+    ASSERT_TRUE(midiPresets.savePreset(mapping).wasOk());
+    midiPresets.setDescription({});
+    EXPECT_EQ(midiPresets.getPresetFileDescription(mapping), japanese);
+    EXPECT_EQ(midiPresets.getCurrentFile(), mapping);
+
     const auto state = first.getState();
     EXPECT_EQ(first.getState(), state) << "the same bytes again";
-    EXPECT_FALSE(state.toString().contains("&#")) << "the path outside ASCII as UTF-8";
+    const std::string bytes(static_cast<const char*>(state.getData()), state.getSize());
+    EXPECT_EQ(bytes.find("&#"), std::string::npos) << "the paths outside ASCII as UTF-8";
 
     // Another instance lists the preset as a host program and loads it when the host picks it.
     StateTestProcessor second;
