@@ -103,7 +103,7 @@ void SavePresetComponent::updatePageVisibility()
         child->setVisible(message);
 }
 
-void SavePresetComponent::showPage(int page)
+void SavePresetComponent::showPage(int page, const juce::String& reason)
 {
     currentPage = page;
     if (page == noBankPage)
@@ -116,8 +116,10 @@ void SavePresetComponent::showPage(int page)
     else if (page == saveFailedPage)
     {
         noBankLabel.setText(TRANS("The preset could not be saved!"), juce::dontSendNotification);
-        selectBankHintLabel.setText(TRANS("Please check that the bank folder can be written to, "
-                                          "or choose another bank or name."),
+        selectBankHintLabel.setText(reason.isNotEmpty()
+                                        ? reason
+                                        : TRANS("Please check that the bank folder can be "
+                                                "written to, or choose another bank or name."),
                                     juce::dontSendNotification);
     }
     updatePageVisibility();
@@ -142,7 +144,9 @@ juce::String SavePresetComponent::legaliseName(const juce::String& name)
 {
     // No separators are left, and no leading dot: a file or folder named so is hidden, and a name
     // of dots alone would leave the folder.
-    return juce::File::createLegalFileName(name.trim()).trimCharactersAtStart(". \t\r\n").trim();
+    return juce::File::createLegalFileName(PresetFileManager::replaceControlCharacters(name).trim())
+        .trimCharactersAtStart(". \t\r\n")
+        .trim();
 }
 
 bool SavePresetComponent::isInsideUserFolder(const juce::File& folder) const
@@ -173,7 +177,7 @@ void SavePresetComponent::openCreateBankPage()
 
 void SavePresetComponent::createBank(const juce::String& name)
 {
-    const auto legal = legaliseName(name);
+    const auto legal = PresetFileManager::fitToFileName(legaliseName(name), {}).trim();
     if (legal.isNotEmpty() && isInsideUserFolder(bankFolder))
     {
         const auto folder = bankFolder.getChildFile(legal);
@@ -202,11 +206,15 @@ void SavePresetComponent::save()
         showPage(noBankPage);
         return;
     }
-    const auto name = legaliseName(nameEditor.getText());
+    // Cut where the file name would pass the file system's limit: every name the form takes saves.
+    const auto name =
+        PresetFileManager::fitToFileName(legaliseName(nameEditor.getText()), presetManager.getFileExtension())
+            .trim();
     const auto file = bankFolder.getChildFile(name + presetManager.getFileExtension());
     if (name.isEmpty() || file.getParentDirectory() != bankFolder)
     {
-        showPage(saveFailedPage);
+        showPage(saveFailedPage,
+                 TRANS("Nothing of the name can be used for a file: please type another one."));
         return;
     }
     if (file.exists())
@@ -223,9 +231,10 @@ void SavePresetComponent::writePreset(const juce::File& file)
     // Written whole or not at all: no empty file is made first, so a failure leaves nothing behind.
     presetManager.setDescription(descriptionEditor.getText());
     presetManager.setAuthor(authorEditor.getText());
-    if (!presetManager.savePresetFile(file))
+    const auto saved = presetManager.savePreset(file);
+    if (saved.failed())
     {
-        showPage(saveFailedPage);
+        showPage(saveFailedPage, saved.getErrorMessage());
         return;
     }
     // The form opens next with the name the preset was saved under, not the text typed for it.

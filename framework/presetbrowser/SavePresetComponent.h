@@ -43,7 +43,8 @@ public:
     void cancelCreateBank() { hideCreateBankPage(); }
     void updatePageVisibility();
 
-    /** A preset name as a file name, or empty when nothing safe is left of it. */
+    /** A preset name as a file name, or empty when nothing safe is left of it: control characters
+        become spaces, and the name is cut to 128 characters. */
     static juce::String legaliseName(const juce::String& name);
     /** Red, green and blue multiplied and truncated, alpha kept: the form's and strip's shades. */
     static juce::Colour scaledRgb(juce::Colour colour, float factor);
@@ -86,7 +87,8 @@ private:
     void writePreset(const juce::File& file);
     /** Whether a folder is the user folder or lies inside it. */
     bool isInsideUserFolder(const juce::File& folder) const;
-    void showPage(int page);
+    /** The failure page says why, when the reason is given. */
+    void showPage(int page, const juce::String& reason = {});
     void notifyClosed();
     void animateStrip(juce::Rectangle<int> target);
     void fitMessageToTwoLines();

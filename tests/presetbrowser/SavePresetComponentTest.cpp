@@ -117,12 +117,56 @@ TEST_F(SavePresetComponentTest, AFailedSaveKeepsTheFormOpenWithAMessage)
     EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::saveFailedPage);
     EXPECT_TRUE(form->getMessageTitleLabel().isVisible());
     EXPECT_EQ(form->getMessageTitleLabel().getText(), "The preset could not be saved!");
+    EXPECT_TRUE(form->getMessageLabel().getText().startsWith("A folder is in the way"))
+        << "says what failed: " << form->getMessageLabel().getText();
     EXPECT_EQ(counter.closed, 0) << "a failure is not reported as done";
     EXPECT_TRUE(blocker.isDirectory());
     EXPECT_EQ(pads.getNumberOfChildFiles(juce::File::findFiles), 0) << "no empty preset left behind";
 
     click(form->getOkButton());
     EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::formPage);
+}
+
+TEST_F(SavePresetComponentTest, EveryNameTheFormTakesSavesWithoutControlCharacters)
+{
+    const auto repeated = [](juce::juce_wchar c, int times)
+    { return juce::String::repeatedString(juce::String::charToString(c), times); };
+    struct Case
+    {
+        juce::String typed, savedAs;
+    };
+    // Names of up to 128 characters are taken; where their bytes and the extension would pass the
+    // file system's 255, they are cut there (82 characters of three bytes, 61 of four).
+    const Case cases[] = {
+        {"Two\nLines", "Two Lines"},
+        {"Tab\tand\x01"
+         "bell",
+         "Tab and bell"},
+        {repeated(0x3042, 75), repeated(0x3042, 75)},
+        {repeated(0x3042, 82), repeated(0x3042, 82)},
+        {repeated(0x3044, 100), repeated(0x3044, 82)},
+        {repeated(0x1F3B5, 128), repeated(0x1F3B5, 61)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.savedAs.substring(0, 12));
+        // Pasted, as text with control characters reaches the field.
+        selectBank(pads);
+        form->getNameEditor().clear();
+        form->getNameEditor().insertTextAtCaret(c.typed);
+        click(form->getSaveButton());
+        const auto saved = pads.getChildFile(c.savedAs + ".bvpreset");
+        EXPECT_TRUE(saved.existsAsFile());
+        EXPECT_EQ(manager->getCurrentFile(), saved);
+        EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::formPage);
+    }
+    EXPECT_EQ(counter.closed, (int)std::size(cases));
+    EXPECT_EQ(pads.getNumberOfChildFiles(juce::File::findFiles), (int)std::size(cases))
+        << "no temporary file left";
+
+    // A bank name with a line break is made with a space instead.
+    form->createBank("New\nBank");
+    EXPECT_TRUE(pads.getChildFile("New Bank").isDirectory());
 }
 
 TEST_F(SavePresetComponentTest, WithoutABankTheFormSaysSo)
