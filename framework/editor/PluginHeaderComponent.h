@@ -15,7 +15,6 @@ class PluginEditor;
 class PluginProcessor;
 class PluginWindowsHolder;
 class PresetFileManager;
-class PresetFolderVisits;
 
 /** The bar across the top of the editor: the current preset's name with its modified mark, steps to
     the previous and next preset, the presets and clipboard menus, two A/B states, undo and redo, and
@@ -71,10 +70,12 @@ public:
 
     //==============================================================================================
     // Presets menu
+    /** Rebuilds the menu from the manager's lists: no file is read. */
     void buildPresetsMenu();
+    /** Adds the presets of one folder among the listed ones (full paths in list order), its
+        sub-folders as sub-menus; nextId and files go on from the items before. */
     void addFolderToMenu(PresetFileManager& manager, juce::PopupMenu& menu, const juce::File& folder,
-                         int& nextId, juce::StringArray& files, PresetFolderVisits* visits = nullptr,
-                         int depth = 0);
+                         int& nextId, juce::StringArray& files, const juce::StringArray& listed);
     void showPresetsMenu();
     static void presetsMenuItemChosen(int result, PluginHeaderComponent* header);
     void loadMenuPreset(int index);
