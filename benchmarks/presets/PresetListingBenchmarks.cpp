@@ -25,10 +25,12 @@ juce::File bankOf(bool links)
     const auto bank = home.getChildFile(links ? "listing-links" : "listing-plain");
     if (bank.isDirectory())
         return bank;
-    const juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sorvel><PARAMS gain=\"0.5\"/></sorvel>\n";
+    const juce::String text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sorvel><PARAMS gain=\"0.5\"/></sorvel>\n";
     for (int i = 0; i < bankSize; ++i)
     {
-        const auto relative = "Bank " + juce::String(i / 100 + 1) + "/Preset " + juce::String(i % 100 + 1) + ".bvpreset";
+        const auto relative =
+            "Bank " + juce::String(i / 100 + 1) + "/Preset " + juce::String(i % 100 + 1) + ".bvpreset";
         const auto file = bank.getChildFile(relative);
         file.getParentDirectory().createDirectory();
         if (!links)

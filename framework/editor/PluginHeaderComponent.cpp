@@ -148,7 +148,6 @@ PluginHeaderComponent::PluginHeaderComponent(PluginEditor* editorToUse, PluginPr
     presetNameButton->animator.attachTo(presetNameButton.get(), 180);
     presetNameButton->setTriggeredOnMouseDown(true);
 
-    buildPresetsMenu();
     clipboardMenu.addItem(copyItem, TRANS("Copy to clipboard"));
     clipboardMenu.addItem(pasteItem, TRANS("Paste from clipboard"));
 
@@ -439,7 +438,7 @@ void PluginHeaderComponent::presetLoaded(PresetFileManager* manager, const juce:
     triggerAsyncUpdate();
     currentPresetIsUser = !file.isAChildOf(presetFileManager.getFactoryFolder()) &&
                           !file.isAChildOf(presetFileManager.getDesignersFolder());
-    buildPresetsMenu();
+    presetsMenuChanged();
 }
 
 void PluginHeaderComponent::presetDirtyChanged(PresetFileManager* manager, const juce::File& file,
@@ -462,7 +461,7 @@ void PluginHeaderComponent::forgetCurrentPreset(const juce::File& file)
         currentPresetIsUser = false;
         presetModified = false;
     }
-    buildPresetsMenu();
+    presetsMenuChanged();
 }
 
 void PluginHeaderComponent::presetDeleted(PresetFileManager* manager, const juce::File& file,
@@ -482,32 +481,32 @@ void PluginHeaderComponent::presetsChanged(PresetFileManager* manager, const juc
 void PluginHeaderComponent::presetSaved(PresetFileManager* manager, const juce::File&, const juce::String&)
 {
     if (isOwnManager(manager))
-        buildPresetsMenu();
+        presetsMenuChanged();
 }
 
 void PluginHeaderComponent::presetRenamed(PresetFileManager* manager, const juce::File&, const juce::File&)
 {
     if (isOwnManager(manager))
-        buildPresetsMenu();
+        presetsMenuChanged();
 }
 
 void PluginHeaderComponent::bankCreated(PresetFileManager* manager, const juce::File&)
 {
     if (isOwnManager(manager))
-        buildPresetsMenu();
+        presetsMenuChanged();
 }
 
 void PluginHeaderComponent::factoryPresetsChanged(PresetFileManager*)
 {
-    buildPresetsMenu();
+    presetsMenuChanged();
 }
 void PluginHeaderComponent::designersPresetsChanged(PresetFileManager*)
 {
-    buildPresetsMenu();
+    presetsMenuChanged();
 }
 void PluginHeaderComponent::userPresetsChanged(PresetFileManager*)
 {
-    buildPresetsMenu();
+    presetsMenuChanged();
 }
 
 //==================================================================================================
@@ -515,6 +514,7 @@ void PluginHeaderComponent::userPresetsChanged(PresetFileManager*)
 
 void PluginHeaderComponent::buildPresetsMenu()
 {
+    presetsMenuStale = false;
     presetsMenu.clear();
     presetsMenu.addItem(saveItem, TRANS("Save"), currentPresetIsUser);
     presetsMenu.addItem(saveAsItem, TRANS("Save as") + "...");
@@ -533,7 +533,7 @@ void PluginHeaderComponent::buildPresetsMenu()
     presetsMenu.addItem(browseItem, TRANS("Browse") + "...");
     presetsMenu.addItem(freezerItem, TRANS("Freezer") + "...");
 
-    nextMenuItemId = getFirstPresetItemId();
+    nextMenuItemId = firstPresetItemIdBuilt();
     menuPresetFiles.clear();
 
     const std::tuple<const juce::File*, const juce::StringArray*, const char*> banks[] = {
@@ -667,6 +667,7 @@ juce::PopupMenu::Options PluginHeaderComponent::menuOptions()
 
 void PluginHeaderComponent::showPresetsMenu()
 {
+    refreshPresetsMenu();
     // Bound to the header: a result that arrives after the header is gone is dropped.
     presetsMenu.showMenuAsync(menuOptions(),
                               juce::ModalCallbackFunction::forComponent(presetsMenuItemChosen, this));
@@ -702,7 +703,8 @@ void PluginHeaderComponent::presetsMenuItemChosen(int result, PluginHeaderCompon
         header->presetFileManager.loadPresetFile(header->presetFileManager.getInitPresetFile(),
                                                  &header->undoManager);
     else
-        header->loadMenuPreset(result - header->getFirstPresetItemId());
+        // The menu as it was shown: one marked for rebuilding meanwhile is not rebuilt first.
+        header->loadMenuPreset(result - header->firstPresetItemIdBuilt());
 }
 
 void PluginHeaderComponent::loadMenuPreset(int index)

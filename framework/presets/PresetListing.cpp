@@ -241,15 +241,7 @@ struct FinishedListing
 
     // A folder can change under its path with no notice in the tree (a drive mounted on it, a
     // link or a folder above it replaced): each path must still lead to the folder walked.
-    bool isUnchanged() const
-    {
-        if (PresetFolderWatch::get().changedSince(watches, moment))
-            return false;
-        for (const auto& folder : folders)
-            if (!isUnchanged(folder))
-                return false;
-        return true;
-    }
+    bool isUnchanged() const;
 
     ~FinishedListing() { PresetFolderWatch::get().release(watches); }
 
@@ -313,6 +305,39 @@ int availableCores()
     if (::sched_getaffinity(0, sizeof(set), &set) == 0)
         return juce::jmax(1, CPU_COUNT(&set));
     return juce::jmax(1, (int)std::thread::hardware_concurrency());
+}
+
+bool FinishedListing::isUnchanged() const
+{
+    if (PresetFolderWatch::get().changedSince(watches, moment))
+        return false;
+    // Each file is looked at: in a large bank two threads share the folders.
+    std::atomic<bool> same{true};
+    std::atomic<size_t> next{0};
+    const auto work = [&]
+    {
+        for (auto i = next.fetch_add(1); i < folders.size() && same.load(); i = next.fetch_add(1))
+            if (!isUnchanged(folders[i]))
+                same = false;
+    };
+    constexpr size_t filesForTwoThreads = 2000;
+    std::thread helper;
+    if (files.size() >= filesForTwoThreads && folders.size() > 1 &&
+        juce::jmin(maxThreads, availableCores()) > 1)
+    {
+        try
+        {
+            helper = std::thread(work);
+        }
+        catch (const std::system_error&)
+        {
+            // no thread to be had: this one looks at them all
+        }
+    }
+    work();
+    if (helper.joinable())
+        helper.join();
+    return same.load();
 }
 
 bool endsWith(const char* name, const std::string& suffix)
