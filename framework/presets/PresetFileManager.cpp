@@ -342,6 +342,12 @@ juce::StringArray PresetFileManager::getProgramList() const
     return programs;
 }
 
+PresetFileManager::PresetLists PresetFileManager::getPresetLists() const
+{
+    const std::lock_guard<std::mutex> sl(listsLock);
+    return {userPresets, factoryPresets, designersPresets};
+}
+
 int PresetFileManager::getNumPrograms() const
 {
     const std::lock_guard<std::mutex> sl(listsLock);

@@ -170,6 +170,13 @@ public:
 
     /** User presets, then factory, then designers: the host's program list. Any thread. */
     juce::StringArray getProgramList() const;
+    /** Copies of the three lists, taken together: what is shown of the banks without reading a
+        file. Any thread. */
+    struct PresetLists
+    {
+        juce::StringArray user, factory, designers;
+    };
+    PresetLists getPresetLists() const;
     /** The size of the program list, and one entry of it (empty when out of range). Any thread. */
     int getNumPrograms() const;
     juce::String getProgramPath(int index) const;
