@@ -227,7 +227,7 @@ void LocalHttpServer::serve(juce::StreamingSocket& connection)
     {
         const auto text = reply.toStdString();
         if (connection.write(text.data(), (int)text.size()) == (int)text.size())
-            sendEndlessHeaders(connection);
+            sendEndlessHeaders(connection, response.bytesPerSecond);
         return;
     }
     if (response.headBytes > 0)
@@ -243,13 +243,19 @@ void LocalHttpServer::serve(juce::StreamingSocket& connection)
         sendBody(connection, response);
 }
 
-void LocalHttpServer::sendEndlessHeaders(juce::StreamingSocket& connection)
+void LocalHttpServer::sendEndlessHeaders(juce::StreamingSocket& connection, int bytesPerSecond)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)streamingLifetimeMs;
-    const std::string line = "X-More: " + std::string(1000, 'x') + "\r\n";
+    // A trickle sends a line of a tenth of its rate every 100 ms.
+    const auto lineBytes = bytesPerSecond > 0 ? juce::jmax(12, bytesPerSecond / 10) : 1010;
+    const std::string line = "X-More: " + std::string((size_t)lineBytes - 10, 'x') + "\r\n";
     while (!threadShouldExit() && juce::Time::getMillisecondCounter() < deadline)
+    {
         if (connection.write(line.data(), (int)line.size()) != (int)line.size())
             return; // the client has gone
+        if (bytesPerSecond > 0)
+            juce::Thread::sleep(100);
+    }
 }
 
 void LocalHttpServer::sendBody(juce::StreamingSocket& connection, const Response& response)

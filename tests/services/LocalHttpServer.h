@@ -25,7 +25,7 @@ public:
         std::shared_ptr<const juce::MemoryBlock> bytes{}; // sent once in place of the body
         bool lengthUnknown = false;  // no length announced: closing the connection ends the body
         bool chunked = false;        // the body goes out in chunks of 4096 bytes, no length announced
-        bool endlessHeaders = false; // header lines that never end
+        bool endlessHeaders = false; // header lines that never end, trickling at bytesPerSecond
         int headBytes = 0;           // when above 0, an X-Pad header brings the head to exactly this size
     };
 
@@ -55,7 +55,7 @@ private:
     void run() override;
     void serve(juce::StreamingSocket& connection);
     void sendBody(juce::StreamingSocket& connection, const Response& response);
-    void sendEndlessHeaders(juce::StreamingSocket& connection);
+    void sendEndlessHeaders(juce::StreamingSocket& connection, int bytesPerSecond);
     Response responseFor(const juce::String& path) const;
 
     juce::StreamingSocket listener;

@@ -364,6 +364,10 @@ TEST(UpdateCheckerBounds, RepliesTooLargeOrTooSlowAreRefusedInTime)
             if (c.slow)
             {
                 EXPECT_GE(elapsed, (juce::uint32)UpdateChecker::maxRequestMs - 500);
+                // The request ends at its deadline, not at a later look at it.
+                std::printf("[ figures  ] %s: report %d ms after the deadline\n", c.name,
+                            (int)elapsed - UpdateChecker::maxRequestMs);
+                EXPECT_LT(elapsed, UpdateChecker::maxRequestMs + 500 * timeScale);
             }
             EXPECT_LT(elapsed, (juce::uint32)UpdateChecker::maxRequestMs + 3000);
 
@@ -554,7 +558,10 @@ TEST(UpdateCheckerStop, StopDuringAHostileReplyReturnsAtOnce)
     auto endless = reply(juce::String::repeatedString("x", 4096));
     endless.endless = true;
     std::vector<std::pair<juce::String, LocalHttpServer::Response>> cases = {
-        {"no answer", {.neverAnswer = true}}, {"a trickle", trickle}, {"an endless body", endless}};
+        {"no answer", {.neverAnswer = true}},
+        {"a trickling head", {.bytesPerSecond = 400, .endlessHeaders = true}},
+        {"a trickle", trickle},
+        {"an endless body", endless}};
     for (const auto& hostile : hostileEncodedReplies())
         cases.push_back(hostile);
 
