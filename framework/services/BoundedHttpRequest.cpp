@@ -222,7 +222,7 @@ BoundedHttpRequest::Reply BoundedHttpRequest::get(const juce::URL& url, Clock::t
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
 
-    auto result = CURLE_OK;
+    auto result = CURLE_FAILED_INIT; // until curl reports how the transfer ended
     bool done = false;
     if (curl_multi_add_handle(multiHandle, easy) == CURLM_OK)
     {

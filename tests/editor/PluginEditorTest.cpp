@@ -418,6 +418,7 @@ TEST_F(UpdateCheckTest, ClosingTheEditorDuringAHostileReplyReturnsAtOnce)
         test::LocalHttpServer::Response response;
     };
     const Case cases[] = {
+        {"a normal reply, for comparison", {.body = "winVersion:1.5.0"}},
         {"no answer", {.neverAnswer = true}},
         {"4 GiB in Transfer-Encoding: gzip",
          {.headers = {"Transfer-Encoding: gzip"}, .bytes = bomb, .lengthUnknown = true}},

@@ -393,11 +393,13 @@ public:
     UpdateCheckPeakMemory()
     {
         idleKb = readKb("VmRSS:");
-        // Resets the peak (VmHWM) to the present resident size.
+        // Resets the peak (VmHWM) to the present resident size; where the kernel does not allow
+        // it, the resident size at the end has to do.
         std::ofstream("/proc/self/clear_refs") << "5";
+        peakWasReset = readKb("VmHWM:") <= idleKb + 1024;
     }
 
-    juce::int64 riseBytes() const { return (readKb("VmHWM:") - idleKb) * 1024; }
+    juce::int64 riseBytes() const { return (readKb(peakWasReset ? "VmHWM:" : "VmRSS:") - idleKb) * 1024; }
 
 private:
     static juce::int64 readKb(const char* key)
@@ -410,6 +412,7 @@ private:
     }
 
     juce::int64 idleKb = 0;
+    bool peakWasReset = false;
 };
 
 LocalHttpServer::Response gzipReply(const char* header, std::shared_ptr<const juce::MemoryBlock> bytes)
