@@ -420,8 +420,9 @@ LocalHttpServer::Response gzipReply(const char* header, std::shared_ptr<const ju
     return {.headers = {header}, .bytes = std::move(bytes), .lengthUnknown = true};
 }
 
-/** Replies that no size or time bound of our own reaches unless it applies to what is read and
-    decoded: curl decodes a transfer coding it knows whatever the request asked for. */
+/** Replies that a size or time bound only reaches when it counts what is read and decoded: curl
+    decodes a transfer coding it knows whatever the request asked for, a content coding the request
+    never asked for is no text, and a head is read before any body. */
 std::vector<std::pair<juce::String, LocalHttpServer::Response>> hostileEncodedReplies()
 {
     using Bomb = LocalHttpServer;
