@@ -6,6 +6,14 @@ namespace quorin
 {
 namespace
 {
+/** Whether the rest can take the focus without taking the system's keyboard focus from the host:
+    only while the editor's window has it. */
+bool canRest(juce::Component& rest)
+{
+    auto* peer = rest.getPeer();
+    return rest.isShowing() && rest.isEnabled() && peer != nullptr && peer->isFocused();
+}
+
 /** JUCE's traverser, with the rest as the default control and left out of the Tab order. */
 class FocusRestTraverser final : public juce::KeyboardFocusTraverser
 {
@@ -14,7 +22,7 @@ public:
 
     juce::Component* getDefaultComponent(juce::Component*) override
     {
-        return rest.isShowing() && rest.isEnabled() ? &rest : nullptr;
+        return canRest(rest) ? &rest : nullptr;
     }
 
     juce::Component* getNextComponent(juce::Component* current) override
@@ -70,7 +78,7 @@ std::unique_ptr<juce::ComponentTraverser> KeyboardFocusRest::createTraverser()
 void KeyboardFocusRest::takeFocusFromButtons()
 {
     auto* focused = getCurrentlyFocusedComponent();
-    if (focused == this || !isShowing() || !isEnabled())
+    if (focused == this || !canRest(*this))
         return;
     const bool button = dynamic_cast<juce::Button*>(focused) != nullptr && editor.isParentOf(focused);
     if (focused == nullptr || button)

@@ -18,7 +18,9 @@ namespace quorin
 
     The editor's focus traverser comes from here: a click on a spot that takes no focus, and the
     window's activation, focus this component; Tab from it goes to the editor's first control
-    (Shift+Tab to its last), and Tab never stops on it.
+    (Shift+Tab to its last), and Tab never stops on it. It only ever takes the focus while the
+    editor's window has the system's keyboard focus: a click on a knob leaves a host's shortcut keys
+    with the host.
 */
 class KeyboardFocusRest final : public juce::Component
 {
