@@ -395,6 +395,57 @@ TEST_P(OrlamoEditorOnScreen, RightClicksAndRightDragsOnThePanelsChangeNoParamete
     input.moveTo({1900, 1060});
 }
 
+TEST_P(OrlamoEditorOnScreen, RightClicksOnANoteGridsItemsAndThePreferencesSwitchesChangeNothing)
+{
+    auto& e = openOnScreen();
+    input.focus(e);
+    processor->getParam("syncRight")->setValue(1.0, quorin::ChangeSource::host);
+    pumpMessages(200);
+    auto& controls = *e.getControls();
+    auto& list = controls.getRatioList(1).isVisible() ? controls.getRatioList(1) : controls.getNoteList(1);
+    ASSERT_TRUE(list.isShowing());
+    auto& synced = *processor->getParam("timeSyncedRight");
+    const auto time = synced.getValue();
+
+    // The grid opens with the left button; a right-click on another value chooses nothing.
+    input.click(list);
+    juce::Button* other = nullptr;
+    ASSERT_TRUE(quorin::test::pumpUntil(
+        [&]
+        {
+            for (auto* item : list.getItems())
+                if (item->isShowing() && !item->getToggleState())
+                    other = item;
+            return other != nullptr;
+        },
+        1000))
+        << "the grid did not open";
+    pumpMessages(300); // JUCE ignores clicks in a menu's first moments
+    input.click(*other, XTestInput::right);
+    EXPECT_EQ(synced.getValue(), time);
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages(100);
+
+    // The preferences' switches switch with the left button only.
+    input.click(e.footer->getPreferencesButton());
+    auto* page = e.getPrefsPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isShowing());
+    for (auto* toggle : {&page->getHideTapTempoToggle(), &page->getCheckVersionToggle()})
+    {
+        SCOPED_TRACE(toggle->getButtonText());
+        const bool before = toggle->getToggleState();
+        input.click(*toggle, XTestInput::right);
+        EXPECT_EQ(toggle->getToggleState(), before);
+        input.click(*toggle);
+        EXPECT_NE(toggle->getToggleState(), before);
+        input.click(*toggle);
+    }
+    auto& window = e.windowsHolder->getAboutWindow();
+    ASSERT_NE(window.getCloseButton(), nullptr);
+    input.click(*window.getCloseButton());
+}
+
 TEST_P(OrlamoEditorOnScreen, TheBrowserStaysAfterItsRowMenuAndDeleteAsksFirst)
 {
     juce::StringArray launched;
