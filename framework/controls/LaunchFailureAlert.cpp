@@ -3,8 +3,29 @@
 #include "framework/services/Launcher.h"
 #include "framework/services/XErrorTrap.h"
 
+#include <cmath>
+
 namespace quorin
 {
+namespace
+{
+double alertLuminance(juce::Colour c)
+{
+    const auto channel = [](juce::uint8 v)
+    {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.getRed()) + 0.7152 * channel(c.getGreen()) + 0.0722 * channel(c.getBlue());
+}
+
+double alertContrast(juce::Colour a, juce::Colour b)
+{
+    const double la = alertLuminance(a), lb = alertLuminance(b);
+    return (juce::jmax(la, lb) + 0.05) / (juce::jmin(la, lb) + 0.05);
+}
+} // namespace
+
 bool LaunchFailureAlert::open(const juce::String& address, juce::Component* associatedComponent)
 {
     if (Launcher::open(address))
@@ -53,6 +74,18 @@ LaunchFailureAlert::LaunchFailureAlert(const juce::String& title, const juce::St
     addCustomComponent(&targetField);
     addButton(TRANS("OK"), 0, juce::KeyPress(juce::KeyPress::returnKey),
               juce::KeyPress(juce::KeyPress::escapeKey));
+    // The button's text as plain as the message's: the framework's light grey on mid grey read as
+    // a disabled button.
+    for (auto* child : getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child))
+        {
+            const auto face = button->findColour(juce::TextButton::buttonColourId);
+            auto text = findColour(juce::AlertWindow::textColourId);
+            if (alertContrast(text, face) < 4.5)
+                text = face.contrasting(1.0f);
+            button->setColour(juce::TextButton::textColourOffId, text);
+            button->setColour(juce::TextButton::textColourOnId, text);
+        }
     if (window != nullptr)
         window->addComponentListener(this);
 }

@@ -38,16 +38,6 @@ PluginWindowsHolder::ContentFactories toolWindowContents()
     };
     return factories;
 }
-
-/** JUCE hands the focus to a container's default control when a click lands on a spot that takes
-    none (an empty spot of a panel, a caption) or when the window is activated. The editor's first
-    control is the left logo, which Return then pressed: the about box opened. Now such a click
-    leaves the focus where it was. */
-class NoDefaultControlTraverser : public juce::KeyboardFocusTraverser
-{
-public:
-    juce::Component* getDefaultComponent(juce::Component*) override { return nullptr; }
-};
 } // namespace
 
 //==================================================================================================
@@ -354,7 +344,7 @@ void PluginEditor::focusLost(FocusChangeType)
 
 std::unique_ptr<juce::ComponentTraverser> PluginEditor::createKeyboardFocusTraverser()
 {
-    return std::make_unique<NoDefaultControlTraverser>();
+    return focusRest.createTraverser();
 }
 
 void PluginEditor::pluginWindowMoved(PluginMoveDetector*)

@@ -2,6 +2,7 @@
 
 #include "framework/controls/PluginWidget.h"
 #include "framework/editor/HostWindowFocus.h"
+#include "framework/editor/KeyboardFocusRest.h"
 #include "framework/editor/PluginFooterComponent.h"
 #include "framework/editor/PluginHeaderComponent.h"
 #include "framework/editor/PluginMoveDetector.h"
@@ -91,7 +92,7 @@ public:
     {
         hostWindowFocus.rememberFocusedComponent();
     }
-    /** Tab moves through the controls as usual, but no control of the editor is a default one. */
+    /** Tab moves through the controls as usual; no control of the editor is a default one. */
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     int getControlParameterIndex(juce::Component& component) override;
 
@@ -183,6 +184,8 @@ private:
     ListenerRegistration moveDetectorRegistration, updateCheckerRegistration;
     // Where a window manager's focus changes send the keyboard focus back to.
     HostWindowFocus hostWindowFocus{*this};
+    // Where the keyboard focus goes from a clicked button, so that Return clicks no button unasked.
+    KeyboardFocusRest focusRest{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginEditor)
 };

@@ -1,10 +1,13 @@
 #include "framework/controls/LaunchFailureAlert.h"
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/Launcher.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XErrorHandler.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace quorin::test
 {
@@ -29,6 +32,22 @@ std::vector<LaunchFailureAlert*> shownAlerts()
         if (auto* alert = dynamic_cast<LaunchFailureAlert*>(desktop.getComponent(i)))
             alerts.push_back(alert);
     return alerts;
+}
+
+double launchAlertLuminance(juce::Colour c)
+{
+    const auto channel = [](juce::uint8 v)
+    {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.getRed()) + 0.7152 * channel(c.getGreen()) + 0.0722 * channel(c.getBlue());
+}
+
+double launchAlertContrast(juce::Colour a, juce::Colour b)
+{
+    const double la = launchAlertLuminance(a), lb = launchAlertLuminance(b);
+    return (juce::jmax(la, lb) + 0.05) / (juce::jmin(la, lb) + 0.05);
 }
 } // namespace
 
@@ -74,5 +93,46 @@ TEST(LaunchFailureAlert, AFailedLaunchShowsTheAddressToCopyUntilDismissedOrItsWi
     EXPECT_TRUE(shownAlerts().empty());
     pumpMessages(20); // the modal manager lets go of it without calling into it
     EXPECT_EQ(ScopedXErrorHandler::errors().load(), errorsBefore);
+}
+
+TEST(LaunchFailureAlert, ItsOkButtonReadsAsPlainlyAsTheMessageInTheEditorsStyle)
+{
+    // The style an editor makes the default while it lives: alerts take it.
+    QuorinLookAndFeel style;
+    QuorinLookAndFeel::makeDefault(&style);
+    const ScopedXErrorHandler xErrors;
+    auto window = std::make_unique<juce::Component>();
+    juce::Component link;
+    window->addAndMakeVisible(link);
+    const ScriptedLauncher fails(false);
+    EXPECT_FALSE(LaunchFailureAlert::reveal(testHome().getChildFile("bank/Lead.bvpreset"), &link));
+    auto alerts = shownAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    auto& alert = *alerts[0];
+    juce::TextButton* ok = nullptr;
+    for (auto* child : alert.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child))
+            ok = button;
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->getButtonText(), TRANS("OK"));
+    const auto image = alert.createComponentSnapshot(alert.getLocalBounds());
+    EXPECT_TRUE(writePng(image, "launch-failure-alert-style"));
+
+    // The colours reach 4.5:1, and the letters' strokes stand out from the face by 3:1 at least.
+    const auto face = ok->findColour(juce::TextButton::buttonColourId);
+    const auto text = ok->findColour(juce::TextButton::textColourOffId);
+    EXPECT_GE(launchAlertContrast(text, face), 4.5);
+    const auto area = ok->getBoundsInParent().reduced(3);
+    const auto facePixel = image.getPixelAt(area.getX() + 1, area.getCentreY());
+    int ink = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            ink += launchAlertContrast(image.getPixelAt(x, y), facePixel) >= 3.0 ? 1 : 0;
+    EXPECT_GT(ink, 15) << "the OK is drawn in a readable colour";
+
+    alert.exitModalState(0);
+    EXPECT_TRUE(pumpUntil([] { return shownAlerts().empty(); }));
+    window.reset();
+    QuorinLookAndFeel::makeDefault(nullptr);
 }
 } // namespace quorin::test

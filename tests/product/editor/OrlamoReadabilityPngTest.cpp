@@ -2,6 +2,7 @@
 // size: a free time being typed, MIDI learn's footer, the ducking panel, the MIDI menu and the grid
 // of note values. Each checks the pixels a user has to read or act on.
 
+#include "framework/controls/Fader.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "product/editor/OrlamoBackgroundComponent.h"
 #include "tests/product/editor/OrlamoLooksTestSupport.h"
@@ -203,6 +204,57 @@ TEST_F(OrlamoReadabilityPng, textAndControlsStandOutInBothThemesAtBothSizes)
             ASSERT_TRUE(quorin::test::pumpUntil([&] { return menuWindowIn(*editor) == nullptr; }));
         }
     editor->removeFromDesktop();
+}
+TEST_F(OrlamoReadabilityPng, knobValueArcsStandOutFromTheirRingAndTheRingFromThePanel)
+{
+    openPanel();
+    const char* const knobs[] = {"feedbackLeft", "drive", "reverse", "leftInputGain"};
+    for (const char* id : knobs)
+        setParam(id, 0.5 * (param(id).minimum + param(id).maximum));
+
+    for (bool dark : {false, true})
+        for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(900, 450)})
+        {
+            const auto name =
+                juce::String(dark ? "dark-" : "light-") + juce::String(size.x) + "x" + juce::String(size.y);
+            SCOPED_TRACE(name);
+            editor->setSize(size.x, size.y);
+            editor->setCurrentTheme(dark);
+            editor->getBackground()->repaint();
+            tick();
+            const auto image = snapshot(*editor, "orlamo-knobs-" + name);
+            for (const char* id : knobs)
+            {
+                SCOPED_TRACE(id);
+                auto* fader = widget<quorin::Fader>(id);
+                ASSERT_NE(fader, nullptr);
+                auto& slider = *fader->getSlider();
+                ASSERT_FALSE((bool)slider.getProperties()["centered"]);
+                const auto k = OrlamoLookAndFeel::getKnobGeometry(slider.getWidth(), slider.getHeight());
+                const auto origin = editor->getLocalPoint(&slider, juce::Point<int>()).toFloat();
+                const auto centre = origin + k.ring.getCentre();
+                const float middle = 0.45f * k.ring.getWidth(); // halfway across the ring
+                const auto at = [&](float angle)
+                {
+                    const auto p = centre + juce::Point<float>(std::sin(angle), -std::cos(angle)) * middle;
+                    return image.getPixelAt(juce::roundToInt(p.x - 0.5f), juce::roundToInt(p.y - 0.5f));
+                };
+                const auto rotary = slider.getRotaryParameters();
+                const float start = rotary.startAngleRadians, end = rotary.endAngleRadians;
+                const auto proportion = (float)slider.valueToProportionOfLength(slider.getValue());
+                const auto arc = at(start + 0.5f * proportion * (end - start));
+                const auto ring = at(start + (0.5f + 0.5f * proportion) * (end - start));
+                const auto panelBehind = at(juce::MathConstants<float>::pi); // the ring's gap
+                if (dark)
+                    EXPECT_GE(contrast(arc, panelBehind), 3.0) << "value against the panel";
+                else
+                {
+                    // A dark groove the accent sits in, itself standing out from the panel.
+                    EXPECT_GE(contrast(arc, ring), 3.0) << "value against the rest of the travel";
+                    EXPECT_GE(contrast(ring, panelBehind), 3.0) << "the groove against the panel";
+                }
+            }
+        }
 }
 } // namespace
 } // namespace orlamo::test
