@@ -338,9 +338,17 @@ void PresetsTableModel::setHoveredRow(int row)
 void PresetsTableModel::clearHover()
 {
     hoveredRow = -1;
-    if (auto* listBox = getListBox())
-        for (int row = 0; row < listBox->getNumRows(); ++row)
-            setRowHighlighted(row, false);
+    auto* listBox = getListBox();
+    if (listBox == nullptr)
+        return;
+    // The rows in view; a row scrolled into view later gets its cells refreshed.
+    auto* viewport = listBox->getViewport();
+    const int rowHeight = juce::jmax(1, listBox->getRowHeight());
+    const int first = viewport != nullptr ? viewport->getViewPositionY() / rowHeight : 0;
+    const int inView =
+        viewport != nullptr ? viewport->getViewHeight() / rowHeight + 2 : listBox->getNumRows();
+    for (int row = first; row < juce::jmin(listBox->getNumRows(), first + inView); ++row)
+        setRowHighlighted(row, false);
 }
 
 void PresetsTableModel::ignoreHoverUntilMoved()
