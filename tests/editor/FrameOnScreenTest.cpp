@@ -101,6 +101,7 @@ TEST_P(FrameSavesOnScreen, AFailedUpdateSaysWhyInItsWindowAndTheEditStaysModifie
         juce::File file;
         juce::String before;
         std::function<bool()> marked;
+        FullBank& bank;
     };
     auto& holder = *e.windowsHolder;
     auto& footer = *e.footer;
@@ -111,7 +112,7 @@ TEST_P(FrameSavesOnScreen, AFailedUpdateSaysWhyInItsWindowAndTheEditStaysModifie
                          choose(TRANS("Save"));
                      },
                      holder.getConfirmWindow(), holder.getConfirmDialog(), preset, presetBefore,
-                     [&] { return e.header->isCurrentPresetModified(); }},
+                     [&] { return e.header->isCurrentPresetModified(); }, bank},
                     {"the MIDI mapping's save",
                      [&]
                      {
@@ -119,7 +120,7 @@ TEST_P(FrameSavesOnScreen, AFailedUpdateSaysWhyInItsWindowAndTheEditStaysModifie
                          choose(TRANS("Save"));
                      },
                      footer.getConfirmWindow(), footer.getConfirmDialog(), mapping, mappingBefore,
-                     [&] { return footer.getMidiMenuButton().getButtonText().endsWith("*"); }}};
+                     [&] { return footer.getMidiMenuButton().getButtonText().endsWith("*"); }, midiBank}};
     for (auto& path : paths)
     {
         SCOPED_TRACE(path.name);
@@ -145,6 +146,20 @@ TEST_P(FrameSavesOnScreen, AFailedUpdateSaysWhyInItsWindowAndTheEditStaysModifie
         pumpMessages(200);
         EXPECT_FALSE(path.window.isVisible());
         EXPECT_TRUE(path.marked());
+
+        // Asked again, the question is back; once there is room, "retry" saves and closes.
+        path.ask();
+        ASSERT_TRUE(pumpUntil([&] { return path.window.isShowing(); }, 2000));
+        EXPECT_EQ(messageOf(path.dialog), questionText);
+        input.click(path.dialog.getOkButton());
+        pumpMessages(200);
+        ASSERT_TRUE(path.window.isShowing());
+        path.bank.disk.makeRoom();
+        input.click(path.dialog.getOkButton());
+        pumpMessages(200);
+        EXPECT_FALSE(path.window.isVisible());
+        EXPECT_NE(path.file.loadFileAsString(), path.before);
+        EXPECT_TRUE(pumpUntil([&] { return !path.marked(); }, 1000)) << "saved, no longer modified";
     }
 }
 
