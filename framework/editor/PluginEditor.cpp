@@ -310,6 +310,15 @@ void PluginEditor::closeWidgetPopups()
         widget->closePopups();
 }
 
+void PluginEditor::closeWidgetPopupsButLearning()
+{
+    // A learn waits for its controller message whatever has the focus: a user sends it from
+    // another window (a host's virtual keyboard) as often as from a device.
+    for (auto* widget : widgets)
+        if (!widget->isMidiLearning())
+            widget->closePopups();
+}
+
 int PluginEditor::getControlParameterIndex(juce::Component& component)
 {
     auto& params = processor->getParamSet();
@@ -339,7 +348,7 @@ void PluginEditor::setHiResDrawing(bool hiRes)
 void PluginEditor::focusLost(FocusChangeType)
 {
     juce::PopupMenu::dismissAllActiveMenus();
-    closeWidgetPopups();
+    closeWidgetPopupsButLearning();
 }
 
 std::unique_ptr<juce::ComponentTraverser> PluginEditor::createKeyboardFocusTraverser()
@@ -350,7 +359,7 @@ std::unique_ptr<juce::ComponentTraverser> PluginEditor::createKeyboardFocusTrave
 void PluginEditor::pluginWindowMoved(PluginMoveDetector*)
 {
     juce::PopupMenu::dismissAllActiveMenus();
-    closeWidgetPopups();
+    closeWidgetPopupsButLearning();
 }
 
 void PluginEditor::pluginWindowActivationChanged(PluginMoveDetector*, bool lostForeground)
@@ -358,7 +367,7 @@ void PluginEditor::pluginWindowActivationChanged(PluginMoveDetector*, bool lostF
     if (!lostForeground)
         return;
     juce::PopupMenu::dismissAllActiveMenus();
-    closeWidgetPopups();
+    closeWidgetPopupsButLearning();
 }
 
 void PluginEditor::displayScaleChanged(PluginMoveDetector*, bool isHiRes)

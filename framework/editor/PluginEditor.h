@@ -68,6 +68,9 @@ public:
     void setCheckVersionOnStartup(bool on);
     /** Closes every widget's learn call-out and value bubble. */
     void closeWidgetPopups();
+    /** Closes the value bubbles and every learn call-out but one still waiting for its controller
+        message: what a move of the window or a change of focus closes. */
+    void closeWidgetPopupsButLearning();
     /** Follows every change of the editor's size, whatever made it (not a pure move). */
     void editorResized();
 

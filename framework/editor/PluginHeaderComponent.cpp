@@ -321,6 +321,9 @@ void PluginHeaderComponent::resized()
     lookAndFeel->layoutPluginHeader(*this, *leftLogoButton, *rightLogoButton, *presetNameButton,
                                     *previousPresetButton, *nextPresetButton, *undoButton, *redoButton,
                                     *stateAButton, *stateBButton, *copyStateButton, nullptr);
+    // The width the name has to fit in may have changed.
+    if (currentPresetPath.isNotEmpty())
+        showPresetName();
 }
 
 //==================================================================================================
@@ -402,13 +405,47 @@ void PluginHeaderComponent::timerCallback()
 
 void PluginHeaderComponent::handleAsyncUpdate()
 {
-    presetNameButton->setButtonText(getPresetNameText());
+    showPresetName();
     const auto tooltip = buildTooltip();
     for (auto* button : {static_cast<juce::Button*>(previousPresetButton.get()),
                          static_cast<juce::Button*>(nextPresetButton.get()),
                          static_cast<juce::Button*>(presetNameButton.get())})
         if (button != nullptr)
             button->setTooltip(tooltip);
+}
+
+juce::String PluginHeaderComponent::fitPresetNameText(const juce::String& name, bool modified,
+                                                      const juce::Font& font, float width)
+{
+    const juce::String mark = modified ? " *" : "";
+    auto fits = [&](const juce::String& text) { return font.getStringWidthFloat(text) <= width; };
+    if (fits(name + mark))
+        return name + mark;
+    // The name is cut, never the mark: an edited preset shows it whatever the name's length.
+    const juce::String ellipsis = "...";
+    for (int length = name.length() - 1; length > 0; --length)
+    {
+        const auto text = name.substring(0, length).trimEnd() + ellipsis + mark;
+        if (fits(text))
+            return text;
+    }
+    return ellipsis + mark;
+}
+
+void PluginHeaderComponent::showPresetName()
+{
+    const auto full = getPresetNameText();
+    auto& button = *presetNameButton;
+    auto text = full;
+    if (currentPresetPath.isNotEmpty() && button.getWidth() > 0 && button.getHeight() > 0)
+    {
+        const auto font = button.getLookAndFeel().getTextButtonFont(button, button.getHeight());
+        // A pixel spare on each side: the text is drawn centred in the whole button.
+        text = fitPresetNameText(presetNameText, presetModified, font, (float)button.getWidth() - 2.0f);
+    }
+    button.setTitle(full);
+    if (button.getButtonText() != text)
+        button.setButtonText(text);
 }
 
 juce::String PluginHeaderComponent::buildTooltip() const
@@ -457,6 +494,7 @@ void PluginHeaderComponent::forgetCurrentPreset(const juce::File& file)
     if (file.getFullPathName() == currentPresetPath)
     {
         presetNameButton->setButtonText(initialPresetText());
+        presetNameButton->setTitle({});
         currentPresetPath.clear();
         currentPresetIsUser = false;
         presetModified = false;

@@ -120,8 +120,12 @@ public:
     bool isStateAActive() const noexcept { return stateAIsActive; }
     const juce::XmlElement& getStateXml(bool a) const noexcept { return a ? stateAxml : stateBxml; }
     bool isCurrentPresetModified() const noexcept { return presetModified; }
-    /** The name as shown: the preset's name and, while it is modified, " *". */
+    /** The name and, while it is modified, " *". */
     juce::String getPresetNameText() const;
+    /** The name and its mark as the name button shows them in a width: a name too long for it is
+        cut and ends in "...", the mark stays. */
+    static juce::String fitPresetNameText(const juce::String& name, bool modified, const juce::Font& font,
+                                          float width);
     const juce::String& getCurrentPresetPath() const noexcept { return currentPresetPath; }
     juce::TextButton& getPresetNameButton() noexcept { return *presetNameButton; }
     juce::Button& getStateAButton() noexcept { return *stateAButton; }
@@ -185,6 +189,8 @@ private:
     bool shouldShowArrows() const;
     juce::PopupMenu::Options menuOptions();
     juce::String buildTooltip() const;
+    /** Gives the name button the name as it fits, and the whole name as its title. */
+    void showPresetName();
     juce::String initialPresetText() const;
 
     PluginProcessor& processor;

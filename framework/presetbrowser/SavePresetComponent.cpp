@@ -274,6 +274,15 @@ void SavePresetComponent::textEditorReturnKeyPressed(juce::TextEditor&)
         buttonClicked(&saveButton);
 }
 
+void SavePresetComponent::restoreEntries(const juce::String& name, const juce::File& bank)
+{
+    nameEditor.setText(name, false);
+    saveButton.setEnabled(nameEditor.getText().isNotEmpty());
+    if (bank.getFullPathName().isNotEmpty() && bank.isDirectory() && bank.isAChildOf(userFolder) &&
+        bankTree->selectFolder(bank))
+        bankFolder = bank;
+}
+
 void SavePresetComponent::paint(juce::Graphics& g)
 {
     g.fillAll(findOwnOrLookAndFeelColour(*this, ColourIds::savePresetBackgroundColourId, {}));
@@ -308,7 +317,11 @@ void SavePresetComponent::fitMessageToTwoLines()
 {
     // The explanation reads under its headline, never larger than it. A headline wider than its box
     // is drawn narrower down to the fitting limit, then smaller: measure it as it will be drawn.
-    const auto titleFont = noBankLabel.getFont();
+    // Some look-and-feels size a label's text from the label's height, not from its font: the fonts
+    // are those the look-and-feel draws with.
+    auto& lookAndFeel = getLookAndFeel();
+    selectBankHintLabel.getProperties().remove("fontScale");
+    const auto titleFont = lookAndFeel.getLabelFont(noBankLabel);
     const float titleSpace =
         (float)noBankLabel.getBorderSize().subtractedFrom(noBankLabel.getLocalBounds()).getWidth();
     const float titleWidth = titleFont.getStringWidthFloat(noBankLabel.getText());
@@ -318,15 +331,18 @@ void SavePresetComponent::fitMessageToTwoLines()
     float titleHeight = titleFont.getHeight();
     if (titleWidth > 0.0f && titleSpace > 0.0f)
         titleHeight *= juce::jmin(1.0f, titleSpace / (titleWidth * squeeze));
-    auto font = selectBankHintLabel.getFont();
+    auto font = lookAndFeel.getLabelFont(selectBankHintLabel);
     font = font.withHeight(juce::jmin(font.getHeight(), 0.8f * titleHeight));
-    selectBankHintLabel.setFont(font);
     // The message box is two lines of its font high; a text longer than one line gets a font
     // that lets it wrap onto both instead of being cut.
     const float available = (float)selectBankHintLabel.getWidth() - 8.0f;
     if (available > 0.0f && font.getStringWidthFloat(selectBankHintLabel.getText()) > available)
-        selectBankHintLabel.setFont(
-            font.withHeight(juce::jmin(font.getHeight(), (float)selectBankHintLabel.getHeight() / 2.4f)));
+        font = font.withHeight(juce::jmin(font.getHeight(), (float)selectBankHintLabel.getHeight() / 2.4f));
+    selectBankHintLabel.setFont(font);
+    // A look-and-feel that sizes the text from the label's height scales it by "fontScale".
+    const float drawn = lookAndFeel.getLabelFont(selectBankHintLabel).getHeight();
+    if (drawn > font.getHeight() && drawn > 0.0f)
+        selectBankHintLabel.getProperties().set("fontScale", font.getHeight() / drawn);
     selectBankHintLabel.setMinimumHorizontalScale(1.0f);
 }
 

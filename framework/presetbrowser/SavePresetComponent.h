@@ -52,6 +52,12 @@ public:
         or the field's own text colour while no look-and-feel defines the accent. */
     static juce::Colour emptyFieldTextColour(const juce::Component& holder, const juce::TextEditor& field);
 
+    /** The name typed for the next save. */
+    juce::String getEnteredName() const { return nameEditor.getText(); }
+    /** Fills the form as an earlier editor of the same instance left it: the name, and the bank
+        when it still exists inside the user folder. */
+    void restoreEntries(const juce::String& name, const juce::File& bank);
+
     int getCurrentPage() const noexcept { return currentPage; }
     const juce::File& getBankFolder() const noexcept { return bankFolder; }
     PresetsBanksTreeComponent& getBanksTree() noexcept { return *bankTree; }

@@ -78,10 +78,13 @@ protected:
         return file.getFullPathName();
     }
 
+    /** The name the button stands for: a name too long for it is cut on the button, its title
+        keeps it whole. */
     juce::String shownName()
     {
         header->handleUpdateNowIfNeeded();
-        return header->getPresetNameButton().getButtonText();
+        auto& button = header->getPresetNameButton();
+        return button.getTitle().isNotEmpty() ? button.getTitle() : button.getButtonText();
     }
 
     /** The presets menu's items in order: text and id (0 for separators and headers). */

@@ -1,4 +1,5 @@
 #include "framework/presetbrowser/SavePresetComponent.h"
+#include "framework/lookandfeel/PluginWindowsLookAndFeel.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/LocalisedStringsManager.h"
 #include "tests/support/PngOutput.h"
@@ -341,5 +342,51 @@ TEST_F(SavePresetComponentTest, TheNoBankHeadlineIsDrawnLargerThanItsExplanation
         }
     }
     juce::LocalisedStrings::setCurrentMappings(nullptr);
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+// The message pages (a save that failed, no bank) show their headline above a smaller
+// explanation, at every size the save window takes, also in the look-and-feel of the frame's
+// windows, which sizes a label's text from the label's height.
+TEST_F(SavePresetComponentTest, MessageHeadlinesAreDrawnLargerThanTheirExplanationInTheWindowsLook)
+{
+    PluginWindowsLookAndFeel windowsLook;
+    form->setLookAndFeel(&windowsLook);
+    form->setColour(ColourIds::savePresetTextColourId, juce::Colours::black);
+    form->setColour(ColourIds::savePresetBackgroundColourId, juce::Colours::white);
+    // Root writes into read-only folders: a folder in the file's place makes the write fail.
+    ASSERT_TRUE(pads.getChildFile("Blocked.bvpreset").getChildFile("keep").create());
+    for (const auto page : {SavePresetComponent::saveFailedPage, SavePresetComponent::noBankPage})
+        for (const auto size : {juce::Point<int>(318, 222), juce::Point<int>(450, 280),
+                                juce::Point<int>(450, 315), juce::Point<int>(800, 560)})
+        {
+            SCOPED_TRACE(juce::String(page) + " " + size.toString());
+            form->setSize(size.x, size.y);
+            if (page == SavePresetComponent::saveFailedPage)
+            {
+                saveInPads("Blocked");
+                click(form->getReplaceButton());
+            }
+            else
+            {
+                form->getBanksTree().getFileTree().clearSelectedItems();
+                click(form->getSaveButton());
+            }
+            ASSERT_EQ(form->getCurrentPage(), page);
+            const auto image = form->createComponentSnapshot(form->getLocalBounds());
+            auto lineHeight = [&](juce::Label& label)
+            { return firstLineInkHeight(image.getClippedImage(label.getBounds()), juce::Colours::white); };
+            const int headline = lineHeight(form->getMessageTitleLabel());
+            const int explanation = lineHeight(form->getMessageLabel());
+            EXPECT_GT(explanation, 0);
+            EXPECT_GT(headline, explanation);
+            writePng(image, juce::String(page == SavePresetComponent::saveFailedPage ? "save-failed-"
+                                                                                     : "save-nobank-") +
+                                "windows-" + juce::String(size.x) + "x" + juce::String(size.y));
+            click(form->getOkButton());
+        }
+    form->setLookAndFeel(&lookAndFeel);
 }
 } // namespace quorin::test
