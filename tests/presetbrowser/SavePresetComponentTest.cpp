@@ -298,16 +298,21 @@ namespace
     first blank row after it. */
 int firstLineInkHeight(const juce::Image& image, juce::Colour ground)
 {
-    int first = -1;
+    // From the first inked row down to the baseline: the rows below it hold only descenders, so a
+    // second line whose ascenders touch them does not count as the same line.
+    int first = -1, widest = 0;
     for (int y = 0; y < image.getHeight(); ++y)
     {
-        bool ink = false;
-        for (int x = 0; x < image.getWidth() && !ink; ++x)
-            ink = image.getPixelAt(x, y) != ground;
-        if (ink && first < 0)
+        int ink = 0;
+        for (int x = 0; x < image.getWidth(); ++x)
+            ink += image.getPixelAt(x, y) != ground ? 1 : 0;
+        if (ink > 0 && first < 0)
             first = y;
-        else if (!ink && first >= 0)
+        if (first < 0)
+            continue;
+        if (y - first > 2 && ink * 6 < widest)
             return y - first;
+        widest = juce::jmax(widest, ink);
     }
     return first < 0 ? 0 : image.getHeight() - first;
 }
