@@ -1,5 +1,6 @@
 #include "framework/controls/LaunchFailureAlert.h"
 
+#include "framework/lookandfeel/ContrastRatio.h"
 #include "framework/services/Launcher.h"
 #include "framework/services/XErrorTrap.h"
 
@@ -7,25 +8,6 @@
 
 namespace quorin
 {
-namespace
-{
-double alertLuminance(juce::Colour c)
-{
-    const auto channel = [](juce::uint8 v)
-    {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.getRed()) + 0.7152 * channel(c.getGreen()) + 0.0722 * channel(c.getBlue());
-}
-
-double alertContrast(juce::Colour a, juce::Colour b)
-{
-    const double la = alertLuminance(a), lb = alertLuminance(b);
-    return (juce::jmax(la, lb) + 0.05) / (juce::jmin(la, lb) + 0.05);
-}
-} // namespace
-
 bool LaunchFailureAlert::open(const juce::String& address, juce::Component* associatedComponent)
 {
     if (Launcher::open(address))
@@ -81,7 +63,7 @@ LaunchFailureAlert::LaunchFailureAlert(const juce::String& title, const juce::St
         {
             const auto face = button->findColour(juce::TextButton::buttonColourId);
             auto text = findColour(juce::AlertWindow::textColourId);
-            if (alertContrast(text, face) < 4.5)
+            if (quorin::contrast::ratio(text, face) < 4.5)
                 text = face.contrasting(1.0f);
             button->setColour(juce::TextButton::textColourOffId, text);
             button->setColour(juce::TextButton::textColourOnId, text);

@@ -692,20 +692,7 @@ juce::String PresetFileManager::fitToFileName(const juce::String& name, const ju
     const auto extensionBytes = (size_t)extension.getNumBytesAsUTF8();
     if (extensionBytes >= AtomicFileWriter::maxFileNameBytes)
         return {};
-    const auto room = AtomicFileWriter::maxFileNameBytes - extensionBytes;
-    auto end = name.getCharPointer();
-    const auto start = end;
-    for (;;)
-    {
-        auto next = end;
-        if (next.isEmpty())
-            break;
-        next.getAndAdvance();
-        if ((size_t)(next.getAddress() - start.getAddress()) > room)
-            break;
-        end = next;
-    }
-    return juce::String(start, end);
+    return AtomicFileWriter::cutToBytes(name, AtomicFileWriter::maxFileNameBytes - extensionBytes);
 }
 
 bool PresetFileManager::isInReadOnlyBank(const juce::File& file) const

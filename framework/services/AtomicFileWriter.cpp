@@ -89,24 +89,6 @@ bool followLinks(const std::string& target, std::string& resolved, int& error)
     return false;
 }
 
-/** The bytes of text up to a whole character at most maxBytes long. */
-juce::String cutToBytes(const juce::String& text, size_t maxBytes)
-{
-    auto end = text.getCharPointer();
-    const auto start = end;
-    for (;;)
-    {
-        auto next = end;
-        if (next.isEmpty())
-            break;
-        next.getAndAdvance();
-        if ((size_t)(next.getAddress() - start.getAddress()) > maxBytes)
-            break;
-        end = next;
-    }
-    return juce::String(start, end);
-}
-
 constexpr const char* temporarySuffix = ".part";
 constexpr size_t hexDigits = 16;
 
@@ -305,4 +287,21 @@ juce::Result AtomicFileWriter::writeXml(const juce::File& target, const juce::Xm
 {
     return write(target, SafeXml::write(xml, format));
 }
+juce::String AtomicFileWriter::cutToBytes(const juce::String& text, size_t maxBytes)
+{
+    auto end = text.getCharPointer();
+    const auto start = end;
+    for (;;)
+    {
+        auto next = end;
+        if (next.isEmpty())
+            break;
+        next.getAndAdvance();
+        if ((size_t)(next.getAddress() - start.getAddress()) > maxBytes)
+            break;
+        end = next;
+    }
+    return juce::String(start, end);
+}
+
 } // namespace quorin

@@ -35,6 +35,8 @@ public:
     /** A temporary file older than this is left by a write that never ended. */
     static constexpr int staleTemporarySeconds = 3600;
 
+    /** The text cut to whole characters of at most maxBytes UTF-8 bytes. */
+    static juce::String cutToBytes(const juce::String& text, size_t maxBytes);
     /** The name of a temporary file for the target, with that random part. */
     static juce::String getTemporaryName(const juce::String& targetName, juce::uint64 random);
     /** Whether a name in the target's folder is a temporary name of a target of that name's

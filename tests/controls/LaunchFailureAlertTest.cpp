@@ -1,4 +1,5 @@
 #include "framework/controls/LaunchFailureAlert.h"
+#include "framework/lookandfeel/ContrastRatio.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/Launcher.h"
 #include "tests/support/PngOutput.h"
@@ -34,21 +35,6 @@ std::vector<LaunchFailureAlert*> shownAlerts()
     return alerts;
 }
 
-double launchAlertLuminance(juce::Colour c)
-{
-    const auto channel = [](juce::uint8 v)
-    {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.getRed()) + 0.7152 * channel(c.getGreen()) + 0.0722 * channel(c.getBlue());
-}
-
-double launchAlertContrast(juce::Colour a, juce::Colour b)
-{
-    const double la = launchAlertLuminance(a), lb = launchAlertLuminance(b);
-    return (juce::jmax(la, lb) + 0.05) / (juce::jmin(la, lb) + 0.05);
-}
 } // namespace
 
 TEST(LaunchFailureAlert, AFailedLaunchShowsTheAddressToCopyUntilDismissedOrItsWindowCloses)
@@ -121,13 +107,13 @@ TEST(LaunchFailureAlert, ItsOkButtonReadsAsPlainlyAsTheMessageInTheEditorsStyle)
     // The colours reach 4.5:1, and the letters' strokes stand out from the face by 3:1 at least.
     const auto face = ok->findColour(juce::TextButton::buttonColourId);
     const auto text = ok->findColour(juce::TextButton::textColourOffId);
-    EXPECT_GE(launchAlertContrast(text, face), 4.5);
+    EXPECT_GE(quorin::contrast::ratio(text, face), 4.5);
     const auto area = ok->getBoundsInParent().reduced(3);
     const auto facePixel = image.getPixelAt(area.getX() + 1, area.getCentreY());
     int ink = 0;
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            ink += launchAlertContrast(image.getPixelAt(x, y), facePixel) >= 3.0 ? 1 : 0;
+            ink += quorin::contrast::ratio(image.getPixelAt(x, y), facePixel) >= 3.0 ? 1 : 0;
     EXPECT_GT(ink, 15) << "the OK is drawn in a readable colour";
 
     alert.exitModalState(0);

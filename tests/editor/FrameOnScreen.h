@@ -96,6 +96,22 @@ protected:
         pumpMessages(200);
     }
 
+    /** Opens a menu by clicking its button, then chooses the entry. A busy display can lose the
+        first click on a window the window manager has only just mapped, as a user would see and
+        click again. */
+    void openAndChoose(juce::Component& menuButton, const juce::String& text)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            input.click(menuButton);
+            if (pumpUntil([&]
+                          { return findShowingByTitle(text, juce::AccessibilityRole::menuItem) != nullptr; },
+                          2000))
+                break;
+        }
+        choose(text);
+    }
+
     /** What the screen shows of a component now. */
     juce::Image onScreen(juce::Component& component)
     {

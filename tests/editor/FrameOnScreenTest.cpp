@@ -105,22 +105,13 @@ TEST_P(FrameSavesOnScreen, AFailedUpdateSaysWhyInItsWindowAndTheEditStaysModifie
     };
     auto& holder = *e.windowsHolder;
     auto& footer = *e.footer;
-    Path paths[] = {{"the header's update",
-                     [&]
-                     {
-                         input.click(e.header->getPresetNameButton());
-                         choose(TRANS("Save"));
-                     },
-                     holder.getConfirmWindow(), holder.getConfirmDialog(), preset, presetBefore,
-                     [&] { return e.header->isCurrentPresetModified(); }, bank},
-                    {"the MIDI mapping's save",
-                     [&]
-                     {
-                         input.click(footer.getMidiMenuButton());
-                         choose(TRANS("Save"));
-                     },
-                     footer.getConfirmWindow(), footer.getConfirmDialog(), mapping, mappingBefore,
-                     [&] { return footer.getMidiMenuButton().getButtonText().endsWith("*"); }, midiBank}};
+    Path paths[] = {
+        {"the header's update", [&] { openAndChoose(e.header->getPresetNameButton(), TRANS("Save")); },
+         holder.getConfirmWindow(), holder.getConfirmDialog(), preset, presetBefore,
+         [&] { return e.header->isCurrentPresetModified(); }, bank},
+        {"the MIDI mapping's save", [&] { openAndChoose(footer.getMidiMenuButton(), TRANS("Save")); },
+         footer.getConfirmWindow(), footer.getConfirmDialog(), mapping, mappingBefore,
+         [&] { return footer.getMidiMenuButton().getButtonText().endsWith("*"); }, midiBank}};
     for (auto& path : paths)
     {
         SCOPED_TRACE(path.name);
@@ -201,8 +192,7 @@ TEST_P(FrameSavesOnScreen, ALongPresetNameKeepsItsModifiedMarkInView)
 TEST_P(FrameSavesOnScreen, SaveAsTakesTypingInNameAtOnce)
 {
     auto& e = openOnScreen();
-    input.click(e.header->getPresetNameButton());
-    choose(TRANS("Save as") + "...");
+    openAndChoose(e.header->getPresetNameButton(), TRANS("Save as") + "...");
     auto* window = dynamic_cast<SavePresetWindow*>(&e.windowsHolder->getSavePresetWindow());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return window->isShowing(); }, 2000));
@@ -324,8 +314,7 @@ TEST_P(FrameLearnOnScreen, LearningWaitsForTheControllerWhileAnotherApplicationH
     auto& e = openOnScreen();
     processor->setMidiEnabled(true);
     pumpMessages(100);
-    input.click(e.footer->getMidiMenuButton());
-    choose(TRANS("MIDI Learn") + "...");
+    openAndChoose(e.footer->getMidiMenuButton(), TRANS("MIDI Learn") + "...");
     ASSERT_TRUE(e.footer->isMidiLearnMode());
     auto* widget = e.widgets[0];
     ASSERT_EQ(widget->getParam(), processor->time);

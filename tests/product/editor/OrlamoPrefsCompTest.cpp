@@ -1,4 +1,5 @@
 #include "product/editor/OrlamoPrefsComp.h"
+#include "framework/lookandfeel/ContrastRatio.h"
 #include "framework/services/LocalisedStringsManager.h"
 #include "tests/product/editor/OrlamoEditorTestSupport.h"
 
@@ -12,22 +13,6 @@ namespace
 using Keys = quorin::PluginSettings::Keys;
 using Rect = juce::Rectangle<int>;
 
-double prefsLuminance(juce::Colour c)
-{
-    const auto channel = [](juce::uint8 v)
-    {
-        const double x = v / 255.0;
-        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.getRed()) + 0.7152 * channel(c.getGreen()) + 0.0722 * channel(c.getBlue());
-}
-
-double prefsContrast(juce::Colour a, juce::Colour b)
-{
-    const double la = prefsLuminance(a), lb = prefsLuminance(b);
-    return (juce::jmax(la, lb) + 0.05) / (juce::jmin(la, lb) + 0.05);
-}
-
 /** Heights of the bands of rows that hold ink (a pixel at 3:1 or more against the background): one
     band per line of text. */
 std::vector<int> prefsTextLines(const juce::Image& image, Rect area, juce::Colour background)
@@ -38,7 +23,7 @@ std::vector<int> prefsTextLines(const juce::Image& image, Rect area, juce::Colou
     {
         bool ink = false;
         for (int x = area.getX(); y < area.getBottom() && x < area.getRight() && !ink; ++x)
-            ink = prefsContrast(image.getPixelAt(x, y), background) >= 3.0;
+            ink = quorin::contrast::ratio(image.getPixelAt(x, y), background) >= 3.0;
         if (ink)
             ++run;
         else if (run > 0)
@@ -156,7 +141,7 @@ TEST_F(OrlamoPrefsCompTest, theRestartNoticeIsReadableAtTheSmallestAndTheDefault
             const auto image = snapshot(e, name);
             const auto area = e.getLocalArea(&notice, notice.getLocalBounds());
             const auto background = image.getPixelAt(area.getX() + 1, area.getY() + 1);
-            EXPECT_GE(prefsContrast(notice.findColour(juce::Label::textColourId), background), 4.5);
+            EXPECT_GE(quorin::contrast::ratio(notice.findColour(juce::Label::textColourId), background), 4.5);
             // Each line's ink as tall as a 9 pixel font draws capitals with descenders, whole
             // inside the label.
             const auto lines = prefsTextLines(image, area, background);

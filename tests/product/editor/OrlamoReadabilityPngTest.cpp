@@ -3,6 +3,7 @@
 // of note values. Each checks the pixels a user has to read or act on.
 
 #include "framework/controls/Fader.h"
+#include "framework/lookandfeel/ContrastRatio.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "product/editor/OrlamoBackgroundComponent.h"
 #include "tests/product/editor/OrlamoLooksTestSupport.h"
@@ -14,29 +15,13 @@ namespace orlamo::test
 {
 namespace
 {
-double luminance(juce::Colour c)
-{
-    auto channel = [](juce::uint8 v)
-    {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.getRed()) + 0.7152 * channel(c.getGreen()) + 0.0722 * channel(c.getBlue());
-}
-
-double contrast(juce::Colour a, juce::Colour b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (juce::jmax(la, lb) + 0.05) / (juce::jmin(la, lb) + 0.05);
-}
-
 /** Pixels of the area whose contrast against the background reaches 3:1. */
 int pixelsStandingOut(const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
 {
     int count = 0;
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            count += contrast(image.getPixelAt(x, y), background) >= 3.0 ? 1 : 0;
+            count += quorin::contrast::ratio(image.getPixelAt(x, y), background) >= 3.0 ? 1 : 0;
     return count;
 }
 
@@ -46,7 +31,7 @@ int inkRows(const juce::Image& image, juce::Rectangle<int> area, juce::Colour ba
     int first = -1, last = -1;
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            if (contrast(image.getPixelAt(x, y), background) >= 2.0)
+            if (quorin::contrast::ratio(image.getPixelAt(x, y), background) >= 2.0)
             {
                 first = first < 0 ? y : first;
                 last = y;
@@ -122,8 +107,12 @@ TEST_F(OrlamoReadabilityPng, textAndControlsStandOutInBothThemesAtBothSizes)
 
             // Typed digits and the caret stand out from the panel behind the field.
             const auto fieldArea = inEditor(*field);
-            EXPECT_GE(contrast(field->findColour(juce::TextEditor::textColourId), areaColour()), 3.0);
-            EXPECT_GE(contrast(field->findColour(juce::CaretComponent::caretColourId), areaColour()), 3.0);
+            EXPECT_GE(
+                quorin::contrast::ratio(field->findColour(juce::TextEditor::textColourId), areaColour()),
+                3.0);
+            EXPECT_GE(
+                quorin::contrast::ratio(field->findColour(juce::CaretComponent::caretColourId), areaColour()),
+                3.0);
             EXPECT_GT(pixelsStandingOut(image, fieldArea, areaColour()), 8) << "the digits are drawn";
 
             // Captions and the footer's text button: at least 9 pixels at 900 x 450, and their ink as
@@ -177,7 +166,7 @@ TEST_F(OrlamoReadabilityPng, textAndControlsStandOutInBothThemesAtBothSizes)
             EXPECT_TRUE(editor->getLocalBounds().contains(gridArea));
             const auto frame = lookAndFeel.findColour(juce::BubbleComponent::outlineColourId);
             const auto shade = lookAndFeel.findColour(juce::BubbleComponent::backgroundColourId);
-            EXPECT_GE(contrast(frame, areaColour()), 3.0);
+            EXPECT_GE(quorin::contrast::ratio(frame, areaColour()), 3.0);
             EXPECT_NE(shade, areaColour());
             // The frame, just inside the grid's edges, against the panel just outside them.
             const auto frameArea = gridArea.reduced(1);
@@ -187,7 +176,7 @@ TEST_F(OrlamoReadabilityPng, textAndControlsStandOutInBothThemesAtBothSizes)
             {
                 SCOPED_TRACE(edge.toString());
                 EXPECT_TRUE(near(withGrid.getPixelAt(edge.x, edge.y), frame));
-                EXPECT_GE(contrast(withGrid.getPixelAt(edge.x, edge.y), areaColour()), 3.0);
+                EXPECT_GE(quorin::contrast::ratio(withGrid.getPixelAt(edge.x, edge.y), areaColour()), 3.0);
             }
             EXPECT_TRUE(near(withGrid.getPixelAt(gridArea.getX() + 3, gridArea.getY() + 3), shade));
             // Every knob is told from the panel by more than its value arc and pointer: its ring and
@@ -246,12 +235,14 @@ TEST_F(OrlamoReadabilityPng, knobValueArcsStandOutFromTheirRingAndTheRingFromThe
                 const auto ring = at(start + (0.5f + 0.5f * proportion) * (end - start));
                 const auto panelBehind = at(juce::MathConstants<float>::pi); // the ring's gap
                 if (dark)
-                    EXPECT_GE(contrast(arc, panelBehind), 3.0) << "value against the panel";
+                    EXPECT_GE(quorin::contrast::ratio(arc, panelBehind), 3.0) << "value against the panel";
                 else
                 {
                     // A dark groove the accent sits in, itself standing out from the panel.
-                    EXPECT_GE(contrast(arc, ring), 3.0) << "value against the rest of the travel";
-                    EXPECT_GE(contrast(ring, panelBehind), 3.0) << "the groove against the panel";
+                    EXPECT_GE(quorin::contrast::ratio(arc, ring), 3.0)
+                        << "value against the rest of the travel";
+                    EXPECT_GE(quorin::contrast::ratio(ring, panelBehind), 3.0)
+                        << "the groove against the panel";
                 }
             }
         }
