@@ -950,3 +950,78 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
         AudioProcessorParameter& observed;
 ]=])
 endfunction()
+
+# quorin_juce_client_vst3_state_size_edits()
+#     A state from a stream that knows its size is read no further than one byte past the largest
+#     state a processor of ours reads (the bound of a stream of unknown size): JUCE reads, and
+#     first allocates, whatever size the host claims up to 100 MB, whole, before the processor can
+#     refuse it. A longer state is refused there and not read again as a stream of unknown size,
+#     so a block over the bound costs what any refused block costs, whatever its length.
+
+function(quorin_juce_client_vst3_state_size_edits)
+    set(wrapper VST3/juce_VST3_Wrapper.cpp)
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+    bool readFromMemoryStream (IBStream* state)
+    {
+        FUnknownPtr<ISizeableStream> s (state);
+]=]
+[=[
+    // Quorin: no processor of ours reads a state longer than this (as for a stream of unknown size).
+    static constexpr Steinberg::int64 largestStateBytes = 8 * 1024 * 1024;
+
+    // Quorin: set when the state being loaded was refused for its length.
+    bool stateRefusedForLength = false;
+
+    bool readFromMemoryStream (IBStream* state)
+    {
+        FUnknownPtr<ISizeableStream> s (state);
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+            MemoryBlock block (static_cast<size_t> (size));
+]=]
+[=[
+            // Quorin: one byte past the largest state at most, whatever size the stream claims.
+            MemoryBlock block (static_cast<size_t> (jmin (size, largestStateBytes + 1)));
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+            if (len == 0)
+                return false;
+
+            block.setSize (static_cast<size_t> (len));
+]=]
+[=[
+            if (len == 0)
+                return false;
+
+            // Quorin: refused unread beyond the bound.
+            if (len > largestStateBytes)
+            {
+                stateRefusedForLength = true;
+                return false;
+            }
+
+            block.setSize (static_cast<size_t> (len));
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+            if (! getHostType().isFruityLoops() && readFromMemoryStream (state))
+                return kResultTrue;
+]=]
+[=[
+            stateRefusedForLength = false;
+
+            if (! getHostType().isFruityLoops() && readFromMemoryStream (state))
+                return kResultTrue;
+
+            // Quorin: a state refused for its length is not read again in steps.
+            if (stateRefusedForLength)
+                return kResultFalse;
+]=])
+endfunction()

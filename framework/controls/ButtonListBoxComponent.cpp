@@ -1,22 +1,23 @@
 #include "framework/controls/ButtonListBoxComponent.h"
 
 #include "framework/controls/ButtonsListBox.h"
-#include "framework/lookandfeel/ComponentMouseAnimator.h"
+#include "framework/lookandfeel/LeftButtonAnimatedButton.h"
 
 namespace quorin
 {
 ButtonListBoxComponent::ButtonListBoxComponent(const juce::String& text, Kind kind) : rowKind(kind)
 {
+    // Rows switch with the left button only: a right-click changes no flag.
     if (rowKind == Kind::textButton)
     {
-        auto textButton = std::make_unique<AnimatedTextButton>(text);
+        auto textButton = std::make_unique<LeftButtonAnimatedButton<juce::TextButton>>(text);
         textButton->setClickingTogglesState(true);
         textButton->animator.attachTo(textButton.get(), animationMs);
         button = std::move(textButton);
     }
     else
     {
-        auto toggle = std::make_unique<AnimatedToggleButton>(text);
+        auto toggle = std::make_unique<LeftButtonAnimatedButton<juce::ToggleButton>>(text);
         toggle->animator.attachTo(toggle.get(), animationMs);
         button = std::move(toggle);
     }

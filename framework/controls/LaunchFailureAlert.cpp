@@ -1,7 +1,10 @@
 #include "framework/controls/LaunchFailureAlert.h"
 
+#include "framework/lookandfeel/ContrastRatio.h"
 #include "framework/services/Launcher.h"
 #include "framework/services/XErrorTrap.h"
+
+#include <cmath>
 
 namespace quorin
 {
@@ -53,6 +56,18 @@ LaunchFailureAlert::LaunchFailureAlert(const juce::String& title, const juce::St
     addCustomComponent(&targetField);
     addButton(TRANS("OK"), 0, juce::KeyPress(juce::KeyPress::returnKey),
               juce::KeyPress(juce::KeyPress::escapeKey));
+    // The button's text as plain as the message's: the framework's light grey on mid grey read as
+    // a disabled button.
+    for (auto* child : getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child))
+        {
+            const auto face = button->findColour(juce::TextButton::buttonColourId);
+            auto text = findColour(juce::AlertWindow::textColourId);
+            if (quorin::contrast::ratio(text, face) < 4.5)
+                text = face.contrasting(1.0f);
+            button->setColour(juce::TextButton::textColourOffId, text);
+            button->setColour(juce::TextButton::textColourOnId, text);
+        }
     if (window != nullptr)
         window->addComponentListener(this);
 }

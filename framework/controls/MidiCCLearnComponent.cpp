@@ -35,6 +35,32 @@ void MidiCCLearnComponent::detachFromMapper()
     clearButton.setEnabled(false);
 }
 
+namespace
+{
+/** Owns the call-out and its view; the modal manager deletes it when the call-out closes. */
+struct LearnCallOut final : juce::ModalComponentManager::Callback
+{
+    LearnCallOut(std::unique_ptr<MidiCCLearnComponent> v, juce::Rectangle<int> area, juce::Component* parent)
+        : view(std::move(v)), callOut(*view, area, parent)
+    {
+    }
+
+    void modalStateFinished(int) override {}
+
+    std::unique_ptr<MidiCCLearnComponent> view;
+    juce::CallOutBox callOut;
+};
+} // namespace
+
+juce::CallOutBox& MidiCCLearnComponent::launchCallOut(std::unique_ptr<MidiCCLearnComponent> view,
+                                                      juce::Rectangle<int> area, juce::Component* parent)
+{
+    auto* owner = new LearnCallOut(std::move(view), area, parent);
+    owner->callOut.setVisible(true);
+    owner->callOut.enterModalState(true, owner);
+    return owner->callOut;
+}
+
 juce::String MidiCCLearnComponent::getCcText(int controller)
 {
     return "CC : " + (controller < 0 ? juce::String(" --") : juce::String(controller));

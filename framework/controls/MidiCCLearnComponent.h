@@ -41,6 +41,14 @@ public:
 
     static juce::String getCcText(int controller);
 
+    /** Shows the view in a call-out pointing at an area of the parent (screen coordinates without
+        one), modal to the editor's other controls. Unlike JUCE's own asynchronous call-out it stays
+        while the focus is elsewhere: a learn waits for its controller message, which a user often
+        sends from another window. A click elsewhere in the plug-in or Escape closes it; it then
+        deletes itself and the view. */
+    static juce::CallOutBox& launchCallOut(std::unique_ptr<MidiCCLearnComponent> view,
+                                           juce::Rectangle<int> area, juce::Component* parent);
+
     /** Called after the clear button removed the mapping: its owner ends the learn, or the next
         controller message would map the parameter again at once. */
     std::function<void()> onCleared;

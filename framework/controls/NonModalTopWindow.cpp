@@ -99,7 +99,8 @@ void NonModalTopWindow::setParentControlsEnabled(bool enable)
         if (enable || child == this || child->isParentOf(this))
             child->setEnabled(true);
         // The host-dialog workaround button keeps its state.
-        else if (child->getName() != "dialogWorkaroundTb")
+        else if (child->getName() != "dialogWorkaroundTb" &&
+                 !(bool)child->getProperties()[staysEnabledProperty])
             child->setEnabled(false);
     }
 }

@@ -14,6 +14,9 @@ class NonModalTopWindow : public juce::DialogWindow, private juce::Timer
 public:
     static constexpr int foregroundCheckIntervalMs = 61;
     static constexpr int defaultTitleBarHeight = 20;
+    /** A component property: a sibling that has it stays enabled while the window disables the
+        others (one that holds the keyboard focus and does nothing else). */
+    static constexpr const char* staysEnabledProperty = "staysEnabledUnderToolWindows";
 
     /** Told when the close button hides the window. */
     class Listener

@@ -200,7 +200,7 @@ void PluginWidget::openMidiLearnCallOut()
         area = getScreenBounds();
 
     midiLearnContent = content.get();
-    auto& box = juce::CallOutBox::launchAsynchronously(std::move(content), area, parent);
+    auto& box = MidiCCLearnComponent::launchCallOut(std::move(content), area, parent);
     box.setArrowSize(14.0f);
     callOutRegistration = listenToComponent(box, this);
     midiLearnCallOut = &box;

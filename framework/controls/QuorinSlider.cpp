@@ -79,8 +79,30 @@ void QuorinSlider::mouseMove(const juce::MouseEvent& event)
 
 void QuorinSlider::mouseDown(const juce::MouseEvent& event)
 {
+    // Only the left button moves the value: no part of the editor gives a knob's right button a job,
+    // and a right-button drag changed the sound unasked.
+    if (event.mods.isRightButtonDown())
+        return;
     juce::Slider::mouseDown(event);
     removePopupShadow();
+}
+
+void QuorinSlider::mouseDrag(const juce::MouseEvent& event)
+{
+    if (!event.mods.isRightButtonDown())
+        juce::Slider::mouseDrag(event);
+}
+
+void QuorinSlider::mouseUp(const juce::MouseEvent& event)
+{
+    if (!event.mods.isRightButtonDown())
+        juce::Slider::mouseUp(event);
+}
+
+void QuorinSlider::mouseDoubleClick(const juce::MouseEvent& event)
+{
+    if (!event.mods.isRightButtonDown())
+        juce::Slider::mouseDoubleClick(event);
 }
 
 void QuorinSlider::removePopupShadow()

@@ -19,7 +19,11 @@ public:
 
     juce::String getTextFromValue(double value) override;
     void mouseMove(const juce::MouseEvent& event) override;
+    /** The right button neither drags nor resets the value. */
     void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
+    void mouseDoubleClick(const juce::MouseEvent& event) override;
 
     /** 1 for the minimum thumb, 2 for the maximum thumb, 0 for none or the middle one, at a position
         along the slider's axis. */

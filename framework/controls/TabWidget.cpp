@@ -1,5 +1,7 @@
 #include "framework/controls/TabWidget.h"
 
+#include "framework/lookandfeel/LeftButtonOnly.h"
+
 #include <cmath>
 #include <limits>
 
@@ -33,7 +35,8 @@ void TabWidget::setUp()
     const int count = countTabsFor(*param);
     for (int i = 0; i < count; ++i)
     {
-        auto* tab = new juce::TextButton(juce::String(i));
+        // A tab ignores the right button: a right-click must not change the parameter.
+        auto* tab = new LeftButtonOnly<juce::TextButton>(juce::String(i));
         configureTabButton(i, tab);
     }
     listenToParam();

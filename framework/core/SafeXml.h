@@ -7,14 +7,13 @@
 namespace quorin
 {
 /** Parses XML that comes from outside: preset files, pasted states and host state blocks.
-    Six kinds of text are refused before JUCE's parser sees them: text larger than any document
+    Five kinds of text are refused before JUCE's parser sees them: text larger than any document
     of ours could be (reading a huge block would stall the host's message thread), text that is
     not valid UTF-8 (JUCE's parser can loop for ever on broken sequences), text with a
     document type or entity declaration (our documents have none, and JUCE's entity expansion can
     loop for ever), text nested deeper than our documents go (JUCE's parser recurses once per
-    element and could exhaust the stack), attribute values whose entity references would take
-    JUCE's parser seconds, and text with far more elements, attributes or distinct names than
-    ours (JUCE's name pool takes minutes over a few hundred thousand names). */
+    element and could exhaust the stack), and text with far more elements, attributes or distinct
+    names than ours (JUCE's name pool takes minutes over a few hundred thousand names). */
 class SafeXml
 {
 public:
@@ -49,11 +48,19 @@ public:
         maxDocumentBytes: what readFile may read, checked without opening the file. */
     static bool isReadableDocument(const juce::File& file);
 
-    /** Whether the UTF-8 text may be handed to JUCE's parser: at most maxDocumentBytes, valid
-        UTF-8, no document type or entity declaration, nesting within maxNesting, entity work within
-        maxEntityWork, valid names, and counts of elements, attributes and names within the
-        bounds above. */
+    /** Whether parse would read the UTF-8 text: at most maxDocumentBytes, valid UTF-8, no document
+        type or entity declaration, nesting within maxNesting, valid names, counts of elements,
+        attributes and names within the bounds above, and values set after parsing within
+        maxLateValueWork. Writers check what they write with it. */
     static bool isAcceptable(const char* text, size_t size);
+
+    /** The document as juce::XmlElement::writeTo writes it with that format, but with every
+        character outside ASCII as UTF-8 rather than a numeric reference: a third of the size for
+        most scripts, and readable by readers that bound the references they decode. Line breaks
+        and the characters XML reserves stay references. */
+    static juce::MemoryBlock write(const juce::XmlElement& xml, const juce::XmlElement::TextFormat& format);
+    /** The same as a string (the clipboard's form). */
+    static juce::String toString(const juce::XmlElement& xml, const juce::XmlElement::TextFormat& format);
 
     /** Whether the UTF-8 text holds "<!DOCTYPE" or "<!ENTITY" in any letter case, anywhere. */
     static bool hasDeclarations(const char* text, size_t size);
@@ -63,13 +70,13 @@ public:
         attribute values are skipped. */
     static bool isNestingWithin(const char* text, size_t size, int maxDepth);
 
-    /** JUCE's parser copies an attribute value read so far once per entity reference in it, so
-        a long value full of references takes time that grows with the square of its length. The
-        sum over attribute values of references x value length stays below this: a few tens of
-        milliseconds at worst, and far more than any description or path of ours needs. */
-    static constexpr juce::uint64 maxEntityWork = (juce::uint64)1 << 26;
+    /** A decoded value that holds "&", or both kinds of quote, cannot be handed to JUCE's parser
+        as plain text; it is set on its element after parsing, which walks the element's
+        attributes up to it. The sum of those positions (plus one each) stays below this: our
+        documents have a handful of such values near the front, the bound a millisecond of work. */
+    static constexpr juce::uint64 maxLateValueWork = (juce::uint64)1 << 20;
 
-    /** isNestingWithin, the entity work of the attribute values at most maxEntityWork, at most
+    /** isNestingWithin, at most
         maxElements elements, maxAttributesPerElement attributes in each and maxDistinctNames
         distinct names, and every
         start tag as a writer writes it: its words valid XML names, a quoted value after each "=",
@@ -77,7 +84,7 @@ public:
         of letters, digits and "_-:." for a name (so "1a" too), ends a tag at an unquoted value and
         reads a broken reference past the value's quote; the text after such a place can become
         elements with names no writer could save. */
-    static bool isWithinLimits(const char* text, size_t size, int maxDepth, juce::uint64 maxEntityWork);
+    static bool isWithinLimits(const char* text, size_t size, int maxDepth);
 
     SafeXml() = delete;
 };

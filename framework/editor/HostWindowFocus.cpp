@@ -40,4 +40,15 @@ void HostWindowFocus::rememberFocusedComponent()
     if (auto* peer = focused->getPeer(); peer != nullptr && peer == root.getPeer())
         componentToRefocus(*peer) = focused;
 }
+
+void HostWindowFocus::focusNowOrOnReturn(juce::Component& component)
+{
+    if (!component.isShowing())
+        return;
+    component.grabKeyboardFocus();
+    if (component.hasKeyboardFocus(false))
+        return;
+    if (auto* peer = component.getPeer())
+        componentToRefocus(*peer) = &component;
+}
 } // namespace quorin

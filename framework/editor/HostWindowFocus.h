@@ -26,6 +26,11 @@ public:
         window gives the focus back to. */
     void rememberFocusedComponent();
 
+    /** Gives the component the keyboard focus, or, while its window does not hold the system's
+        focus (a menu's window still does, or the window manager has not handed it back yet), makes
+        it the component the window gives the focus to when it gets it back. */
+    static void focusNowOrOnReturn(juce::Component& component);
+
 private:
     void mouseDown(const juce::MouseEvent&) override { rememberFocusedComponent(); }
     // A click handler or a label's editor may move the focus on the release or the double click.

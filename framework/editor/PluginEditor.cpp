@@ -38,16 +38,6 @@ PluginWindowsHolder::ContentFactories toolWindowContents()
     };
     return factories;
 }
-
-/** JUCE hands the focus to a container's default control when a click lands on a spot that takes
-    none (an empty spot of a panel, a caption) or when the window is activated. The editor's first
-    control is the left logo, which Return then pressed: the about box opened. Now such a click
-    leaves the focus where it was. */
-class NoDefaultControlTraverser : public juce::KeyboardFocusTraverser
-{
-public:
-    juce::Component* getDefaultComponent(juce::Component*) override { return nullptr; }
-};
 } // namespace
 
 //==================================================================================================
@@ -320,6 +310,15 @@ void PluginEditor::closeWidgetPopups()
         widget->closePopups();
 }
 
+void PluginEditor::closeWidgetPopupsButLearning()
+{
+    // A learn waits for its controller message whatever has the focus: a user sends it from
+    // another window (a host's virtual keyboard) as often as from a device.
+    for (auto* widget : widgets)
+        if (!widget->isMidiLearning())
+            widget->closePopups();
+}
+
 int PluginEditor::getControlParameterIndex(juce::Component& component)
 {
     auto& params = processor->getParamSet();
@@ -349,18 +348,18 @@ void PluginEditor::setHiResDrawing(bool hiRes)
 void PluginEditor::focusLost(FocusChangeType)
 {
     juce::PopupMenu::dismissAllActiveMenus();
-    closeWidgetPopups();
+    closeWidgetPopupsButLearning();
 }
 
 std::unique_ptr<juce::ComponentTraverser> PluginEditor::createKeyboardFocusTraverser()
 {
-    return std::make_unique<NoDefaultControlTraverser>();
+    return focusRest.createTraverser();
 }
 
 void PluginEditor::pluginWindowMoved(PluginMoveDetector*)
 {
     juce::PopupMenu::dismissAllActiveMenus();
-    closeWidgetPopups();
+    closeWidgetPopupsButLearning();
 }
 
 void PluginEditor::pluginWindowActivationChanged(PluginMoveDetector*, bool lostForeground)
@@ -368,7 +367,7 @@ void PluginEditor::pluginWindowActivationChanged(PluginMoveDetector*, bool lostF
     if (!lostForeground)
         return;
     juce::PopupMenu::dismissAllActiveMenus();
-    closeWidgetPopups();
+    closeWidgetPopupsButLearning();
 }
 
 void PluginEditor::displayScaleChanged(PluginMoveDetector*, bool isHiRes)

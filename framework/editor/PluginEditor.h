@@ -2,6 +2,7 @@
 
 #include "framework/controls/PluginWidget.h"
 #include "framework/editor/HostWindowFocus.h"
+#include "framework/editor/KeyboardFocusRest.h"
 #include "framework/editor/PluginFooterComponent.h"
 #include "framework/editor/PluginHeaderComponent.h"
 #include "framework/editor/PluginMoveDetector.h"
@@ -67,6 +68,9 @@ public:
     void setCheckVersionOnStartup(bool on);
     /** Closes every widget's learn call-out and value bubble. */
     void closeWidgetPopups();
+    /** Closes the value bubbles and every learn call-out but one still waiting for its controller
+        message: what a move of the window or a change of focus closes. */
+    void closeWidgetPopupsButLearning();
     /** Follows every change of the editor's size, whatever made it (not a pure move). */
     void editorResized();
 
@@ -91,7 +95,7 @@ public:
     {
         hostWindowFocus.rememberFocusedComponent();
     }
-    /** Tab moves through the controls as usual, but no control of the editor is a default one. */
+    /** Tab moves through the controls as usual; no control of the editor is a default one. */
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     int getControlParameterIndex(juce::Component& component) override;
 
@@ -183,6 +187,8 @@ private:
     ListenerRegistration moveDetectorRegistration, updateCheckerRegistration;
     // Where a window manager's focus changes send the keyboard focus back to.
     HostWindowFocus hostWindowFocus{*this};
+    // Where the keyboard focus goes from a clicked button, so that Return clicks no button unasked.
+    KeyboardFocusRest focusRest{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginEditor)
 };

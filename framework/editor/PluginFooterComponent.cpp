@@ -65,6 +65,7 @@ PluginFooterComponent::PluginFooterComponent(PluginEditor* editorToUse, PluginPr
     confirmDialog = std::make_unique<ConfirmDialogComponent>(
         TRANS("Update midi preset with current mapping") + "?", TRANS("cancel"), TRANS("ok"));
     confirmDialog->addListener(this);
+    updateQuestion = std::make_unique<PresetUpdateQuestion>(*confirmDialog);
     confirmWindow = std::make_unique<NonModalTopWindow>(TRANS("Save Preset"), juce::Colours::lightgrey,
                                                         confirmDialog.get(), editor, true, editor);
     confirmWindow->setTitleBarButtonsRequired(0, true);
@@ -93,6 +94,7 @@ PluginFooterComponent::~PluginFooterComponent()
     confirmDialog->removeListener(this);
     confirmWindow->setLookAndFeel(nullptr);
     confirmWindow.reset();
+    updateQuestion.reset();
     confirmDialog.reset();
 }
 
@@ -364,6 +366,7 @@ void PluginFooterComponent::bankCreated(PresetFileManager* manager, const juce::
 void PluginFooterComponent::showConfirmWindow()
 {
     midiPresetPathToSave = currentMidiPresetPath;
+    updateQuestion->ask();
     confirmWindow->showWindow(true);
 }
 
@@ -371,9 +374,12 @@ void PluginFooterComponent::confirmDialogClosed(ConfirmDialogComponent* dialog, 
 {
     if (dialog != confirmDialog.get())
         return;
+    // A save that fails keeps the window open, saying why; the mapping stays marked modified.
+    if (!cancelled && juce::File::isAbsolutePath(midiPresetPathToSave))
+        if (!updateQuestion->answer(midiPresetFileManager, juce::File(midiPresetPathToSave), false))
+            return;
     confirmWindow->showWindow(false);
-    if (!cancelled && midiPresetPathToSave.isNotEmpty())
-        midiPresetFileManager.savePresetFile(juce::File(midiPresetPathToSave));
+    updateQuestion->ask();
 }
 
 //==================================================================================================

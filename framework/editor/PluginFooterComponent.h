@@ -3,6 +3,7 @@
 #include "framework/controls/ConfirmDialogComponent.h"
 #include "framework/controls/NonModalTopWindow.h"
 #include "framework/controls/TooltipDisplayComponent.h"
+#include "framework/editor/PresetUpdateQuestion.h"
 #include "framework/lookandfeel/AnimatedDrawableButton.h"
 #include "framework/lookandfeel/EditorFrameLookAndFeelMethods.h"
 #include "framework/presets/PresetFileManagerListener.h"
@@ -104,6 +105,7 @@ public:
     const juce::String& getMidiPresetPathToSave() const noexcept { return midiPresetPathToSave; }
     ConfirmDialogComponent& getConfirmDialog() { return *confirmDialog; }
     NonModalTopWindow& getConfirmWindow() { return *confirmWindow; }
+    const PresetUpdateQuestion& getUpdateQuestion() const noexcept { return *updateQuestion; }
 
 private:
     std::unique_ptr<AnimatedDrawableButton> createFooterButton(const juce::Path& path);
@@ -134,6 +136,7 @@ private:
     // Taken when the confirmation is shown, so that "ok" saves the preset the user was asked about.
     juce::String midiPresetPathToSave;
     std::unique_ptr<ConfirmDialogComponent> confirmDialog;
+    std::unique_ptr<PresetUpdateQuestion> updateQuestion;
     std::unique_ptr<NonModalTopWindow> confirmWindow;
     juce::ComponentBoundsConstrainer confirmWindowConstrainer;
     bool blinkPhase = false;

@@ -9,8 +9,11 @@
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
-#include "framework/presets/PresetFolderVisits.h"
 #include "framework/processor/PluginProcessor.h"
+
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace quorin
 {
@@ -145,7 +148,6 @@ PluginHeaderComponent::PluginHeaderComponent(PluginEditor* editorToUse, PluginPr
     presetNameButton->animator.attachTo(presetNameButton.get(), 180);
     presetNameButton->setTriggeredOnMouseDown(true);
 
-    buildPresetsMenu();
     clipboardMenu.addItem(copyItem, TRANS("Copy to clipboard"));
     clipboardMenu.addItem(pasteItem, TRANS("Paste from clipboard"));
 
@@ -319,6 +321,9 @@ void PluginHeaderComponent::resized()
     lookAndFeel->layoutPluginHeader(*this, *leftLogoButton, *rightLogoButton, *presetNameButton,
                                     *previousPresetButton, *nextPresetButton, *undoButton, *redoButton,
                                     *stateAButton, *stateBButton, *copyStateButton, nullptr);
+    // The width the name has to fit in may have changed.
+    if (currentPresetPath.isNotEmpty())
+        showPresetName();
 }
 
 //==================================================================================================
@@ -400,13 +405,47 @@ void PluginHeaderComponent::timerCallback()
 
 void PluginHeaderComponent::handleAsyncUpdate()
 {
-    presetNameButton->setButtonText(getPresetNameText());
+    showPresetName();
     const auto tooltip = buildTooltip();
     for (auto* button : {static_cast<juce::Button*>(previousPresetButton.get()),
                          static_cast<juce::Button*>(nextPresetButton.get()),
                          static_cast<juce::Button*>(presetNameButton.get())})
         if (button != nullptr)
             button->setTooltip(tooltip);
+}
+
+juce::String PluginHeaderComponent::fitPresetNameText(const juce::String& name, bool modified,
+                                                      const juce::Font& font, float width)
+{
+    const juce::String mark = modified ? " *" : "";
+    auto fits = [&](const juce::String& text) { return font.getStringWidthFloat(text) <= width; };
+    if (fits(name + mark))
+        return name + mark;
+    // The name is cut, never the mark: an edited preset shows it whatever the name's length.
+    const juce::String ellipsis = "...";
+    for (int length = name.length() - 1; length > 0; --length)
+    {
+        const auto text = name.substring(0, length).trimEnd() + ellipsis + mark;
+        if (fits(text))
+            return text;
+    }
+    return ellipsis + mark;
+}
+
+void PluginHeaderComponent::showPresetName()
+{
+    const auto full = getPresetNameText();
+    auto& button = *presetNameButton;
+    auto text = full;
+    if (currentPresetPath.isNotEmpty() && button.getWidth() > 0 && button.getHeight() > 0)
+    {
+        const auto font = button.getLookAndFeel().getTextButtonFont(button, button.getHeight());
+        // A pixel spare on each side: the text is drawn centred in the whole button.
+        text = fitPresetNameText(presetNameText, presetModified, font, (float)button.getWidth() - 2.0f);
+    }
+    button.setTitle(full);
+    if (button.getButtonText() != text)
+        button.setButtonText(text);
 }
 
 juce::String PluginHeaderComponent::buildTooltip() const
@@ -436,7 +475,7 @@ void PluginHeaderComponent::presetLoaded(PresetFileManager* manager, const juce:
     triggerAsyncUpdate();
     currentPresetIsUser = !file.isAChildOf(presetFileManager.getFactoryFolder()) &&
                           !file.isAChildOf(presetFileManager.getDesignersFolder());
-    buildPresetsMenu();
+    presetsMenuChanged();
 }
 
 void PluginHeaderComponent::presetDirtyChanged(PresetFileManager* manager, const juce::File& file,
@@ -455,11 +494,12 @@ void PluginHeaderComponent::forgetCurrentPreset(const juce::File& file)
     if (file.getFullPathName() == currentPresetPath)
     {
         presetNameButton->setButtonText(initialPresetText());
+        presetNameButton->setTitle({});
         currentPresetPath.clear();
         currentPresetIsUser = false;
         presetModified = false;
     }
-    buildPresetsMenu();
+    presetsMenuChanged();
 }
 
 void PluginHeaderComponent::presetDeleted(PresetFileManager* manager, const juce::File& file,
@@ -479,32 +519,32 @@ void PluginHeaderComponent::presetsChanged(PresetFileManager* manager, const juc
 void PluginHeaderComponent::presetSaved(PresetFileManager* manager, const juce::File&, const juce::String&)
 {
     if (isOwnManager(manager))
-        buildPresetsMenu();
+        presetsMenuChanged();
 }
 
 void PluginHeaderComponent::presetRenamed(PresetFileManager* manager, const juce::File&, const juce::File&)
 {
     if (isOwnManager(manager))
-        buildPresetsMenu();
+        presetsMenuChanged();
 }
 
 void PluginHeaderComponent::bankCreated(PresetFileManager* manager, const juce::File&)
 {
     if (isOwnManager(manager))
-        buildPresetsMenu();
+        presetsMenuChanged();
 }
 
 void PluginHeaderComponent::factoryPresetsChanged(PresetFileManager*)
 {
-    buildPresetsMenu();
+    presetsMenuChanged();
 }
 void PluginHeaderComponent::designersPresetsChanged(PresetFileManager*)
 {
-    buildPresetsMenu();
+    presetsMenuChanged();
 }
 void PluginHeaderComponent::userPresetsChanged(PresetFileManager*)
 {
-    buildPresetsMenu();
+    presetsMenuChanged();
 }
 
 //==================================================================================================
@@ -512,11 +552,16 @@ void PluginHeaderComponent::userPresetsChanged(PresetFileManager*)
 
 void PluginHeaderComponent::buildPresetsMenu()
 {
+    presetsMenuStale = false;
     presetsMenu.clear();
     presetsMenu.addItem(saveItem, TRANS("Save"), currentPresetIsUser);
     presetsMenu.addItem(saveAsItem, TRANS("Save as") + "...");
 
-    initPresetInMenu = presetFileManager.isValidPresetFile(presetFileManager.getInitPresetFile());
+    // Built from the banks' lists, which the listing made of valid presets only: rebuilding after
+    // every load reads no file, however large the banks.
+    const auto lists = presetFileManager.getPresetLists();
+    const auto initPath = presetFileManager.getInitPresetFile().getFullPathName();
+    initPresetInMenu = initPath.isNotEmpty() && lists.factory.contains(initPath);
     if (initPresetInMenu)
     {
         presetsMenu.addSeparator();
@@ -526,56 +571,127 @@ void PluginHeaderComponent::buildPresetsMenu()
     presetsMenu.addItem(browseItem, TRANS("Browse") + "...");
     presetsMenu.addItem(freezerItem, TRANS("Freezer") + "...");
 
-    nextMenuItemId = getFirstPresetItemId();
+    nextMenuItemId = firstPresetItemIdBuilt();
     menuPresetFiles.clear();
 
-    const std::pair<const juce::File*, const char*> banks[] = {
-        {&presetFileManager.getUserFolder(), "USER Presets:"},
-        {&presetFileManager.getFactoryFolder(), "FACTORY Presets:"},
-        {&presetFileManager.getDesignersFolder(), "DESIGNERS Presets:"}};
-    for (const auto& [root, title] : banks)
+    const std::tuple<const juce::File*, const juce::StringArray*, const char*> banks[] = {
+        {&presetFileManager.getUserFolder(), &lists.user, "USER Presets:"},
+        {&presetFileManager.getFactoryFolder(), &lists.factory, "FACTORY Presets:"},
+        {&presetFileManager.getDesignersFolder(), &lists.designers, "DESIGNERS Presets:"}};
+    for (const auto& [root, listed, title] : banks)
     {
-        if (!presetFileManager.folderContainsPresets(*root))
+        if (listed->isEmpty())
             continue;
         presetsMenu.addSectionHeader(title);
-        addFolderToMenu(presetFileManager, presetsMenu, *root, nextMenuItemId, menuPresetFiles);
+        addFolderToMenu(presetFileManager, presetsMenu, *root, nextMenuItemId, menuPresetFiles, *listed);
     }
 }
 
-void PluginHeaderComponent::addFolderToMenu(PresetFileManager& manager, juce::PopupMenu& menu,
-                                            const juce::File& folder, int& nextId, juce::StringArray& files,
-                                            PresetFolderVisits* visits, int depth)
+namespace
 {
-    // A link loop in a bank is entered once.
-    PresetFolderVisits ownVisits;
-    if (visits == nullptr && !(visits = &ownVisits)->enter(folder, 0))
-        return;
-    const auto initPath = manager.getInitPresetFile().getFullPathName();
-    auto children = folder.findChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles,
-                                          false, "*");
-    std::sort(children.begin(), children.end(),
-              [](const juce::File& a, const juce::File& b)
-              { return a.getFullPathName().compareNatural(b.getFullPathName(), false) < 0; });
+/** One folder of a bank as its list holds it: its presets, in the list's order, and its
+    sub-folders that hold presets. */
+struct HeaderMenuFolder
+{
+    juce::String path; // without a closing "/"
+    juce::StringArray presets;
+    std::vector<std::unique_ptr<HeaderMenuFolder>> folders;
+    std::map<juce::String, HeaderMenuFolder*> folderNamed;
 
-    const auto& current = manager.getCurrentFile();
-    for (const auto& child : children)
+    HeaderMenuFolder& subfolder(const juce::String& name)
     {
-        if (child.isDirectory())
+        auto& found = folderNamed[name];
+        if (found == nullptr)
         {
-            if (!manager.folderContainsPresets(child) || !visits->enter(child, depth + 1))
-                continue;
-            juce::PopupMenu subMenu;
-            addFolderToMenu(manager, subMenu, child, nextId, files, visits, depth + 1);
-            menu.addSubMenu(menuText(child.getFileName()), subMenu, true, nullptr, current.isAChildOf(child));
-            continue;
+            folders.push_back(std::make_unique<HeaderMenuFolder>());
+            found = folders.back().get();
+            found->path = path + "/" + name;
         }
-        const auto path = child.getFullPathName();
-        if (path == initPath || !manager.isValidPresetFile(child))
+        return *found;
+    }
+};
+
+/** Sorts the listed presets below the folder into the folders that hold them. */
+void gatherHeaderMenuFolders(HeaderMenuFolder& top, const juce::StringArray& listed, const juce::String& left)
+{
+    const auto prefix = top.path + "/";
+    juce::String lastFolder;
+    HeaderMenuFolder* last = nullptr;
+    for (const auto& path : listed)
+    {
+        if (!path.startsWith(prefix) || path == left)
             continue;
-        menu.addItem(nextId++, menuText(child.getFileNameWithoutExtension()), true,
-                     path == current.getFullPathName());
+        const int slash = path.lastIndexOfChar('/');
+        // A bank's presets follow each other in the list, so the folder is mostly the last one.
+        if (last == nullptr || slash != lastFolder.length() || !path.startsWith(lastFolder))
+        {
+            last = &top;
+            for (int start = prefix.length(); start < slash;)
+            {
+                const int end = path.indexOfChar(start, '/');
+                last = &last->subfolder(path.substring(start, end));
+                start = end + 1;
+            }
+            lastFolder = path.substring(0, slash);
+        }
+        last->presets.add(path);
+    }
+}
+
+juce::String presetNameOfPath(const juce::String& path)
+{
+    const auto name = path.substring(path.lastIndexOfChar('/') + 1);
+    const int dot = name.lastIndexOfChar('.');
+    return dot > 0 ? name.substring(0, dot) : name;
+}
+
+bool comesBeforeInMenu(const juce::String& a, const juce::String& b)
+{
+    return a.compareNatural(b, false) < 0;
+}
+
+/** The folder's presets and sub-menus in natural order of their paths (folders not first). */
+void addHeaderMenuFolder(const HeaderMenuFolder& folder, juce::PopupMenu& menu, int& nextId,
+                         juce::StringArray& files, const juce::String& current)
+{
+    std::vector<const HeaderMenuFolder*> subfolders;
+    for (const auto& sub : folder.folders)
+        subfolders.push_back(sub.get());
+    std::sort(subfolders.begin(), subfolders.end(),
+              [](const HeaderMenuFolder* a, const HeaderMenuFolder* b)
+              { return comesBeforeInMenu(a->path, b->path); });
+    auto sub = subfolders.begin();
+    for (int i = 0; i <= folder.presets.size(); ++i)
+    {
+        const bool atEnd = i == folder.presets.size();
+        for (; sub != subfolders.end() && (atEnd || comesBeforeInMenu((*sub)->path, folder.presets[i]));
+             ++sub)
+        {
+            juce::PopupMenu subMenu;
+            addHeaderMenuFolder(**sub, subMenu, nextId, files, current);
+            menu.addSubMenu(menuText((*sub)->path.substring((*sub)->path.lastIndexOfChar('/') + 1)),
+                            std::move(subMenu), true, nullptr, current.startsWith((*sub)->path + "/"));
+        }
+        if (atEnd)
+            break;
+        const auto& path = folder.presets[i];
+        menu.addItem(nextId++, menuText(presetNameOfPath(path)), true, path == current);
         files.add(path);
     }
+}
+} // namespace
+
+void PluginHeaderComponent::addFolderToMenu(PresetFileManager& manager, juce::PopupMenu& menu,
+                                            const juce::File& folder, int& nextId, juce::StringArray& files,
+                                            const juce::StringArray& listed)
+{
+    HeaderMenuFolder top;
+    top.path = folder.getFullPathName();
+    if (top.path.isEmpty())
+        return;
+    // The init preset has its own item.
+    gatherHeaderMenuFolders(top, listed, manager.getInitPresetFile().getFullPathName());
+    addHeaderMenuFolder(top, menu, nextId, files, manager.getCurrentFile().getFullPathName());
 }
 
 juce::PopupMenu::Options PluginHeaderComponent::menuOptions()
@@ -589,6 +705,7 @@ juce::PopupMenu::Options PluginHeaderComponent::menuOptions()
 
 void PluginHeaderComponent::showPresetsMenu()
 {
+    refreshPresetsMenu();
     // Bound to the header: a result that arrives after the header is gone is dropped.
     presetsMenu.showMenuAsync(menuOptions(),
                               juce::ModalCallbackFunction::forComponent(presetsMenuItemChosen, this));
@@ -624,7 +741,8 @@ void PluginHeaderComponent::presetsMenuItemChosen(int result, PluginHeaderCompon
         header->presetFileManager.loadPresetFile(header->presetFileManager.getInitPresetFile(),
                                                  &header->undoManager);
     else
-        header->loadMenuPreset(result - header->getFirstPresetItemId());
+        // The menu as it was shown: one marked for rebuilding meanwhile is not rebuilt first.
+        header->loadMenuPreset(result - header->firstPresetItemIdBuilt());
 }
 
 void PluginHeaderComponent::loadMenuPreset(int index)

@@ -15,7 +15,6 @@ class PluginEditor;
 class PluginProcessor;
 class PluginWindowsHolder;
 class PresetFileManager;
-class PresetFolderVisits;
 
 /** The bar across the top of the editor: the current preset's name with its modified mark, steps to
     the previous and next preset, the presets and clipboard menus, two A/B states, undo and redo, and
@@ -71,10 +70,14 @@ public:
 
     //==============================================================================================
     // Presets menu
+    /** Rebuilds the menu from the manager's lists: no file is read. The header's events only mark
+        the menu for rebuilding; it is rebuilt when next shown or read, so that opening the editor
+        and loading presets cost nothing however large the banks. */
     void buildPresetsMenu();
+    /** Adds the presets of one folder among the listed ones (full paths in list order), its
+        sub-folders as sub-menus; nextId and files go on from the items before. */
     void addFolderToMenu(PresetFileManager& manager, juce::PopupMenu& menu, const juce::File& folder,
-                         int& nextId, juce::StringArray& files, PresetFolderVisits* visits = nullptr,
-                         int depth = 0);
+                         int& nextId, juce::StringArray& files, const juce::StringArray& listed);
     void showPresetsMenu();
     static void presetsMenuItemChosen(int result, PluginHeaderComponent* header);
     void loadMenuPreset(int index);
@@ -91,17 +94,38 @@ public:
 
     //==============================================================================================
     // Read by the editor and by tests.
-    const juce::PopupMenu& getPresetsMenu() const noexcept { return presetsMenu; }
+    // The presets menu and what describes it, rebuilt first when an event marked it.
+    const juce::PopupMenu& getPresetsMenu()
+    {
+        refreshPresetsMenu();
+        return presetsMenu;
+    }
     const juce::PopupMenu& getClipboardMenu() const noexcept { return clipboardMenu; }
-    const juce::StringArray& getMenuPresetFiles() const noexcept { return menuPresetFiles; }
-    bool isInitPresetInMenu() const noexcept { return initPresetInMenu; }
+    const juce::StringArray& getMenuPresetFiles()
+    {
+        refreshPresetsMenu();
+        return menuPresetFiles;
+    }
+    bool isInitPresetInMenu()
+    {
+        refreshPresetsMenu();
+        return initPresetInMenu;
+    }
     /** The id of the first preset item of the presets menu. */
-    int getFirstPresetItemId() const noexcept { return initPresetInMenu ? 6 : 5; }
+    int getFirstPresetItemId()
+    {
+        refreshPresetsMenu();
+        return firstPresetItemIdBuilt();
+    }
     bool isStateAActive() const noexcept { return stateAIsActive; }
     const juce::XmlElement& getStateXml(bool a) const noexcept { return a ? stateAxml : stateBxml; }
     bool isCurrentPresetModified() const noexcept { return presetModified; }
-    /** The name as shown: the preset's name and, while it is modified, " *". */
+    /** The name and, while it is modified, " *". */
     juce::String getPresetNameText() const;
+    /** The name and its mark as the name button shows them in a width: a name too long for it is
+        cut and ends in "...", the mark stays. */
+    static juce::String fitPresetNameText(const juce::String& name, bool modified, const juce::Font& font,
+                                          float width);
     const juce::String& getCurrentPresetPath() const noexcept { return currentPresetPath; }
     juce::TextButton& getPresetNameButton() noexcept { return *presetNameButton; }
     juce::Button& getStateAButton() noexcept { return *stateAButton; }
@@ -149,6 +173,13 @@ private:
         return manager == &presetFileManager;
     }
     void forgetCurrentPreset(const juce::File& file);
+    void presetsMenuChanged() noexcept { presetsMenuStale = true; }
+    void refreshPresetsMenu()
+    {
+        if (presetsMenuStale)
+            buildPresetsMenu();
+    }
+    int firstPresetItemIdBuilt() const noexcept { return initPresetInMenu ? 6 : 5; }
     void setLogo(ButtonPtr& button, juce::Path& storedPath, const juce::Path& path,
                  std::function<void()> PluginHeaderComponent::*callback);
     void recolourIconButton(ButtonPtr& button, juce::Colour colour);
@@ -158,6 +189,8 @@ private:
     bool shouldShowArrows() const;
     juce::PopupMenu::Options menuOptions();
     juce::String buildTooltip() const;
+    /** Gives the name button the name as it fits, and the whole name as its title. */
+    void showPresetName();
     juce::String initialPresetText() const;
 
     PluginProcessor& processor;
@@ -177,6 +210,7 @@ private:
     juce::PopupMenu clipboardMenu;
     juce::StringArray menuPresetFiles;
     int nextMenuItemId = -1;
+    bool presetsMenuStale = true;
     bool currentPresetIsUser = false;
     ButtonPtr previousPresetButton, nextPresetButton;
     std::unique_ptr<PresetNameButton> presetNameButton;

@@ -1,7 +1,9 @@
 #include "framework/editor/PluginWindowsHolder.h"
 
 #include "framework/core/JuceListenerRegistration.h"
+#include "framework/editor/HostWindowFocus.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
+#include "framework/presetbrowser/SavePresetWindow.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/processor/PluginProcessor.h"
 
@@ -55,6 +57,7 @@ PluginWindowsHolder::PluginWindowsHolder(juce::Component& editorToUse, PluginPro
     confirmDialog = std::make_unique<ConfirmDialogComponent>(
         TRANS("Update preset with current settings") + "?", TRANS("cancel"), TRANS("ok"));
     confirmDialog->addListener(this);
+    updateQuestion = std::make_unique<PresetUpdateQuestion>(*confirmDialog);
     confirmWindow = std::make_unique<NonModalTopWindow>(TRANS("Save Preset"), juce::Colours::lightgrey,
                                                         confirmDialog.get(), nullptr, true, editor);
     registerWindow(*confirmWindow, confirmConstrainer);
@@ -98,6 +101,7 @@ PluginWindowsHolder::PluginWindowsHolder(juce::Component& editorToUse, PluginPro
     aboutWindow->setSize(350, 250);
     aboutWindow->setContentMargins({0, 0, 2, 0});
 
+    restoreSaveForms();
     editorRegistration = listenToComponent(*editor, this);
     const auto background = editor->findColour(ColourIds::toolWindowBackgroundColourId);
     for (auto& window : windows)
@@ -107,6 +111,7 @@ PluginWindowsHolder::PluginWindowsHolder(juce::Component& editorToUse, PluginPro
 
 PluginWindowsHolder::~PluginWindowsHolder()
 {
+    rememberSaveForms();
     editorRegistration.reset();
     confirmDialog->removeListener(this);
     // Every window goes before its content and its constrainer.
@@ -116,6 +121,7 @@ PluginWindowsHolder::~PluginWindowsHolder()
     midiPresetsBrowser.reset();
     midiSavePresetWindow.reset();
     confirmWindow.reset();
+    updateQuestion.reset();
     confirmDialog.reset();
     freezerWindow.reset();
     freezer.reset();
@@ -125,6 +131,52 @@ PluginWindowsHolder::~PluginWindowsHolder()
 }
 
 //==================================================================================================
+// What the save forms hold outlives the editor: the instance keeps it, unsaved (the parameter tree's
+// own properties are no part of the plug-in's state).
+
+namespace
+{
+juce::Identifier saveFormKey(const char* what, int folderIconStyle)
+{
+    return juce::String("quorinSaveForm") + what + juce::String(folderIconStyle);
+}
+
+SavePresetComponent* formOf(NonModalTopWindow* window)
+{
+    auto* saveWindow = dynamic_cast<SavePresetWindow*>(window);
+    return saveWindow != nullptr ? &saveWindow->getForm() : nullptr;
+}
+} // namespace
+
+void PluginWindowsHolder::rememberSaveForms()
+{
+    auto& memory = processor->getValueTreeState().state;
+    for (auto [window, style] : {std::pair{savePresetWindow.get(), presetsFolderIconStyle},
+                                 std::pair{midiSavePresetWindow.get(), midiPresetsFolderIconStyle}})
+        if (auto* form = formOf(window))
+        {
+            memory.setProperty(saveFormKey("Name", style), form->getEnteredName(), nullptr);
+            // The bank chosen last, saved into or not.
+            auto bank = form->getBanksTree().getSelectedFolder();
+            if (bank.getFullPathName().isEmpty())
+                bank = form->getBankFolder();
+            memory.setProperty(saveFormKey("Bank", style), bank.getFullPathName(), nullptr);
+        }
+}
+
+void PluginWindowsHolder::restoreSaveForms()
+{
+    const auto& memory = processor->getValueTreeState().state;
+    for (auto [window, style] : {std::pair{savePresetWindow.get(), presetsFolderIconStyle},
+                                 std::pair{midiSavePresetWindow.get(), midiPresetsFolderIconStyle}})
+        if (auto* form = formOf(window); form != nullptr && memory.hasProperty(saveFormKey("Name", style)))
+        {
+            const auto bank = memory[saveFormKey("Bank", style)].toString();
+            form->restoreEntries(memory[saveFormKey("Name", style)].toString(),
+                                 juce::File::isAbsolutePath(bank) ? juce::File(bank) : juce::File());
+        }
+}
+
 std::unique_ptr<NonModalTopWindow> PluginWindowsHolder::makeSaveWindow(PresetFileManager* manager,
                                                                        int folderIconStyle,
                                                                        const juce::String& title)
@@ -173,6 +225,9 @@ void PluginWindowsHolder::showSaveWindow(NonModalTopWindow& window)
     else
         setSizeKeepingPosition(window, 450, 300);
     window.showWindow(true);
+    // Typing goes to the name, also when the window gets the system's focus only later.
+    if (auto* saveWindow = dynamic_cast<SavePresetWindow*>(&window))
+        HostWindowFocus::focusNowOrOnReturn(saveWindow->getForm().getNameEditor());
 }
 
 void PluginWindowsHolder::showBrowserWindow(NonModalTopWindow& window)
@@ -235,6 +290,7 @@ void PluginWindowsHolder::showAboutAndPreferences(int tab)
 void PluginWindowsHolder::showUpdatePresetConfirmation(const juce::String& filePath)
 {
     presetToUpdate = filePath;
+    updateQuestion->ask();
     // The editor's position as its bounds hold it: the window is its child.
     const int x = juce::roundToInt((float)editor->getX() + (float)editor->getWidth() * 0.5f) -
                   juce::roundToInt((float)confirmWindow->getWidth() * 0.5f);
@@ -251,9 +307,13 @@ void PluginWindowsHolder::confirmDialogClosed(ConfirmDialogComponent* dialog, bo
 {
     if (dialog != confirmDialog.get())
         return;
-    confirmWindow->showWindow(false);
+    // A save that fails keeps the window open, saying why: the edit is not saved, and stays marked
+    // modified.
     if (!cancelled && presetFileManager != nullptr && juce::File::isAbsolutePath(presetToUpdate))
-        presetFileManager->savePresetFile(juce::File(presetToUpdate));
+        if (!updateQuestion->answer(*presetFileManager, juce::File(presetToUpdate), false))
+            return;
+    confirmWindow->showWindow(false);
+    updateQuestion->ask();
 }
 
 //==================================================================================================

@@ -3,6 +3,7 @@
 #include "framework/controls/ConfirmDialogComponent.h"
 #include "framework/controls/NonModalTopWindow.h"
 #include "framework/core/ListenerRegistration.h"
+#include "framework/editor/PresetUpdateQuestion.h"
 #include "framework/lookandfeel/AnimatedTabbedComponent.h"
 
 #include <functional>
@@ -94,6 +95,8 @@ public:
     juce::Component& getMidiPresetsBrowser() { return *midiPresetsBrowser; }
     juce::Component& getFreezer() { return *freezer; }
     const juce::String& getPresetToUpdate() const noexcept { return presetToUpdate; }
+    /** The confirmation's texts: the question, or why the last "ok" could not save. */
+    const PresetUpdateQuestion& getUpdateQuestion() const noexcept { return *updateQuestion; }
     /** Every window, in construction order. */
     const juce::Array<juce::Component::SafePointer<NonModalTopWindow>>& getWindows() const { return windows; }
 
@@ -111,6 +114,9 @@ private:
     std::unique_ptr<juce::Component> makeBrowser(PresetFileManager* manager, int folderIconStyle,
                                                  int tabsMask);
     void showSaveWindow(NonModalTopWindow& window);
+    /** The save forms' name and bank, kept by the instance for its next editor. */
+    void rememberSaveForms();
+    void restoreSaveForms();
     void showBrowserWindow(NonModalTopWindow& window);
 
     ContentFactories factories;
@@ -131,6 +137,7 @@ private:
     juce::ComponentBoundsConstrainer freezerConstrainer;
     juce::String presetToUpdate;
     std::unique_ptr<ConfirmDialogComponent> confirmDialog;
+    std::unique_ptr<PresetUpdateQuestion> updateQuestion;
     std::unique_ptr<NonModalTopWindow> confirmWindow;
     juce::ComponentBoundsConstrainer confirmConstrainer;
     std::unique_ptr<NonModalTopWindow> midiSavePresetWindow;

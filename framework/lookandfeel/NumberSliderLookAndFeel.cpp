@@ -80,14 +80,15 @@ void NumberSliderLookAndFeel::SliderLabelComp::mouseExit(const juce::MouseEvent&
 
 void NumberSliderLookAndFeel::SliderLabelComp::mouseDown(const juce::MouseEvent& event)
 {
-    if (auto* slider = findSlider())
+    // The right button has no job on a number: a right-button drag changed it unasked.
+    if (auto* slider = findSlider(); slider != nullptr && !event.mods.isRightButtonDown())
         slider->mouseDown(event.getEventRelativeTo(slider));
     repaint();
 }
 
 void NumberSliderLookAndFeel::SliderLabelComp::mouseDrag(const juce::MouseEvent& event)
 {
-    if (auto* slider = findSlider())
+    if (auto* slider = findSlider(); slider != nullptr && !event.mods.isRightButtonDown())
         slider->mouseDrag(event.getEventRelativeTo(slider));
 }
 
@@ -95,7 +96,7 @@ void NumberSliderLookAndFeel::SliderLabelComp::mouseUp(const juce::MouseEvent& e
 {
     // No editing on a single click: a press on the number starts a drag, and an editor opened
     // by the first click of a double-click would take the second and select only a word.
-    if (auto* slider = findSlider())
+    if (auto* slider = findSlider(); slider != nullptr && !event.mods.isRightButtonDown())
         slider->mouseUp(event.getEventRelativeTo(slider));
     repaint();
 }
@@ -105,7 +106,7 @@ void NumberSliderLookAndFeel::SliderLabelComp::mouseDoubleClick(const juce::Mous
     // The editor opens with the whole value selected, whichever click the label was set up for.
     if (isEditable() && isEnabled() && !event.mods.isPopupMenu())
         showEditor();
-    if (auto* slider = findSlider())
+    if (auto* slider = findSlider(); slider != nullptr && !event.mods.isRightButtonDown())
         slider->mouseDoubleClick(event.getEventRelativeTo(slider));
 }
 

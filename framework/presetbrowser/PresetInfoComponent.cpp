@@ -32,9 +32,57 @@ PresetInfoComponent::~PresetInfoComponent()
     cancelPendingUpdate();
 }
 
+juce::String PresetInfoComponent::fitToWidth(const juce::String& text, const juce::Font& font, float width)
+{
+    if (font.getStringWidthFloat(text) <= width)
+        return text;
+    const juce::String ellipsis = "...";
+    for (int length = text.length() - 1; length > 0; --length)
+    {
+        const auto cut = text.substring(0, length).trimEnd() + ellipsis;
+        if (font.getStringWidthFloat(cut) <= width)
+            return cut;
+    }
+    return ellipsis;
+}
+
+juce::String PresetInfoComponent::getFullValue(const juce::TextEditor& editor) const
+{
+    if (&editor == &nameEditor)
+        return fullName;
+    if (&editor == &bankEditor)
+        return fullBank;
+    if (&editor == &authorEditor)
+        return fullAuthor;
+    return editor.getText();
+}
+
+void PresetInfoComponent::fitValues()
+{
+    for (auto [editor, full] : {std::pair{&nameEditor, &fullName}, std::pair{&bankEditor, &fullBank},
+                                std::pair{&authorEditor, &fullAuthor}})
+    {
+        // The text starts after the field's indent and border, and the caret's pixel.
+        const float width =
+            (float)(editor->getWidth() - editor->getLeftIndent() - editor->getBorder().getLeftAndRight() - 2);
+        const auto shown = width > 0.0f ? fitToWidth(*full, editor->getFont(), width) : *full;
+        if (editor->getText() != shown)
+        {
+            editor->setText(shown, false);
+            editor->moveCaretToTop(false);
+        }
+    }
+}
+
 void PresetInfoComponent::setValue(juce::TextEditor& editor, const juce::String& text,
                                    const juce::String& placeholder)
 {
+    if (&editor == &nameEditor)
+        fullName = text.isEmpty() ? placeholder : text;
+    else if (&editor == &bankEditor)
+        fullBank = text.isEmpty() ? placeholder : text;
+    else if (&editor == &authorEditor)
+        fullAuthor = text.isEmpty() ? placeholder : text;
     editor.setText(text.isEmpty() ? placeholder : text, true);
     // A value wider than its field reads from its start: the caret setText leaves at the end
     // would scroll the start, and with it the first letters, out of view.
@@ -82,7 +130,8 @@ PresetsBrowserPageParts PresetInfoComponent::getParts()
 
 void PresetInfoComponent::handleAsyncUpdate()
 {
-    resized();
+    // Also after the browser has given the fields their font.
+    layOut();
 }
 
 void PresetInfoComponent::colourChanged()
@@ -102,9 +151,17 @@ void PresetInfoComponent::colourChanged()
 
 void PresetInfoComponent::resized()
 {
+    layOut();
+    // The browser may set the fonts after this layout: fit the values again once it has.
+    triggerAsyncUpdate();
+}
+
+void PresetInfoComponent::layOut()
+{
     if (auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel()))
         lookAndFeel->layoutPresetInfo(*this, nameLabel, nameEditor, bankLabel, bankEditor, authorLabel,
                                       authorEditor, descriptionLabel, descriptionEditor);
+    fitValues();
 }
 
 void PresetInfoComponent::paint(juce::Graphics& g)

@@ -38,7 +38,19 @@ public:
 
 private:
     void handleAsyncUpdate() override;
-    static void setValue(juce::TextEditor& editor, const juce::String& text, const juce::String& placeholder);
+    void setValue(juce::TextEditor& editor, const juce::String& text, const juce::String& placeholder);
+    void layOut();
+    /** Shows each one-line value whole, or cut with "..." when it is wider than its field. */
+    void fitValues();
+
+public:
+    /** The text as wide as the width allows in the font: whole, or cut and ending in "...". */
+    static juce::String fitToWidth(const juce::String& text, const juce::Font& font, float width);
+    /** The whole value of a one-line field (name, bank, author), placeholder included. */
+    juce::String getFullValue(const juce::TextEditor& editor) const;
+
+private:
+    juce::String fullName, fullBank, fullAuthor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetInfoComponent)
 };

@@ -2,6 +2,8 @@
 
 #include "framework/presets/PresetFileManager.h"
 
+#include <utility>
+
 namespace quorin
 {
 juce::String selectedRowPath(PresetsTable& table)
@@ -114,7 +116,11 @@ void PresetsBrowserComponent::presetsArrived(const juce::StringArray& paths, boo
     if (row >= 0 && table.getListBox().getSelectedRow() != row)
         table.getListBox().selectRow(row);
     if (finished)
+    {
         selectionToKeep.clear();
+        if (std::exchange(settleWhenListed, false))
+            table.settle();
+    }
 }
 
 void PresetsBrowserComponent::showPresetInfo(const juce::File& file)

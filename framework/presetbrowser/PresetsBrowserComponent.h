@@ -81,6 +81,8 @@ public:
     }
     void presetDeleted(PresetFileManager*, const juce::File&, const juce::String&) override
     {
+        // A row is selected in the deleted one's place once the bank is listed again.
+        settleWhenListed = true;
         refreshPresets();
     }
     void bankCreated(PresetFileManager* manager, const juce::File& folder) override;
@@ -113,6 +115,7 @@ private:
     std::unique_ptr<juce::StretchableLayoutResizerBar> resizerBar;
     juce::String selectionToKeep;
     bool replaceOnNextBatch = false;
+    bool settleWhenListed = false;
     PresetListScanner scanner;
     ListenerRegistration presetManagerRegistration; // last: removed first
 

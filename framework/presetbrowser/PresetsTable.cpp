@@ -4,6 +4,7 @@
 #include "framework/controls/LaunchFailureAlert.h"
 #include "framework/controls/MenuPlacement.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/presetbrowser/AlertFocusReturn.h"
 #include "framework/presets/PresetFileManager.h"
 
 #include <utility>
@@ -11,7 +12,9 @@
 namespace quorin
 {
 PresetsTable::PresetsTable(PresetFileManager& manager, const juce::StringArray* paths)
-    : presetManager(&manager), presetPaths(paths), deleteQuestion({}, TRANS("cancel"), TRANS("Delete Preset"))
+    : presetManager(&manager), presetPaths(paths),
+      deleteQuestion({}, TRANS("cancel"), TRANS("Delete Preset")),
+      renameRefusal({}, TRANS("close"), TRANS("rename again"))
 {
     model = std::make_unique<PresetsTableModel>(*this, presetManager, presetPaths);
     tableListBox.setModel(model.get());
@@ -21,11 +24,14 @@ PresetsTable::PresetsTable(PresetFileManager& manager, const juce::StringArray* 
     model->addListener(this);
     addChildComponent(deleteQuestion);
     deleteQuestion.addListener(this);
+    addChildComponent(renameRefusal);
+    renameRefusal.addListener(this);
     colourChanged();
 }
 
 PresetsTable::~PresetsTable()
 {
+    renameRefusal.removeListener(this);
     deleteQuestion.removeListener(this);
     model->removeListener(this);
     tableListBox.setModel(nullptr);
@@ -84,6 +90,28 @@ void PresetsTable::presetReturnKeyPressed(PresetsTable*, const juce::String& pat
 void PresetsTable::presetSelected(PresetsTable*, const juce::String& path)
 {
     selectedPresetPath = path;
+    if (path.isNotEmpty())
+        lastSelectedRow = tableListBox.getSelectedRow();
+}
+
+void PresetsTable::settle()
+{
+    model->clearHover();
+    model->ignoreHoverUntilMoved();
+    const int rows = model->getFilteredPaths().size();
+    if (tableListBox.getSelectedRow() < 0 && rows > 0 && lastSelectedRow >= 0)
+        tableListBox.selectRow(juce::jmin(lastSelectedRow, rows - 1));
+    else
+        model->announceSelection();
+}
+
+void PresetsTable::reveal(const juce::File& file)
+{
+    if (LaunchFailureAlert::reveal(file, this))
+        return;
+    // The alert took the focus: the browser's window takes it back, with the row settled.
+    if (dynamic_cast<LaunchFailureAlert*>(juce::Component::getCurrentlyModalComponent()) != nullptr)
+        AlertFocusReturn::afterCurrentAlert(*this, [this] { settle(); });
 }
 
 juce::String PresetsTable::checkNewName(const juce::File& preset, const juce::String& typedName)
@@ -108,7 +136,12 @@ void PresetsTable::presetRenamed(PresetsTable*, const juce::String& path, const 
         const juce::File preset(path);
         const auto name = checkNewName(preset, newName);
         if (name.isNotEmpty() && name != preset.getFileNameWithoutExtension())
-            presetManager->renamePreset(preset, name);
+        {
+            if (!presetManager->renamePreset(preset, name))
+                explainRefusal(path, newName, TRANS("The preset could not be renamed!"));
+        }
+        else if (name.isEmpty())
+            explainRefusal(path, newName, describeRefusedName(preset, newName));
     }
     // A refused name leaves the cell showing what was typed: show the list as it is.
     refresh();
@@ -140,7 +173,11 @@ void PresetsTable::showContextMenu(const juce::String& path)
 
 void PresetsTable::contextMenuItemChosen(int result, PresetsTable* table, juce::String path)
 {
-    if (table == nullptr || path.isEmpty() || !juce::File::isAbsolutePath(path))
+    if (table == nullptr)
+        return;
+    // Whatever the choice, the pointer went to the menu: the row it left keeps no hover.
+    table->settle();
+    if (path.isEmpty() || !juce::File::isAbsolutePath(path))
         return;
     const juce::File file(path);
     auto& manager = *table->presetManager;
@@ -159,11 +196,59 @@ void PresetsTable::contextMenuItemChosen(int result, PresetsTable* table, juce::
             manager.setDefaultPreset(file);
             break;
         case revealItem:
-            LaunchFailureAlert::reveal(file, table);
+            table->reveal(file);
             break;
         default:
             break;
     }
+}
+
+juce::String PresetsTable::describeRefusedName(const juce::File& preset, const juce::String& typedName)
+{
+    const auto name = typedName.trim();
+    if (name.isEmpty() || checkNewName(preset, typedName).isNotEmpty())
+        return {};
+    const auto target = preset.getParentDirectory().getChildFile(name + preset.getFileExtension());
+    if (PresetFileManager::isValidPresetName(name) &&
+        target.getParentDirectory() == preset.getParentDirectory() && target.exists())
+        return TRANS("A preset with this name already exists!");
+    return TRANS("This name cannot be used for a preset file!");
+}
+
+void PresetsTable::explainRefusal(const juce::String& path, const juce::String& typedName,
+                                  const juce::String& why)
+{
+    // An emptied name only gives up the rename.
+    if (why.isEmpty())
+        return;
+    refusedPath = path;
+    refusedName = typedName;
+    renameRefusal.getMessageLabel().setText(why, juce::dontSendNotification);
+    showOverTable(renameRefusal);
+}
+
+void PresetsTable::renameAgain()
+{
+    const int row = model->getFilteredPaths().indexOf(refusedPath);
+    if (row < 0)
+        return;
+    tableListBox.selectRow(row);
+    if (auto* label = dynamic_cast<juce::Label*>(tableListBox.getCellComponent(2, row)))
+    {
+        label->showEditor();
+        if (auto* editor = label->getCurrentTextEditor())
+        {
+            editor->setText(refusedName, false);
+            editor->selectAll();
+        }
+    }
+}
+
+void PresetsTable::showOverTable(ConfirmDialogComponent& dialog)
+{
+    resized();
+    dialog.setVisible(true);
+    dialog.toFront(false);
 }
 
 void PresetsTable::askBeforeDeleting(const juce::String& path)
@@ -173,19 +258,26 @@ void PresetsTable::askBeforeDeleting(const juce::String& path)
     const auto name = juce::File(path).getFileNameWithoutExtension();
     deleteQuestion.getMessageLabel().setText(TRANS("Delete Preset") + " \"" + name + "\"?",
                                              juce::dontSendNotification);
-    resized();
-    deleteQuestion.setVisible(true);
-    deleteQuestion.toFront(false);
+    showOverTable(deleteQuestion);
 }
 
 void PresetsTable::confirmDialogClosed(ConfirmDialogComponent* dialog, bool cancelled)
 {
+    if (dialog == &renameRefusal)
+    {
+        renameRefusal.setVisible(false);
+        if (!cancelled)
+            renameAgain();
+        return;
+    }
     if (dialog != &deleteQuestion)
         return;
     deleteQuestion.setVisible(false);
     const auto path = std::exchange(pathToDelete, {});
     if (!cancelled && juce::File::isAbsolutePath(path))
         presetManager->deletePreset(juce::File(path));
+    // The list may be refreshed later (its user lists the bank again); a row is selected then.
+    settle();
 }
 
 //==================================================================================================
@@ -194,6 +286,7 @@ void PresetsTable::lookAndFeelChanged()
     contextMenu.setLookAndFeel(&getLookAndFeel());
     // Its colours come from the look-and-feel the table now has.
     deleteQuestion.colourChanged();
+    renameRefusal.colourChanged();
 }
 
 void PresetsTable::colourChanged()
@@ -214,8 +307,10 @@ void PresetsTable::resized()
                            juce::jmax(0, getHeight() - 2 * inset));
     // The question keeps the proportions of the frame's confirmation window, centred.
     const int questionWidth = juce::jmin(getWidth(), 320);
-    deleteQuestion.setBounds(getLocalBounds().withSizeKeepingCentre(
-        questionWidth, juce::jmin(getHeight(), juce::roundToInt(0.3125f * (float)questionWidth))));
+    const auto questionBounds = getLocalBounds().withSizeKeepingCentre(
+        questionWidth, juce::jmin(getHeight(), juce::roundToInt(0.3125f * (float)questionWidth)));
+    deleteQuestion.setBounds(questionBounds);
+    renameRefusal.setBounds(questionBounds);
 }
 
 void PresetsTable::paint(juce::Graphics& g)

@@ -40,6 +40,11 @@ public:
     PresetsTableModel& getModel() noexcept { return *model; }
     const juce::String& getSelectedPresetPath() const noexcept { return selectedPresetPath; }
 
+    /** After a menu, an alert or a delete question: no row shows the hover, and the selected row
+        (the last selected one's place when it is gone) is told to the listeners again, so that the
+        details beside the table show it. */
+    void settle();
+
     /** The context menu of a row, as shown (items enabled by whether the preset is the user's). */
     juce::PopupMenu createContextMenu(const juce::String& path) const;
     /** Applies a context menu result; ignored when the table is gone. Delete only asks. */
@@ -49,6 +54,11 @@ public:
         does; hidden otherwise. Its confirm button deletes the preset. */
     ConfirmDialogComponent& getDeleteQuestion() noexcept { return deleteQuestion; }
     const juce::String& getPathToDelete() const noexcept { return pathToDelete; }
+    /** Shown over the table when a typed name is refused, saying why; "rename again" reopens the
+        name with the typed text. Hidden otherwise. */
+    ConfirmDialogComponent& getRenameRefusal() noexcept { return renameRefusal; }
+    /** Why a typed name was refused, or empty when it is taken (or left empty: no rename). */
+    static juce::String describeRefusedName(const juce::File& preset, const juce::String& typedName);
 
     /** Whether a preset may be renamed to a name: the trimmed name must be a plain file name and
         must not name another preset in the same folder. Returns the trimmed name, or an empty
@@ -78,6 +88,12 @@ private:
     void showContextMenu(const juce::String& path);
     bool isUserPreset(const juce::String& path) const;
     void askBeforeDeleting(const juce::String& path);
+    void explainRefusal(const juce::String& path, const juce::String& typedName, const juce::String& why);
+    void renameAgain();
+    void showOverTable(ConfirmDialogComponent& dialog);
+    /** Reveals the file; when an alert says it could not, the table's window takes the focus back
+        once the alert is gone (without a window manager nobody else gives it back). */
+    void reveal(const juce::File& file);
 
     juce::TableListBox tableListBox;
     juce::PopupMenu contextMenu;
@@ -85,8 +101,11 @@ private:
     PresetFileManager* presetManager;
     const juce::StringArray* presetPaths;
     juce::String selectedPresetPath;
+    int lastSelectedRow = -1;
     ConfirmDialogComponent deleteQuestion;
     juce::String pathToDelete;
+    ConfirmDialogComponent renameRefusal;
+    juce::String refusedPath, refusedName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetsTable)
 };

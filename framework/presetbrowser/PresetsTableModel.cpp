@@ -5,6 +5,8 @@
 #include "framework/presetbrowser/PresetsTable.h"
 #include "framework/presets/PresetFileManager.h"
 
+#include <utility>
+
 namespace quorin
 {
 namespace
@@ -185,6 +187,17 @@ juce::Component* PresetsTableModel::refreshComponentForCell(int rowNumber, int c
         label->setColour(juce::Label::textColourId,
                          table->findColour(isOdd(rowNumber) ? ColourIds::presetsTableOddColumnTextColourId
                                                             : ColourIds::presetsTableEvenColumnTextColourId));
+    // A reused cell may have shown another row's hover.
+    label->setColour(juce::Label::backgroundColourId, juce::Colour(0x00000000));
+    if (showsHover(rowNumber) && table != nullptr)
+    {
+        label->setColour(juce::Label::backgroundColourId,
+                         table->findColour(ColourIds::presetsTableSelectedCellColourId));
+        label->setColour(juce::Label::textColourId,
+                         defaultColour(isOdd(rowNumber)
+                                           ? ColourIds::presetsTableSelectedOddColumnTextColourId
+                                           : ColourIds::presetsTableSelectedEvenColumnTextColourId));
+    }
     return label;
 }
 
@@ -202,6 +215,8 @@ void PresetsTableModel::cellDoubleClicked(int rowNumber, int, const juce::MouseE
 
 void PresetsTableModel::selectedRowsChanged(int lastRowSelected)
 {
+    // The selected row shows the selection, not the hover.
+    setHoveredRow(hoveredRow);
     const auto path = getPath(lastRowSelected);
     listeners.call([&](auto& l) { l.presetSelected(table.getComponent(), path); });
 }
@@ -225,10 +240,15 @@ void PresetsTableModel::mouseEnter(const juce::MouseEvent& event)
 {
     if (auto* label = getCellLabel(event))
     {
+        if (hoverIgnoredAt.has_value())
+        {
+            if (event.getScreenPosition().toFloat() == *hoverIgnoredAt)
+                return;
+            hoverIgnoredAt.reset();
+        }
         const int row = label->row;
         listeners.call([&](auto& l) { l.presetMouseEnter(event, table.getComponent(), getPath(row)); });
-        if (auto* listBox = getListBox(); listBox != nullptr && row != listBox->getSelectedRow())
-            setRowHighlighted(row, true);
+        setHoveredRow(row);
     }
 }
 
@@ -237,8 +257,14 @@ void PresetsTableModel::mouseExit(const juce::MouseEvent& event)
     if (auto* label = getCellLabel(event))
     {
         const int row = label->row;
+        // Its entry was not told either.
+        if (hoverIgnoredAt.has_value())
+            return;
         listeners.call([&](auto& l) { l.presetMouseExit(event, table.getComponent(), getPath(row)); });
-        setRowHighlighted(row, false);
+        if (row == hoveredRow)
+            setHoveredRow(-1);
+        else
+            setRowHighlighted(row, false);
     }
 }
 
@@ -261,6 +287,13 @@ void PresetsTableModel::mouseDown(const juce::MouseEvent& event)
         const auto path = getPath(row);
         listeners.call([&](auto& l) { l.presetClicked(event, table.getComponent(), path); });
     }
+}
+
+void PresetsTableModel::mouseMove(const juce::MouseEvent& event)
+{
+    // The pointer moved after a menu or an alert: the row under it is hovered again.
+    if (hoverIgnoredAt.has_value() && event.getScreenPosition().toFloat() != *hoverIgnoredAt)
+        mouseEnter(event);
 }
 
 // A double click on a row that is not yet selected only selects it.
@@ -287,6 +320,48 @@ void PresetsTableModel::labelTextChanged(juce::Label* label)
 }
 
 //==================================================================================================
+bool PresetsTableModel::showsHover(int row) const
+{
+    auto* listBox = getListBox();
+    return row >= 0 && row == hoveredRow && (listBox == nullptr || row != listBox->getSelectedRow());
+}
+
+void PresetsTableModel::setHoveredRow(int row)
+{
+    const int previous = std::exchange(hoveredRow, row);
+    if (previous >= 0 && previous != row)
+        setRowHighlighted(previous, false);
+    if (row >= 0)
+        setRowHighlighted(row, showsHover(row));
+}
+
+void PresetsTableModel::clearHover()
+{
+    hoveredRow = -1;
+    auto* listBox = getListBox();
+    if (listBox == nullptr)
+        return;
+    // The rows in view; a row scrolled into view later gets its cells refreshed.
+    auto* viewport = listBox->getViewport();
+    const int rowHeight = juce::jmax(1, listBox->getRowHeight());
+    const int first = viewport != nullptr ? viewport->getViewPositionY() / rowHeight : 0;
+    const int inView =
+        viewport != nullptr ? viewport->getViewHeight() / rowHeight + 2 : listBox->getNumRows();
+    for (int row = first; row < juce::jmin(listBox->getNumRows(), first + inView); ++row)
+        setRowHighlighted(row, false);
+}
+
+void PresetsTableModel::ignoreHoverUntilMoved()
+{
+    hoverIgnoredAt = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
+}
+
+void PresetsTableModel::announceSelection()
+{
+    if (auto* listBox = getListBox())
+        selectedRowsChanged(listBox->getSelectedRow());
+}
+
 void PresetsTableModel::setRowHighlighted(int row, bool highlighted)
 {
     if (auto* listBox = getListBox())

@@ -3,6 +3,8 @@
 #include "framework/controls/SteadyEditLabel.h"
 #include "framework/presetbrowser/PresetsTableListener.h"
 
+#include <optional>
+
 namespace quorin
 {
 class PresetFileManager;
@@ -43,6 +45,18 @@ public:
     /** Selects the row of the path (exact), or none when it is not listed. */
     void selectPreset(const juce::String& path);
 
+    /** The row the pointer was last seen over, -1 for none. Only that row shows the hover
+        highlight, and only while it is not the selected row. */
+    int getHoveredRow() const noexcept { return hoveredRow; }
+    /** No row shows the hover highlight any more (a menu, an alert or a change of the rows came
+        between the pointer and the table). */
+    void clearHover();
+    /** Until the pointer moves, entering a row neither highlights it nor shows its details: a menu
+        or an alert that closes leaves the pointer over some row the user did not point at. */
+    void ignoreHoverUntilMoved();
+    /** Tells the listeners the selected row again (presetSelected). */
+    void announceSelection();
+
     /** The file name up to its last dot. */
     static juce::String getPresetName(const juce::String& path);
     /** The name of the file's folder. */
@@ -67,6 +81,7 @@ public:
     void mouseExit(const juce::MouseEvent& event) override;
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDoubleClick(const juce::MouseEvent& event) override;
+    void mouseMove(const juce::MouseEvent& event) override;
 
     // juce::Label::Listener
     void labelTextChanged(juce::Label* label) override;
@@ -79,6 +94,9 @@ private:
     bool selectRowFirst(int row, const juce::MouseEvent& event);
     void setRowHighlighted(int row, bool highlighted);
     void setCellHighlighted(int columnId, int row, bool highlighted);
+    /** Moves the hover highlight to the row (-1: none), away from any other row. */
+    void setHoveredRow(int row);
+    bool showsHover(int row) const;
     bool isUserPreset(const juce::String& path) const;
 
     juce::Component::SafePointer<PresetsTable> table;
@@ -87,6 +105,8 @@ private:
     const juce::StringArray* presetPaths;
     juce::StringArray filteredPaths;
     juce::String filterText;
+    int hoveredRow = -1;
+    std::optional<juce::Point<float>> hoverIgnoredAt;
 
     JUCE_DECLARE_NON_COPYABLE(PresetsTableModel)
 };

@@ -103,7 +103,7 @@ void SavePresetComponent::updatePageVisibility()
         child->setVisible(message);
 }
 
-void SavePresetComponent::showPage(int page)
+void SavePresetComponent::showPage(int page, const juce::String& reason)
 {
     currentPage = page;
     if (page == noBankPage)
@@ -116,8 +116,10 @@ void SavePresetComponent::showPage(int page)
     else if (page == saveFailedPage)
     {
         noBankLabel.setText(TRANS("The preset could not be saved!"), juce::dontSendNotification);
-        selectBankHintLabel.setText(TRANS("Please check that the bank folder can be written to, "
-                                          "or choose another bank or name."),
+        selectBankHintLabel.setText(reason.isNotEmpty()
+                                        ? reason
+                                        : TRANS("Please check that the bank folder can be "
+                                                "written to, or choose another bank or name."),
                                     juce::dontSendNotification);
     }
     updatePageVisibility();
@@ -142,7 +144,9 @@ juce::String SavePresetComponent::legaliseName(const juce::String& name)
 {
     // No separators are left, and no leading dot: a file or folder named so is hidden, and a name
     // of dots alone would leave the folder.
-    return juce::File::createLegalFileName(name.trim()).trimCharactersAtStart(". \t\r\n").trim();
+    return juce::File::createLegalFileName(PresetFileManager::replaceControlCharacters(name).trim())
+        .trimCharactersAtStart(". \t\r\n")
+        .trim();
 }
 
 bool SavePresetComponent::isInsideUserFolder(const juce::File& folder) const
@@ -173,7 +177,7 @@ void SavePresetComponent::openCreateBankPage()
 
 void SavePresetComponent::createBank(const juce::String& name)
 {
-    const auto legal = legaliseName(name);
+    const auto legal = PresetFileManager::fitToFileName(legaliseName(name), {}).trim();
     if (legal.isNotEmpty() && isInsideUserFolder(bankFolder))
     {
         const auto folder = bankFolder.getChildFile(legal);
@@ -202,11 +206,15 @@ void SavePresetComponent::save()
         showPage(noBankPage);
         return;
     }
-    const auto name = legaliseName(nameEditor.getText());
+    // Cut where the file name would pass the file system's limit: every name the form takes saves.
+    const auto name =
+        PresetFileManager::fitToFileName(legaliseName(nameEditor.getText()), presetManager.getFileExtension())
+            .trim();
     const auto file = bankFolder.getChildFile(name + presetManager.getFileExtension());
     if (name.isEmpty() || file.getParentDirectory() != bankFolder)
     {
-        showPage(saveFailedPage);
+        showPage(saveFailedPage,
+                 TRANS("Nothing of the name can be used for a file: please type another one."));
         return;
     }
     if (file.exists())
@@ -223,9 +231,10 @@ void SavePresetComponent::writePreset(const juce::File& file)
     // Written whole or not at all: no empty file is made first, so a failure leaves nothing behind.
     presetManager.setDescription(descriptionEditor.getText());
     presetManager.setAuthor(authorEditor.getText());
-    if (!presetManager.savePresetFile(file))
+    const auto saved = presetManager.savePreset(file);
+    if (saved.failed())
     {
-        showPage(saveFailedPage);
+        showPage(saveFailedPage, saved.getErrorMessage());
         return;
     }
     // The form opens next with the name the preset was saved under, not the text typed for it.
@@ -265,6 +274,15 @@ void SavePresetComponent::textEditorReturnKeyPressed(juce::TextEditor&)
         buttonClicked(&saveButton);
 }
 
+void SavePresetComponent::restoreEntries(const juce::String& name, const juce::File& bank)
+{
+    nameEditor.setText(name, false);
+    saveButton.setEnabled(nameEditor.getText().isNotEmpty());
+    if (bank.getFullPathName().isNotEmpty() && bank.isDirectory() && bank.isAChildOf(userFolder) &&
+        bankTree->selectFolder(bank))
+        bankFolder = bank;
+}
+
 void SavePresetComponent::paint(juce::Graphics& g)
 {
     g.fillAll(findOwnOrLookAndFeelColour(*this, ColourIds::savePresetBackgroundColourId, {}));
@@ -299,7 +317,11 @@ void SavePresetComponent::fitMessageToTwoLines()
 {
     // The explanation reads under its headline, never larger than it. A headline wider than its box
     // is drawn narrower down to the fitting limit, then smaller: measure it as it will be drawn.
-    const auto titleFont = noBankLabel.getFont();
+    // Some look-and-feels size a label's text from the label's height, not from its font: the fonts
+    // are those the look-and-feel draws with.
+    auto& lookAndFeel = getLookAndFeel();
+    selectBankHintLabel.getProperties().remove("fontScale");
+    const auto titleFont = lookAndFeel.getLabelFont(noBankLabel);
     const float titleSpace =
         (float)noBankLabel.getBorderSize().subtractedFrom(noBankLabel.getLocalBounds()).getWidth();
     const float titleWidth = titleFont.getStringWidthFloat(noBankLabel.getText());
@@ -309,15 +331,18 @@ void SavePresetComponent::fitMessageToTwoLines()
     float titleHeight = titleFont.getHeight();
     if (titleWidth > 0.0f && titleSpace > 0.0f)
         titleHeight *= juce::jmin(1.0f, titleSpace / (titleWidth * squeeze));
-    auto font = selectBankHintLabel.getFont();
+    auto font = lookAndFeel.getLabelFont(selectBankHintLabel);
     font = font.withHeight(juce::jmin(font.getHeight(), 0.8f * titleHeight));
-    selectBankHintLabel.setFont(font);
     // The message box is two lines of its font high; a text longer than one line gets a font
     // that lets it wrap onto both instead of being cut.
     const float available = (float)selectBankHintLabel.getWidth() - 8.0f;
     if (available > 0.0f && font.getStringWidthFloat(selectBankHintLabel.getText()) > available)
-        selectBankHintLabel.setFont(
-            font.withHeight(juce::jmin(font.getHeight(), (float)selectBankHintLabel.getHeight() / 2.4f)));
+        font = font.withHeight(juce::jmin(font.getHeight(), (float)selectBankHintLabel.getHeight() / 2.4f));
+    selectBankHintLabel.setFont(font);
+    // A look-and-feel that sizes the text from the label's height scales it by "fontScale".
+    const float drawn = lookAndFeel.getLabelFont(selectBankHintLabel).getHeight();
+    if (drawn > font.getHeight() && drawn > 0.0f)
+        selectBankHintLabel.getProperties().set("fontScale", font.getHeight() / drawn);
     selectBankHintLabel.setMinimumHorizontalScale(1.0f);
 }
 

@@ -43,13 +43,20 @@ public:
     void cancelCreateBank() { hideCreateBankPage(); }
     void updatePageVisibility();
 
-    /** A preset name as a file name, or empty when nothing safe is left of it. */
+    /** A preset name as a file name, or empty when nothing safe is left of it: control characters
+        become spaces, and the name is cut to 128 characters. */
     static juce::String legaliseName(const juce::String& name);
     /** Red, green and blue multiplied and truncated, alpha kept: the form's and strip's shades. */
     static juce::Colour scaledRgb(juce::Colour colour, float factor);
     /** The shade of a field's text shown while it is empty: the accent of the component holding it,
         or the field's own text colour while no look-and-feel defines the accent. */
     static juce::Colour emptyFieldTextColour(const juce::Component& holder, const juce::TextEditor& field);
+
+    /** The name typed for the next save. */
+    juce::String getEnteredName() const { return nameEditor.getText(); }
+    /** Fills the form as an earlier editor of the same instance left it: the name, and the bank
+        when it still exists inside the user folder. */
+    void restoreEntries(const juce::String& name, const juce::File& bank);
 
     int getCurrentPage() const noexcept { return currentPage; }
     const juce::File& getBankFolder() const noexcept { return bankFolder; }
@@ -86,7 +93,8 @@ private:
     void writePreset(const juce::File& file);
     /** Whether a folder is the user folder or lies inside it. */
     bool isInsideUserFolder(const juce::File& folder) const;
-    void showPage(int page);
+    /** The failure page says why, when the reason is given. */
+    void showPage(int page, const juce::String& reason = {});
     void notifyClosed();
     void animateStrip(juce::Rectangle<int> target);
     void fitMessageToTwoLines();

@@ -26,6 +26,14 @@ void SavePresetWindow::visibilityChanged()
     form.showMainPage();
 }
 
+void SavePresetWindow::showWindow(bool show)
+{
+    // The base brings the window to the front with the focus on itself.
+    NonModalTopWindow::showWindow(show);
+    if (show && form.isShowing())
+        form.getNameEditor().grabKeyboardFocus();
+}
+
 void SavePresetWindow::savePresetComponentClosed(SavePresetComponent*)
 {
     showWindow(false);

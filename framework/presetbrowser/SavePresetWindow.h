@@ -20,6 +20,8 @@ public:
     SavePresetComponent& getForm() noexcept { return form; }
 
     void visibilityChanged() override;
+    /** A shown form has the focus in Name, not the window that holds it. */
+    void showWindow(bool show) override;
     void savePresetComponentClosed(SavePresetComponent* closedForm) override;
 
 private:

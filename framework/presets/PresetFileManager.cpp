@@ -62,9 +62,9 @@ PresetFileManager::LoadPresetFileAction::LoadPresetFileAction(PresetFileManager*
 bool PresetFileManager::LoadPresetFileAction::perform()
 {
     bool applied = false;
-    if (manager->wouldLoad(file))
-        if (auto xml = SafeXml::parse(file))
-            applied = manager->applyState(*xml, file);
+    if (!samePath(file, manager->lockedCurrentFile()) || manager->dirty.load())
+        if (auto xml = manager->parseValidFile(file))
+            applied = manager->applyValidFile(*xml, file);
     manager->actionApplied = applied;
     return true;
 }
@@ -225,24 +225,23 @@ void PresetFileManager::addSections(juce::XmlElement& parent) const
 //==============================================================================
 bool PresetFileManager::isValidPresetFile(const juce::File& file) const
 {
+    return parseValidFile(file) != nullptr;
+}
+
+// The file is read once: a load takes its document from the same reading that found it valid.
+std::unique_ptr<juce::XmlElement> PresetFileManager::parseValidFile(const juce::File& file) const
+{
     if (file.getFullPathName().isEmpty() || !file.existsAsFile() || file.isHidden())
-        return false;
+        return nullptr;
     const bool hasExtension = file.hasFileExtension(extension);
-    const auto xml = parseDocumentOf(file, getStateTagName());
+    auto xml = parseDocumentOf(file, getStateTagName());
     if (xml == nullptr)
-        return false;
+        return nullptr;
     bool accepted = false;
     for (auto& manager : stateManagers)
         if (manager != nullptr && manager->canReadFrom(*xml))
             accepted = true;
-    return hasExtension || accepted;
-}
-
-std::unique_ptr<juce::XmlElement> PresetFileManager::parseValidFile(const juce::File& file) const
-{
-    if (!isValidPresetFile(file))
-        return nullptr;
-    return SafeXml::parse(file);
+    return hasExtension || accepted ? std::move(xml) : nullptr;
 }
 
 // Older files carry author and description on the first section instead of the root.
@@ -343,6 +342,12 @@ juce::StringArray PresetFileManager::getProgramList() const
     return programs;
 }
 
+PresetFileManager::PresetLists PresetFileManager::getPresetLists() const
+{
+    const std::lock_guard<std::mutex> sl(listsLock);
+    return {userPresets, factoryPresets, designersPresets};
+}
+
 int PresetFileManager::getNumPrograms() const
 {
     const std::lock_guard<std::mutex> sl(listsLock);
@@ -435,13 +440,6 @@ void PresetFileManager::setUserFolder(const juce::File& folder)
 }
 
 //==============================================================================
-bool PresetFileManager::wouldLoad(const juce::File& file) const
-{
-    if (!isValidPresetFile(file))
-        return false;
-    return !samePath(file, lockedCurrentFile()) || dirty.load();
-}
-
 bool PresetFileManager::loadPresetFile(const juce::File& file, juce::UndoManager* undoManagerToUse)
 {
     if (undoManagerToUse != nullptr && !isMessageThread())
@@ -463,15 +461,15 @@ bool PresetFileManager::loadPresetFile(const juce::File& file, juce::UndoManager
 
 bool PresetFileManager::loadPresetFileNow(const juce::File& file, juce::UndoManager* undoManagerToUse)
 {
-    if (!isValidPresetFile(file))
-        return false;
     if (samePath(file, lockedCurrentFile()) && !dirty.load())
         return false;
     if (undoManagerToUse == nullptr)
     {
-        const auto xml = SafeXml::parse(file);
-        return xml != nullptr && applyState(*xml, file);
+        const auto xml = parseValidFile(file);
+        return xml != nullptr && applyValidFile(*xml, file);
     }
+    if (!isValidPresetFile(file))
+        return false;
     undoManagerToUse->beginNewTransaction({});
     auto action = std::make_unique<LoadPresetFileAction>(this, file);
     writeState(action->state);
@@ -481,6 +479,16 @@ bool PresetFileManager::loadPresetFileNow(const juce::File& file, juce::UndoMana
 }
 
 bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File& file)
+{
+    return applyState(xml, file, file.getFullPathName().isNotEmpty() && isValidPresetFile(file));
+}
+
+bool PresetFileManager::applyValidFile(const juce::XmlElement& xml, const juce::File& file)
+{
+    return applyState(xml, file, true);
+}
+
+bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File& file, bool fileIsValid)
 {
     if (applyStateHook)
         applyStateHook(xml, file);
@@ -517,7 +525,7 @@ bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File
     description = getDescription(xml);
     author = getAuthor(xml);
 
-    if (file.getFullPathName().isNotEmpty() && isValidPresetFile(file))
+    if (fileIsValid)
     {
         setCurrentFile(file);
         recentFiles.addFile(file);
@@ -598,24 +606,36 @@ void PresetFileManager::writeState(juce::XmlElement& parent) const
 //==============================================================================
 bool PresetFileManager::savePresetFile(const juce::File& file)
 {
+    return savePreset(file).wasOk();
+}
+
+juce::Result PresetFileManager::savePreset(const juce::File& file)
+{
     if (!owner.createPresetXml || file.getFullPathName().isEmpty())
-        return false;
+        return juce::Result::fail(TRANS("Nothing to save"));
     std::unique_ptr<juce::XmlElement> root(owner.createPresetXml());
     if (root == nullptr)
-        return false;
+        return juce::Result::fail(TRANS("Nothing to save"));
     if (author.isNotEmpty())
         root->setAttribute("author", author);
     if (description.isNotEmpty())
         root->setAttribute("description", description);
     addSections(*root);
+    // What could not be read back would be lost, and written over a good preset it would lose that
+    // one too: it is never written.
+    const auto text = SafeXml::write(*root, {});
+    if (!SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize()))
+        return juce::Result::fail(TRANS("The preset would be too large to be read back: "
+                                        "please shorten its description."));
     // Whole or not at all: a disk that fills up mid-write leaves the old preset as it was.
-    if (AtomicFileWriter::writeXml(file, *root).failed())
-        return false;
+    const auto written = AtomicFileWriter::write(file, text);
+    if (written.failed())
+        return written;
 
     scanUserPresets();
     notify([&](auto& l) { l.presetSaved(this, file, file.getFileNameWithoutExtension()); });
     loadPresetFileNow(file, nullptr);
-    return true;
+    return juce::Result::ok();
 }
 
 void PresetFileManager::setAuthor(const juce::String& text)
@@ -634,7 +654,45 @@ bool PresetFileManager::isValidPresetName(const juce::String& name)
 {
     // A leading dot would hide the file from every list.
     return name.isNotEmpty() && !name.containsChar(juce::File::getSeparatorChar()) &&
-           !name.startsWithChar('.');
+           !name.startsWithChar('.') && !hasControlCharacters(name);
+}
+
+namespace
+{
+bool isControlCharacter(juce::juce_wchar c)
+{
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+}
+} // namespace
+
+bool PresetFileManager::hasControlCharacters(const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+        if (isControlCharacter(p.getAndAdvance()))
+            return true;
+    return false;
+}
+
+juce::String PresetFileManager::replaceControlCharacters(const juce::String& text)
+{
+    if (!hasControlCharacters(text))
+        return text;
+    std::vector<juce::juce_wchar> characters;
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        characters.push_back(isControlCharacter(c) ? (juce::juce_wchar)' ' : c);
+    }
+    characters.push_back(0);
+    return juce::String(juce::CharPointer_UTF32(characters.data()));
+}
+
+juce::String PresetFileManager::fitToFileName(const juce::String& name, const juce::String& extension)
+{
+    const auto extensionBytes = (size_t)extension.getNumBytesAsUTF8();
+    if (extensionBytes >= AtomicFileWriter::maxFileNameBytes)
+        return {};
+    return AtomicFileWriter::cutToBytes(name, AtomicFileWriter::maxFileNameBytes - extensionBytes);
 }
 
 bool PresetFileManager::isInReadOnlyBank(const juce::File& file) const
@@ -649,6 +707,8 @@ bool PresetFileManager::renamePreset(const juce::File& file, const juce::String&
     const auto folder = file.getParentDirectory();
     // A dot in the typed name is part of the name: the extension is added, never put in its place.
     const auto target = folder.getChildFile(newName + extension);
+    if (fitToFileName(newName, extension) != newName)
+        return false;
     // JUCE's move replaces an existing target: never overwrite another preset. A name that leaves
     // only the extension would hide the preset from every list.
     if (target.getParentDirectory() != folder || target.isHidden() || target.exists())
@@ -685,7 +745,9 @@ bool PresetFileManager::deletePreset(const juce::File& file)
 
 bool PresetFileManager::createBank(const juce::File& folder)
 {
-    const bool created = folder.getFullPathName().isNotEmpty() && folder.createDirectory().wasOk();
+    // A bank's name is typed like a preset's: no control characters in it either.
+    const bool created = folder.getFullPathName().isNotEmpty() &&
+                         !hasControlCharacters(folder.getFileName()) && folder.createDirectory().wasOk();
     notify([&](auto& l) { l.bankCreated(this, folder); });
     return created;
 }
@@ -774,7 +836,11 @@ juce::String PresetFileManager::createClipboardText() const
     if (description.isNotEmpty())
         root.setAttribute("description", description);
     addSections(root);
-    return root.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    // Text outside ASCII as UTF-8; a state too large to be pasted back is not copied.
+    const auto text = SafeXml::write(root, juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    if (!SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize()))
+        return {};
+    return juce::String::fromUTF8(static_cast<const char*>(text.getData()), (int)text.getSize());
 }
 
 void PresetFileManager::copyStateToClipboard()

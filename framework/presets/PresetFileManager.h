@@ -96,6 +96,10 @@ public:
         written whole or not at all: false, with the old file (if any) unchanged, when it could not
         be. */
     bool savePresetFile(const juce::File& file);
+    /** savePresetFile, with what failed for the user to read: a folder that cannot be written to,
+        a full disk, a name too long, or a preset this manager could not read back (too large),
+        which is never written. */
+    juce::Result savePreset(const juce::File& file);
 
     void setAuthor(const juce::String& text);
     void setDescription(const juce::String& text);
@@ -103,16 +107,26 @@ public:
     const juce::String& getCurrentDescription() const noexcept { return description; }
 
     /** Renames a user preset within its folder to the name followed by the manager's extension (a
-        dot in the name stays part of it); refuses names that are empty, hold a separator, start
-        with a dot, or name a file that exists. */
+        dot in the name stays part of it); refuses names that are empty, hold a separator or a
+        control character, start with a dot, are too long for a file name, or name a file that
+        exists. */
     bool renamePreset(const juce::File& file, const juce::String& newName);
     /** Moves a user preset to the trash. */
     bool deletePreset(const juce::File& file);
     /** Creates a bank folder; bankCreated is sent either way. */
     bool createBank(const juce::File& folder);
 
-    /** Whether a name typed for a preset or bank stays a plain file name in its folder. */
+    /** Whether a name typed for a preset or bank stays a plain file name in its folder: not empty,
+        no separator, no leading dot, no control character (a line break in a name would split it
+        in every list kept one path a line, as the recent presets are). */
     static bool isValidPresetName(const juce::String& name);
+    /** Whether the text holds a control character (C0, DEL or C1). */
+    static bool hasControlCharacters(const juce::String& text);
+    /** The text with every control character replaced by a space. */
+    static juce::String replaceControlCharacters(const juce::String& text);
+    /** The name cut at a whole character so that with the extension it fits the file system's
+        255 bytes. */
+    static juce::String fitToFileName(const juce::String& name, const juce::String& extension);
 
     /** Steps through the user, factory and designers lists taken as one ring (undoable). */
     void loadAdjacentPreset(int delta);
@@ -156,6 +170,13 @@ public:
 
     /** User presets, then factory, then designers: the host's program list. Any thread. */
     juce::StringArray getProgramList() const;
+    /** Copies of the three lists, taken together: what is shown of the banks without reading a
+        file. Any thread. */
+    struct PresetLists
+    {
+        juce::StringArray user, factory, designers;
+    };
+    PresetLists getPresetLists() const;
     /** The size of the program list, and one entry of it (empty when out of range). Any thread. */
     int getNumPrograms() const;
     juce::String getProgramPath(int index) const;
@@ -201,10 +222,13 @@ private:
     juce::File resolveLegacyPath(juce::String path) const;
     bool readSections(const juce::XmlElement& xml);
     void addSections(juce::XmlElement& parent) const;
+    /** The document of a valid preset file, or null: isValidPresetFile with one reading. */
     std::unique_ptr<juce::XmlElement> parseValidFile(const juce::File& file) const;
+    /** applyState, with whether the file is a valid preset known already. */
+    bool applyState(const juce::XmlElement& xml, const juce::File& file, bool fileIsValid);
+    bool applyValidFile(const juce::XmlElement& xml, const juce::File& file);
     juce::String getPresetAttribute(const juce::XmlElement& xml, const juce::String& name) const;
     bool loadPresetFileNow(const juce::File& file, juce::UndoManager* undoManager);
-    bool wouldLoad(const juce::File& file) const;
     enum Root
     {
         factoryRoot,

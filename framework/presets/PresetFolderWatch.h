@@ -11,7 +11,7 @@ namespace quorin
 /** Tells whether watched folders and files may have changed since a moment, from the kernel's change
     notices (inotify), so that a bank nothing changed in need not be walked and stat'ed file by file
     again. A watch on a folder reports every entry added, removed, renamed, written or touched in it;
-    a watch on a file (a link, a file with several names) reports writes to it by any name.
+    a watch on a file reports writes to it by any name.
 
     Only file systems that report every change made to them are watched (local disks, tmpfs, the
     overlay of a container); a folder on a network share or a FUSE mount cannot be, since another

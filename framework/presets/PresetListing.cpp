@@ -4,8 +4,10 @@
 #include "framework/presets/PresetFolderWatch.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -45,13 +47,39 @@ juce::int64 nanoseconds(const struct timespec& t)
 struct FileStat
 {
     bool exists = false, regular = false;
-    juce::uint64 names = 1; // hard links
     Signature signature;
+
+    bool operator==(const FileStat& other) const
+    {
+        return exists == other.exists && regular == other.regular && signature == other.signature;
+    }
 };
+
+FileStat statAt(int folder, const char* name)
+{
+    struct stat info;
+    if (::fstatat(folder, name, &info, 0) != 0)
+        return {};
+    return {true, S_ISREG(info.st_mode),
+            Signature{(juce::uint64)info.st_dev, (juce::uint64)info.st_ino, (juce::int64)info.st_size,
+                      nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)}};
+}
 
 // Files changed this recently may change again within one tick of the file system's clock without
 // any of the signature's times moving.
 constexpr juce::int64 settledNanoseconds = (juce::int64)2 * 1000000000;
+
+juce::int64 nowNanoseconds()
+{
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
+bool isSettled(const Signature& signature, juce::int64 now)
+{
+    return now - signature.changed > settledNanoseconds && now - signature.modified > settledNanoseconds;
+}
 
 // The outcomes of the process, in shards so that threads of different listings rarely meet on one
 // lock, and then only for one look-up.
@@ -180,18 +208,32 @@ KeptPerRoot<SortedListing>& sortedListings()
 }
 
 // A root's finished listing with what tells whether it still holds: the folders walked (path,
-// device and inode) and the watches on them and on files that can change by another name (links,
-// files with several names), taken before each was read.
+// device and inode, watched before each was read) and every candidate file as the walk found it.
+//
+// A folder's watch sees what is done through its own entries, not what is done to a file by another
+// name (a hard link made later, then written through) or to what a link's path leads to (a folder
+// link outside the bank switched to another folder). So every file is looked at again before the
+// listing is given: any such change moves its device, inode, size or times (a new name moves the
+// change time). A file changed within the file system's clock tick could change again without its
+// times moving, so a file not yet settled is watched as well, by whatever name it is written.
 struct FinishedListing
 {
     struct Folder
     {
         std::string path;
         juce::uint64 device = 0, inode = 0;
+        size_t firstFile = 0, endFile = 0; // its range of files
+    };
+    struct File
+    {
+        size_t name = 0; // offset into names
+        FileStat stat;
     };
 
     juce::StringArray presets;
     std::vector<Folder> folders;
+    std::vector<File> files;
+    std::string names; // every file's name, each ended by a zero
     std::vector<int> watches;
     PresetFolderWatch::Moment moment = 0;
     // Set when a folder or file could not be watched: the listing cannot be kept.
@@ -199,19 +241,24 @@ struct FinishedListing
 
     // A folder can change under its path with no notice in the tree (a drive mounted on it, a
     // link or a folder above it replaced): each path must still lead to the folder walked.
-    bool isUnchanged() const
-    {
-        if (PresetFolderWatch::get().changedSince(watches, moment))
-            return false;
-        struct stat info;
-        for (const auto& folder : folders)
-            if (::stat(folder.path.c_str(), &info) != 0 || (juce::uint64)info.st_dev != folder.device ||
-                (juce::uint64)info.st_ino != folder.inode)
-                return false;
-        return true;
-    }
+    bool isUnchanged() const;
 
     ~FinishedListing() { PresetFolderWatch::get().release(watches); }
+
+private:
+    bool isUnchanged(const Folder& folder) const
+    {
+        const int fd = ::open(folder.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat info;
+        bool same = ::fstat(fd, &info) == 0 && (juce::uint64)info.st_dev == folder.device &&
+                    (juce::uint64)info.st_ino == folder.inode;
+        for (size_t i = folder.firstFile; same && i < folder.endFile; ++i)
+            same = statAt(fd, names.c_str() + files[i].name) == files[i].stat;
+        ::close(fd);
+        return same;
+    }
 };
 
 // A listing watches at most this many folders and files; a larger tree is listed whole each time.
@@ -260,6 +307,39 @@ int availableCores()
     return juce::jmax(1, (int)std::thread::hardware_concurrency());
 }
 
+bool FinishedListing::isUnchanged() const
+{
+    if (PresetFolderWatch::get().changedSince(watches, moment))
+        return false;
+    // Each file is looked at: in a large bank two threads share the folders.
+    std::atomic<bool> same{true};
+    std::atomic<size_t> next{0};
+    const auto work = [&]
+    {
+        for (auto i = next.fetch_add(1); i < folders.size() && same.load(); i = next.fetch_add(1))
+            if (!isUnchanged(folders[i]))
+                same = false;
+    };
+    constexpr size_t filesForTwoThreads = 2000;
+    std::thread helper;
+    if (files.size() >= filesForTwoThreads && folders.size() > 1 &&
+        juce::jmin(maxThreads, availableCores()) > 1)
+    {
+        try
+        {
+            helper = std::thread(work);
+        }
+        catch (const std::system_error&)
+        {
+            // no thread to be had: this one looks at them all
+        }
+    }
+    work();
+    if (helper.joinable())
+        helper.join();
+    return same.load();
+}
+
 bool endsWith(const char* name, const std::string& suffix)
 {
     const auto length = std::strlen(name);
@@ -290,16 +370,17 @@ void watchFor(FinishedListing* watching, const std::string& path, bool folder)
 
 // Reads one folder: its preset candidates go to files, its subfolders (links to folders included)
 // to folders when the visits allow them. Folders are read one at a time, so a walk keeps one open.
-// With watching, the folder is watched before it is read, and so is every file that can change
-// under another name.
+// With watching, the folder is watched before it is read, and every file is noted with what the
+// walk found of it.
 void readFolder(const Folder& folder, const std::string& suffix, PresetFolderVisits& visits,
                 std::vector<std::string>& files, std::vector<FileStat>& stats, std::vector<Folder>& folders,
-                FinishedListing* watching)
+                FinishedListing* watching, juce::int64 now)
 {
     if (watching != nullptr)
     {
         watchFor(watching, folder.path, true);
-        watching->folders.push_back({folder.path, folder.device, folder.inode});
+        const auto first = watching->files.size();
+        watching->folders.push_back({folder.path, folder.device, folder.inode, first, first});
     }
     DIR* dir = ::opendir(folder.path.c_str());
     if (dir == nullptr)
@@ -332,16 +413,20 @@ void readFolder(const Folder& folder, const std::string& suffix, PresetFolderVis
         if (!isFolder && endsWith(name, suffix))
         {
             // One name looked up in the open folder, not the whole path again.
-            FileStat fileStat;
-            struct stat info;
-            if (::fstatat(::dirfd(dir), name, &info, 0) == 0)
-                fileStat = {true, S_ISREG(info.st_mode), (juce::uint64)info.st_nlink,
-                            Signature{(juce::uint64)info.st_dev, (juce::uint64)info.st_ino,
-                                      (juce::int64)info.st_size, nanoseconds(info.st_mtim),
-                                      nanoseconds(info.st_ctim)}};
-            // A folder's watch sees writes through its own entries only.
-            if (entry->d_type != DT_REG || fileStat.names > 1)
-                watchFor(watching, path, false);
+            auto fileStat = statAt(::dirfd(dir), name);
+            if (watching != nullptr)
+            {
+                if (fileStat.exists && !isSettled(fileStat.signature, now))
+                {
+                    watchFor(watching, path, false);
+                    // A change between the look and the watch would go unseen.
+                    if (!(statAt(::dirfd(dir), name) == fileStat))
+                        watching->unwatched = true;
+                }
+                watching->files.push_back({watching->names.size(), fileStat});
+                watching->names.append(name, std::strlen(name) + 1);
+                watching->folders.back().endFile = watching->files.size();
+            }
             files.push_back(std::move(path));
             stats.push_back(fileStat);
         }
@@ -392,11 +477,12 @@ Walked walk(const juce::File& root, const juce::String& extension,
     }
     std::vector<Folder> folders{{prefix, 0, (juce::uint64)info.st_dev, (juce::uint64)info.st_ino}};
     const auto suffix = extension.toStdString();
+    const auto now = nowNanoseconds();
     while (!folders.empty())
     {
         const auto folder = std::move(folders.back());
         folders.pop_back();
-        readFolder(folder, suffix, visits, walked.files, walked.stats, folders, watching);
+        readFolder(folder, suffix, visits, walked.files, walked.stats, folders, watching, now);
         if (stop && stop(walked))
             break;
     }
@@ -448,7 +534,7 @@ bool testFile(const juce::File& file, const std::string& path, const FileStat& f
     if (tested.find(key, signature, valid))
         return valid;
     valid = isPreset(file);
-    if (now - signature.changed > settledNanoseconds && now - signature.modified > settledNanoseconds)
+    if (isSettled(signature, now))
         tested.keep(key, signature, valid);
     return valid;
 }
@@ -493,9 +579,7 @@ juce::StringArray PresetListing::list(const juce::File& root, const juce::String
     for (const int index : order)
         files.add(fileOf(paths[(size_t)index]));
     std::vector<char> valid((size_t)count, 0);
-    struct timespec now;
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const auto nowNs = nanoseconds(now);
+    const auto nowNs = nowNanoseconds();
 
     // Files are handed out in small runs, so a slow file (a large or damaged one) holds up one
     // thread while the others go on.

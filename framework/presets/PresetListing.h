@@ -18,8 +18,10 @@ namespace quorin
     time, since a second change within the file system's clock tick would leave those times alike.
 
     A finished listing is kept for the process and given again, without a walk, while
-    PresetFolderWatch reports no change in any folder walked (and in any file that can change under
-    another name) and each folder's path still leads to the folder walked. */
+    PresetFolderWatch reports no change in any folder walked (and in any file changed within the
+    last seconds), each folder's path still leads to the folder walked and every file the walk found
+    still has the device, inode, size and times it had: a file can change where no folder's notice
+    tells (written by a name made later, or a link's path led elsewhere). */
 class PresetListing
 {
 public:

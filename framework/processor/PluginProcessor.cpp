@@ -340,7 +340,14 @@ void PluginProcessor::getStateInformation(juce::MemoryBlock& destination)
     else
         midiMapper->writeToParent(root);
 
-    copyXmlToBinary(root, destination);
+    // JUCE's block layout (magic, text length, text, 0), with text outside ASCII written as UTF-8
+    // rather than references: readers of older versions bound the references they decode.
+    const auto text = SafeXml::write(root, juce::XmlElement::TextFormat().singleLine());
+    juce::MemoryOutputStream out(destination, false);
+    out.writeInt(0x21324356); // "VC2!"
+    out.writeInt((int)text.getSize());
+    out.write(text.getData(), text.getSize());
+    out.writeByte(0);
 }
 
 void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)

@@ -8,14 +8,42 @@ namespace quorin
     every write is checked (a short write on a nearly full disk included), the size on disk is
     compared with what was meant, the file is synced and closed, and only then renamed over the
     target in one step. On any failure the temporary file is removed and the old target, if any,
-    stays as it was. A replaced target's permissions are kept. */
+    stays as it was. A replaced target keeps its permissions, and its group where the user may give
+    a file that group.
+
+    A target that is a link (a preset shared from another folder, a settings file kept with the
+    user's dotfiles) is written through: the file the links lead to is replaced, beside itself, and
+    the links stay. A failure's message says what failed (the folder cannot be written to, the disk
+    is full, the name is too long) for the user to read.
+
+    Temporary files are named "." + the target's name + "." + 16 hex digits + ".part", the target's
+    name shortened before its extension where the whole would pass the file system's 255 bytes. A
+    write first removes such files left in the folder for an hour or more by a write that never
+    ended (a crash): only files of that pattern for the target's extension, owned by the user. */
 class AtomicFileWriter
 {
 public:
     static juce::Result write(const juce::File& target, const void* data, size_t size);
     static juce::Result write(const juce::File& target, const juce::MemoryBlock& data);
-    /** The XML as juce::XmlElement::writeTo would put it in a file with that format. */
+    /** The XML as SafeXml::write puts it with that format (JUCE's file form, text outside ASCII as
+        UTF-8). */
     static juce::Result writeXml(const juce::File& target, const juce::XmlElement& xml,
                                  const juce::XmlElement::TextFormat& format = {});
+
+    /** The longest file name, in UTF-8 bytes, that file systems take. */
+    static constexpr size_t maxFileNameBytes = 255;
+    /** A temporary file older than this is left by a write that never ended. */
+    static constexpr int staleTemporarySeconds = 3600;
+
+    /** The text cut to whole characters of at most maxBytes UTF-8 bytes. */
+    static juce::String cutToBytes(const juce::String& text, size_t maxBytes);
+    /** The name of a temporary file for the target, with that random part. */
+    static juce::String getTemporaryName(const juce::String& targetName, juce::uint64 random);
+    /** Whether a name in the target's folder is a temporary name of a target of that name's
+        extension (of that name, when it has no extension). */
+    static bool isTemporaryName(const juce::String& name, const juce::String& targetName);
+    /** Removes the stale temporary files of the pattern for targetName from the folder; returns
+        how many went. */
+    static int removeStaleTemporaryFiles(const juce::File& folder, const juce::String& targetName);
 };
 } // namespace quorin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/ListenerRegistration.h"
+#include "framework/services/BoundedHttpRequest.h"
 #include "framework/services/VersionNumber.h"
 
 #include <juce_events/juce_events.h>
@@ -58,11 +59,14 @@ public:
     static constexpr int maxRedirects = 5;
     static constexpr int stopTimeoutMs = 15000;
     /** A request, its redirects included, is abandoned after this long: a server that trickles
-        bytes keeps a connection alive past any connection timeout. */
+        bytes keeps a connection alive past any connection timeout. A stop ends it at once. */
     static constexpr int maxRequestMs = 10000;
-    /** A longer reply is refused unread: real change logs take a few kilobytes, and this much
-        still shows at once in the change-log overlay. */
+    /** A longer reply is refused, counted after any decoding of the transfer: real change logs
+        take a few kilobytes, and this much still shows at once in the change-log overlay. */
     static constexpr size_t maxReplyBytes = 64 * 1024;
+    /** The status line and header lines of a reply, all together: real heads take a few hundred
+        bytes, and a head without end would otherwise be read for as long as the request lasts. */
+    static constexpr size_t maxHeadBytes = 64 * 1024;
 
     /** A release date beyond this counts as this: far past any date, and room for the day or week
         a listener adds to it. */
@@ -75,13 +79,6 @@ public:
 private:
     void removeListener(Listener* listener);
     class RequestCanceller;
-    class RequestDeadline;
-    enum class Outcome
-    {
-        failed,
-        redirected,
-        answered
-    };
 
     void run() override;
     void handleAsyncUpdate() override;
@@ -89,9 +86,6 @@ private:
     void fetchLatestVersion();
     void fetchChangeLog();
     bool fetch(const juce::String& page, juce::String& reply);
-    Outcome request(const juce::URL& url, juce::MemoryBlock& body, juce::String& location);
-    bool readBody(juce::WebInputStream& stream, juce::MemoryBlock& body);
-    void cancelActiveRequest();
     bool updateCheckShouldContinue() const { return !threadShouldExit(); }
 
     juce::ListenerList<Listener> listeners;
@@ -105,9 +99,7 @@ private:
     std::atomic<bool> changeLogMode{false};
     bool requestSucceeded = false;
 
-    juce::CriticalSection requestLock;
-    juce::WebInputStream* activeRequest = nullptr;
-    bool requestExpired = false; // guarded by requestLock
+    BoundedHttpRequest http;
     std::unique_ptr<RequestCanceller> canceller;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(UpdateChecker)

@@ -200,7 +200,7 @@ void OrlamoLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int wi
     {
         juce::Graphics::ScopedSaveState state(g);
         g.addTransform(juce::AffineTransform::rotation(returnAngle, cx, cy));
-        g.setColour(dark ? trackColour : base);
+        g.setColour(dark ? trackColour : base.darker(1.0f));
         const float distance = 0.5f * ((float)height - t);
         g.fillEllipse(cx - 0.5f * t, cy - distance - 0.5f * t, t, t);
     }
@@ -208,13 +208,18 @@ void OrlamoLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int wi
     juce::Path ring;
     ring.addPieSegment(k.ring, startAngle, endAngle, 0.8f);
     // The dark theme's ring takes the outline's lower shade: a ring as dark as the body left the
-    // knob invisible on the panel.
+    // knob invisible on the panel. The light theme's is a dark groove: its grey ring and the accent
+    // on it hardly stood out from the light panel (1.2:1 and 1.6:1); the groove stands out from the
+    // panel and the accent from the groove, both by 3:1 at least.
     const auto ringColour =
-        withAlphaTimes(dark ? getTableColour(knobOutlineBottomColourId) : base.brighter(0.55f), alpha);
+        withAlphaTimes(dark ? getTableColour(knobOutlineBottomColourId) : base.darker(1.0f), alpha);
     g.setColour(ringColour);
     g.fillPath(ring);
-    g.setColour(dark ? ringColour.brighter(hover ? 0.08f : 0.02f) : ringColour.darker(hover ? 0.4f : 0.1f));
-    g.strokePath(ring, juce::PathStrokeType(0.5f));
+    if (dark)
+    {
+        g.setColour(ringColour.brighter(hover ? 0.08f : 0.02f));
+        g.strokePath(ring, juce::PathStrokeType(0.5f));
+    }
 
     const auto& properties = slider.getProperties();
     const float arcStart = properties.getWithDefault("centered", false)  ? returnAngle
@@ -222,12 +227,13 @@ void OrlamoLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int wi
                                                                          : startAngle;
     juce::Path arc;
     arc.addPieSegment(k.ring, arcStart, valueAngle, 0.8f);
-    g.setColour(dark && hover ? valueColour.brighter(0.1f) : valueColour);
+    g.setColour(hover ? valueColour.brighter(0.1f) : valueColour);
     g.fillPath(arc);
     if (!dark)
     {
-        g.setColour(valueColour.darker(hover ? 0.4f : 0.1f));
-        g.strokePath(arc, juce::PathStrokeType(0.5f));
+        // The groove's edge runs round the accent too, so the accent never meets the light panel.
+        g.setColour(ringColour);
+        g.strokePath(ring, juce::PathStrokeType(1.0f));
     }
 
     const auto thumb = getTableColour(juce::Slider::thumbColourId);

@@ -1,5 +1,6 @@
 #include "product/editor/OrlamoPrefsComp.h"
 
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "product/editor/OrlamoPreferences.h"
 
 namespace
@@ -67,8 +68,10 @@ OrlamoPrefsComp::OrlamoPrefsComp(OrlamoPreferences& preferencesToShow) : prefere
     languageRow = row("Language", languageBox);
 
     restartNotice.setJustificationType(juce::Justification::centredBottom);
-    restartNotice.setColour(juce::Label::textColourId, juce::Colour(0xff555555));
+    // Black as the captions: the grey drawn thin on the page's light grey read fainter than 3:1.
+    restartNotice.setColour(juce::Label::textColourId, juce::Colour(0xff000000));
     restartNotice.setFont(restartNotice.getFont().withHeight(12.0f));
+    restartNotice.setMinimumHorizontalScale(1.0f);
     addChildComponent(restartNotice);
 
     const auto language = preferences.getLanguage();
@@ -122,6 +125,7 @@ void OrlamoPrefsComp::resized()
     area.removeFromTop(halfRow);
     languageRow->setBounds(area.removeFromTop(rowH));
     restartNotice.setBounds(area.removeFromTop(juce::roundToInt((float)rowH * 0.7f)));
+    fitRestartNotice();
     area.removeFromTop(margin);
     defaultThemeRow->setBounds(area.removeFromTop(rowH));
     area.removeFromTop(margin);
@@ -154,6 +158,22 @@ void OrlamoPrefsComp::comboBoxChanged(juce::ComboBox* box)
         preferences.setSyncTimesStyle(box->getSelectedId() == 2);
     else if (box == &languageBox)
         languageChosen();
+}
+
+void OrlamoPrefsComp::fitRestartNotice()
+{
+    // One line, 12 pixels or as large as the label's width and height allow: squeezed into the
+    // label, the text came out some 8 pixels high at the default editor size.
+    const auto area = restartNotice.getBorderSize().subtractedFrom(restartNotice.getLocalBounds());
+    const auto& text = restartNotice.getText();
+    if (area.isEmpty() || text.isEmpty())
+        return;
+    const auto font = restartNotice.getLookAndFeel().getLabelFont(restartNotice);
+    int height = quorin::QuorinLookAndFeel::fitFontHeightToWidth(font, area.getWidth(),
+                                                                 juce::jmin(12, area.getHeight()), text);
+    while (height > 1 && font.withHeight((float)height).getStringWidthFloat(text) > (float)area.getWidth())
+        --height;
+    restartNotice.setFont(restartNotice.getFont().withHeight((float)height));
 }
 
 juce::String OrlamoPrefsComp::getRestartNoticeText(const juce::String& code)

@@ -2,6 +2,7 @@
 
 #include "framework/controls/ExtendedComboBox.h"
 #include "framework/lookandfeel/ComponentMouseAnimator.h"
+#include "framework/lookandfeel/LeftButtonAnimatedButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -53,9 +54,11 @@ public:
     static juce::String getRestartNoticeText(const juce::String& code);
 
 private:
-    using AnimatedToggle = quorin::AnimatedComponent<juce::ToggleButton>;
+    // A right-click changes no setting.
+    using AnimatedToggle = quorin::LeftButtonAnimatedButton<juce::ToggleButton>;
 
     void languageChosen();
+    void fitRestartNotice();
 
     OrlamoPreferences& preferences;
     quorin::ExtendedComboBox defaultThemeBox;

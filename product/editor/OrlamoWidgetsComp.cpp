@@ -8,6 +8,7 @@
 #include "framework/editor/PluginEditor.h"
 #include "framework/lookandfeel/IconPaths.h"
 #include "framework/lookandfeel/LayoutMetrics.h"
+#include "framework/lookandfeel/LeftButtonOnly.h"
 #include "product/editor/OrlamoDuckingComp.h"
 #include "product/editor/OrlamoLayout.h"
 #include "product/editor/OrlamoLooks.h"
@@ -195,8 +196,8 @@ quorin::Toggle* OrlamoWidgetsComp::addIconToggle(const juce::String& parameterId
 quorin::TabWidget* OrlamoWidgetsComp::addFreeSyncTabs(quorin::Param* param, bool vertical)
 {
     auto* tabs = addWidget(new quorin::TabWidget(*processor, param));
-    auto* free = new juce::TextButton(TRANS("Free"));
-    auto* sync = new juce::TextButton(TRANS("Sync"));
+    auto* free = new quorin::LeftButtonOnly<juce::TextButton>(TRANS("Free"));
+    auto* sync = new quorin::LeftButtonOnly<juce::TextButton>(TRANS("Sync"));
     free->setConnectedEdges(vertical ? juce::Button::ConnectedOnBottom : juce::Button::ConnectedOnRight);
     sync->setConnectedEdges(vertical ? juce::Button::ConnectedOnTop : juce::Button::ConnectedOnLeft);
     tabs->configureTabButton(0, free);
@@ -209,7 +210,7 @@ juce::Button* OrlamoWidgetsComp::createNoteRatioButton(int numerator, int denomi
 {
     juce::String text;
     text << numerator << "/" << denominator << (dotted ? "d" : "") << (triplet ? "t" : "");
-    auto* button = new juce::TextButton(text);
+    auto* button = new quorin::LeftButtonOnly<juce::TextButton>(text);
     button->setButtonText(text);
     button->setClickingTogglesState(true);
     button->setTriggeredOnMouseDown(true);
@@ -218,7 +219,7 @@ juce::Button* OrlamoWidgetsComp::createNoteRatioButton(int numerator, int denomi
 
 juce::Button* OrlamoWidgetsComp::createNoteSymbolButton(const juce::Path& path, int margin)
 {
-    auto* button = new quorin::FilledPathButton({}, path);
+    auto* button = new quorin::LeftButtonOnly<quorin::FilledPathButton>(juce::String(), path);
     button->setPathInsets(juce::BorderSize<int>(margin));
     button->setTriggeredOnMouseDown(true);
     return button;
@@ -226,7 +227,7 @@ juce::Button* OrlamoWidgetsComp::createNoteSymbolButton(const juce::Path& path, 
 
 juce::Button* OrlamoWidgetsComp::createToggleTextButton(const juce::String& text)
 {
-    auto* button = new juce::TextButton(text, text);
+    auto* button = new quorin::LeftButtonOnly<juce::TextButton>(text, text);
     button->setButtonText(text);
     button->setClickingTogglesState(true);
     button->setTriggeredOnMouseDown(true);
@@ -399,9 +400,10 @@ void OrlamoWidgetsComp::createListsAndNumberFields()
             (*list)->addListener(this);
         }
 
-    tapLeftToggle = addWidget(new quorin::Toggle(*processor, "tapLeft", new juce::TextButton(TRANS("tap"))));
-    tapRightToggle =
-        addWidget(new quorin::Toggle(*processor, "tapRight", new juce::TextButton(TRANS("tap"))));
+    tapLeftToggle = addWidget(new quorin::Toggle(*processor, "tapLeft",
+                                                 new quorin::LeftButtonOnly<juce::TextButton>(TRANS("tap"))));
+    tapRightToggle = addWidget(new quorin::Toggle(
+        *processor, "tapRight", new quorin::LeftButtonOnly<juce::TextButton>(TRANS("tap"))));
     for (auto [toggle, tooltip] :
          {std::pair{tapLeftToggle, "left tap tempo"}, std::pair{tapRightToggle, "right tap tempo"}})
     {
@@ -429,8 +431,10 @@ void OrlamoWidgetsComp::createListsAndNumberFields()
 
 void OrlamoWidgetsComp::setupFilterPlacementIcons()
 {
-    auto* outside = new quorin::FilledPathButton({}, filterOutsideLoopPath());
-    auto* inside = new quorin::FilledPathButton({}, filterInsideLoopPath());
+    auto* outside =
+        new quorin::LeftButtonOnly<quorin::FilledPathButton>(juce::String(), filterOutsideLoopPath());
+    auto* inside =
+        new quorin::LeftButtonOnly<quorin::FilledPathButton>(juce::String(), filterInsideLoopPath());
     outside->setConnectedEdges(juce::Button::ConnectedOnRight);
     inside->setConnectedEdges(juce::Button::ConnectedOnLeft);
     filterInFeedbackTabs->configureTabButton(0, outside);

@@ -1,10 +1,14 @@
 #include "framework/controls/LaunchFailureAlert.h"
+#include "framework/lookandfeel/ContrastRatio.h"
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/Launcher.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XErrorHandler.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace quorin::test
 {
@@ -30,6 +34,7 @@ std::vector<LaunchFailureAlert*> shownAlerts()
             alerts.push_back(alert);
     return alerts;
 }
+
 } // namespace
 
 TEST(LaunchFailureAlert, AFailedLaunchShowsTheAddressToCopyUntilDismissedOrItsWindowCloses)
@@ -74,5 +79,46 @@ TEST(LaunchFailureAlert, AFailedLaunchShowsTheAddressToCopyUntilDismissedOrItsWi
     EXPECT_TRUE(shownAlerts().empty());
     pumpMessages(20); // the modal manager lets go of it without calling into it
     EXPECT_EQ(ScopedXErrorHandler::errors().load(), errorsBefore);
+}
+
+TEST(LaunchFailureAlert, ItsOkButtonReadsAsPlainlyAsTheMessageInTheEditorsStyle)
+{
+    // The style an editor makes the default while it lives: alerts take it.
+    QuorinLookAndFeel style;
+    QuorinLookAndFeel::makeDefault(&style);
+    const ScopedXErrorHandler xErrors;
+    auto window = std::make_unique<juce::Component>();
+    juce::Component link;
+    window->addAndMakeVisible(link);
+    const ScriptedLauncher fails(false);
+    EXPECT_FALSE(LaunchFailureAlert::reveal(testHome().getChildFile("bank/Lead.bvpreset"), &link));
+    auto alerts = shownAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    auto& alert = *alerts[0];
+    juce::TextButton* ok = nullptr;
+    for (auto* child : alert.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child))
+            ok = button;
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->getButtonText(), TRANS("OK"));
+    const auto image = alert.createComponentSnapshot(alert.getLocalBounds());
+    EXPECT_TRUE(writePng(image, "launch-failure-alert-style"));
+
+    // The colours reach 4.5:1, and the letters' strokes stand out from the face by 3:1 at least.
+    const auto face = ok->findColour(juce::TextButton::buttonColourId);
+    const auto text = ok->findColour(juce::TextButton::textColourOffId);
+    EXPECT_GE(quorin::contrast::ratio(text, face), 4.5);
+    const auto area = ok->getBoundsInParent().reduced(3);
+    const auto facePixel = image.getPixelAt(area.getX() + 1, area.getCentreY());
+    int ink = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            ink += quorin::contrast::ratio(image.getPixelAt(x, y), facePixel) >= 3.0 ? 1 : 0;
+    EXPECT_GT(ink, 15) << "the OK is drawn in a readable colour";
+
+    alert.exitModalState(0);
+    EXPECT_TRUE(pumpUntil([] { return shownAlerts().empty(); }));
+    window.reset();
+    QuorinLookAndFeel::makeDefault(nullptr);
 }
 } // namespace quorin::test

@@ -178,19 +178,112 @@ TEST(SafeXml, RefusesDocumentsLargerThanTheLimitUnread)
     EXPECT_EQ(SafeXml::parse(over), nullptr);
 }
 
-TEST(SafeXml, RefusesAttributeValuesWhoseEntitiesWouldTakeSecondsToRead)
+TEST(SafeXml, ReadsAttributeValuesFullOfReferencesInOnePass)
 {
-    // JUCE copies the value read so far once per reference: 200000 references in an 800 kB value.
+    // JUCE copies the value read so far once per reference: 200000 references in an 800 kB value
+    // took it seconds. Decoded here first, the value reads promptly.
     const auto heavy = "<r v=\"" + repeated("&lt;", 200000) + "\"/>";
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    EXPECT_EQ(SafeXml::parse(heavy), nullptr);
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0 * test::timeScale);
+    const auto heavyXml = SafeXml::parse(heavy);
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, test::stallMs);
+    ASSERT_NE(heavyXml, nullptr);
+    EXPECT_EQ(heavyXml->getStringAttribute("v"), juce::String::repeatedString("<", 200000));
 
     // A long description with a line break every few words reads as before.
     const auto description = "<r description=\"" + repeated("a few words&#10;", 2000) + "\" p='&amp;'/>";
     const auto xml = SafeXml::parse(description);
     ASSERT_NE(xml, nullptr);
     EXPECT_EQ(xml->getStringAttribute("description").length(), 2000 * 12);
+    EXPECT_EQ(xml->getStringAttribute("p"), "&");
+}
+
+TEST(SafeXml, DecodesReferencesAsJucesParserDoes)
+{
+    // Each value as JUCE's parser reads it: plain, between the other quote, or set after parsing.
+    const char* texts[] = {
+        "<r v=\"&#12354;&#x3044;&#X3046; &#1071;&#127925;\"/>",
+        "<r v=\"&AMP;&Lt;&gT;&QuOt;&apos;\" w='&quot;&apos;' x=\"a&#10;b&#13;&#9;\"/>",
+        "<r a=\"1\"><s v='&quot;x&quot;' w=\"&apos;y\"/>text &amp; more<t u=\"&#x20AC;\"/></r>",
+        "<r><![CDATA[<x a=\"&amp;\"/>]]><s v=\"&lt;b&gt;\"/><!-- <c d=\"&amp;\"/> --><u w=\"&#38;\"/></r>",
+    };
+    for (const auto* text : texts)
+    {
+        SCOPED_TRACE(text);
+        const auto juceXml = juce::parseXML(juce::String::fromUTF8(text));
+        const auto xml = SafeXml::parseUtf8(text, std::strlen(text));
+        ASSERT_NE(juceXml, nullptr);
+        ASSERT_NE(xml, nullptr);
+        EXPECT_TRUE(xml->isEquivalentTo(juceXml.get(), false));
+        EXPECT_EQ(xml->toString(), juceXml->toString());
+    }
+
+    // A value set after parsing is found by name: a tag with that name twice is no document.
+    EXPECT_EQ(SafeXml::parse(juce::String("<r v=\"&amp;\" v=\"x\"/>")), nullptr);
+    EXPECT_NE(SafeXml::parse(juce::String("<r v=\"&#65;\" v=\"x\"/>")), nullptr) << "set before parsing";
+}
+
+TEST(SafeXml, BoundsTheValuesSetAfterParsing)
+{
+    // Each value that holds "&" is set on its element after parsing, a walk up to its attribute:
+    // one element with every attribute so is read, a second one passes the bound.
+    const auto element = [](const char* tag)
+    {
+        juce::MemoryOutputStream out;
+        out << "<" << tag;
+        for (int i = 0; i < SafeXml::maxAttributesPerElement; ++i)
+            out << " n" << i << "=\"&amp;\"";
+        out << "/>";
+        return out.toString();
+    };
+    const auto one = "<r>" + element("s") + "</r>";
+    const auto two = "<r>" + element("s") + element("t") + "</r>";
+    const auto xml = SafeXml::parse(one);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getChildElement(0)->getStringAttribute("n1023"), "&");
+    EXPECT_TRUE(SafeXml::isAcceptable(one.toRawUTF8(), one.getNumBytesAsUTF8()));
+    EXPECT_EQ(SafeXml::parse(two), nullptr);
+    EXPECT_FALSE(SafeXml::isAcceptable(two.toRawUTF8(), two.getNumBytesAsUTF8()));
+}
+
+TEST(SafeXml, WritesTextOutsideAsciiAsUtf8AndReadsItBack)
+{
+    struct Case
+    {
+        juce::String value;
+        int references; // only line breaks and tabs stay references
+    };
+    const Case cases[] = {
+        {juce::CharPointer_UTF8(
+             "\xe3\x81\x82\xe3\x81\x84 \xd0\xaf\xd1\x8f \xce\xb1\xce\xb2 \xf0\x9f\x8e\xb5"),
+         0},
+        {"line one\nline two\r\nthree\ttab", 4},
+        {"quotes \" and ' and & and < > together", 0},
+        {juce::CharPointer_UTF8("\xc2\x80 \xef\xbf\xbd \xf4\x8f\xbf\xbf"), 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        juce::XmlElement xml("sorvel");
+        xml.setAttribute("description", c.value);
+        xml.createNewChildElement("PARAMS")->setAttribute("gain", 1.0);
+        const auto written = SafeXml::write(xml, {});
+        const auto text =
+            juce::String::fromUTF8(static_cast<const char*>(written.getData()), (int)written.getSize());
+        int references = 0;
+        for (int i = text.indexOf("&#"); i >= 0; i = text.indexOf(i + 1, "&#"))
+            ++references;
+        EXPECT_EQ(references, c.references);
+        const auto read = SafeXml::parseUtf8(static_cast<const char*>(written.getData()), written.getSize());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->getStringAttribute("description"), c.value);
+        // The document JUCE writes, with its references to text outside ASCII now UTF-8.
+        EXPECT_EQ(juce::parseXML(text)->toString(), xml.toString());
+        EXPECT_EQ(SafeXml::toString(xml, {}), text);
+    }
+    juce::XmlElement cjk("r");
+    cjk.setAttribute("v", juce::CharPointer_UTF8("\xe3\x81\x82"));
+    EXPECT_EQ(SafeXml::toString(cjk, juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+              juce::String(juce::CharPointer_UTF8("<r v=\"\xe3\x81\x82\"/>")));
 }
 
 TEST(SafeXml, RefusesTextThatIsNotValidUtf8)

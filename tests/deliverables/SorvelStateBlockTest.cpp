@@ -1,8 +1,11 @@
+#include "hosts/fuzz/SizedStateStream.h"
 #include "hosts/fuzz/StateBlock.h"
 #include "hosts/fuzz/StateMutator.h"
 #include "hosts/fuzz/StateRoundTrip.h"
 
 #include <gtest/gtest.h>
+
+#include <pluginterfaces/vst/ivstcomponent.h>
 
 #ifdef SORVEL_VST3_BUNDLE
 
@@ -282,6 +285,90 @@ TEST_F(SorvelStateBlockTest, BlocksOverTheSizeLimitAreRefusedPromptly)
             EXPECT_NE(host.getState(), before);
         else
             EXPECT_EQ(host.getState(), before);
+    }
+}
+
+/** The plug-in's component as JUCE's hosting holds it, for states handed to it directly. */
+Steinberg::Vst::IComponent* componentOfHostedPlugin(const host::HeadlessHost& host)
+{
+    struct Finder : juce::ExtensionsVisitor
+    {
+        void visitVST3Client(const VST3Client& client) override
+        {
+            component = static_cast<Steinberg::Vst::IComponent*>(client.getIComponentPtr());
+        }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } finder;
+    host.plugin()->getExtensions(finder);
+    return finder.component;
+}
+
+TEST_F(SorvelStateBlockTest, AStreamThatTellsItsSizeIsReadNoFurtherThanTheBound)
+{
+    // No processor of ours reads a state of more than 8 MB: one longer is refused once a byte past
+    // that has been read, whatever its magic and whatever size the stream tells.
+    constexpr juce::int64 bound = 8 * 1024 * 1024;
+    auto* component = componentOfHostedPlugin(host);
+    ASSERT_NE(component, nullptr);
+
+    host.setParameter("Feedback Left", 0.2f);
+    const auto other = host.getState();
+    host.setParameter("Feedback Left", 0.9f);
+    const auto before = host.getState();
+
+    const auto repeated = edited(fresh,
+                                 [](juce::String xml)
+                                 {
+                                     const auto open = xml.indexOfChar(xml.indexOf("<sorvel"), '>') + 1;
+                                     const auto close = xml.lastIndexOf("</");
+                                     return xml.substring(0, open) +
+                                            juce::String::repeatedString(xml.substring(open, close), 10000) +
+                                            xml.substring(close);
+                                 });
+    ASSERT_GT(repeated.getSize(), (size_t)16 * 1024 * 1024);
+    auto brokenMagic = repeated;
+    static_cast<char*>(brokenMagic.getData())[0] = 'X';
+    const auto ofSize = [&](juce::int64 size)
+    {
+        return edited(
+            fresh,
+            [&](juce::String xml)
+            {
+                const auto fill = (int)(size - (juce::int64)fresh.getSize() - 7); // ' big=""' takes 7
+                return xml.replace("<INSTANCEPREFS",
+                                   "<INSTANCEPREFS big=\"" + juce::String::repeatedString("x", fill) + "\"");
+            });
+    };
+    const auto atBound = ofSize(bound), pastBound = ofSize(bound + 1);
+    ASSERT_EQ((juce::int64)atBound.getSize(), bound);
+    ASSERT_EQ((juce::int64)pastBound.getSize(), bound + 1);
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock block;
+        juce::int64 toldSize;
+        juce::int64 bytesRead;
+        bool taken; // the component answers that it took the state
+        bool loads; // the instance ends with the state's values
+    };
+    const Case cases[] = {
+        {"sections repeated 10,000 times", repeated, -1, bound + 1, false, false},
+        {"the same with a broken magic", brokenMagic, -1, bound + 1, false, false},
+        {"the bound", atBound, -1, bound, true, false},
+        {"a byte past the bound", pastBound, -1, bound + 1, false, false},
+        {"a saved state whose stream tells 50 MB", other, 50 * 1024 * 1024, (juce::int64)other.getSize(),
+         true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        host.setState(before);
+        quorin::fuzz::SizedStateStream stream(c.block, c.toldSize);
+        const auto result = component->setState(&stream);
+        EXPECT_EQ(result == Steinberg::kResultTrue, c.taken);
+        EXPECT_EQ(stream.bytesRead, c.bytesRead);
+        EXPECT_EQ(host.getState(), c.loads ? other : before);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 using namespace quorin;
@@ -405,6 +406,40 @@ TEST_F(UpdateCheckTest, AWeekOldChangeLogIsFetchedAndItsTimeWrittenWhenItArrives
             EXPECT_GE(settings.getValue("lastChangeLogTime", {}).getLargeIntValue(), now() - 5000);
         else
             EXPECT_EQ(settings.getValue("lastChangeLogTime", {}), shown);
+    }
+}
+
+TEST_F(UpdateCheckTest, ClosingTheEditorDuringAHostileReplyReturnsAtOnce)
+{
+    const auto bomb = test::LocalHttpServer::gzipOfZeros(4096, 1);
+    struct Case
+    {
+        const char* name;
+        test::LocalHttpServer::Response response;
+    };
+    const Case cases[] = {
+        {"a normal reply, for comparison", {.body = "winVersion:1.5.0"}},
+        {"no answer", {.neverAnswer = true}},
+        {"4 GiB in Transfer-Encoding: gzip",
+         {.headers = {"Transfer-Encoding: gzip"}, .bytes = bomb, .lengthUnknown = true}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::LocalHttpServer hostileServer;
+        hostileServer.setResponse(updatePath + "/lastVersion.php", c.response);
+        FrameTestEditor::releaseNotesUrl = hostileServer.getUrl(updatePath).toString(false);
+        settings.setValue("checkVersionOnStartup", "1");
+        settings.setValue("lastVersionCheck", {});
+
+        auto editor = openEditor();
+        ASSERT_TRUE(test::pumpUntil([&] { return hostileServer.getRequests().size() == 1; }));
+        juce::Thread::sleep(150); // the reply is under way
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        editor.reset();
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+        std::printf("[ figures  ] editor closed during %s in %.1f ms\n", c.name, elapsed);
+        EXPECT_LT(elapsed, 500 * test::timeScale);
     }
 }
 } // namespace

@@ -133,8 +133,12 @@ TEST_F(PluginEditorWindowTest, TakesADroppedPresetRunsLearnAndClosesWhileParamet
         test::pumpUntil([&] { return view == nullptr || view->getCcLabel().getText() == "CC : 21"; }));
     ASSERT_NE(view, nullptr) << "the call-out closed by itself";
 
-    // The host window moves: popups close and learn stops.
+    // The host window moves: the learn goes on, its call-out moves with the editor. Closing the
+    // popups ends it.
     editor->pluginWindowMoved(editor->moveDetector.get());
+    EXPECT_NE(gainWidget->getMidiLearnCallOut(), nullptr);
+    EXPECT_EQ(processor.getMidiLearnTarget(), processor.gain);
+    editor->closeWidgetPopups();
     EXPECT_EQ(gainWidget->getMidiLearnCallOut(), nullptr);
     EXPECT_EQ(processor.getMidiLearnTarget(), nullptr);
     editor->setMidiLearnMode(false);

@@ -10,6 +10,9 @@
 
 #include <unistd.h>
 
+#include <tuple>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace quorin
@@ -75,10 +78,13 @@ protected:
         return file.getFullPathName();
     }
 
+    /** The name the button stands for: a name too long for it is cut on the button, its title
+        keeps it whole. */
     juce::String shownName()
     {
         header->handleUpdateNowIfNeeded();
-        return header->getPresetNameButton().getButtonText();
+        auto& button = header->getPresetNameButton();
+        return button.getTitle().isNotEmpty() ? button.getTitle() : button.getButtonText();
     }
 
     /** The presets menu's items in order: text and id (0 for separators and headers). */
@@ -199,6 +205,34 @@ TEST_F(HeaderTest, MenuListsTheBanksInNaturalOrderAfterTheFixedItems)
     EXPECT_EQ(menuItems(*it.getItem().subMenu), pads);
     ASSERT_EQ(header->getMenuPresetFiles().size(), 5);
     EXPECT_EQ(header->getMenuPresetFiles()[3], factory.getChildFile("Pads/a10.bvpreset").getFullPathName());
+}
+
+/** The menu shows the banks as listed (what the host's programs show), so rebuilding it after a
+    load reads no preset file: a file damaged or removed since the listing stays until the next
+    listing. Folders and presets take their places in natural order, folders not first, and the
+    current preset's folder and item are ticked. */
+TEST_F(HeaderTest, MenuIsBuiltFromTheListsWithoutReadingAFile)
+{
+    const auto a = preset(user.getChildFile("A.bvpreset"));
+    const auto soft = preset(user.getChildFile("Pads/Soft.bvpreset"));
+    const auto warm = preset(user.getChildFile("Pads/Warm.bvpreset"));
+    const auto z = preset(user.getChildFile("Z.bvpreset"));
+    manager().scanUserPresets();
+    manager().loadPresetFile(soft, nullptr);
+
+    z.replaceWithText("no preset");
+    ASSERT_TRUE(a.deleteFile());
+    manager().loadPresetFile(warm, nullptr);
+
+    EXPECT_EQ(header->getMenuPresetFiles(), juce::StringArray(a.getFullPathName(), soft.getFullPathName(),
+                                                              warm.getFullPathName(), z.getFullPathName()));
+    std::vector<std::tuple<juce::String, int, bool>> items;
+    for (juce::PopupMenu::MenuItemIterator it(header->getPresetsMenu(), true); it.next();)
+        if (it.getItem().itemID >= header->getFirstPresetItemId() || it.getItem().subMenu != nullptr)
+            items.emplace_back(it.getItem().text, it.getItem().itemID, it.getItem().isTicked);
+    const std::vector<std::tuple<juce::String, int, bool>> expected = {
+        {"A", 5, false}, {"Pads", 0, true}, {"Soft", 6, false}, {"Warm", 7, true}, {"Z", 8, false}};
+    EXPECT_EQ(items, expected);
 }
 
 TEST_F(HeaderTest, MenuEntersABankThatLinksToItselfOnce)

@@ -440,13 +440,13 @@ TEST_F(PresetBrowserTest, TheDetailsShowALongNameFromItsStartAndTheRowARightClic
     juce::PopupMenu::dismissAllActiveMenus();
     table.getModel().mouseExit(rightClick);
     EXPECT_EQ(listBox.getSelectedRow(), longRow);
-    EXPECT_EQ(info.nameEditor.getText(), longOne.getFileNameWithoutExtension())
+    EXPECT_EQ(info.getFullValue(info.nameEditor), longOne.getFileNameWithoutExtension())
         << "the details show the row the menu acts on, not the preset loaded before";
 
-    // The long name is wider than its field: the field shows its first letters.
+    // The long name is wider than its field: the field shows its first letters, cut with "...".
     pumpMessages(50);
     ASSERT_GT(info.nameEditor.getWidth(), 10);
-    ASSERT_GT(info.nameEditor.getTextWidth(), info.nameEditor.getWidth());
+    EXPECT_TRUE(info.nameEditor.getText().endsWith("...")) << info.nameEditor.getText();
     const juce::Point<int> start(info.nameEditor.getLeftIndent() + 2, info.nameEditor.getHeight() / 2);
     EXPECT_EQ(info.nameEditor.getTextIndexAt(start), 0);
 

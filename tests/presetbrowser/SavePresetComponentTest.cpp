@@ -1,4 +1,5 @@
 #include "framework/presetbrowser/SavePresetComponent.h"
+#include "framework/lookandfeel/PluginWindowsLookAndFeel.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/LocalisedStringsManager.h"
 #include "tests/support/PngOutput.h"
@@ -117,12 +118,56 @@ TEST_F(SavePresetComponentTest, AFailedSaveKeepsTheFormOpenWithAMessage)
     EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::saveFailedPage);
     EXPECT_TRUE(form->getMessageTitleLabel().isVisible());
     EXPECT_EQ(form->getMessageTitleLabel().getText(), "The preset could not be saved!");
+    EXPECT_TRUE(form->getMessageLabel().getText().startsWith("A folder is in the way"))
+        << "says what failed: " << form->getMessageLabel().getText();
     EXPECT_EQ(counter.closed, 0) << "a failure is not reported as done";
     EXPECT_TRUE(blocker.isDirectory());
     EXPECT_EQ(pads.getNumberOfChildFiles(juce::File::findFiles), 0) << "no empty preset left behind";
 
     click(form->getOkButton());
     EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::formPage);
+}
+
+TEST_F(SavePresetComponentTest, EveryNameTheFormTakesSavesWithoutControlCharacters)
+{
+    const auto repeated = [](juce::juce_wchar c, int times)
+    { return juce::String::repeatedString(juce::String::charToString(c), times); };
+    struct Case
+    {
+        juce::String typed, savedAs;
+    };
+    // Names of up to 128 characters are taken; where their bytes and the extension would pass the
+    // file system's 255, they are cut there (82 characters of three bytes, 61 of four).
+    const Case cases[] = {
+        {"Two\nLines", "Two Lines"},
+        {"Tab\tand\x01"
+         "bell",
+         "Tab and bell"},
+        {repeated(0x3042, 75), repeated(0x3042, 75)},
+        {repeated(0x3042, 82), repeated(0x3042, 82)},
+        {repeated(0x3044, 100), repeated(0x3044, 82)},
+        {repeated(0x1F3B5, 128), repeated(0x1F3B5, 61)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.savedAs.substring(0, 12));
+        // Pasted, as text with control characters reaches the field.
+        selectBank(pads);
+        form->getNameEditor().clear();
+        form->getNameEditor().insertTextAtCaret(c.typed);
+        click(form->getSaveButton());
+        const auto saved = pads.getChildFile(c.savedAs + ".bvpreset");
+        EXPECT_TRUE(saved.existsAsFile());
+        EXPECT_EQ(manager->getCurrentFile(), saved);
+        EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::formPage);
+    }
+    EXPECT_EQ(counter.closed, (int)std::size(cases));
+    EXPECT_EQ(pads.getNumberOfChildFiles(juce::File::findFiles), (int)std::size(cases))
+        << "no temporary file left";
+
+    // A bank name with a line break is made with a space instead.
+    form->createBank("New\nBank");
+    EXPECT_TRUE(pads.getChildFile("New Bank").isDirectory());
 }
 
 TEST_F(SavePresetComponentTest, WithoutABankTheFormSaysSo)
@@ -253,16 +298,21 @@ namespace
     first blank row after it. */
 int firstLineInkHeight(const juce::Image& image, juce::Colour ground)
 {
-    int first = -1;
+    // From the first inked row down to the baseline: the rows below it hold only descenders, so a
+    // second line whose ascenders touch them does not count as the same line.
+    int first = -1, widest = 0;
     for (int y = 0; y < image.getHeight(); ++y)
     {
-        bool ink = false;
-        for (int x = 0; x < image.getWidth() && !ink; ++x)
-            ink = image.getPixelAt(x, y) != ground;
-        if (ink && first < 0)
+        int ink = 0;
+        for (int x = 0; x < image.getWidth(); ++x)
+            ink += image.getPixelAt(x, y) != ground ? 1 : 0;
+        if (ink > 0 && first < 0)
             first = y;
-        else if (!ink && first >= 0)
+        if (first < 0)
+            continue;
+        if (y - first > 2 && ink * 6 < widest)
             return y - first;
+        widest = juce::jmax(widest, ink);
     }
     return first < 0 ? 0 : image.getHeight() - first;
 }
@@ -297,5 +347,51 @@ TEST_F(SavePresetComponentTest, TheNoBankHeadlineIsDrawnLargerThanItsExplanation
         }
     }
     juce::LocalisedStrings::setCurrentMappings(nullptr);
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+// The message pages (a save that failed, no bank) show their headline above a smaller
+// explanation, at every size the save window takes, also in the look-and-feel of the frame's
+// windows, which sizes a label's text from the label's height.
+TEST_F(SavePresetComponentTest, MessageHeadlinesAreDrawnLargerThanTheirExplanationInTheWindowsLook)
+{
+    PluginWindowsLookAndFeel windowsLook;
+    form->setLookAndFeel(&windowsLook);
+    form->setColour(ColourIds::savePresetTextColourId, juce::Colours::black);
+    form->setColour(ColourIds::savePresetBackgroundColourId, juce::Colours::white);
+    // Root writes into read-only folders: a folder in the file's place makes the write fail.
+    ASSERT_TRUE(pads.getChildFile("Blocked.bvpreset").getChildFile("keep").create());
+    for (const auto page : {SavePresetComponent::saveFailedPage, SavePresetComponent::noBankPage})
+        for (const auto size : {juce::Point<int>(318, 222), juce::Point<int>(450, 280),
+                                juce::Point<int>(450, 315), juce::Point<int>(800, 560)})
+        {
+            SCOPED_TRACE(juce::String(page) + " " + size.toString());
+            form->setSize(size.x, size.y);
+            if (page == SavePresetComponent::saveFailedPage)
+            {
+                saveInPads("Blocked");
+                click(form->getReplaceButton());
+            }
+            else
+            {
+                form->getBanksTree().getFileTree().clearSelectedItems();
+                click(form->getSaveButton());
+            }
+            ASSERT_EQ(form->getCurrentPage(), page);
+            const auto image = form->createComponentSnapshot(form->getLocalBounds());
+            auto lineHeight = [&](juce::Label& label)
+            { return firstLineInkHeight(image.getClippedImage(label.getBounds()), juce::Colours::white); };
+            const int headline = lineHeight(form->getMessageTitleLabel());
+            const int explanation = lineHeight(form->getMessageLabel());
+            EXPECT_GT(explanation, 0);
+            EXPECT_GT(headline, explanation);
+            writePng(image, juce::String(page == SavePresetComponent::saveFailedPage ? "save-failed-"
+                                                                                     : "save-nobank-") +
+                                "windows-" + juce::String(size.x) + "x" + juce::String(size.y));
+            click(form->getOkButton());
+        }
+    form->setLookAndFeel(&lookAndFeel);
 }
 } // namespace quorin::test

@@ -92,8 +92,6 @@ TEST_F(DamagedPresetFile, RefusedFilesLoadNothingAndReturnPromptly)
     add("entity loop",
         head + "<!DOCTYPE s [<!ENTITY e \"&a;&b;\">]>" + body.replace("mode=", "x=\"&e;\" mode="));
     add("document type", head + "<!doctype sorvel>" + body);
-    add("heavy entities",
-        body.replace("<PARAMS", "<PARAMS d=\"" + juce::String::repeatedString("&lt;", 200000) + "\""));
     add("over 4 MB",
         body.replace("<PARAMS", "<PARAMS d=\"" + juce::String::repeatedString("x", 4 * 1024 * 1024) + "\""));
     add("16 MB",
@@ -125,6 +123,15 @@ TEST_F(DamagedPresetFile, RefusedFilesLoadNothingAndReturnPromptly)
     good.loadFileAsData(goodNow);
     EXPECT_EQ(goodNow, goodBytes) << "no other file is touched";
     EXPECT_TRUE(load(good));
+    EXPECT_TRUE(loaded);
+
+    // A value of 200,000 references is decoded in one pass: read without a stall (the damaged-input
+    // and document benchmarks measure what it costs).
+    const auto heavy = write(
+        "heavy", body.replace("<PARAMS", "<PARAMS d=\"" + juce::String::repeatedString("&lt;", 200000) + "\"")
+                     .replace("-3.5", "1.5"));
+    EXPECT_TRUE(manager->isValidPresetFile(heavy));
+    EXPECT_TRUE(load(heavy));
     EXPECT_TRUE(loaded);
 }
 

@@ -83,6 +83,55 @@ protected:
         at.getParentDirectory().createDirectory();
         ASSERT_EQ(::symlink(target.toRawUTF8(), at.getFullPathName().toRawUTF8()), 0) << at.getFullPathName();
     }
+
+    /** Two linked presets whose paths run through folder links outside the bank, as a user keeps
+        versions of a shared folder: "Switched.bvpreset" leads through outside/cur (v1, where it is
+        good; v2 holds a damaged one), "Appearing.bvpreset" through outside/next (w1, where it is
+        damaged; w2 holds a good one). */
+    void linkThroughSwitchableFolders(const juce::File& outside)
+    {
+        writePreset("outside/v1/T.bvpreset");
+        outside.getChildFile("v2/T.bvpreset").create();
+        outside.getChildFile("v2/T.bvpreset").replaceWithText("no preset");
+        outside.getChildFile("w1/U.bvpreset").create();
+        outside.getChildFile("w1/U.bvpreset").replaceWithText("no preset");
+        writePreset("outside/w2/U.bvpreset");
+        link("v1", outside.getChildFile("cur"));
+        link("w1", outside.getChildFile("next"));
+        link(outside.getChildFile("cur/T.bvpreset").getFullPathName(),
+             user.getChildFile("Switched.bvpreset"));
+        link(outside.getChildFile("next/U.bvpreset").getFullPathName(),
+             user.getChildFile("Appearing.bvpreset"));
+    }
+
+    /** What `ln -sfn target at` does: the link at that path is made anew. */
+    static void relink(const juce::String& target, const juce::File& at)
+    {
+        ASSERT_EQ(::unlink(at.getFullPathName().toRawUTF8()), 0);
+        link(target, at);
+    }
+
+    /** Writes over a file through another name, keeping its size. */
+    static void damageInPlace(const juce::File& file)
+    {
+        juce::FileOutputStream out(file);
+        ASSERT_TRUE(out.openedOk());
+        out.setPosition(0);
+        out.writeRepeatedByte('x', (size_t)file.getSize());
+    }
+
+    /** Lists the user bank again and tells whether the kept listing was given (no file was tested). */
+    bool listedFromKept()
+    {
+        std::atomic<int> tested{0};
+        PresetListing::list(user, ".bvpreset", "document " + processor.getStateTagName(),
+                            [&](const juce::File&)
+                            {
+                                ++tested;
+                                return false;
+                            });
+        return tested.load() == 0;
+    }
 };
 
 /** The lists are whole when the constructor returns, however large the bank: a host asks for the
@@ -166,14 +215,6 @@ TEST_F(LargeBankListing, AKeptListingSeesEveryChangeOnDisk)
 {
     const auto outside = base.getChildFile("outside");
     const auto movedBase = base.getSiblingFile(base.getFileName() + " moved");
-    const auto damageInPlace = [](const juce::File& file)
-    {
-        // Same size, same file: only the folder's watch of the name written through can tell.
-        juce::FileOutputStream out(file);
-        ASSERT_TRUE(out.openedOk());
-        out.setPosition(0);
-        out.writeRepeatedByte('x', (size_t)file.getSize());
-    };
     struct Change
     {
         const char* what;
@@ -192,6 +233,19 @@ TEST_F(LargeBankListing, AKeptListingSeesEveryChangeOnDisk)
         {"linked folder's preset damaged", [&] { damageInPlace(outside.getChildFile("shared/S.bvpreset")); }},
         {"linked file's target damaged", [&] { damageInPlace(outside.getChildFile("Target.bvpreset")); }},
         {"preset damaged by its other name", [&] { damageInPlace(outside.getChildFile("Twin.bvpreset")); }},
+        {"folder link on a linked preset's path switched to a damaged one",
+         [&] { relink("v2", outside.getChildFile("cur")); }},
+        {"folder link on a linked preset's path switched to a good one",
+         [&] { relink("w2", outside.getChildFile("next")); }},
+        {"preset linked by a new name, then damaged through it",
+         [&]
+         {
+             const auto later = outside.getChildFile("Later twin.bvpreset");
+             ASSERT_EQ(::link(user.getChildFile("Bank 1/Preset 4.bvpreset").getFullPathName().toRawUTF8(),
+                              later.getFullPathName().toRawUTF8()),
+                       0);
+             damageInPlace(later);
+         }},
         {"link led elsewhere",
          [&]
          {
@@ -234,6 +288,7 @@ TEST_F(LargeBankListing, AKeptListingSeesEveryChangeOnDisk)
         ASSERT_EQ(::link(twin.getFullPathName().toRawUTF8(),
                          user.getChildFile("Twin.bvpreset").getFullPathName().toRawUTF8()),
                   0);
+        linkThroughSwitchableFolders(outside);
 
         makeManager();
         const auto before = manager->getUserPresets();
@@ -254,6 +309,57 @@ TEST_F(LargeBankListing, AKeptListingSeesEveryChangeOnDisk)
         EXPECT_EQ(manager->getUserPresets(), listedOneByOne(user));
     }
     movedBase.deleteRecursively();
+}
+
+/** The same for files written long ago, which no watch of their own follows: a folder link on a
+    linked preset's path switched either way, and a preset given a new name and written through it,
+    are each seen by the next instance, and the listing is kept again after each. */
+TEST_F(LargeBankListing, AKeptListingOfSettledFilesSeesChangesNoFolderTellsOf)
+{
+    const auto outside = base.getChildFile("outside");
+    writeBank(user, 10);
+    linkThroughSwitchableFolders(outside);
+    juce::Thread::sleep(2100);
+    makeManager();
+    ASSERT_TRUE(manager->getUserPresets().contains(user.getChildFile("Switched.bvpreset").getFullPathName()));
+    ASSERT_FALSE(
+        manager->getUserPresets().contains(user.getChildFile("Appearing.bvpreset").getFullPathName()));
+    ASSERT_TRUE(listedFromKept());
+
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+        const char* preset;
+        bool listedAfter;
+    };
+    const Change changes[] = {
+        {"switched to a damaged one", [&] { relink("v2", outside.getChildFile("cur")); }, "Switched.bvpreset",
+         false},
+        {"switched to a good one", [&] { relink("w2", outside.getChildFile("next")); }, "Appearing.bvpreset",
+         true},
+        {"linked by a new name, then damaged through it",
+         [&]
+         {
+             const auto later = outside.getChildFile("Later twin.bvpreset");
+             ASSERT_EQ(::link(user.getChildFile("Bank 1/Preset 4.bvpreset").getFullPathName().toRawUTF8(),
+                              later.getFullPathName().toRawUTF8()),
+                       0);
+             damageInPlace(later);
+         },
+         "Bank 1/Preset 4.bvpreset", false},
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        makeManager();
+        EXPECT_EQ(manager->getUserPresets().contains(user.getChildFile(change.preset).getFullPathName()),
+                  change.listedAfter);
+        EXPECT_EQ(manager->getUserPresets(), listedOneByOne(user));
+        // Nothing it lists changed since: the new listing is the one kept.
+        EXPECT_TRUE(listedFromKept());
+    }
 }
 
 /** A change made while a listing reads the bank is seen at the next listing. */

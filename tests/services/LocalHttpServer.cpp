@@ -1,5 +1,9 @@
 #include "tests/services/LocalHttpServer.h"
 
+#include <zlib.h>
+
+#include <vector>
+
 namespace quorin::test
 {
 namespace
@@ -21,6 +25,33 @@ juce::String reasonPhrase(int status)
             return "Not Found";
         default:
             return "Status";
+    }
+}
+
+/** The bytes compressed again into one gzip member. */
+juce::MemoryBlock gzipOnce(const juce::MemoryBlock& bytes)
+{
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, MAX_WBITS + 16, 9, Z_DEFAULT_STRATEGY);
+    juce::MemoryBlock out(deflateBound(&stream, (uLong)bytes.getSize()) + 64);
+    stream.next_in = static_cast<Bytef*>(const_cast<void*>(bytes.getData()));
+    stream.avail_in = (uInt)bytes.getSize();
+    stream.next_out = static_cast<Bytef*>(out.getData());
+    stream.avail_out = (uInt)out.getSize();
+    const auto result = deflate(&stream, Z_FINISH);
+    jassert(result == Z_STREAM_END);
+    juce::ignoreUnused(result);
+    out.setSize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+void appendLittleEndian(juce::MemoryBlock& block, juce::uint32 value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const auto byte = (char)((value >> shift) & 0xff);
+        block.append(&byte, 1);
     }
 }
 } // namespace
@@ -67,6 +98,43 @@ int LocalHttpServer::findClosedPort()
     const auto port = probe.getBoundPort();
     probe.close();
     return port;
+}
+
+std::shared_ptr<const juce::MemoryBlock> LocalHttpServer::gzipOfZeros(int mebibytes, int layers)
+{
+    // One MiB of zeros deflated and fully flushed refers to nothing before it, so repeating its
+    // bytes makes a valid stream of any length.
+    constexpr uInt mebibyte = 1 << 20;
+    const std::vector<Bytef> zeros(mebibyte, 0);
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    std::vector<Bytef> block(deflateBound(&stream, mebibyte) + 64);
+    stream.next_in = const_cast<Bytef*>(zeros.data());
+    stream.avail_in = mebibyte;
+    stream.next_out = block.data();
+    stream.avail_out = (uInt)block.size();
+    deflate(&stream, Z_FULL_FLUSH);
+    jassert(stream.avail_in == 0 && stream.avail_out > 0);
+    block.resize(block.size() - stream.avail_out);
+    deflateEnd(&stream);
+
+    const unsigned char header[] = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3};
+    const unsigned char lastEmptyBlock[] = {0x03, 0x00};
+    juce::MemoryBlock gzip(header, sizeof(header));
+    const auto blockCrc = crc32(0, zeros.data(), mebibyte);
+    auto crc = crc32(0, nullptr, 0);
+    for (int i = 0; i < mebibytes; ++i)
+    {
+        gzip.append(block.data(), block.size());
+        crc = crc32_combine(crc, blockCrc, mebibyte);
+    }
+    gzip.append(lastEmptyBlock, sizeof(lastEmptyBlock));
+    appendLittleEndian(gzip, (juce::uint32)crc);
+    appendLittleEndian(gzip, (juce::uint32)((juce::uint64)mebibytes * mebibyte));
+
+    for (int layer = 1; layer < layers; ++layer)
+        gzip = gzipOnce(gzip);
+    return std::make_shared<const juce::MemoryBlock>(std::move(gzip));
 }
 
 LocalHttpServer::Response LocalHttpServer::responseFor(const juce::String& path) const
@@ -141,22 +209,84 @@ void LocalHttpServer::serve(juce::StreamingSocket& connection)
 
     const auto body = response.body.toStdString();
     juce::String reply;
-    reply << "HTTP/1.1 " << response.status << " " << reasonPhrase(response.status) << "\r\n"
-          << "Content-Type: text/plain; charset=utf-8\r\n"
+    reply << "HTTP/1.1 " << response.status << " " << reasonPhrase(response.status) << "\r\n";
+    for (const auto& header : response.headers)
+        reply << header << "\r\n";
+    reply << "Content-Type: text/plain; charset=utf-8\r\n"
           << "Connection: close\r\n";
-    if (!response.endless)
-        reply << "Content-Length: " << (juce::int64)body.size() * response.repeat << "\r\n";
+    if (response.chunked)
+        reply << "Transfer-Encoding: chunked\r\n";
+    else if (!response.endless && !response.lengthUnknown)
+        reply << "Content-Length: "
+              << (response.bytes != nullptr ? (juce::int64)response.bytes->getSize()
+                                            : (juce::int64)body.size() * response.repeat)
+              << "\r\n";
     if (response.location.isNotEmpty())
         reply << "Location: " << response.location << "\r\n";
+    if (response.endlessHeaders)
+    {
+        const auto text = reply.toStdString();
+        if (connection.write(text.data(), (int)text.size()) == (int)text.size())
+            sendEndlessHeaders(connection, response.bytesPerSecond);
+        return;
+    }
+    if (response.headBytes > 0)
+    {
+        const juce::String padHeader = "X-Pad: \r\n";
+        const auto pad = response.headBytes - reply.length() - padHeader.length() - 2;
+        jassert(pad >= 0);
+        reply << "X-Pad: " << juce::String::repeatedString("x", pad) << "\r\n";
+    }
     reply << "\r\n";
     const auto text = reply.toStdString();
     if (connection.write(text.data(), (int)text.size()) == (int)text.size())
         sendBody(connection, response);
 }
 
+void LocalHttpServer::sendEndlessHeaders(juce::StreamingSocket& connection, int bytesPerSecond)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)streamingLifetimeMs;
+    // A trickle sends a line of a tenth of its rate every 100 ms.
+    const auto lineBytes = bytesPerSecond > 0 ? juce::jmax(12, bytesPerSecond / 10) : 1010;
+    const std::string line = "X-More: " + std::string((size_t)lineBytes - 10, 'x') + "\r\n";
+    while (!threadShouldExit() && juce::Time::getMillisecondCounter() < deadline)
+    {
+        if (connection.write(line.data(), (int)line.size()) != (int)line.size())
+            return; // the client has gone
+        if (bytesPerSecond > 0)
+            juce::Thread::sleep(100);
+    }
+}
+
 void LocalHttpServer::sendBody(juce::StreamingSocket& connection, const Response& response)
 {
-    const auto body = response.body.toStdString();
+    if (response.bytes != nullptr)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)streamingLifetimeMs;
+        const auto* data = static_cast<const char*>(response.bytes->getData());
+        for (size_t offset = 0; offset < response.bytes->getSize();)
+        {
+            if (threadShouldExit() || juce::Time::getMillisecondCounter() >= deadline)
+                return;
+            const auto count = (int)juce::jmin((size_t)65536, response.bytes->getSize() - offset);
+            if (connection.write(data + offset, count) != count)
+                return; // the client has gone
+            offset += (size_t)count;
+        }
+        return;
+    }
+
+    auto body = response.body.toStdString();
+    if (response.chunked)
+    {
+        std::string chunks;
+        for (size_t offset = 0; offset < body.size(); offset += 4096)
+        {
+            const auto piece = body.substr(offset, 4096);
+            chunks += juce::String::toHexString((int)piece.size()).toStdString() + "\r\n" + piece + "\r\n";
+        }
+        body = chunks + "0\r\n\r\n";
+    }
     if (body.empty())
         return;
     const bool streaming = response.endless || response.bytesPerSecond > 0 || response.repeat > 1;
@@ -169,7 +299,8 @@ void LocalHttpServer::sendBody(juce::StreamingSocket& connection, const Response
     const int piece =
         response.bytesPerSecond > 0 ? juce::jmax(1, response.bytesPerSecond / 10) : (int)body.size();
     size_t offset = 0;
-    for (int sent = 0; (response.endless || sent < response.repeat) && timeLeft();)
+    const int repeat = response.chunked ? 1 : response.repeat;
+    for (int sent = 0; (response.endless || sent < repeat) && timeLeft();)
     {
         const auto count = (int)juce::jmin((size_t)piece, body.size() - offset);
         if (connection.write(body.data() + offset, count) != count)

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <map>
+#include <memory>
 
 namespace quorin::test
 {
@@ -14,12 +15,18 @@ public:
     struct Response
     {
         int status = 200;
-        juce::String body;
-        juce::String location;    // sent as a redirect target when not empty
-        bool neverAnswer = false; // keep the connection open without a reply
-        int repeat = 1;           // the body is sent this many times, the length announced
-        bool endless = false;     // the body is sent over and over, no length announced
-        int bytesPerSecond = 0;   // when above 0, the body trickles out at this rate
+        juce::String body{};
+        juce::String location{};     // sent as a redirect target when not empty
+        bool neverAnswer = false;    // keep the connection open without a reply
+        int repeat = 1;              // the body is sent this many times, the length announced
+        bool endless = false;        // the body is sent over and over, no length announced
+        int bytesPerSecond = 0;      // when above 0, the body trickles out at this rate
+        juce::StringArray headers{}; // extra header lines, sent first after the status line
+        std::shared_ptr<const juce::MemoryBlock> bytes{}; // sent once in place of the body
+        bool lengthUnknown = false;  // no length announced: closing the connection ends the body
+        bool chunked = false;        // the body goes out in chunks of 4096 bytes, no length announced
+        bool endlessHeaders = false; // header lines that never end, trickling at bytesPerSecond
+        int headBytes = 0;           // when above 0, an X-Pad header brings the head to exactly this size
     };
 
     LocalHttpServer();
@@ -40,10 +47,15 @@ public:
     /** A loopback port on which nothing listens, so a connection to it is refused. */
     static int findClosedPort();
 
+    /** A gzip stream of the given number of MiB of zeros, compressed again layers - 1 times; made
+        without ever holding the decoded bytes (4096 MiB take 4 MB in one layer, 4 kB in two). */
+    static std::shared_ptr<const juce::MemoryBlock> gzipOfZeros(int mebibytes, int layers);
+
 private:
     void run() override;
     void serve(juce::StreamingSocket& connection);
     void sendBody(juce::StreamingSocket& connection, const Response& response);
+    void sendEndlessHeaders(juce::StreamingSocket& connection, int bytesPerSecond);
     Response responseFor(const juce::String& path) const;
 
     juce::StreamingSocket listener;

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -214,6 +215,45 @@ TEST_F(PluginSettingsTest, anUnreadableFileGivesDefaultsAndIsReplacedByTheChange
     }
     EXPECT_EQ(open()->getValue(Keys::defaultTheme), "0");
 }
+// A settings file kept with the user's dotfiles: the link stays, the file it leads to takes the
+// change and keeps its group and mode.
+TEST_F(PluginSettingsTest, aLinkedFileIsWrittenThroughItsLink)
+{
+    const auto dotfiles = quorin::test::testHome().getChildFile("dotfiles");
+    dotfiles.createDirectory();
+    const auto shared = dotfiles.getChildFile(file.getFileName());
+    ASSERT_TRUE(shared.replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES/>\n"));
+    const bool root = ::geteuid() == 0;
+    if (root)
+    {
+        ASSERT_EQ(::chown(shared.getFullPathName().toRawUTF8(), (uid_t)-1, 4), 0);
+    }
+    ASSERT_EQ(::chmod(shared.getFullPathName().toRawUTF8(), 0640), 0);
+    ASSERT_TRUE(file.getParentDirectory().createDirectory());
+    ASSERT_EQ(::symlink(shared.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()), 0);
+
+    {
+        const auto settings = open();
+        settings->setValue(Keys::language, "fr");
+        settings->setRecentFiles("PARAMS", juce::CharPointer_UTF8("/presets/\xe6\x97\xa5.bvpreset"));
+        ASSERT_TRUE(settings->save());
+    }
+    EXPECT_TRUE(file.isSymbolicLink());
+    EXPECT_EQ(file.getLinkedTarget(), shared);
+    EXPECT_EQ(open()->getLanguage(), "fr");
+    EXPECT_TRUE(shared.loadFileAsString().contains("fr"));
+    struct stat status;
+    ASSERT_EQ(::stat(shared.getFullPathName().toRawUTF8(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    if (root)
+    {
+        EXPECT_EQ(status.st_gid, 4u);
+    }
+    EXPECT_EQ(open()->getRecentFiles("PARAMS"),
+              juce::String(juce::CharPointer_UTF8("/presets/\xe6\x97\xa5.bvpreset")));
+    file.deleteFile();
+}
+
 // A value of 10,000 characters on a 64 KiB file system with 8 KiB left: the save fails, the old file
 // stays whole, and the change is written with the next change once there is room.
 TEST(PluginSettingsOnFullDisk, keepsTheOldFileAndWritesTheChangeWithTheNextOne)

@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
-
 #include <limits>
 #include <vector>
 
@@ -17,6 +18,7 @@ using quorin::VersionNumber;
 using quorin::test::LocalHttpServer;
 using quorin::test::pumpMessages;
 using quorin::test::pumpUntil;
+using quorin::test::timeScale;
 
 const juce::String updatePath = "/releaseNotes/sorvel";
 const juce::String versionRequest = "GET /releaseNotes/sorvel/lastVersion.php HTTP/1.1";
@@ -259,6 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"RedirectToPlainHttpElsewhereIsNotFollowed",
                     {{versionPage, redirectTo("http://localhost:{port}/hop1")}, {"/hop1", reply("winVersion:2.0.0")}},
                     false, false, 0, false, 1},
+        VersionCase{"RedirectWithLocationAsFirstHeaderIsFollowed",
+                    {{versionPage, {.status = 302, .headers = {"Location: /hop1"}}},
+                     {"/hop1", reply("winVersion:1.5.1;winReleaseDate:7")}},
+                    false, true, 7, true, 2},
         VersionCase{"RedirectToHttpsIsFollowed", {{versionPage, redirectTo("https://127.0.0.1:{port}/hop1")}},
                     false, false, 0, false, 2}),
     [](const testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
@@ -286,6 +292,34 @@ TEST(UpdateCheckerBounds, RepliesTooLargeOrTooSlowAreRefusedInTime)
     } cases[] = {
         {"at the bound", true, [&](bool changeLog) { return reply(replyOfSize(changeLog, bound)); }},
         {"one byte over", false, [&](bool changeLog) { return reply(replyOfSize(changeLog, bound + 1)); }},
+        {"chunked, at the bound", true,
+         [&](bool changeLog)
+         {
+             auto chunked = reply(replyOfSize(changeLog, bound));
+             chunked.chunked = true;
+             return chunked;
+         }},
+        {"chunked, one byte over", false,
+         [&](bool changeLog)
+         {
+             auto chunked = reply(replyOfSize(changeLog, bound + 1));
+             chunked.chunked = true;
+             return chunked;
+         }},
+        {"a head at its bound", true,
+         [&](bool changeLog)
+         {
+             auto padded = reply(replyOfSize(changeLog, bound));
+             padded.headBytes = (int)UpdateChecker::maxHeadBytes;
+             return padded;
+         }},
+        {"a head one byte over its bound", false,
+         [&](bool changeLog)
+         {
+             auto padded = reply(replyOfSize(changeLog, bound));
+             padded.headBytes = (int)UpdateChecker::maxHeadBytes + 1;
+             return padded;
+         }},
         {"64 MB announced", false,
          [](bool changeLog)
          {
@@ -330,6 +364,10 @@ TEST(UpdateCheckerBounds, RepliesTooLargeOrTooSlowAreRefusedInTime)
             if (c.slow)
             {
                 EXPECT_GE(elapsed, (juce::uint32)UpdateChecker::maxRequestMs - 500);
+                // The request ends at its deadline, not at a later look at it.
+                std::printf("[ figures  ] %s: report %d ms after the deadline\n", c.name,
+                            (int)elapsed - UpdateChecker::maxRequestMs);
+                EXPECT_LT(elapsed, UpdateChecker::maxRequestMs + 500 * timeScale);
             }
             EXPECT_LT(elapsed, (juce::uint32)UpdateChecker::maxRequestMs + 3000);
 
@@ -344,6 +382,94 @@ TEST(UpdateCheckerBounds, RepliesTooLargeOrTooSlowAreRefusedInTime)
                 EXPECT_EQ(run.reports[0].updateAvailable, c.accepted);
                 EXPECT_EQ(run.reports[0].releaseDate, c.accepted ? 5 : 0);
             }
+        }
+    }
+}
+
+/** How far the process's resident memory rises above where it stood when the probe was made. */
+class UpdateCheckPeakMemory
+{
+public:
+    UpdateCheckPeakMemory()
+    {
+        idleKb = readKb("VmRSS:");
+        // Resets the peak (VmHWM) to the present resident size; where the kernel does not allow
+        // it, the resident size at the end has to do.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        peakWasReset = readKb("VmHWM:") <= idleKb + 1024;
+    }
+
+    juce::int64 riseBytes() const { return (readKb(peakWasReset ? "VmHWM:" : "VmRSS:") - idleKb) * 1024; }
+
+private:
+    static juce::int64 readKb(const char* key)
+    {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind(key, 0) == 0)
+                return std::stoll(line.substr(std::string(key).size()));
+        return 0;
+    }
+
+    juce::int64 idleKb = 0;
+    bool peakWasReset = false;
+};
+
+LocalHttpServer::Response gzipReply(const char* header, std::shared_ptr<const juce::MemoryBlock> bytes)
+{
+    return {.headers = {header}, .bytes = std::move(bytes), .lengthUnknown = true};
+}
+
+/** Replies that a size or time bound only reaches when it counts what is read and decoded: curl
+    decodes a transfer coding it knows whatever the request asked for, a content coding the request
+    never asked for is no text, and a head is read before any body. */
+std::vector<std::pair<juce::String, LocalHttpServer::Response>> hostileEncodedReplies()
+{
+    using Bomb = LocalHttpServer;
+    const char threeBytes[] = {'\x1f', '\x8b', '\x08'};
+    return {
+        {"1 GiB in Transfer-Encoding: gzip",
+         gzipReply("Transfer-Encoding: gzip", Bomb::gzipOfZeros(1024, 1))},
+        {"4 GiB in Transfer-Encoding: gzip",
+         gzipReply("Transfer-Encoding: gzip", Bomb::gzipOfZeros(4096, 1))},
+        {"1 GiB in Content-Encoding: gzip, gzip",
+         gzipReply("Content-Encoding: gzip, gzip", Bomb::gzipOfZeros(1024, 2))},
+        {"4 GiB in Content-Encoding: gzip, gzip",
+         gzipReply("Content-Encoding: gzip, gzip", Bomb::gzipOfZeros(4096, 2))},
+        {"3 bytes in Content-Encoding: gzip",
+         gzipReply("Content-Encoding: gzip",
+                   std::make_shared<const juce::MemoryBlock>(threeBytes, sizeof(threeBytes)))},
+        {"header lines without end", {.endlessHeaders = true}},
+    };
+}
+
+TEST(UpdateCheckerBounds, EncodedRepliesAreRefusedWithinTheMemoryAndTimeBounds)
+{
+    constexpr juce::int64 memoryBound = 64 << 20;
+    for (const auto& [name, response] : hostileEncodedReplies())
+    {
+        for (const bool changeLog : {false, true})
+        {
+            SCOPED_TRACE(name + (changeLog ? ", change log" : ", version"));
+            LocalHttpServer server;
+            server.setResponse(changeLog ? changeLogPage : versionPage, response);
+            CheckerRun run(server.getUrl(updatePath), changeLog);
+
+            const UpdateCheckPeakMemory memory;
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            ASSERT_TRUE(run.startAndWaitForReport(UpdateChecker::maxRequestMs + 30000));
+            const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+            const auto rise = memory.riseBytes();
+            std::printf("[ figures  ] %s%s: report after %.0f ms, memory %.1f MB above idle\n",
+                        name.toRawUTF8(), changeLog ? ", change log" : ", version", elapsed,
+                        (double)rise / (1 << 20));
+
+            EXPECT_LT(elapsed, UpdateChecker::maxRequestMs * timeScale);
+            EXPECT_LT(rise, memoryBound);
+            ASSERT_EQ(run.reports.size(), 1u);
+            EXPECT_FALSE(run.reports[0].succeeded);
+            EXPECT_FALSE(run.reports[0].updateAvailable);
+            EXPECT_EQ(run.reports[0].changeLog, juce::String());
         }
     }
 }
@@ -424,6 +550,41 @@ TEST(UpdateCheckerStop, StopDuringARequestAbortsItWithoutAReport)
     pumpMessages(50);
 
     EXPECT_TRUE(run.reports.empty());
+}
+
+// Whatever the reply is doing, a stop (as the editor's close makes) ends the request at once.
+TEST(UpdateCheckerStop, StopDuringAHostileReplyReturnsAtOnce)
+{
+    const double hangBoundMs = 500 * timeScale;
+    auto trickle = reply(juce::String::repeatedString("x", 4096));
+    trickle.endless = true;
+    trickle.bytesPerSecond = 400;
+    auto endless = reply(juce::String::repeatedString("x", 4096));
+    endless.endless = true;
+    std::vector<std::pair<juce::String, LocalHttpServer::Response>> cases = {
+        {"no answer", {.neverAnswer = true}},
+        {"a trickling head", {.bytesPerSecond = 400, .endlessHeaders = true}},
+        {"a trickle", trickle},
+        {"an endless body", endless}};
+    for (const auto& hostile : hostileEncodedReplies())
+        cases.push_back(hostile);
+
+    for (const auto& [name, response] : cases)
+    {
+        SCOPED_TRACE(name);
+        LocalHttpServer server;
+        server.setResponse(changeLogPage, response);
+        CheckerRun run(server.getUrl(updatePath), true);
+
+        run.checker.startThread();
+        ASSERT_TRUE(pumpUntil([&] { return server.getRequests().size() == 1; }));
+        juce::Thread::sleep(150); // the reply is under way
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_TRUE(run.checker.stopThread(UpdateChecker::stopTimeoutMs));
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+        std::printf("[ figures  ] stop during %s: %.1f ms\n", name.toRawUTF8(), elapsed);
+        EXPECT_LT(elapsed, hangBoundMs);
+    }
 }
 
 TEST(UpdateCheckerStop, DeletingTheCheckerDropsAReportNotYetDelivered)

@@ -2,11 +2,13 @@
 // and keyboard (XTEST), with and without a window manager, as a user meets it.
 #include "framework/controls/ButtonsDropDownListWidget.h"
 #include "framework/controls/MidiCCLearnComponent.h"
+#include "framework/controls/TabWidget.h"
 #include "framework/controls/Toggle.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/services/Launcher.h"
 #include "framework/services/PreferencesStateManager.h"
+#include "product/editor/OrlamoAudioProcessorEditor.h"
 #include "product/editor/OrlamoBackgroundComponent.h"
 #include "product/editor/OrlamoPrefsComp.h"
 #include "product/editor/OrlamoWidgetsComp.h"
@@ -191,6 +193,112 @@ TEST_P(OrlamoEditorOnScreen, ReturnAfterAClickOnAnEmptySpotOfAPanelOpensNothing)
     EXPECT_EQ(e.header->getPresetNameButton().getToggleState(), false);
 }
 
+TEST_P(OrlamoEditorOnScreen, ReturnAndSpaceRepeatNoClickedButton)
+{
+    auto& e = openOnScreen();
+    input.focus(e);
+    auto& header = *e.header;
+    auto& about = e.getAboutBox();
+    auto* knob = widgetOf("feedbackLeft");
+    ASSERT_NE(knob, nullptr);
+    auto& panels = *e.getBackground();
+    const auto emptySpot = juce::Point<int>(4, panels.getHeight() - 4);
+    ASSERT_EQ(e.getComponentAt(e.getLocalPoint(&panels, emptySpot)), &panels);
+    const auto innerButton = [&](const char* id) -> juce::Component&
+    { return *dynamic_cast<quorin::Toggle*>(widgetOf(id))->getButton(); };
+    const auto paramValue = [this](const char* id)
+    { return [this, id] { return processor->getParam(id)->getValue(); }; };
+
+    struct Case
+    {
+        const char* name;
+        juce::Component& button;
+        std::function<double()> state;
+    };
+    const Case cases[] = {
+        {"B", header.getStateBButton(), [&] { return header.isStateAActive() ? 0.0 : 1.0; }},
+        {"filter power", innerButton("filterActive"), paramValue("filterActive")},
+        {"delays link", innerButton("delaysLink"), paramValue("delaysLink")},
+        {"feedback link", innerButton("feedbackLink"), paramValue("feedbackLink")},
+        {"logo", header.getLeftLogoButton(), [&] { return about.isVisible() ? 1.0 : 0.0; }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto before = c.state();
+        input.click(c.button);
+        const auto clicked = c.state();
+        ASSERT_NE(clicked, before) << "the click acts";
+        if (about.isVisible())
+        {
+            input.click(about); // a click closes it
+            ASSERT_FALSE(about.isVisible());
+        }
+        const auto shown = c.state();
+        // Straight after the click, then after a click on a knob and on an empty spot of the panels.
+        for (const char* where : {"after the click", "after a knob", "after an empty spot"})
+        {
+            SCOPED_TRACE(where);
+            if (juce::String(where) == "after a knob")
+                input.click(*knob);
+            else if (juce::String(where) == "after an empty spot")
+                input.click(panels, XTestInput::left, emptySpot);
+            auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            EXPECT_TRUE(dynamic_cast<juce::Button*>(focused) == nullptr)
+                << "a button keeps the focus: " << (focused != nullptr ? focused->getName() : juce::String());
+            input.key("Return");
+            input.key("space");
+            pumpMessages(100);
+            EXPECT_EQ(c.state(), shown);
+            EXPECT_FALSE(about.isVisible());
+        }
+    }
+}
+
+TEST_P(OrlamoEditorOnScreen, TabStillBringsTheFocusToAButtonWhichReturnThenPresses)
+{
+    auto& e = openOnScreen();
+    input.focus(e);
+    auto& header = *e.header;
+    auto* knob = widgetOf("feedbackLeft");
+    ASSERT_NE(knob, nullptr);
+    input.click(*knob);
+    auto& b = header.getStateBButton();
+    for (int i = 0; i < 60 && !b.hasKeyboardFocus(false); ++i)
+        input.key("Tab");
+    ASSERT_TRUE(b.hasKeyboardFocus(false)) << "Tab never reached B";
+    ASSERT_TRUE(header.isStateAActive());
+    input.key("Return");
+    EXPECT_FALSE(header.isStateAActive()) << "Return presses the button Tab went to";
+    // Shift+Tab goes back through the controls, never to nowhere.
+    input.key("ISO_Left_Tab");
+    EXPECT_NE(juce::Component::getCurrentlyFocusedComponent(), nullptr);
+    EXPECT_FALSE(b.hasKeyboardFocus(false));
+
+    // A click on the knob takes the focus off again, and a typed time still reaches its field.
+    input.click(*knob);
+    input.key("Return");
+    EXPECT_FALSE(header.isStateAActive());
+    auto& time = e.getControls()->getTimeNumberSlider(0);
+    processor->getParam("syncLeft")->setValue(0.0, quorin::ChangeSource::host);
+    pumpMessages(100);
+    ASSERT_TRUE(time.isShowing());
+    input.moveTo(time);
+    for (int i = 0; i < 2; ++i)
+    {
+        input.press();
+        input.release();
+    }
+    auto* field = dynamic_cast<juce::TextEditor*>(juce::Component::getCurrentlyFocusedComponent());
+    ASSERT_NE(field, nullptr) << "the double click opens the time's field";
+    input.key("0");
+    input.key("period");
+    input.key("5");
+    input.key("Return");
+    EXPECT_NEAR(time.getValue(), 0.5, 1e-6);
+    EXPECT_FALSE(header.isStateAActive());
+}
+
 TEST_P(OrlamoEditorOnScreen, ARightClickLeavesEverySwitchAlone)
 {
     openOnScreen();
@@ -210,6 +318,132 @@ TEST_P(OrlamoEditorOnScreen, ARightClickLeavesEverySwitchAlone)
         input.click(*toggle);
         input.moveTo({1900, 1060});
     }
+}
+
+TEST_P(OrlamoEditorOnScreen, RightClicksAndRightDragsOnThePanelsChangeNoParameter)
+{
+    auto& e = openOnScreen();
+    input.focus(e);
+    // Every group on show: a free and a synced delay, the filter with its synced rate, the ducking.
+    for (const auto& [id, value] :
+         {std::pair{"filterActive", 1.0}, std::pair{"duckingActive", 1.0}, std::pair{"syncLeft", 0.0},
+          std::pair{"syncRight", 1.0}, std::pair{"filterSync", 1.0}})
+        processor->getParam(id)->setValue(value, quorin::ChangeSource::host);
+    pumpMessages(200);
+
+    auto& params = processor->getParamSet();
+    const auto values = [&]
+    {
+        juce::StringArray all;
+        for (int i = 0; i < params.size(); ++i)
+            all.add(params.getParamAt(i)->id + " " + juce::String(params.getParamAt(i)->getValue()));
+        return all.joinIntoString("\n");
+    };
+
+    std::vector<juce::Button*> buttons;
+    std::vector<juce::Slider*> sliders;
+    std::function<void(juce::Component&)> collect = [&](juce::Component& c)
+    {
+        if (!c.isShowing() || c.getWidth() < 4 || c.getHeight() < 4)
+            return;
+        if (auto* button = dynamic_cast<juce::Button*>(&c))
+            buttons.push_back(button);
+        else if (auto* slider = dynamic_cast<juce::Slider*>(&c))
+            sliders.push_back(slider);
+        for (auto* child : c.getChildren())
+            collect(*child);
+    };
+    collect(*e.getControls());
+    // The three switches a right-click flipped, and every knob and number.
+    const auto tabsOf = [&](const char* id) { return dynamic_cast<quorin::TabWidget*>(widgetOf(id)); };
+    for (const char* id : {"filterInFeedback", "syncLeft", "syncRight", "filterSync"})
+    {
+        SCOPED_TRACE(id);
+        ASSERT_NE(tabsOf(id), nullptr);
+        EXPECT_TRUE(tabsOf(id)->isShowing());
+    }
+    EXPECT_GT(buttons.size(), 20u);
+    EXPECT_GT(sliders.size(), 15u);
+
+    input.settleMs = 40;
+    const auto before = values();
+    for (auto* button : buttons)
+    {
+        SCOPED_TRACE(button->getName() + " " + button->getButtonText() + " of " +
+                     button->getParentComponent()->getName());
+        input.click(*button, XTestInput::right);
+        // A right-click may open a drop-down's menu (it chooses nothing).
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessages(60);
+        ASSERT_EQ(values(), before);
+    }
+    for (auto* slider : sliders)
+    {
+        SCOPED_TRACE(slider->getName() + " of " + slider->getParentComponent()->getName());
+        ASSERT_TRUE(slider->isShowing());
+        const auto centre = slider->localPointToGlobal(slider->getLocalBounds().getCentre());
+        input.moveTo(centre);
+        input.press(XTestInput::right);
+        input.moveTo(centre - juce::Point<int>(0, 30));
+        input.release(XTestInput::right);
+        input.press(XTestInput::right);
+        input.release(XTestInput::right);
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessages(60);
+        ASSERT_EQ(values(), before);
+    }
+    input.moveTo({1900, 1060});
+}
+
+TEST_P(OrlamoEditorOnScreen, RightClicksOnANoteGridsItemsAndThePreferencesSwitchesChangeNothing)
+{
+    auto& e = openOnScreen();
+    input.focus(e);
+    processor->getParam("syncRight")->setValue(1.0, quorin::ChangeSource::host);
+    pumpMessages(200);
+    auto& controls = *e.getControls();
+    auto& list = controls.getRatioList(1).isVisible() ? controls.getRatioList(1) : controls.getNoteList(1);
+    ASSERT_TRUE(list.isShowing());
+    auto& synced = *processor->getParam("timeSyncedRight");
+    const auto time = synced.getValue();
+
+    // The grid opens with the left button; a right-click on another value chooses nothing.
+    input.click(list);
+    juce::Button* other = nullptr;
+    ASSERT_TRUE(quorin::test::pumpUntil(
+        [&]
+        {
+            for (auto* item : list.getItems())
+                if (item->isShowing() && !item->getToggleState())
+                    other = item;
+            return other != nullptr;
+        },
+        1000))
+        << "the grid did not open";
+    pumpMessages(300); // JUCE ignores clicks in a menu's first moments
+    input.click(*other, XTestInput::right);
+    EXPECT_EQ(synced.getValue(), time);
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages(100);
+
+    // The preferences' switches switch with the left button only.
+    input.click(e.footer->getPreferencesButton());
+    auto* page = e.getPrefsPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isShowing());
+    for (auto* toggle : {&page->getHideTapTempoToggle(), &page->getCheckVersionToggle()})
+    {
+        SCOPED_TRACE(toggle->getButtonText());
+        const bool before = toggle->getToggleState();
+        input.click(*toggle, XTestInput::right);
+        EXPECT_EQ(toggle->getToggleState(), before);
+        input.click(*toggle);
+        EXPECT_NE(toggle->getToggleState(), before);
+        input.click(*toggle);
+    }
+    auto& window = e.windowsHolder->getAboutWindow();
+    ASSERT_NE(window.getCloseButton(), nullptr);
+    input.click(*window.getCloseButton());
 }
 
 TEST_P(OrlamoEditorOnScreen, TheBrowserStaysAfterItsRowMenuAndDeleteAsksFirst)

@@ -95,8 +95,9 @@ TEST(OrlamoLookAndFeel, knobDrawsRingValueArcAndBodyInTheThemeColours)
         // Ring at twelve o'clock (the middle of the travel), 20 px above the centre (25, 25).
         knob.setValue(0.0);
         auto image = render(knob);
-        // The dark ring is light enough to stand out from the dark panel (0xff161616) by 3:1.
-        EXPECT_TRUE(near(image.getPixelAt(25, 5), juce::Colour(light ? 0xff919191 : 0xff6a6a6a)));
+        // The dark ring is light enough to stand out from the dark panel (0xff161616) by 3:1, the
+        // light one (a groove) dark enough to stand out from the light panel (0xffa2a2a2).
+        EXPECT_TRUE(near(image.getPixelAt(25, 5), juce::Colour(light ? 0xff2a2a2a : 0xff6a6a6a)));
         EXPECT_TRUE(image.getPixelAt(75, 25).isTransparent()) << "nothing right of the square";
 
         knob.setValue(1.0);
@@ -124,7 +125,7 @@ TEST(OrlamoLookAndFeel, knobArcStartsAtTheReturnValueWhenCenteredAndAtTheEndWhen
     knob.setRange(0.0, 1.0);
     knob.setDoubleClickReturnValue(true, 0.5);
     knob.setBounds(0, 0, 50, 50);
-    const auto accent = juce::Colour(0xffb07200), ring = juce::Colour(0xff919191);
+    const auto accent = juce::Colour(0xffb07200), ring = juce::Colour(0xff2a2a2a);
     // Points on the ring 20 px from the centre, 13 degrees either side of twelve o'clock, where the
     // return value 0.5 lies.
     const juce::Point<int> left(20, 5), right(29, 5);

@@ -1,6 +1,10 @@
 #include "product/editor/OrlamoPrefsComp.h"
+#include "framework/lookandfeel/ContrastRatio.h"
 #include "framework/services/LocalisedStringsManager.h"
 #include "tests/product/editor/OrlamoEditorTestSupport.h"
+
+#include <cmath>
+#include <vector>
 
 namespace orlamo::test
 {
@@ -8,6 +12,28 @@ namespace
 {
 using Keys = quorin::PluginSettings::Keys;
 using Rect = juce::Rectangle<int>;
+
+/** Heights of the bands of rows that hold ink (a pixel at 3:1 or more against the background): one
+    band per line of text. */
+std::vector<int> prefsTextLines(const juce::Image& image, Rect area, juce::Colour background)
+{
+    std::vector<int> lines;
+    int run = 0;
+    for (int y = area.getY(); y <= area.getBottom(); ++y)
+    {
+        bool ink = false;
+        for (int x = area.getX(); y < area.getBottom() && x < area.getRight() && !ink; ++x)
+            ink = quorin::contrast::ratio(image.getPixelAt(x, y), background) >= 3.0;
+        if (ink)
+            ++run;
+        else if (run > 0)
+        {
+            lines.push_back(run);
+            run = 0;
+        }
+    }
+    return lines;
+}
 
 class OrlamoPrefsCompTest : public OrlamoEditorFixture
 {
@@ -93,6 +119,37 @@ TEST_F(OrlamoPrefsCompTest, choosingALanguageStoresItsCodeAndShowsTheNoticeInIt)
         EXPECT_TRUE(page.getRestartNotice().getText().startsWith(juce::CharPointer_UTF8(c.noticeStart)));
     }
     EXPECT_EQ(OrlamoPrefsComp::getRestartNoticeText("de"), "");
+    processor->getLocalisedStringsManager().setLanguage("en");
+}
+
+TEST_F(OrlamoPrefsCompTest, theRestartNoticeIsReadableAtTheSmallestAndTheDefaultSize)
+{
+    auto& e = openEditor();
+    for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(900, 450)})
+        for (const int language : {3, 1}) // French, the longest notice, and English
+        {
+            const auto name = "prefs-restart-notice-" + juce::String(size.x) + "-" + juce::String(language);
+            SCOPED_TRACE(name);
+            e.setSize(size.x, size.y);
+            e.windowsHolder->showAboutAndPreferences(0);
+            auto* page = e.getPrefsPage();
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(page->isVisible());
+            page->getLanguageBox().setSelectedId(language, juce::sendNotificationSync);
+            auto& notice = page->getRestartNotice();
+            ASSERT_TRUE(notice.isVisible());
+            const auto image = snapshot(e, name);
+            const auto area = e.getLocalArea(&notice, notice.getLocalBounds());
+            const auto background = image.getPixelAt(area.getX() + 1, area.getY() + 1);
+            EXPECT_GE(quorin::contrast::ratio(notice.findColour(juce::Label::textColourId), background), 4.5);
+            // Each line's ink as tall as a 9 pixel font draws capitals with descenders, whole
+            // inside the label.
+            const auto lines = prefsTextLines(image, area, background);
+            ASSERT_FALSE(lines.empty()) << "no text drawn";
+            for (const int line : lines)
+                EXPECT_GE(line, size.x == 900 ? 8 : 6);
+            EXPECT_LE(lines.size(), 2u);
+        }
     processor->getLocalisedStringsManager().setLanguage("en");
 }
 

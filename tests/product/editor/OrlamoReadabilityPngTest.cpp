@@ -2,6 +2,8 @@
 // size: a free time being typed, MIDI learn's footer, the ducking panel, the MIDI menu and the grid
 // of note values. Each checks the pixels a user has to read or act on.
 
+#include "framework/controls/Fader.h"
+#include "framework/lookandfeel/ContrastRatio.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "product/editor/OrlamoBackgroundComponent.h"
 #include "tests/product/editor/OrlamoLooksTestSupport.h"
@@ -13,29 +15,13 @@ namespace orlamo::test
 {
 namespace
 {
-double luminance(juce::Colour c)
-{
-    auto channel = [](juce::uint8 v)
-    {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.getRed()) + 0.7152 * channel(c.getGreen()) + 0.0722 * channel(c.getBlue());
-}
-
-double contrast(juce::Colour a, juce::Colour b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (juce::jmax(la, lb) + 0.05) / (juce::jmin(la, lb) + 0.05);
-}
-
 /** Pixels of the area whose contrast against the background reaches 3:1. */
 int pixelsStandingOut(const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
 {
     int count = 0;
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            count += contrast(image.getPixelAt(x, y), background) >= 3.0 ? 1 : 0;
+            count += quorin::contrast::ratio(image.getPixelAt(x, y), background) >= 3.0 ? 1 : 0;
     return count;
 }
 
@@ -45,7 +31,7 @@ int inkRows(const juce::Image& image, juce::Rectangle<int> area, juce::Colour ba
     int first = -1, last = -1;
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            if (contrast(image.getPixelAt(x, y), background) >= 2.0)
+            if (quorin::contrast::ratio(image.getPixelAt(x, y), background) >= 2.0)
             {
                 first = first < 0 ? y : first;
                 last = y;
@@ -121,8 +107,12 @@ TEST_F(OrlamoReadabilityPng, textAndControlsStandOutInBothThemesAtBothSizes)
 
             // Typed digits and the caret stand out from the panel behind the field.
             const auto fieldArea = inEditor(*field);
-            EXPECT_GE(contrast(field->findColour(juce::TextEditor::textColourId), areaColour()), 3.0);
-            EXPECT_GE(contrast(field->findColour(juce::CaretComponent::caretColourId), areaColour()), 3.0);
+            EXPECT_GE(
+                quorin::contrast::ratio(field->findColour(juce::TextEditor::textColourId), areaColour()),
+                3.0);
+            EXPECT_GE(
+                quorin::contrast::ratio(field->findColour(juce::CaretComponent::caretColourId), areaColour()),
+                3.0);
             EXPECT_GT(pixelsStandingOut(image, fieldArea, areaColour()), 8) << "the digits are drawn";
 
             // Captions and the footer's text button: at least 9 pixels at 900 x 450, and their ink as
@@ -176,7 +166,7 @@ TEST_F(OrlamoReadabilityPng, textAndControlsStandOutInBothThemesAtBothSizes)
             EXPECT_TRUE(editor->getLocalBounds().contains(gridArea));
             const auto frame = lookAndFeel.findColour(juce::BubbleComponent::outlineColourId);
             const auto shade = lookAndFeel.findColour(juce::BubbleComponent::backgroundColourId);
-            EXPECT_GE(contrast(frame, areaColour()), 3.0);
+            EXPECT_GE(quorin::contrast::ratio(frame, areaColour()), 3.0);
             EXPECT_NE(shade, areaColour());
             // The frame, just inside the grid's edges, against the panel just outside them.
             const auto frameArea = gridArea.reduced(1);
@@ -186,7 +176,7 @@ TEST_F(OrlamoReadabilityPng, textAndControlsStandOutInBothThemesAtBothSizes)
             {
                 SCOPED_TRACE(edge.toString());
                 EXPECT_TRUE(near(withGrid.getPixelAt(edge.x, edge.y), frame));
-                EXPECT_GE(contrast(withGrid.getPixelAt(edge.x, edge.y), areaColour()), 3.0);
+                EXPECT_GE(quorin::contrast::ratio(withGrid.getPixelAt(edge.x, edge.y), areaColour()), 3.0);
             }
             EXPECT_TRUE(near(withGrid.getPixelAt(gridArea.getX() + 3, gridArea.getY() + 3), shade));
             // Every knob is told from the panel by more than its value arc and pointer: its ring and
@@ -203,6 +193,59 @@ TEST_F(OrlamoReadabilityPng, textAndControlsStandOutInBothThemesAtBothSizes)
             ASSERT_TRUE(quorin::test::pumpUntil([&] { return menuWindowIn(*editor) == nullptr; }));
         }
     editor->removeFromDesktop();
+}
+TEST_F(OrlamoReadabilityPng, knobValueArcsStandOutFromTheirRingAndTheRingFromThePanel)
+{
+    openPanel();
+    const char* const knobs[] = {"feedbackLeft", "drive", "reverse", "leftInputGain"};
+    for (const char* id : knobs)
+        setParam(id, 0.5 * (param(id).minimum + param(id).maximum));
+
+    for (bool dark : {false, true})
+        for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(900, 450)})
+        {
+            const auto name =
+                juce::String(dark ? "dark-" : "light-") + juce::String(size.x) + "x" + juce::String(size.y);
+            SCOPED_TRACE(name);
+            editor->setSize(size.x, size.y);
+            editor->setCurrentTheme(dark);
+            editor->getBackground()->repaint();
+            tick();
+            const auto image = snapshot(*editor, "orlamo-knobs-" + name);
+            for (const char* id : knobs)
+            {
+                SCOPED_TRACE(id);
+                auto* fader = widget<quorin::Fader>(id);
+                ASSERT_NE(fader, nullptr);
+                auto& slider = *fader->getSlider();
+                ASSERT_FALSE((bool)slider.getProperties()["centered"]);
+                const auto k = OrlamoLookAndFeel::getKnobGeometry(slider.getWidth(), slider.getHeight());
+                const auto origin = editor->getLocalPoint(&slider, juce::Point<int>()).toFloat();
+                const auto centre = origin + k.ring.getCentre();
+                const float middle = 0.45f * k.ring.getWidth(); // halfway across the ring
+                const auto at = [&](float angle)
+                {
+                    const auto p = centre + juce::Point<float>(std::sin(angle), -std::cos(angle)) * middle;
+                    return image.getPixelAt(juce::roundToInt(p.x - 0.5f), juce::roundToInt(p.y - 0.5f));
+                };
+                const auto rotary = slider.getRotaryParameters();
+                const float start = rotary.startAngleRadians, end = rotary.endAngleRadians;
+                const auto proportion = (float)slider.valueToProportionOfLength(slider.getValue());
+                const auto arc = at(start + 0.5f * proportion * (end - start));
+                const auto ring = at(start + (0.5f + 0.5f * proportion) * (end - start));
+                const auto panelBehind = at(juce::MathConstants<float>::pi); // the ring's gap
+                if (dark)
+                    EXPECT_GE(quorin::contrast::ratio(arc, panelBehind), 3.0) << "value against the panel";
+                else
+                {
+                    // A dark groove the accent sits in, itself standing out from the panel.
+                    EXPECT_GE(quorin::contrast::ratio(arc, ring), 3.0)
+                        << "value against the rest of the travel";
+                    EXPECT_GE(quorin::contrast::ratio(ring, panelBehind), 3.0)
+                        << "the groove against the panel";
+                }
+            }
+        }
 }
 } // namespace
 } // namespace orlamo::test

@@ -1,0 +1,178 @@
+// What reading a document costs: presets with a 20,000-character description in four scripts, as
+// earlier versions wrote them (every character outside ASCII a numeric reference) and as they are
+// written now (UTF-8), then the heaviest documents the reader takes or refuses. Every one is read
+// or refused in well under the 100 ms a host or an editor can wait. For comparison, JUCE's own
+// parser over the same text with references: its cost grows with the square of the description.
+
+#include "framework/core/ParamFloat.h"
+#include "framework/core/ParamSet.h"
+#include "framework/core/SafeXml.h"
+#include "framework/presets/PresetFileManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace
+{
+juce::String scriptText(std::initializer_list<juce::juce_wchar> codePoints, int length, bool lineBreaks)
+{
+    std::vector<juce::juce_wchar> characters;
+    const std::vector<juce::juce_wchar> points(codePoints);
+    for (int i = 0; i < length; ++i)
+        characters.push_back(lineBreaks && i % 60 == 59 ? (juce::juce_wchar)'\n'
+                                                        : points[(size_t)i % points.size()]);
+    characters.push_back(0);
+    return juce::String(juce::CharPointer_UTF32(characters.data()));
+}
+
+juce::String description(int script)
+{
+    constexpr int length = 20000;
+    switch (script)
+    {
+        case 0:
+            return scriptText({0x3042, 0x3044, 0x3046, 0x6F22, 0x5B57, 0x30AB}, length, false);
+        case 1:
+            return scriptText({0x041F, 0x0440, 0x0438, 0x0432, 0x0435, 0x0442, 0x0020}, length, false);
+        case 2:
+            return scriptText({0x03B1, 0x03B2, 0x03B3, 0x0020, 0x03A9}, length, true);
+        default:
+            return scriptText({0x1F3B5, 0x1F600, '&', '"', '<', '\'', 0x2764}, length, true);
+    }
+}
+
+const char* const scriptNames[] = {"Japanese", "Russian", "Greek+breaks", "emoji+markup"};
+
+juce::XmlElement presetWith(const juce::String& text)
+{
+    juce::XmlElement root("sorvel");
+    root.setAttribute("company", "Brenvo");
+    root.setAttribute("version", "1.5.0");
+    root.setAttribute("description", text);
+    auto* params = root.createNewChildElement("PARAMS");
+    for (int i = 0; i < 52; ++i)
+        params->setAttribute("param" + juce::String(i), 0.5);
+    return root;
+}
+
+void parseText(benchmark::State& state, const juce::String& text, bool expectRead,
+               const juce::String& label = {})
+{
+    for (auto _ : state)
+    {
+        auto xml = quorin::SafeXml::parse(text);
+        if ((xml != nullptr) != expectRead)
+            state.SkipWithError("read or refused otherwise than expected");
+        benchmark::DoNotOptimize(xml);
+    }
+    state.SetLabel(
+        (label + (label.isEmpty() ? "" : ", ") + juce::String(text.getNumBytesAsUTF8() / 1024) + " kB")
+            .toRawUTF8());
+}
+
+void BM_PresetWrittenBefore(benchmark::State& state)
+{
+    parseText(state, presetWith(description((int)state.range(0))).toString(), true,
+              juce::String(scriptNames[state.range(0)]) + ", references");
+}
+BENCHMARK(BM_PresetWrittenBefore)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_PresetWrittenNow(benchmark::State& state)
+{
+    parseText(state, quorin::SafeXml::toString(presetWith(description((int)state.range(0))), {}), true,
+              juce::String(scriptNames[state.range(0)]) + ", UTF-8");
+}
+BENCHMARK(BM_PresetWrittenNow)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_JuceParserOnReferences(benchmark::State& state)
+{
+    const auto text = presetWith(description((int)state.range(0))).toString();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(juce::parseXML(text));
+    state.SetLabel((juce::String(scriptNames[state.range(0)]) + ", references, JUCE alone").toRawUTF8());
+}
+BENCHMARK(BM_JuceParserOnReferences)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+/** A document of that many bytes (4 MB, the most a document may have, by default) whose one value
+    is the reference, repeated. */
+juce::String oneValueOf(const char* reference, size_t bytes = quorin::SafeXml::maxDocumentBytes)
+{
+    const auto fill = (int)((bytes - 16) / std::strlen(reference));
+    const auto text = "<r v=\"" + juce::String::repeatedString(reference, fill) + "\"";
+    return text + juce::String::repeatedString(" ", (int)(bytes - 2 - (size_t)text.getNumBytesAsUTF8())) +
+           "/>";
+}
+
+juce::String lateValues(int elements)
+{
+    juce::MemoryOutputStream out;
+    out << "<r>";
+    for (int e = 0; e < elements; ++e)
+    {
+        out << "<s";
+        for (int i = 0; i < quorin::SafeXml::maxAttributesPerElement; ++i)
+            out << " n" << i << "=\"&amp;\"";
+        out << "/>";
+    }
+    out << "</r>";
+    return out.toString();
+}
+
+void BM_HeaviestDocuments(benchmark::State& state)
+{
+    switch (state.range(0))
+    {
+        case 0:
+            parseText(state, oneValueOf("&#12354;"), true);
+            break;
+        case 1:
+            parseText(state, oneValueOf("&#x1F3B5;"), true);
+            break;
+        case 2:
+            parseText(state, oneValueOf("&amp;"), true);
+            break;
+        case 3:
+            parseText(state, oneValueOf("x"), true);
+            break;
+        case 4:
+            parseText(state, lateValues(1), true);
+            break;
+        case 5:
+            parseText(state, lateValues(2), false);
+            break;
+        default:
+            parseText(state, oneValueOf("&#12354;", quorin::SafeXml::maxDocumentBytes + 1), false);
+            break;
+    }
+}
+BENCHMARK(BM_HeaviestDocuments)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+/** Saving and loading a preset with each description through a preset file manager. */
+void BM_SaveAndLoadPreset(benchmark::State& state)
+{
+    const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                            .getChildFile("quorin-bench-scripts")
+                            .getNonexistentSibling();
+    folder.getChildFile("user").createDirectory();
+    quorin::ParamSet params("PARAMS");
+    for (int i = 0; i < 52; ++i)
+        new quorin::ParamFloat("param" + juce::String(i), "P", &params, 0.5, 0.0, 1.0, 0.01, {});
+    quorin::PresetFileManager::Owner owner;
+    owner.stateTagName = "sorvel";
+    owner.createPresetXml = [] { return new juce::XmlElement("sorvel"); };
+    quorin::PresetFileManager manager(owner, &params, folder.getChildFile("factory"),
+                                      folder.getChildFile("designers"), folder.getChildFile("user"),
+                                      ".bvpreset", nullptr);
+    manager.setDescription(description((int)state.range(0)));
+    const auto file = folder.getChildFile("user/Preset.bvpreset");
+    for (auto _ : state)
+    {
+        if (manager.savePreset(file).failed() || manager.getPresetFileDescription(file).isEmpty())
+            state.SkipWithError("not saved");
+    }
+    state.SetLabel(scriptNames[state.range(0)]);
+    folder.deleteRecursively();
+}
+BENCHMARK(BM_SaveAndLoadPreset)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,265 @@
+#include "framework/services/BoundedHttpRequest.h"
+
+#include <curl/curl.h>
+
+namespace quorin
+{
+namespace
+{
+// Long enough that a quiet wait costs nothing, short enough that a missed wake would still be
+// noticed; wake() normally ends a wait at once.
+constexpr int longestPollMs = 100;
+// A connection that carries less than this many bytes a second for the connection timeout ends.
+constexpr long lowSpeedBytesPerSecond = 100;
+
+bool isRedirectStatus(int statusCode)
+{
+    return statusCode == 301 || statusCode == 302 || statusCode == 303 || statusCode == 307 ||
+           statusCode == 308;
+}
+
+bool isSuccessStatus(int statusCode)
+{
+    return statusCode >= 200 && statusCode < 300;
+}
+
+/** Whether every coding listed in a header's value is one of the accepted ones. */
+bool onlyCodings(const juce::String& list, std::initializer_list<const char*> accepted)
+{
+    for (auto coding : juce::StringArray::fromTokens(list, ",", {}))
+    {
+        coding = coding.trim();
+        if (coding.isNotEmpty() &&
+            std::none_of(accepted.begin(), accepted.end(),
+                         [&](const char* name) { return coding.equalsIgnoreCase(name); }))
+            return false;
+    }
+    return true;
+}
+
+void initialiseCurlOnce()
+{
+    // Thread-safe in the curl this links (7.84 and later), and JUCE's streams call it too.
+    static const auto result = curl_global_init(CURL_GLOBAL_DEFAULT);
+    juce::ignoreUnused(result);
+}
+} // namespace
+
+/** The state of one transfer, which curl's callbacks update. */
+class BoundedHttpRequest::Transfer
+{
+public:
+    Transfer(const Limits& limitsToUse, Clock::time_point deadlineToUse,
+             const std::function<bool()>& shouldContinueToUse)
+        : limits(limitsToUse), deadline(deadlineToUse), shouldContinue(shouldContinueToUse)
+    {
+    }
+
+    bool shouldGoOn() const { return Clock::now() < deadline && shouldContinue(); }
+
+    static size_t receiveHeader(char* data, size_t size, size_t count, void* user)
+    {
+        return static_cast<Transfer*>(user)->onHeaderLine(data, size * count) ? size * count : 0;
+    }
+
+    static size_t receiveBody(char* data, size_t size, size_t count, void* user)
+    {
+        return static_cast<Transfer*>(user)->onBody(data, size * count) ? size * count : 0;
+    }
+
+    static int reportProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        return static_cast<Transfer*>(user)->shouldGoOn() ? 0 : 1;
+    }
+
+    Reply reply;
+    /** Set when a callback ended the transfer on purpose, with reply.outcome saying why. */
+    bool ended = false;
+
+private:
+    bool onHeaderLine(const char* data, size_t bytes)
+    {
+        headBytes += bytes;
+        if (headBytes > limits.maxHeadBytes)
+            return end(Outcome::refused, "a head beyond its bound");
+        if (headDone)
+            return true; // the trailer of a chunked body: counted, not read
+
+        const auto line = juce::String::createStringFromData(data, (int)bytes).trimCharactersAtEnd("\r\n");
+        if (line.startsWith("HTTP/"))
+        {
+            // A new reply: an interim one (1xx) may come before the real one.
+            reply.statusCode = line.fromFirstOccurrenceOf(" ", false, false).getIntValue();
+            headers.clear();
+            lastName = {};
+            return true;
+        }
+        if (line.isEmpty())
+            return reply.statusCode >= 100 && reply.statusCode < 200 ? true : onHeadEnd();
+        if ((line[0] == ' ' || line[0] == '\t') && lastName.isNotEmpty())
+        {
+            // A folded line continues the header before it.
+            headers.set(lastName, headers[lastName] + " " + line.trim());
+            return true;
+        }
+        lastName = line.upToFirstOccurrenceOf(":", false, false).trim();
+        const auto value = line.fromFirstOccurrenceOf(":", false, false).trim();
+        // Repeated headers form one list, as HTTP reads them (the key compares ignoring case).
+        const auto previous = headers.getValue(lastName, {});
+        headers.set(lastName, previous.isEmpty() ? value : previous + ", " + value);
+        return true;
+    }
+
+    bool onHeadEnd()
+    {
+        headDone = true;
+        const auto status = reply.statusCode;
+        if (isRedirectStatus(status) && headers["Location"].isNotEmpty())
+        {
+            reply.location = headers["Location"];
+            return end(Outcome::redirected, {});
+        }
+        if (!isSuccessStatus(status))
+            return end(Outcome::failed, "status " + juce::String(status));
+        // curl decodes any transfer coding it knows, whatever the request asked for; the request
+        // asks for no content coding, so none is read as text.
+        if (!onlyCodings(headers["Transfer-Encoding"], {"chunked"}))
+            return end(Outcome::refused, "Transfer-Encoding: " + headers["Transfer-Encoding"]);
+        if (!onlyCodings(headers["Content-Encoding"], {"identity"}))
+            return end(Outcome::refused, "Content-Encoding: " + headers["Content-Encoding"]);
+        const auto length = headers.getValue("Content-Length", {}).trim();
+        if (length.containsOnly("0123456789") && length.isNotEmpty() &&
+            (length.length() > 18 || (juce::uint64)length.getLargeIntValue() > limits.maxBodyBytes))
+            return end(Outcome::refused, "a body of " + length + " bytes");
+        return true;
+    }
+
+    bool onBody(const char* data, size_t bytes)
+    {
+        if (!headDone || !isSuccessStatus(reply.statusCode))
+            return end(Outcome::failed, "a body before the head");
+        if (reply.body.getSize() + bytes > limits.maxBodyBytes)
+            return end(Outcome::refused, "a body beyond its bound");
+        reply.body.append(data, bytes);
+        return true;
+    }
+
+    /** Ends the transfer from a callback; always false, which is what makes curl stop. */
+    bool end(Outcome outcome, const juce::String& reason)
+    {
+        if (reason.isNotEmpty())
+        {
+            DBG("Update check: reply refused or failed: " << reason);
+        }
+        reply.outcome = outcome;
+        ended = true;
+        return false;
+    }
+
+    const Limits& limits;
+    const Clock::time_point deadline;
+    const std::function<bool()>& shouldContinue;
+    juce::StringPairArray headers; // names compare ignoring case
+    juce::String lastName;
+    size_t headBytes = 0;
+    bool headDone = false;
+};
+
+BoundedHttpRequest::BoundedHttpRequest(const Limits& limitsToUse) : limits(limitsToUse)
+{
+    initialiseCurlOnce();
+    multi = curl_multi_init();
+}
+
+BoundedHttpRequest::~BoundedHttpRequest()
+{
+    if (multi != nullptr)
+        curl_multi_cleanup(static_cast<CURLM*>(multi));
+}
+
+void BoundedHttpRequest::wake()
+{
+    if (multi != nullptr)
+        curl_multi_wakeup(static_cast<CURLM*>(multi));
+}
+
+BoundedHttpRequest::Reply BoundedHttpRequest::get(const juce::URL& url, Clock::time_point deadline,
+                                                  const std::function<bool()>& shouldContinue)
+{
+    Transfer transfer(limits, deadline, shouldContinue);
+    auto* const multiHandle = static_cast<CURLM*>(multi);
+    auto* const easy = curl_easy_init();
+    if (multiHandle == nullptr || easy == nullptr || !transfer.shouldGoOn())
+    {
+        if (easy != nullptr)
+            curl_easy_cleanup(easy);
+        return {};
+    }
+
+    const auto address = url.toString(true).toStdString();
+    const auto userAgent = juce::String("curl/") + curl_version_info(CURLVERSION_NOW)->version;
+    const auto timeoutSeconds = (long)((limits.connectionTimeoutMs + 999) / 1000);
+    const auto msLeft = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.toRawUTF8());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, (long)limits.connectionTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, lowSpeedBytesPerSecond);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, (long)juce::jmax((juce::int64)1, (juce::int64)msLeft.count()));
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // Lets a name lookup still running at the end be left behind instead of waited for.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::receiveHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::receiveBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::reportProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+
+    auto result = CURLE_FAILED_INIT; // until curl reports how the transfer ended
+    bool done = false;
+    if (curl_multi_add_handle(multiHandle, easy) == CURLM_OK)
+    {
+        while (transfer.shouldGoOn())
+        {
+            int running = 0;
+            if (curl_multi_perform(multiHandle, &running) != CURLM_OK)
+                break;
+            if (running == 0)
+            {
+                int queued = 0;
+                while (auto* message = curl_multi_info_read(multiHandle, &queued))
+                    if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+                        result = message->data.result;
+                done = true;
+                break;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            const auto waitMs =
+                (int)juce::jlimit((juce::int64)0, (juce::int64)longestPollMs, (juce::int64)left.count());
+            // Returns on network activity, curl's own timers, wake() or the wait's end.
+            curl_multi_poll(multiHandle, nullptr, 0, waitMs, nullptr);
+        }
+        curl_multi_remove_handle(multiHandle, easy);
+    }
+    curl_easy_cleanup(easy);
+
+    auto reply = std::move(transfer.reply);
+    if (transfer.ended)
+    {
+        if (reply.outcome != Outcome::redirected)
+            reply.body.reset();
+        return reply;
+    }
+    if (!done || result != CURLE_OK || !isSuccessStatus(reply.statusCode))
+        return {};
+    reply.outcome = Outcome::answered;
+    return reply;
+}
+} // namespace quorin

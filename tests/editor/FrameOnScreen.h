@@ -1,0 +1,132 @@
+#pragma once
+
+// The framework's frame with the test editor in a real window on the test display, used through
+// the X server's own pointer and keyboard (XTEST), without a window manager or under openbox, as a
+// user meets it.
+#include "framework/editor/PluginEditor.h"
+#include "tests/support/FrameTestEditor.h"
+#include "tests/support/PngOutput.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WindowManager.h"
+#include "tests/support/XErrorHandler.h"
+#include "tests/support/XTestInput.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace quorin::test
+{
+/** Parameter: whether openbox runs on the display. */
+class FrameOnScreen : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            GTEST_SKIP() << "needs a display";
+        ASSERT_TRUE(input.isAvailable()) << "no XTEST on the display";
+        if (GetParam())
+        {
+            if (!juce::File("/usr/bin/openbox").existsAsFile())
+                GTEST_SKIP() << "openbox is not installed";
+            // The test's data folders stand in for the user's: the manager finds its themes in the
+            // system's.
+            windowManager.emplace(
+                juce::StringArray{"env", "XDG_DATA_DIRS=/usr/local/share:/usr/share", "openbox"});
+            ASSERT_TRUE(windowManager->isRunning()) << "the display has a window manager already";
+        }
+        processor = std::make_unique<FrameTestProcessor>();
+        processor->getSettings()->setValue("checkVersionOnStartup", "0");
+    }
+
+    void TearDown() override
+    {
+        closeEditor();
+        processor.reset();
+        windowManager.reset();
+        EXPECT_EQ(ScopedXErrorHandler::errors().load(), 0);
+    }
+
+    /** The editor in a window of its own, as a host shows it, once it has stopped moving, with the
+        pointer away from it. */
+    FrameTestEditor& openOnScreen()
+    {
+        editor.reset(static_cast<FrameTestEditor*>(processor->createEditor()));
+        editor->setSize(900, 450);
+        editor->setTopLeftPosition(60, 40);
+        editor->addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
+        editor->setVisible(true);
+        juce::Point<int> last{-1, -1};
+        for (int still = 0, i = 0; still < 4 && i < 100; ++i)
+        {
+            pumpMessages(50);
+            const auto now = editor->getScreenPosition();
+            still = now == last ? still + 1 : 0;
+            last = now;
+        }
+        input.moveTo({1900, 1060});
+        // As a host that holds its plug-in's window gives it the focus; a window manager gives it
+        // to the new window itself.
+        if (!GetParam())
+            input.focus(*editor);
+        return *editor;
+    }
+
+    void closeEditor()
+    {
+        if (editor == nullptr)
+            return;
+        editor->removeFromDesktop();
+        editor.reset();
+        pumpMessages(100);
+    }
+
+    /** Clicks the entry of the open menu whose accessible title is the text, once JUCE takes clicks
+        on it (not in a menu's first 250 ms). */
+    void choose(const juce::String& text)
+    {
+        juce::Component* entry = nullptr;
+        ASSERT_TRUE(pumpUntil(
+            [&] { return (entry = findShowingByTitle(text, juce::AccessibilityRole::menuItem)); }, 2000))
+            << "no menu entry " << text;
+        pumpMessages(300);
+        input.click(*entry);
+        pumpMessages(200);
+    }
+
+    /** Opens a menu by clicking its button, then chooses the entry. A busy display can lose the
+        first click on a window the window manager has only just mapped, as a user would see and
+        click again. */
+    void openAndChoose(juce::Component& menuButton, const juce::String& text)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            input.click(menuButton);
+            if (pumpUntil([&]
+                          { return findShowingByTitle(text, juce::AccessibilityRole::menuItem) != nullptr; },
+                          2000))
+                break;
+        }
+        choose(text);
+    }
+
+    /** What the screen shows of a component now. */
+    juce::Image onScreen(juce::Component& component)
+    {
+        return component.createComponentSnapshot(component.getLocalBounds(), true);
+    }
+
+    std::optional<ScopedWindowManager> windowManager;
+    ScopedXErrorHandler xErrors;
+    XTestInput input;
+    std::unique_ptr<FrameTestProcessor> processor;
+    std::unique_ptr<FrameTestEditor> editor;
+};
+
+inline std::string windowManagerName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "openbox" : "noWindowManager";
+}
+} // namespace quorin::test
