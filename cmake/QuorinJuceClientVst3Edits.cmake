@@ -332,7 +332,22 @@ function(quorin_juce_client_vst3_program_change_edits)
             if (auto* programParameter = dynamic_cast<ProgramChangeParameter*> (getParameterObject (tag)))
             {
                 audioProcessor->noteHostProgramChoice (value);
-                programParameter->chooseProgram (value);
+
+                // Quorin: on the host's UI thread the program loads within the call, with the
+                // message thread held, and every value it sets reaches the host before the call
+                // returns. A host that sends its controls' values back to the processor (Ardour
+                // does, a block or more later, longer while it saves) would otherwise send the
+                // previous program's values after the load and mix the two. Elsewhere the
+                // processor loads it on the message thread.
+                if (mayCallHost() && ! MessageManager::existsAndIsCurrentThread())
+                {
+                    const MessageManagerLock messageThreadHeld;
+                    programParameter->chooseProgram (value);
+                }
+                else
+                {
+                    programParameter->chooseProgram (value);
+                }
             }
         }
 
@@ -459,6 +474,15 @@ function(quorin_juce_client_vst3_set_state_flag_edits)
         auto& flagToSet = juceVST3EditController != nullptr ? juceVST3EditController->inSetState : unusedState;
         const auto wasSet = flagToSet.exchange (true);
         const ScopeGuard restoreFlag { [&flagToSet, wasSet] { flagToSet = wasSet; } };
+
+        // Quorin: the state's values are the host's own; changes made before it no longer go out.
+        const ScopeGuard forgetOwnChanges { [this]
+        {
+            comPluginInstance->forAllChangedParameters ([] (Vst::ParamID, float) {});
+
+            if (juceVST3EditController != nullptr)
+                juceVST3EditController->forgetHostReports();
+        } };
 ]=])
 endfunction()
 
@@ -714,6 +738,40 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
         hostReportPoster.triggerAsyncUpdate();
     }
 
+    // Quorin: values the processor gave itself before the host could hear of them (start-up
+    // values, linked sides, a default preset) differ from the defaults the host read with the
+    // parameter list. Hosts that show their own controls (Ardour) keep showing those defaults
+    // unless told, so these go out as the plug-in's own changes: in the first block's output
+    // parameter changes and to the handler from the host's UI thread.
+    void announceStartValues()
+    {
+        const auto& ids = audioProcessor->getParamIDs();
+
+        for (int i = 0; i < numHostReports && i < ids.size(); ++i)
+        {
+            const auto id = ids[i];
+
+            if (id == audioProcessor->getProgramParamID() || id == audioProcessor->getBypassParamID())
+                continue;
+
+            if (auto* param = audioProcessor->getParamForVSTParamID (id))
+            {
+                if (param->getValue() != param->getDefaultValue())
+                {
+                    audioProcessor->setParameterValue (i, param->getValue());
+                    queueHostReport (i);
+                }
+            }
+        }
+    }
+
+    // Quorin: the host has just given a state, whose values it knows.
+    void forgetHostReports()
+    {
+        for (int i = 0; i < numHostReports; ++i)
+            hostReportPending[(size_t) i] = false;
+    }
+
     // Quorin: on the host's UI thread, every waiting report as a knob move (inside a gesture
     // unless one is open), then the waiting restart requests.
     void flushHostReports()
@@ -793,6 +851,8 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
             // Quorin: the processor's reports arrive through its relay (ControllerReports).
             controllerReports = audioProcessor->getControllerReports();
             controllerReports->attach (this);
+
+            announceStartValues();
 ]=])
 
     # Gestures and changes reach the handler on the host's UI thread only (see above).

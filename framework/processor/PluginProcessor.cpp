@@ -22,6 +22,14 @@ struct HostEcho
 
 thread_local HostEcho hostEcho;
 
+// The message thread, or a host's thread that holds it (a host program chosen on the host's UI
+// thread loads there, so that the host hears its values within its own call).
+bool holdsMessageThread()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    return messageManager != nullptr && messageManager->currentThreadHasLockedMessageManager();
+}
+
 constexpr const char* buildDate = "Dec 19 2022";
 } // namespace
 
@@ -269,7 +277,7 @@ int PluginProcessor::getCurrentProgram()
 
 void PluginProcessor::setCurrentProgram(int index)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (holdsMessageThread())
     {
         loadProgram(index);
         return;
@@ -606,7 +614,7 @@ void PluginProcessor::sendParamChangeToHost(Param* param, float normalisedValue,
 {
     if (source == ChangeSource::host)
         return;
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (holdsMessageThread())
     {
         notifyHost(param, normalisedValue);
         return;
