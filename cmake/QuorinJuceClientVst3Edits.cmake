@@ -184,19 +184,78 @@ function(quorin_juce_client_vst3_program_change_edits)
     // Quorin: counts the processor's blocks; returns the number of the block starting now.
     juce::uint32 startProgramBlock() noexcept { return blocksStarted.fetch_add (1) + 1; }
 
-    // Quorin: a host program choice, expected back in the first block that starts after it.
+    // Quorin: a host program choice, expected back in a block that starts while the host's call
+    // runs (a load may take a while) or in the first block that starts after it.
     void noteHostProgramChoice (double value) noexcept
     {
+        hostProgramChoiceEnd.store (choiceInProgress);
         hostProgramChoice.store (packHostProgramChoice (getProgramForValue (value), blocksStarted.load()));
+    }
+
+    // Quorin: set when the controller has announced the start values; the next block's output
+    // parameter changes carry them (as they are then: a host may have set some meanwhile).
+    std::atomic<bool> startValuesToAnnounce { false };
+
+    void putStartValuesInOutput() noexcept
+    {
+        for (int i = 0; i < vstParamIDs.size(); ++i)
+        {
+            const auto id = vstParamIDs[i];
+
+            if (id == getProgramParamID() || id == getBypassParamID())
+                continue;
+
+            if (auto* param = getParamForVSTParamID (id))
+                if (param->getValue() != param->getDefaultValue())
+                    setParameterValue (i, param->getValue());
+        }
+    }
+
+    // Quorin: the host's call that made the choice has returned.
+    void endHostProgramChoice() noexcept
+    {
+        hostProgramChoiceEnd.store (blocksStarted.load());
     }
 
     // Quorin: whether this program in this block is the echo of the last host program choice,
     // which it then consumes.
     bool takeHostProgramEcho (int program, juce::uint32 block) noexcept
     {
-        auto choice = packHostProgramChoice (program, block - 1);
-        return hostProgramChoice.compare_exchange_strong (choice, 0);
+        auto choice = hostProgramChoice.load();
+
+        if (choice == 0 || (choice >> 32) != (juce::uint64) (program + 1))
+            return false;
+
+        const auto blocksBefore = (juce::uint32) choice;
+        const auto end = hostProgramChoiceEnd.load();
+        const auto startedAfterChoice = (juce::int32) (block - blocksBefore) >= 1;
+        const auto notLaterThanNext = end == choiceInProgress || (juce::int32) (block - end) <= 1;
+        return startedAfterChoice && notLaterThanNext && hostProgramChoice.compare_exchange_strong (choice, 0);
     }
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        if (auto* changes = data.outputParameterChanges)
+        {
+]=]
+[=[
+        if (data.outputParameterChanges != nullptr && comPluginInstance->startValuesToAnnounce.exchange (false))
+            comPluginInstance->putStartValuesInOutput();
+
+        if (auto* changes = data.outputParameterChanges)
+        {
+]=])
+
+    # A value waiting in JUCE's cache may have changed since on the host's UI thread, which
+    # reports at once without the cache: the block carries what the parameter holds now.
+    quorin_juce_client_edit(${wrapper}
+[=[
+                                                                queue->addPoint (0, value, pointIndex);
+]=]
+[=[
+                                                                auto* param = comPluginInstance->getParamForVSTParamID (paramID);
+                                                                queue->addPoint (0, param != nullptr ? param->getValue() : value, pointIndex);
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -213,8 +272,11 @@ function(quorin_juce_client_vst3_program_change_edits)
         return ((juce::uint64) (program + 1) << 32) | (juce::uint64) blocksBefore;
     }
 
+    static constexpr juce::uint32 choiceInProgress = 0xffffffff;
+
     std::atomic<juce::uint32> blocksStarted { 0 };
     std::atomic<juce::uint64> hostProgramChoice { 0 };
+    std::atomic<juce::uint32> hostProgramChoiceEnd { choiceInProgress };
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -348,6 +410,8 @@ function(quorin_juce_client_vst3_program_change_edits)
                 {
                     programParameter->chooseProgram (value);
                 }
+
+                audioProcessor->endHostProgramChoice();
             }
         }
 
@@ -478,6 +542,7 @@ function(quorin_juce_client_vst3_set_state_flag_edits)
         // Quorin: the state's values are the host's own; changes made before it no longer go out.
         const ScopeGuard forgetOwnChanges { [this]
         {
+            comPluginInstance->startValuesToAnnounce = false;
             comPluginInstance->forAllChangedParameters ([] (Vst::ParamID, float) {});
 
             if (juceVST3EditController != nullptr)
@@ -755,14 +820,11 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
                 continue;
 
             if (auto* param = audioProcessor->getParamForVSTParamID (id))
-            {
                 if (param->getValue() != param->getDefaultValue())
-                {
-                    audioProcessor->setParameterValue (i, param->getValue());
                     queueHostReport (i);
-                }
-            }
         }
+
+        audioProcessor->startValuesToAnnounce = true;
     }
 
     // Quorin: the host has just given a state, whose values it knows.
