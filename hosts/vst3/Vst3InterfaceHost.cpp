@@ -581,7 +581,7 @@ struct Vst3InterfaceHost::Impl
         if (handStateToController && !setControllerComponentState(getComponentState()))
             return "the controller refuses the component's state";
         componentHandler.setValueRefresh([this] { refreshShownValues(); });
-        refreshShownValues();
+        refreshShownValues(showDeclaredDefaults);
 
         component->activateBus(Vst::kAudio, Vst::kInput, 0, true);
         component->activateBus(Vst::kAudio, Vst::kOutput, 0, true);
@@ -681,16 +681,18 @@ struct Vst3InterfaceHost::Impl
         return controller->setComponentState(&stream);
     }
 
-    void refreshShownValues()
+    void refreshShownValues(bool declaredDefaults = false)
     {
         std::map<unsigned, double> values;
         for (int32 i = 0; controller != nullptr && i < controller->getParameterCount(); ++i)
             if (Vst::ParameterInfo info{}; controller->getParameterInfo(i, info) == kResultOk)
-                values[info.id] = controller->getParamNormalized(info.id);
+                values[info.id] =
+                    declaredDefaults ? info.defaultNormalizedValue : controller->getParamNormalized(info.id);
         const std::lock_guard<std::mutex> guard(shownLock);
         shownValues = std::move(values);
     }
 
+    bool showDeclaredDefaults = false;
     void* module = nullptr;
     bool entered = false;
     bool active = false;
@@ -714,6 +716,11 @@ struct Vst3InterfaceHost::Impl
 Vst3InterfaceHost::Vst3InterfaceHost() : impl(std::make_unique<Impl>()) {}
 
 Vst3InterfaceHost::~Vst3InterfaceHost() = default;
+
+void Vst3InterfaceHost::showDeclaredDefaultsAtLoad(bool declaredDefaults)
+{
+    impl->showDeclaredDefaults = declaredDefaults;
+}
 
 juce::String Vst3InterfaceHost::load(const juce::File& bundle, double sampleRate, int blockSize,
                                      bool handStateToController)

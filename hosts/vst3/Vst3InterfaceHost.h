@@ -62,6 +62,10 @@ public:
     juce::String load(const juce::File& bundle, double sampleRate = 48000.0, int blockSize = 256,
                       bool handStateToController = true);
     void unload();
+    /** From the next load on, the host's controls start from the defaults the parameter list
+        declares, not from the controller's values (as Ardour 7.3 does for a new instance); what
+        the plug-in reports afterwards still reaches them. */
+    void showDeclaredDefaultsAtLoad(bool declaredDefaults);
 
     int getParameterCount() const;
     Vst3ParameterInfo getParameterInfo(int index) const;

@@ -330,6 +330,29 @@ TEST_F(SorvelHostSyncCalls, aFreshInstanceAndAResetShowWhatThePluginPlays)
         << shownDifferently(shownValues()).joinIntoString("\n");
     EXPECT_EQ(host.getHostRequests().offHostThread, 0);
 }
+
+// A host that shows the declared defaults until told otherwise (Ardour 7.3) hears of the values
+// the plug-in starts with, as its own changes; a state the host gives afterwards is not undone.
+TEST_F(SorvelHostSyncCalls, aHostShowingTheDeclaredDefaultsHearsTheStartValues)
+{
+    host.showDeclaredDefaultsAtLoad(true);
+    ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), 48000.0, 256, false), "");
+    play(200);
+    EXPECT_TRUE(shownDifferently(shownValues()).isEmpty())
+        << "a fresh instance:\n"
+        << shownDifferently(shownValues()).joinIntoString("\n");
+
+    const auto halfSecond = editedState([](juce::XmlElement& root)
+                                        { root.getChildByName("PARAMS")->setAttribute("timeLeft", "0.5"); });
+    host.unload();
+    ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), 48000.0, 256, false), "");
+    ASSERT_TRUE(host.loadPresetUnderStateLock(halfSecond));
+    play(200);
+    EXPECT_TRUE(shownDifferently(shownValues()).isEmpty())
+        << "after a state:\n"
+        << shownDifferently(shownValues()).joinIntoString("\n");
+    EXPECT_EQ(host.getHostRequests().offHostThread, 0);
+}
 } // namespace
 
 #endif
