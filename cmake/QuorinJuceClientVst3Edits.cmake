@@ -920,24 +920,29 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
     # Gestures and changes reach the handler on the host's UI thread only (see above).
     quorin_juce_client_edit(${wrapper}
 [=[
-    void beginGesture (Vst::ParamID vstParamId)
-    {
         if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread()
             && gesturesBegunForHost.insert (vstParamId).second)
             beginEdit (vstParamId);
-    }
+]=]
+[=[
+        // Quorin: the host's UI thread only; a change off it is reported inside a gesture of its own.
+        if (mayCallHost() && gesturesBegunForHost.insert (vstParamId).second)
+        {
+            flushHostReports();
+            beginEdit (vstParamId);
+        }
+]=])
 
-    void endGesture (Vst::ParamID vstParamId)
-    {
+    quorin_juce_client_edit(${wrapper}
+[=[
         if (MessageManager::getInstance()->isThisTheMessageThread() && gesturesBegunForHost.erase (vstParamId) > 0)
-            endEdit (vstParamId);
-    }
+]=]
+[=[
+        if (std::this_thread::get_id() == hostUiThread.load() && gesturesBegunForHost.erase (vstParamId) > 0)
+]=])
 
-    void paramChanged (Steinberg::int32 parameterIndex, Vst::ParamID vstParamId, double newValue)
-    {
-        if (inParameterChangedCallback || inSetState)
-            return;
-
+    quorin_juce_client_edit(${wrapper}
+[=[
         if (MessageManager::getInstance()->isThisTheMessageThread())
         {
             // NB: Cubase has problems if performEdit is called without setParamNormalized
@@ -948,30 +953,8 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
         {
             audioProcessor->setParameterValue (parameterIndex, (float) newValue);
         }
-    }
 ]=]
 [=[
-    void beginGesture (Vst::ParamID vstParamId)
-    {
-        // Quorin: the host's UI thread only; a change off it is reported inside a gesture of its own.
-        if (mayCallHost() && gesturesBegunForHost.insert (vstParamId).second)
-        {
-            flushHostReports();
-            beginEdit (vstParamId);
-        }
-    }
-
-    void endGesture (Vst::ParamID vstParamId)
-    {
-        if (std::this_thread::get_id() == hostUiThread.load() && gesturesBegunForHost.erase (vstParamId) > 0)
-            endEdit (vstParamId);
-    }
-
-    void paramChanged (Steinberg::int32 parameterIndex, Vst::ParamID vstParamId, double newValue)
-    {
-        if (inParameterChangedCallback || inSetState)
-            return;
-
         // Quorin: on the host's UI thread at once; elsewhere in the next block's output parameter
         // changes, and to the handler from the host's UI thread later.
         if (mayCallHost())
@@ -987,7 +970,6 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
             audioProcessor->setParameterValue (parameterIndex, (float) newValue);
             queueHostReport (parameterIndex);
         }
-    }
 ]=])
 
     quorin_juce_client_edit(${wrapper}

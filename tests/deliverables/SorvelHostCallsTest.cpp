@@ -137,6 +137,13 @@ protected:
         return differing;
     }
 
+    /** The host's controls show what the processor plays, every parameter. */
+    void expectShowsWhatPlays(const char* when)
+    {
+        const auto differing = shownDifferently(shownValues());
+        EXPECT_TRUE(differing.isEmpty()) << when << ":\n" << differing.joinIntoString("\n");
+    }
+
     std::map<unsigned, double> shownValues()
     {
         std::map<unsigned, double> shown;
@@ -203,8 +210,7 @@ TEST_F(SorvelHostSyncCalls, everyRequestComesOnTheHostsUiThread)
     const auto requests = host.getHostRequests();
     EXPECT_GT(requests.edits, 0) << "the host heard the plug-in's changes as edits";
     EXPECT_EQ(requests.offHostThread, 0) << "requests off the host's UI thread";
-    EXPECT_TRUE(shownDifferently(shownValues()).isEmpty())
-        << shownDifferently(shownValues()).joinIntoString("\n");
+    expectShowsWhatPlays("after the program change");
 
     host.unload();
     EXPECT_EQ(host.getHostRequests().offHostThread, 0) << "requests off the host's UI thread";
@@ -294,9 +300,7 @@ TEST_F(SorvelHostSyncCalls, aFreshInstanceAndAResetShowWhatThePluginPlays)
 {
     ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), 48000.0, 256, false), "");
     play(200);
-    EXPECT_TRUE(shownDifferently(shownValues()).isEmpty())
-        << "a fresh instance:\n"
-        << shownDifferently(shownValues()).joinIntoString("\n");
+    expectShowsWhatPlays("a fresh instance");
 
     // A preset with free times loaded as a host loads one; the host re-reads its controls.
     const auto freeTimes = editedState(
@@ -325,9 +329,7 @@ TEST_F(SorvelHostSyncCalls, aFreshInstanceAndAResetShowWhatThePluginPlays)
     ASSERT_TRUE(host.process(reset));
     play(1000);
 
-    EXPECT_TRUE(shownDifferently(shownValues()).isEmpty())
-        << "after a reset:\n"
-        << shownDifferently(shownValues()).joinIntoString("\n");
+    expectShowsWhatPlays("after a reset");
     EXPECT_EQ(host.getHostRequests().offHostThread, 0);
 }
 
@@ -338,9 +340,7 @@ TEST_F(SorvelHostSyncCalls, aHostShowingTheDeclaredDefaultsHearsTheStartValues)
     host.showDeclaredDefaultsAtLoad(true);
     ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), 48000.0, 256, false), "");
     play(200);
-    EXPECT_TRUE(shownDifferently(shownValues()).isEmpty())
-        << "a fresh instance:\n"
-        << shownDifferently(shownValues()).joinIntoString("\n");
+    expectShowsWhatPlays("a fresh instance");
 
     const auto halfSecond = editedState([](juce::XmlElement& root)
                                         { root.getChildByName("PARAMS")->setAttribute("timeLeft", "0.5"); });
@@ -348,9 +348,7 @@ TEST_F(SorvelHostSyncCalls, aHostShowingTheDeclaredDefaultsHearsTheStartValues)
     ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), 48000.0, 256, false), "");
     ASSERT_TRUE(host.loadPresetUnderStateLock(halfSecond));
     play(200);
-    EXPECT_TRUE(shownDifferently(shownValues()).isEmpty())
-        << "after a state:\n"
-        << shownDifferently(shownValues()).joinIntoString("\n");
+    expectShowsWhatPlays("after a state");
     EXPECT_EQ(host.getHostRequests().offHostThread, 0);
 }
 } // namespace

@@ -190,6 +190,24 @@ protected:
     }
 
     /** Whether Output Gain stays at this value for a while (loads arrive asynchronously). */
+    struct ProgramAndGain
+    {
+        int program;
+        double decibels;
+    };
+
+    /** Sends each MIDI program change in turn; each plays its MIDI program's Output Gain. */
+    void expectProgramChangesPlay(unsigned programParameter, int numPrograms,
+                                  std::initializer_list<ProgramAndGain> cases)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE("program " + juce::String(c.program));
+            sendProgramChange(programParameter, c.program, numPrograms);
+            EXPECT_TRUE(playedOutputGainBecomes(c.decibels)) << playedOutputGain();
+        }
+    }
+
     bool playedOutputGainStays(double decibels)
     {
         for (int waited = 0; waited < 400; waited += 10)
@@ -245,17 +263,7 @@ TEST_F(SorvelHostPrograms, aMidiProgramChangeSentThroughTheProgramChangeParamete
 
     // Enabled, program n is the n-th file of "MIDI Programs" in natural order.
     setProgramChangesEnabled(true);
-    const struct
-    {
-        int program;
-        double decibels;
-    } cases[] = {{1, -6.0}, {2, -3.0}, {0, -9.0}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE("program " + juce::String(c.program));
-        sendProgramChange(*programParameter, c.program, names.size());
-        EXPECT_TRUE(playedOutputGainBecomes(c.decibels)) << playedOutputGain();
-    }
+    expectProgramChangesPlay(*programParameter, names.size(), {{1, -6.0}, {2, -3.0}, {0, -9.0}});
 }
 
 TEST_F(SorvelHostPrograms, aChoiceFromTheHostsProgramMenuLoadsThatHostProgramAndNoMidiProgram)
@@ -354,17 +362,7 @@ TEST_F(SorvelHostPrograms, afterAnUnechoedHostMenuChoiceProgramChangesLoadTheirM
     processOnAudioThread(); // the host's audio runs on
     processOnAudioThread();
 
-    const struct
-    {
-        int program;
-        double decibels;
-    } cases[] = {{hostB, -6.0}, {0, -9.0}, {2, -3.0}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE("program " + juce::String(c.program));
-        sendProgramChange(*programParameter, c.program, names.size());
-        EXPECT_TRUE(playedOutputGainBecomes(c.decibels)) << playedOutputGain();
-    }
+    expectProgramChangesPlay(*programParameter, names.size(), {{hostB, -6.0}, {0, -9.0}, {2, -3.0}});
 }
 
 // The host's echo of its menu choice is recognised whether or not the choice changes the
