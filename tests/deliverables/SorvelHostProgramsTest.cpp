@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #ifdef SORVEL_VST3_BUNDLE
@@ -190,6 +191,29 @@ protected:
     }
 
     /** Whether Output Gain stays at this value for a while (loads arrive asynchronously). */
+    struct ProgramSetup
+    {
+        std::optional<unsigned> parameter;
+        juce::StringArray names;
+        int hostA = -1, hostB = -1;
+    };
+
+    /** The program-change parameter and the host's program list (Host A first, Host B second),
+        with the host's audio thread running and program changes on. */
+    void startWithProgramChangesOn(ProgramSetup& setup)
+    {
+        setup.parameter = host.findProgramChange();
+        ASSERT_TRUE(setup.parameter.has_value());
+        setup.names = host.getRootProgramNames();
+        setup.hostA = setup.names.indexOf("Host A");
+        setup.hostB = setup.names.indexOf("Host B");
+        ASSERT_EQ(setup.hostA, 0) << setup.names.joinIntoString(", ");
+        ASSERT_EQ(setup.hostB, 1) << setup.names.joinIntoString(", ");
+        processOnAudioThread();
+        setProgramChangesEnabled(true);
+        waitUntilProgramsAreAccepted();
+    }
+
     struct ProgramAndGain
     {
         int program;
@@ -316,15 +340,9 @@ TEST_F(SorvelHostPrograms, aPresetLoadedUnderTheHostsStateLockWithNoViewReturnsA
 // program change of the same number that follows is a MIDI program change.
 TEST_F(SorvelHostPrograms, aProgramChangeAfterAStateNamingThatHostProgramLoadsItsMidiProgram)
 {
-    const auto programParameter = host.findProgramChange();
-    ASSERT_TRUE(programParameter.has_value());
-    const auto names = host.getRootProgramNames();
-    const int hostA = names.indexOf("Host A"), hostB = names.indexOf("Host B");
-    ASSERT_EQ(hostA, 0) << names.joinIntoString(", ");
-    ASSERT_EQ(hostB, 1) << names.joinIntoString(", ");
-    processOnAudioThread();
-    setProgramChangesEnabled(true);
-    waitUntilProgramsAreAccepted();
+    ProgramSetup setup;
+    ASSERT_NO_FATAL_FAILURE(startWithProgramChangesOn(setup));
+    const auto& [programParameter, names, hostA, hostB] = setup;
 
     chooseFromHostMenu(*programParameter, hostB, names.size(), true);
     ASSERT_TRUE(playedOutputGainBecomes(6.0)) << playedOutputGain();
@@ -369,15 +387,9 @@ TEST_F(SorvelHostPrograms, afterAnUnechoedHostMenuChoiceProgramChangesLoadTheirM
 // controller's value, so a host program chosen after a program change stays what plays.
 TEST_F(SorvelHostPrograms, aHostProgramChosenAfterAProgramChangeLoadsAndStays)
 {
-    const auto programParameter = host.findProgramChange();
-    ASSERT_TRUE(programParameter.has_value());
-    const auto names = host.getRootProgramNames();
-    const int hostA = names.indexOf("Host A"), hostB = names.indexOf("Host B");
-    ASSERT_EQ(hostA, 0) << names.joinIntoString(", ");
-    ASSERT_EQ(hostB, 1) << names.joinIntoString(", ");
-    processOnAudioThread();
-    setProgramChangesEnabled(true);
-    waitUntilProgramsAreAccepted();
+    ProgramSetup setup;
+    ASSERT_NO_FATAL_FAILURE(startWithProgramChangesOn(setup));
+    const auto& [programParameter, names, hostA, hostB] = setup;
 
     // As in Ardour: host program B, a program change (Ardour gives the controller program 0 too),
     // then host program 0 from the menu, echoed.
