@@ -192,6 +192,12 @@ function(quorin_juce_client_vst3_program_change_edits)
         hostProgramChoice.store (packHostProgramChoice (getProgramForValue (value), blocksStarted.load()));
     }
 
+    // Quorin: the value of a change still waiting in the cache, without making one.
+    void updateWaitingParameterValue (Steinberg::int32 paramIndex, float value)
+    {
+        cachedParamValues.setWithoutNotifying (paramIndex, value);
+    }
+
     // Quorin: set when the controller has announced the start values; the next block's output
     // parameter changes carry them (as they are then: a host may have set some meanwhile).
     std::atomic<bool> startValuesToAnnounce { false };
@@ -245,17 +251,6 @@ function(quorin_juce_client_vst3_program_change_edits)
 
         if (auto* changes = data.outputParameterChanges)
         {
-]=])
-
-    # A value waiting in JUCE's cache may have changed since on the host's UI thread, which
-    # reports at once without the cache: the block carries what the parameter holds now.
-    quorin_juce_client_edit(${wrapper}
-[=[
-                                                                queue->addPoint (0, value, pointIndex);
-]=]
-[=[
-                                                                auto* param = comPluginInstance->getParamForVSTParamID (paramID);
-                                                                queue->addPoint (0, param != nullptr ? param->getValue() : value, pointIndex);
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -964,6 +959,10 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
             // NB: Cubase has problems if performEdit is called without setParamNormalized
             EditController::setParamNormalized (vstParamId, newValue);
             performEdit (vstParamId, newValue);
+
+            // Quorin: a value of this parameter still waiting to go out with the next block (a
+            // change made off this thread) goes out as it is now, not as it was.
+            audioProcessor->updateWaitingParameterValue (parameterIndex, (float) newValue);
         }
         else
         {

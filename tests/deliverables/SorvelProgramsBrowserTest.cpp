@@ -5,6 +5,7 @@
 #include "tests/deliverables/SorvelUserBank.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/PresetFiles.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowManager.h"
 
 #include <chrono>
@@ -43,6 +44,15 @@ protected:
         ASSERT_TRUE(window->isOpen());
         HeadlessHost::pump(500);
         ASSERT_TRUE(input.screenPosition(window->getViewWindow(), origin.x, origin.y));
+        // A loaded machine maps and paints the window later: clicks wait for the editor's picture.
+        const auto bound = 5000.0 * quorin::test::timeScale;
+        for (double waited = 0;
+             waited < bound && quorin::test::pixelsOtherThan(onScreen(), onScreen().getPixelAt(0, 0)) == 0;
+             waited += 100)
+        {
+            HeadlessHost::pump(100);
+            ASSERT_TRUE(input.screenPosition(window->getViewWindow(), origin.x, origin.y));
+        }
     }
 
     void TearDown() override
@@ -61,13 +71,16 @@ protected:
         HeadlessHost::pump(250);
     }
 
-    void shot(const juce::String& name)
+    /** The editor and a margin around it, as the screen shows them. */
+    juce::Image onScreen() const
     {
         const auto screen = HostEditorWindow::capture(input.rootWindow());
         const auto area =
             juce::Rectangle<int>(origin.x - 20, origin.y - 20, 940, 490).getIntersection(screen.getBounds());
-        quorin::test::writePng(screen.getClippedImage(area), "programs-browser-" + name);
+        return screen.getClippedImage(area);
     }
+
+    void shot(const juce::String& name) { quorin::test::writePng(onScreen(), "programs-browser-" + name); }
 
     /** Output Gain in decibels as the plug-in's state holds it. */
     double outputGain() const
