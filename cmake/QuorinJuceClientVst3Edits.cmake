@@ -240,6 +240,62 @@ function(quorin_juce_client_vst3_program_change_edits)
     }
 ]=])
 
+    # The values of the processor's own changes that went out last, per parameter: a host that
+    # hands them back to the controller after the parameter has moved on must not set it back.
+    quorin_juce_client_edit(${wrapper}
+[=[
+        cachedParamValues.ifSet ([&] (Steinberg::int32 index, float value)
+        {
+            callback (cachedParamValues.getParamID (index), value);
+        });
+    }
+]=]
+[=[
+        cachedParamValues.ifSet ([&] (Steinberg::int32 index, float value)
+        {
+            if (isPositiveAndBelow (index, numLastOutputValues))
+                lastOutputValues[(size_t) index] = value;
+
+            callback (cachedParamValues.getParamID (index), value);
+        });
+    }
+
+    // Quorin: drops the changes waiting to go out; they are not sent.
+    void forgetChangedParameters()
+    {
+        cachedParamValues.ifSet ([] (Steinberg::int32, float) {});
+    }
+
+    // Quorin: whether a value a host hands back is one the processor sent out and has changed
+    // since (hosts hand output changes on to the controller, a while later).
+    bool isOlderOwnValue (Vst::ParamID paramID, double value) const
+    {
+        const auto index = vstParamIDs.indexOf (paramID);
+        auto* param = getParamForVSTParamID (paramID);
+        return param != nullptr && isPositiveAndBelow (index, numLastOutputValues)
+            && lastOutputValues[(size_t) index].load() == (float) value && param->getValue() != (float) value;
+    }
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        cachedParamValues = CachedParamValues { { vstParamIDs.begin(), vstParamIDs.end() } };
+    }
+]=]
+[=[
+        cachedParamValues = CachedParamValues { { vstParamIDs.begin(), vstParamIDs.end() } };
+
+        numLastOutputValues = vstParamIDs.size();
+        lastOutputValues = std::make_unique<std::atomic<float>[]> ((size_t) numLastOutputValues);
+
+        for (int i = 0; i < numLastOutputValues; ++i)
+            lastOutputValues[(size_t) i] = std::numeric_limits<float>::quiet_NaN();
+    }
+
+    std::unique_ptr<std::atomic<float>[]> lastOutputValues;
+    int numLastOutputValues = 0;
+]=])
+
     quorin_juce_client_edit(${wrapper}
 [=[
         if (auto* changes = data.outputParameterChanges)
@@ -382,6 +438,13 @@ function(quorin_juce_client_vst3_program_change_edits)
     // the process data. The controller's own updates call the base class and choose nothing.
     tresult PLUGIN_API setParamNormalized (Vst::ParamID tag, Vst::ParamValue value) override
     {
+        // Quorin: an older value of the processor's own, handed back after the parameter moved
+        // on (a second program change while the host passes on the first one's values), would
+        // set the parameter back: the controller takes the value it holds now.
+        if (audioProcessor != nullptr && tag != audioProcessor->getProgramParamID() && audioProcessor->isOlderOwnValue (tag, value))
+            if (auto* param = audioProcessor->getParamForVSTParamID (tag))
+                value = param->getValue();
+
         const auto result = EditController::setParamNormalized (tag, value);
 
         if (result == kResultTrue && audioProcessor != nullptr && tag == audioProcessor->getProgramParamID())
@@ -538,7 +601,7 @@ function(quorin_juce_client_vst3_set_state_flag_edits)
         const ScopeGuard forgetOwnChanges { [this]
         {
             comPluginInstance->startValuesToAnnounce = false;
-            comPluginInstance->forAllChangedParameters ([] (Vst::ParamID, float) {});
+            comPluginInstance->forgetChangedParameters();
 
             if (juceVST3EditController != nullptr)
                 juceVST3EditController->forgetHostReports();

@@ -69,7 +69,7 @@ set(QUORIN_SCREEN_TESTS
     FlatFixture.OnlyTheThumbUnderThePointerBrightensAndGrows FlatFixture.TheSingleThumbBrightensUnderThePointer
     PresetBrowserTest.TheRenameFieldFillsItsCellSoTypedTextShowsAndOutlivesARefresh
     # Suites that drive windows with the X server's own pointer and keyboard.
-    *OnScreen.* *SorvelTextFields.*
+    *OnScreen.* *SorvelTextFields.* SorvelProgramsBrowser.*
     # A menu open in a picture closes when another test's window takes the focus.
     OrlamoReadabilityPng.*)
 

@@ -89,6 +89,12 @@ void PluginProcessor::setUpPresetManagers()
 
     if (wrapperType == wrapperType_AAX)
         applyDefaultPresetAsDefaults();
+
+    // What the instance set while it was made is where it starts: hosts read that (the VST3
+    // wrapper also tells those that show the declared defaults). No report of it may run on the
+    // message thread while the wrapper is still registering its listeners.
+    for (int index = 0; index < numHostReportFlags; ++index)
+        hostReportPending[(size_t)index].store(false);
 }
 
 // The AAX host takes its parameter defaults from the processor, so they follow the user's

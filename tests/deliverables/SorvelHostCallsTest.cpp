@@ -137,10 +137,17 @@ protected:
         return differing;
     }
 
-    /** The host's controls show what the processor plays, every parameter. */
+    /** The host's controls show what the processor plays, every parameter, once the blocks that
+        carry the last changes have been played (a load's later values may follow its first). */
     void expectShowsWhatPlays(const char* when)
     {
-        const auto differing = shownDifferently(shownValues());
+        const auto bound = (int)(2000 * quorin::test::timeScale);
+        auto differing = shownDifferently(shownValues());
+        for (int waited = 0; waited < bound && !differing.isEmpty(); waited += 20)
+        {
+            play(20);
+            differing = shownDifferently(shownValues());
+        }
         EXPECT_TRUE(differing.isEmpty()) << when << ":\n" << differing.joinIntoString("\n");
     }
 
