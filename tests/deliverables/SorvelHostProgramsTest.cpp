@@ -290,6 +290,31 @@ TEST_F(SorvelHostPrograms, aMidiProgramChangeSentThroughTheProgramChangeParamete
     expectProgramChangesPlay(*programParameter, names.size(), {{1, -6.0}, {2, -3.0}, {0, -9.0}});
 }
 
+// Hosts hand the processor's output parameter changes back to the controller a while later, and
+// JUCE's controller sets the processor from it while the transport stands. A value handed back
+// after a second program change moved the parameter on sets nothing back; a value of the host's
+// own still sets it.
+TEST_F(SorvelHostPrograms, aValueTheProcessorSentOutAndChangedSinceSetsNothingBack)
+{
+    ProgramSetup setup;
+    ASSERT_NO_FATAL_FAILURE(startWithProgramChangesOn(setup));
+    const auto& [programParameter, names, hostA, hostB] = setup;
+
+    sendProgramChange(*programParameter, 1, names.size());
+    ASSERT_TRUE(playedOutputGainBecomes(-6.0)) << playedOutputGain();
+    processOnAudioThread(); // the block that sends the program's values out
+    sendProgramChange(*programParameter, 2, names.size());
+    ASSERT_TRUE(playedOutputGainBecomes(-3.0)) << playedOutputGain();
+    // The controller holds the second program's values (as after a host re-read them) when the
+    // first one's value comes back.
+    ASSERT_TRUE(host.setControllerComponentState(host.getComponentState()));
+
+    ASSERT_TRUE(host.setParamNormalized(outputGain, outputGainNormalised(-6.0)));
+    EXPECT_TRUE(playedOutputGainStays(-3.0)) << playedOutputGain();
+    ASSERT_TRUE(host.setParamNormalized(outputGain, outputGainNormalised(-4.0)));
+    EXPECT_TRUE(playedOutputGainBecomes(-4.0)) << playedOutputGain();
+}
+
 TEST_F(SorvelHostPrograms, aChoiceFromTheHostsProgramMenuLoadsThatHostProgramAndNoMidiProgram)
 {
     const auto programParameter = host.findProgramChange();
