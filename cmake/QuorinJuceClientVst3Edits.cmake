@@ -192,10 +192,14 @@ function(quorin_juce_client_vst3_program_change_edits)
         hostProgramChoice.store (packHostProgramChoice (getProgramForValue (value), blocksStarted.load()));
     }
 
-    // Quorin: the value of a change still waiting in the cache, without making one.
-    void updateWaitingParameterValue (Steinberg::int32 paramIndex, float value)
+    // Quorin: a change the host heard at once (performEdit): a value of it still waiting in the
+    // cache goes out as it is now, and the one sent out before is no longer taken for an echo.
+    void noteReportedToHost (Steinberg::int32 paramIndex, float value)
     {
         cachedParamValues.setWithoutNotifying (paramIndex, value);
+
+        if (isPositiveAndBelow (paramIndex, numLastOutputValues))
+            lastOutputValues[(size_t) paramIndex] = std::numeric_limits<float>::quiet_NaN();
     }
 
     // Quorin: set when the controller has announced the start values; the next block's output
@@ -267,13 +271,24 @@ function(quorin_juce_client_vst3_program_change_edits)
     }
 
     // Quorin: whether a value a host hands back is one the processor sent out and has changed
-    // since (hosts hand output changes on to the controller, a while later).
-    bool isOlderOwnValue (Vst::ParamID paramID, double value) const
+    // since (hosts hand output changes on to the controller, a while later). A value of the host's
+    // own, another one, means the host has moved on: the one sent out is no longer taken for an
+    // echo from then on.
+    bool isOlderOwnValue (Vst::ParamID paramID, double value)
     {
         const auto index = vstParamIDs.indexOf (paramID);
         auto* param = getParamForVSTParamID (paramID);
-        return param != nullptr && isPositiveAndBelow (index, numLastOutputValues)
-            && lastOutputValues[(size_t) index].load() == (float) value && param->getValue() != (float) value;
+
+        if (param == nullptr || ! isPositiveAndBelow (index, numLastOutputValues))
+            return false;
+
+        if (lastOutputValues[(size_t) index].load() != (float) value)
+        {
+            lastOutputValues[(size_t) index] = std::numeric_limits<float>::quiet_NaN();
+            return false;
+        }
+
+        return param->getValue() != (float) value;
     }
 ]=])
 
@@ -1025,7 +1040,7 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
 
             // Quorin: a value of this parameter still waiting to go out with the next block (a
             // change made off this thread) goes out as it is now, not as it was.
-            audioProcessor->updateWaitingParameterValue (parameterIndex, (float) newValue);
+            audioProcessor->noteReportedToHost (parameterIndex, (float) newValue);
         }
         else
         {

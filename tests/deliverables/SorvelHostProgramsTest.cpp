@@ -292,8 +292,8 @@ TEST_F(SorvelHostPrograms, aMidiProgramChangeSentThroughTheProgramChangeParamete
 
 // Hosts hand the processor's output parameter changes back to the controller a while later, and
 // JUCE's controller sets the processor from it while the transport stands. A value handed back
-// after a second program change moved the parameter on sets nothing back; a value of the host's
-// own still sets it.
+// after a second program change moved the parameter on sets nothing back; the host's own values
+// still set it, the one sent out before included once the host has moved on.
 TEST_F(SorvelHostPrograms, aValueTheProcessorSentOutAndChangedSinceSetsNothingBack)
 {
     ProgramSetup setup;
@@ -313,6 +313,9 @@ TEST_F(SorvelHostPrograms, aValueTheProcessorSentOutAndChangedSinceSetsNothingBa
     EXPECT_TRUE(playedOutputGainStays(-3.0)) << playedOutputGain();
     ASSERT_TRUE(host.setParamNormalized(outputGain, outputGainNormalised(-4.0)));
     EXPECT_TRUE(playedOutputGainBecomes(-4.0)) << playedOutputGain();
+    // Once the host has moved on, the value sent out before is the host's own again.
+    ASSERT_TRUE(host.setParamNormalized(outputGain, outputGainNormalised(-6.0)));
+    EXPECT_TRUE(playedOutputGainBecomes(-6.0)) << playedOutputGain();
 }
 
 TEST_F(SorvelHostPrograms, aChoiceFromTheHostsProgramMenuLoadsThatHostProgramAndNoMidiProgram)
