@@ -270,25 +270,32 @@ function(quorin_juce_client_vst3_program_change_edits)
         cachedParamValues.ifSet ([] (Steinberg::int32, float) {});
     }
 
-    // Quorin: whether a value a host hands back is one the processor sent out and has changed
-    // since (hosts hand output changes on to the controller, a while later). A value of the host's
-    // own, another one, means the host has moved on: the one sent out is no longer taken for an
-    // echo from then on.
-    bool isOlderOwnValue (Vst::ParamID paramID, double value)
+    // Quorin: the value the controller takes from a host. One that the processor sent out and
+    // has changed since comes back late (hosts hand output changes on to the controller a while
+    // later): the controller takes the current value, which goes out again so that the host's
+    // control shows it. A value of the host's own, another one, means the host has moved on: the
+    // one sent out is no longer taken for an echo from then on.
+    double valueFromHost (Vst::ParamID paramID, double value)
     {
         const auto index = vstParamIDs.indexOf (paramID);
         auto* param = getParamForVSTParamID (paramID);
 
         if (param == nullptr || ! isPositiveAndBelow (index, numLastOutputValues))
-            return false;
+            return value;
 
         if (lastOutputValues[(size_t) index].load() != (float) value)
         {
             lastOutputValues[(size_t) index] = std::numeric_limits<float>::quiet_NaN();
-            return false;
+            return value;
         }
 
-        return param->getValue() != (float) value;
+        const auto current = param->getValue();
+
+        if (current == (float) value)
+            return value;
+
+        setParameterValue (index, current);
+        return current;
     }
 ]=])
 
@@ -456,9 +463,8 @@ function(quorin_juce_client_vst3_program_change_edits)
         // Quorin: an older value of the processor's own, handed back after the parameter moved
         // on (a second program change while the host passes on the first one's values), would
         // set the parameter back: the controller takes the value it holds now.
-        if (audioProcessor != nullptr && tag != audioProcessor->getProgramParamID() && audioProcessor->isOlderOwnValue (tag, value))
-            if (auto* param = audioProcessor->getParamForVSTParamID (tag))
-                value = param->getValue();
+        if (audioProcessor != nullptr && tag != audioProcessor->getProgramParamID())
+            value = audioProcessor->valueFromHost (tag, value);
 
         const auto result = EditController::setParamNormalized (tag, value);
 
