@@ -372,11 +372,12 @@ TEST_F(UpdateCheckTest, AChangeLogShownTwoDaysAgoIsNotFetchedAgain)
     auto editor = openEditor();
     editor->updateChecker->setBaseUrl(server.getUrl(updatePath));
 
+    const auto checked = now();
     editor->versionChecked(editor->updateChecker.get(), true, now() - 3 * day);
     test::pumpMessages(600);
     EXPECT_TRUE(requests().isEmpty());
     EXPECT_EQ(settings.getValue("lastChangeLogTime", {}), shown);
-    EXPECT_GE(settings.getValue("lastVersionCheck", {}).getLargeIntValue(), now() - 1000);
+    EXPECT_GE(settings.getValue("lastVersionCheck", {}).getLargeIntValue(), checked);
 }
 
 TEST_F(UpdateCheckTest, AWeekOldChangeLogIsFetchedAndItsTimeWrittenWhenItArrives)
@@ -397,13 +398,14 @@ TEST_F(UpdateCheckTest, AWeekOldChangeLogIsFetchedAndItsTimeWrittenWhenItArrives
         auto editor = openEditor();
         editor->updateChecker->setBaseUrl(freshServer.getUrl(updatePath));
 
+        const auto asked = now();
         editor->versionChecked(editor->updateChecker.get(), true, now() - 3 * day);
         ASSERT_TRUE(test::pumpUntil([&] { return freshServer.getRequests().size() == 1; }));
         test::pumpMessages(300);
         EXPECT_EQ(freshServer.getRequests(), juce::StringArray(changeLogRequest));
         EXPECT_EQ(editor->changeLogComponent.isVisible(), c.served);
         if (c.served)
-            EXPECT_GE(settings.getValue("lastChangeLogTime", {}).getLargeIntValue(), now() - 5000);
+            EXPECT_GE(settings.getValue("lastChangeLogTime", {}).getLargeIntValue(), asked);
         else
             EXPECT_EQ(settings.getValue("lastChangeLogTime", {}), shown);
     }
