@@ -474,16 +474,26 @@ function(quorin_juce_client_vst3_program_change_edits)
             {
                 audioProcessor->noteHostProgramChoice (value);
 
-                // Quorin: on the host's UI thread the program loads within the call, with the
-                // message thread held, and every value it sets reaches the host before the call
-                // returns. A host that sends its controls' values back to the processor (Ardour
-                // does, a block or more later, longer while it saves) would otherwise send the
-                // previous program's values after the load and mix the two. Elsewhere the
-                // processor loads it on the message thread.
+                // Quorin: on the host's UI thread the call waits (bounded) while the message
+                // thread loads the program, and every value it sets reaches the host before the
+                // call returns (flushHostReports below). A host that sends its controls' values
+                // back to the processor (Ardour does, a block or more later, longer while it
+                // saves) would otherwise send the previous program's values after the load and
+                // mix the two. Elsewhere the processor loads it on the message thread later.
                 if (mayCallHost() && ! MessageManager::existsAndIsCurrentThread())
                 {
-                    const MessageManagerLock messageThreadHeld;
-                    programParameter->chooseProgram (value);
+                    auto loaded = std::make_shared<WaitableEvent>();
+                    VSTComSmartPtr<JuceVST3EditController> self (this);
+
+                    MessageManager::callAsync ([self, tag, value, loaded]
+                    {
+                        if (auto* parameter = dynamic_cast<ProgramChangeParameter*> (self->getParameterObject (tag)))
+                            parameter->chooseProgram (value);
+
+                        loaded->signal();
+                    });
+
+                    loaded->wait (2000);
                 }
                 else
                 {

@@ -22,14 +22,6 @@ struct HostEcho
 
 thread_local HostEcho hostEcho;
 
-// The message thread, or a host's thread that holds it (a host program chosen on the host's UI
-// thread loads there, so that the host hears its values within its own call).
-bool holdsMessageThread()
-{
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    return messageManager != nullptr && messageManager->currentThreadHasLockedMessageManager();
-}
-
 constexpr const char* buildDate = "Dec 19 2022";
 } // namespace
 
@@ -283,7 +275,7 @@ int PluginProcessor::getCurrentProgram()
 
 void PluginProcessor::setCurrentProgram(int index)
 {
-    if (holdsMessageThread())
+    if (juce::MessageManager::existsAndIsCurrentThread())
     {
         loadProgram(index);
         return;
@@ -620,7 +612,7 @@ void PluginProcessor::sendParamChangeToHost(Param* param, float normalisedValue,
 {
     if (source == ChangeSource::host)
         return;
-    if (holdsMessageThread())
+    if (juce::MessageManager::existsAndIsCurrentThread())
     {
         notifyHost(param, normalisedValue);
         return;
