@@ -483,12 +483,16 @@ function(quorin_juce_client_vst3_program_change_edits)
                 if (mayCallHost() && ! MessageManager::existsAndIsCurrentThread())
                 {
                     auto loaded = std::make_shared<WaitableEvent>();
-                    VSTComSmartPtr<JuceVST3EditController> self (this);
 
-                    MessageManager::callAsync ([self, tag, value, loaded]
+                    MessageManager::callAsync ([target = programChoiceTarget, tag, value, loaded]
                     {
-                        if (auto* parameter = dynamic_cast<ProgramChangeParameter*> (self->getParameterObject (tag)))
-                            parameter->chooseProgram (value);
+                        {
+                            const std::lock_guard<std::mutex> held (target->lock);
+
+                            if (target->controller != nullptr)
+                                if (auto* parameter = dynamic_cast<ProgramChangeParameter*> (target->controller->getParameterObject (tag)))
+                                    parameter->chooseProgram (value);
+                        }
 
                         loaded->signal();
                     });
@@ -803,6 +807,11 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
         // Quorin: hosts initialise the controller on their UI thread.
         hostUiThread = std::this_thread::get_id();
 
+        {
+            const std::lock_guard<std::mutex> held (programChoiceTarget->lock);
+            programChoiceTarget->controller = this;
+        }
+
         blueCatPatchwork |= isBlueCatHost (context);
 ]=])
 
@@ -869,8 +878,23 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
             fn();
     }
 
+    // Quorin: the controller as a program choice posted to the message thread finds it: none once
+    // it is torn down (the choice may outlive a host's bounded wait).
+    struct ProgramChoiceTarget
+    {
+        std::mutex lock;
+        JuceVST3EditController* controller = nullptr;
+    };
+
+    std::shared_ptr<ProgramChoiceTarget> programChoiceTarget = std::make_shared<ProgramChoiceTarget>();
+
     void stopReports()
     {
+        {
+            const std::lock_guard<std::mutex> held (programChoiceTarget->lock);
+            programChoiceTarget->controller = nullptr;
+        }
+
         if (controllerReports != nullptr)
             controllerReports->detach();
 
