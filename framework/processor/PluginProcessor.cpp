@@ -83,10 +83,9 @@ void PluginProcessor::setUpPresetManagers()
         applyDefaultPresetAsDefaults();
 
     // What the instance set while it was made is where it starts: hosts read that (the VST3
-    // wrapper also tells those that show the declared defaults). No report of it may run on the
-    // message thread while the wrapper is still registering its listeners.
-    for (int index = 0; index < numHostReportFlags; ++index)
-        hostReportPending[(size_t)index].store(false);
+    // wrapper also tells those that show the declared defaults). Reports open only now, so none
+    // runs on the message thread while the wrapper is still registering its listeners.
+    hostReportsOpen.store(true);
 }
 
 // The AAX host takes its parameter defaults from the processor, so they follow the user's
@@ -623,7 +622,7 @@ void PluginProcessor::sendParamChangeToHost(Param* param, float normalisedValue,
     // From here JUCE's report path locks, and its VST3 wrapper sends the change out with the audio
     // only, which hosts need not take as a knob move: the message thread reports the latest value.
     const int index = paramSet.indexOf(param);
-    if (juce::isPositiveAndBelow(index, numHostReportFlags))
+    if (hostReportsOpen.load() && juce::isPositiveAndBelow(index, numHostReportFlags))
     {
         hostReportPending[(size_t)index].store(true);
         triggerAsyncUpdate();

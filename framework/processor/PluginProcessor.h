@@ -278,6 +278,7 @@ private:
     std::unique_ptr<std::atomic<bool>[]> hostReportPending;
     std::unique_ptr<std::atomic<float>[]> lastReported; // NaN when none awaits its echo
     int numHostReportFlags = 0;
+    std::atomic<bool> hostReportsOpen{false}; // from the end of setUpPresetManagers
     // Widget gestures in progress per index (message thread): a report inside one adds no gesture.
     std::vector<int> openGestures;
     // Host programs chosen off the message thread, each loaded there in the order they came. Any

@@ -244,6 +244,31 @@ TEST_F(HostView, theHostsEchoOfAReportDoesNotUndoANewerChange)
     EXPECT_EQ(processor.time->getValue(), 2000.0) << "the report's value was consumed by the first";
 }
 
+// A VST3 host makes the instance on its own thread while the plug-in's message thread runs; the
+// wrapper starts listening only after the set-up. What the set-up sets is the instance's start, and
+// a report of it on the message thread would race the wrapper's registration.
+TEST(HostReportsAtCreation, openAtTheEndOfTheSetUp)
+{
+    struct LinkingAtSetUp : test::HostFacingProcessor
+    {
+        void setUpFinished() override { on->setValue(0.0, ChangeSource::link); }
+    };
+    LinkingAtSetUp processor;
+    std::thread([&] { processor.setUpPresetManagers(); }).join();
+    EXPECT_FALSE(processor.isUpdatePending());
+
+    test::HostListener host;
+    processor.addListener(&host);
+    processor.handleUpdateNowIfNeeded();
+    EXPECT_TRUE(host.changes.empty());
+    EXPECT_EQ(processor.on->getValue(), 0.0);
+
+    std::thread([&] { processor.on->setValue(1.0, ChangeSource::link); }).join();
+    processor.handleUpdateNowIfNeeded();
+    EXPECT_EQ(host.changes, (std::vector<std::pair<int, float>>{{3, 1.0f}}));
+    processor.removeListener(&host);
+}
+
 namespace
 {
 /** A product whose own switch serves as the host's bypass and, like any bypass, is left out of presets. */
