@@ -1246,3 +1246,41 @@ function(quorin_juce_client_vst3_state_size_edits)
                 return kResultFalse;
 ]=])
 endfunction()
+
+# quorin_juce_client_vst3_bus_activation_edits()
+#     An event bus may be switched while the component is active: hosts do it (Ardour switches the
+#     MIDI input off before deactivating, whenever it removes an instance), and the switch is an
+#     atomic flag the audio thread reads. Only an audio bus switched while active is still taken
+#     for a host fault, since that changes the processor's layout.
+
+function(quorin_juce_client_vst3_bus_activation_edits)
+    set(wrapper VST3/juce_VST3_Wrapper.cpp)
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        // The host is misbehaving! The plugin must be deactivated before setting new arrangements.
+        jassert (! active);
+
+        if (type == Vst::kEvent)
+        {
+]=]
+[=[
+        if (type == Vst::kEvent)
+        {
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        if (type == Vst::kAudio)
+        {
+            const auto numInputBuses  = getNumAudioBuses (true);
+]=]
+[=[
+        if (type == Vst::kAudio)
+        {
+            // The host is misbehaving! The plugin must be deactivated before setting new arrangements.
+            jassert (! active);
+
+            const auto numInputBuses  = getNumAudioBuses (true);
+]=])
+endfunction()

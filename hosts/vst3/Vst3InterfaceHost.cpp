@@ -629,7 +629,11 @@ struct Vst3InterfaceHost::Impl
     {
         closeEditor();
         if (component != nullptr && active)
+        {
+            // As Ardour does on every removal: the MIDI input goes off while still active.
+            component->activateBus(Vst::kEvent, Vst::kInput, 0, false);
             component->setActive(false);
+        }
         active = false;
         if (componentConnection != nullptr && controllerConnection != nullptr)
         {
