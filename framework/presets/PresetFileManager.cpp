@@ -627,8 +627,9 @@ juce::Result PresetFileManager::savePreset(const juce::File& file)
     if (!SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize()))
         return juce::Result::fail(TRANS("The preset would be too large to be read back: "
                                         "please shorten its description."));
-    // Whole or not at all: a disk that fills up mid-write leaves the old preset as it was.
-    const auto written = AtomicFileWriter::write(file, text);
+    // Whole or not at all: a disk that fills up mid-write leaves the old preset as it was. Only the
+    // user's own links are followed, to a file or to a new one in the user's banks.
+    const auto written = AtomicFileWriter::write(file, text, LinkFollowingRule({userFolder}));
     if (written.failed())
         return written;
 

@@ -3,12 +3,12 @@
 #include "framework/core/SafeXml.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,59 +50,26 @@ juce::Result failureWithCause(int error, const juce::String& folder, const juce:
     }
 }
 
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".")
-           : slash == 0               ? std::string("/")
-                                      : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-/** The path a write to the target lands on: every link followed to the file it leads to (which
-    need not exist yet). Paths are joined as text and never tidied, so a ".." in a link goes
-    where the system takes it. */
-bool followLinks(const std::string& target, std::string& resolved, int& error)
-{
-    resolved = target;
-    for (int hop = 0; hop < 40; ++hop)
-    {
-        struct stat info;
-        if (::lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return true;
-        std::string link(PATH_MAX, '\0');
-        const auto length = ::readlink(resolved.c_str(), link.data(), link.size());
-        if (length < 0 || (size_t)length >= link.size())
-        {
-            error = length < 0 ? errno : ENAMETOOLONG;
-            return false;
-        }
-        link.resize((size_t)length);
-        resolved = link.empty() || link[0] == '/' ? link : folderOf(resolved) + "/" + link;
-    }
-    error = ELOOP;
-    return false;
-}
-
 constexpr const char* temporarySuffix = ".part";
 constexpr size_t hexDigits = 16;
 
-/** Creates a new hidden file beside the target, never an existing one. */
-int createTemporary(const std::string& folder, const juce::String& targetName, std::string& temporary,
-                    int& error)
+/** Creates a new hidden file beside the target, never an existing one, and holds its lock. */
+int createTemporary(int folder, const juce::String& targetName, std::string& temporary, int& error)
 {
     auto& random = juce::Random::getSystemRandom();
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        const auto name = AtomicFileWriter::getTemporaryName(targetName, (juce::uint64)random.nextInt64());
-        temporary = folder + "/" + name.toStdString();
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        temporary =
+            AtomicFileWriter::getTemporaryName(targetName, (juce::uint64)random.nextInt64()).toStdString();
+        const int fd =
+            ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0)
+        {
+            // Held until the file is closed: a clean-up sees a write under way, however long it stalls.
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST)
         {
             error = errno;
             return fd;
@@ -138,9 +105,9 @@ bool writeAll(int fd, const char* data, size_t size)
 
 /** Makes the rename itself durable; the file is already in place, so a failure here is not one of
     the write. */
-void syncFolder(const std::string& folder)
+void syncFolder(int folder)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
@@ -186,10 +153,24 @@ bool AtomicFileWriter::isTemporaryName(const juce::String& name, const juce::Str
 
 int AtomicFileWriter::removeStaleTemporaryFiles(const juce::File& folder, const juce::String& targetName)
 {
-    const auto path = folder.getFullPathName().toStdString();
-    DIR* directory = ::opendir(path.c_str());
-    if (directory == nullptr)
+    const int fd = ::open(folder.getFullPathName().toRawUTF8(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return 0;
+    const int removed = removeStaleTemporaryFilesIn(fd, targetName);
+    ::close(fd);
+    return removed;
+}
+
+int AtomicFileWriter::removeStaleTemporaryFilesIn(int folder, const juce::String& targetName)
+{
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* directory = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (directory == nullptr)
+    {
+        if (listing >= 0)
+            ::close(listing);
+        return 0;
+    }
     int removed = 0;
     const auto now = std::time(nullptr);
     while (const auto* entry = ::readdir(directory))
@@ -197,42 +178,72 @@ int AtomicFileWriter::removeStaleTemporaryFiles(const juce::File& folder, const 
         const juce::String name = juce::String::fromUTF8(entry->d_name);
         if (!isTemporaryName(name, targetName))
             continue;
-        const auto file = path + "/" + entry->d_name;
         struct stat info;
-        if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
-            now - info.st_mtime < staleTemporarySeconds)
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid() || now - info.st_mtime < staleTemporarySeconds)
             continue;
-        if (::unlink(file.c_str()) == 0)
+        // A write that has stalled for an hour still holds its file's lock: only one that ended
+        // without renaming it (a crash) has let go.
+        const int fd = ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+            opened.st_ino == info.st_ino && opened.st_dev == info.st_dev &&
+            ::unlinkat(folder, entry->d_name, 0) == 0)
             ++removed;
+        ::close(fd);
     }
     ::closedir(directory);
     return removed;
 }
 
-juce::Result AtomicFileWriter::write(const juce::File& target, const void* data, size_t size)
+juce::Result AtomicFileWriter::write(const juce::File& target, const void* data, size_t size,
+                                     const LinkFollowingRule& links)
 {
     if (target.getFullPathName().isEmpty())
         return juce::Result::fail(TRANS("No file to write"));
-    std::string path;
-    int error = 0;
-    if (!followLinks(target.getFullPathName().toStdString(), path, error))
-        return failureWithCause(error, target.getFullPathName(),
+    const auto resolution = links.resolve(target.getFullPathName().toStdString());
+    if (resolution.refusal.isNotEmpty())
+        return juce::Result::fail(resolution.refusal);
+    if (!resolution.ok())
+        return failureWithCause(resolution.error, juce::String::fromUTF8(resolution.errorFolder.c_str()),
                                 TRANS("The link cannot be followed:") + " " + target.getFullPathName());
+    const auto& path = resolution.path;
     const auto shownPath = juce::String::fromUTF8(path.c_str());
-    struct stat old;
-    const bool replacing = ::stat(path.c_str(), &old) == 0;
-    if (replacing && S_ISDIR(old.st_mode))
+    const auto folderPath = LinkFollowingRule::folderOf(path);
+    const auto shownFolder = juce::String::fromUTF8(folderPath.c_str());
+    const auto name = LinkFollowingRule::nameOf(path);
+    const auto targetName = juce::String::fromUTF8(name.c_str());
+    if (name.empty() || name == "." || name == "..")
         return juce::Result::fail(TRANS("A folder is in the way:") + " " + shownPath);
-    const auto folder = folderOf(path);
-    const auto shownFolder = juce::String::fromUTF8(folder.c_str());
-    const auto targetName = juce::String::fromUTF8(nameOf(path).c_str());
     if ((size_t)targetName.getNumBytesAsUTF8() > maxFileNameBytes)
         return failure(TRANS("The name is too long for the file system"), ENAMETOOLONG);
 
+    // The folder as the system resolves it, once: the temporary file, the clean-up and the rename
+    // all work in the one folder the file is written in, whatever its path says as text.
+    const int folder = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return failureWithCause(errno, shownFolder, TRANS("A file cannot be created in") + " " + shownFolder);
+    const auto result = writeIn(folder, name, shownPath, shownFolder, data, size);
+    ::close(folder);
+    return result;
+}
+
+juce::Result AtomicFileWriter::writeIn(int folder, const std::string& name, const juce::String& shownPath,
+                                       const juce::String& shownFolder, const void* data, size_t size)
+{
+    struct stat old;
+    const bool replacing = ::fstatat(folder, name.c_str(), &old, 0) == 0;
+    if (replacing && S_ISDIR(old.st_mode))
+        return juce::Result::fail(TRANS("A folder is in the way:") + " " + shownPath);
+    const auto targetName = juce::String::fromUTF8(name.c_str());
+
     // What an interrupted write left here goes first: on a nearly full disk it is room.
-    removeStaleTemporaryFiles(juce::File(shownFolder), targetName);
+    removeStaleTemporaryFilesIn(folder, targetName);
 
     std::string temporary;
+    int error = 0;
     int fd = createTemporary(folder, targetName, temporary, error);
     if (fd < 0)
         return failureWithCause(error, shownFolder, TRANS("A file cannot be created in") + " " + shownFolder);
@@ -241,8 +252,21 @@ juce::Result AtomicFileWriter::write(const juce::File& target, const void* data,
     {
         if (fd >= 0)
             ::close(fd);
-        ::unlink(temporary.c_str());
+        ::unlinkat(folder, temporary.c_str(), 0);
         return failureWithCause(errorNumber, shownFolder, what);
+    };
+    // The system says only that a name is missing: the folder still being there tells that it was
+    // the file being written, removed by another program (a clean-up that does not look for locks).
+    const auto vanished = [&]() -> juce::Result
+    {
+        if (fd >= 0)
+            ::close(fd);
+        struct stat folderInfo;
+        if (::fstat(folder, &folderInfo) == 0 && folderInfo.st_nlink == 0)
+            return failure(TRANS("The folder does not exist:") + " " + shownFolder, ENOENT);
+        return juce::Result::fail(TRANS("Not saved: another program removed the file being written before "
+                                        "it could replace") +
+                                  " " + shownPath);
     };
 
     // A replaced file keeps who may read it and, where the user may give it, its group; a new one
@@ -264,6 +288,8 @@ juce::Result AtomicFileWriter::write(const juce::File& target, const void* data,
     struct stat written;
     if (::fstat(fd, &written) != 0)
         return fail(TRANS("The file cannot be written:") + " " + shownPath, errno);
+    if (written.st_nlink == 0)
+        return vanished();
     if ((size_t)written.st_size != size)
         return fail(TRANS("The file was cut short:") + " " + shownPath, EIO);
     const int closed = ::close(fd);
@@ -271,22 +297,32 @@ juce::Result AtomicFileWriter::write(const juce::File& target, const void* data,
     if (closed != 0)
         return fail(TRANS("The file cannot be written:") + " " + shownPath, errno);
     // rename replaces the target in one step; no copy is ever made in its place.
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return fail(TRANS("The file cannot be replaced:") + " " + shownPath, errno);
+    if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0)
+    {
+        const int renameError = errno;
+        struct stat temporaryInfo;
+        if (renameError == ENOENT &&
+            ::fstatat(folder, temporary.c_str(), &temporaryInfo, AT_SYMLINK_NOFOLLOW) != 0)
+            return vanished();
+        return fail(TRANS("The file cannot be replaced:") + " " + shownPath, renameError);
+    }
     syncFolder(folder);
     return juce::Result::ok();
 }
 
-juce::Result AtomicFileWriter::write(const juce::File& target, const juce::MemoryBlock& data)
+juce::Result AtomicFileWriter::write(const juce::File& target, const juce::MemoryBlock& data,
+                                     const LinkFollowingRule& links)
 {
-    return write(target, data.getData(), data.getSize());
+    return write(target, data.getData(), data.getSize(), links);
 }
 
 juce::Result AtomicFileWriter::writeXml(const juce::File& target, const juce::XmlElement& xml,
-                                        const juce::XmlElement::TextFormat& format)
+                                        const juce::XmlElement::TextFormat& format,
+                                        const LinkFollowingRule& links)
 {
-    return write(target, SafeXml::write(xml, format));
+    return write(target, SafeXml::write(xml, format), links);
 }
+
 juce::String AtomicFileWriter::cutToBytes(const juce::String& text, size_t maxBytes)
 {
     auto end = text.getCharPointer();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "framework/services/LinkFollowingRule.h"
+
 #include <juce_core/juce_core.h>
+
+#include <string>
 
 namespace quorin
 {
@@ -12,23 +16,31 @@ namespace quorin
     a file that group.
 
     A target that is a link (a preset shared from another folder, a settings file kept with the
-    user's dotfiles) is written through: the file the links lead to is replaced, beside itself, and
-    the links stay. A failure's message says what failed (the folder cannot be written to, the disk
-    is full, the name is too long) for the user to read.
+    user's dotfiles) is written through where the rule given allows it (LinkFollowingRule: the links
+    are the user's own and lead to a regular file, or to no file yet inside the folders for new
+    files): the file the links lead to is replaced, beside itself, and the links stay. Where the
+    rule does not allow it, nothing is written and the message says which link was not followed.
+    A failure's message says what failed (the folder cannot be written to, the disk is full, the
+    name is too long) for the user to read.
 
     Temporary files are named "." + the target's name + "." + 16 hex digits + ".part", the target's
     name shortened before its extension where the whole would pass the file system's 255 bytes. A
     write first removes such files left in the folder for an hour or more by a write that never
-    ended (a crash): only files of that pattern for the target's extension, owned by the user. */
+    ended (a crash): only files of that pattern for the target's extension, owned by the user, in
+    the folder the file is written in as the system resolves it, and none that a write still holds
+    (a write holds an advisory lock, flock, on its temporary file until it is closed). */
 class AtomicFileWriter
 {
 public:
-    static juce::Result write(const juce::File& target, const void* data, size_t size);
-    static juce::Result write(const juce::File& target, const juce::MemoryBlock& data);
+    static juce::Result write(const juce::File& target, const void* data, size_t size,
+                              const LinkFollowingRule& links = LinkFollowingRule());
+    static juce::Result write(const juce::File& target, const juce::MemoryBlock& data,
+                              const LinkFollowingRule& links = LinkFollowingRule());
     /** The XML as SafeXml::write puts it with that format (JUCE's file form, text outside ASCII as
         UTF-8). */
     static juce::Result writeXml(const juce::File& target, const juce::XmlElement& xml,
-                                 const juce::XmlElement::TextFormat& format = {});
+                                 const juce::XmlElement::TextFormat& format = {},
+                                 const LinkFollowingRule& links = LinkFollowingRule());
 
     /** The longest file name, in UTF-8 bytes, that file systems take. */
     static constexpr size_t maxFileNameBytes = 255;
@@ -45,5 +57,10 @@ public:
     /** Removes the stale temporary files of the pattern for targetName from the folder; returns
         how many went. */
     static int removeStaleTemporaryFiles(const juce::File& folder, const juce::String& targetName);
+
+private:
+    static int removeStaleTemporaryFilesIn(int folder, const juce::String& targetName);
+    static juce::Result writeIn(int folder, const std::string& name, const juce::String& shownPath,
+                                const juce::String& shownFolder, const void* data, size_t size);
 };
 } // namespace quorin

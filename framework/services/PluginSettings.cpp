@@ -1,5 +1,6 @@
 #include "framework/services/PluginSettings.h"
 #include "framework/services/AtomicFileWriter.h"
+#include "framework/services/LinkFollowingRule.h"
 #include "framework/services/PlatformFolders.h"
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <array>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace quorin
 {
@@ -51,9 +53,10 @@ struct SettingsFileMutexHolder
     juce::SharedResourcePointer<SettingsFileMutex> fileMutex;
 };
 
-/** The lock between processes: an exclusive flock on a file beside the settings file, so it lives
-    in the user's own folder and only the user's own instances share it. Held from before the file
-    is read again until its replacement is in place. */
+/** The lock between processes: an exclusive flock on a file beside the file a save replaces (the
+    one the settings file's links lead to), so every folder whose settings file leads there takes
+    the same turn, and only the user's own instances share it. Held from before the file is read
+    again until its replacement is in place. */
 class SettingsFolderLock
 {
 public:
@@ -65,9 +68,9 @@ public:
 
     /** False when the lock could not be taken within the time (or its file not be opened): the
         caller then writes nothing. */
-    bool enter(const juce::File& lockFile, int timeoutMilliseconds)
+    bool enter(const std::string& lockFile, int timeoutMilliseconds)
     {
-        fd = ::open(lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
             return false;
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMilliseconds;
@@ -175,9 +178,13 @@ public:
         if (options.doNotSave || file == juce::File() || file.isDirectory() ||
             !file.getParentDirectory().createDirectory())
             return false;
+        // Links are followed only where the user made them, to a file or to a new one in this folder.
+        const LinkFollowingRule links({file.getParentDirectory()});
+        const auto landing = links.resolve(file.getFullPathName().toStdString());
+        if (!landing.ok())
+            return false;
         SettingsFolderLock betweenProcesses;
-        if (!betweenProcesses.enter(file.getSiblingFile(file.getFileName() + ".lock"),
-                                    lockTimeoutMilliseconds))
+        if (!betweenProcesses.enter(landing.path + ".lock", lockTimeoutMilliseconds))
             return false;
 
         const auto onDisk = readFile();
@@ -185,7 +192,8 @@ public:
         auto merged = onDisk.value_or(savedValues);
         applyChanges(current, merged);
         current = merged;
-        const bool saved = AtomicFileWriter::writeXml(file, *createPropertiesDocument(merged)).wasOk();
+        const bool saved =
+            AtomicFileWriter::writeXml(file, *createPropertiesDocument(merged), {}, links).wasOk();
 
         if (saved)
         {

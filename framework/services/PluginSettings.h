@@ -11,7 +11,8 @@ namespace quorin
 
     Each processor holds one. Values are strings; XML values are stored as child elements of the
     file and read back as single-line XML text. A save re-reads the file under a lock shared by the
-    user's processes (a lock file beside the settings file) and writes back only the keys this
+    user's processes (a lock file beside the file a save replaces, where the settings file's links
+    lead) and writes back only the keys this
     holder changed, so instances never undo each other's changes. The file is replaced whole or not
     at all: after a failed save the old file stays and the changes are written at the next change
     or when the holder closes. */

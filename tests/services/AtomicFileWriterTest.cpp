@@ -1,8 +1,17 @@
 #include "framework/services/AtomicFileWriter.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace quorin::test
 {
@@ -89,8 +98,8 @@ TEST(AtomicFileWriter, WritesThroughLinksToTheFileTheyLeadTo)
     ASSERT_TRUE(AtomicFileWriter::write(chained, "second", 6).wasOk());
     EXPECT_TRUE(isLink(chained) && isLink(relative));
     EXPECT_EQ(shared.loadFileAsString(), "second");
-    // A link to a file not made yet makes it where the link leads.
-    ASSERT_TRUE(AtomicFileWriter::write(dangling, "new", 3).wasOk());
+    // A link to a file not made yet makes it where the link leads, inside the folders for new files.
+    ASSERT_TRUE(AtomicFileWriter::write(dangling, "new", 3, LinkFollowingRule({folder})).wasOk());
     EXPECT_TRUE(isLink(dangling));
     EXPECT_EQ(folder.getChildFile("shared/New.bvpreset").loadFileAsString(), "new");
     // Nothing else is left beside the links or their files.
@@ -192,5 +201,102 @@ TEST(AtomicFileWriter, AWriteRemovesItsPatternsStaleTemporaryFilesOnly)
     for (const auto& file : kept)
         EXPECT_TRUE(file.existsAsFile()) << file.getFileName();
     EXPECT_TRUE(folder.getChildFile(".Dir.bvpreset.1a.part").isDirectory());
+}
+
+namespace
+{
+juce::File makeStaleTemporary(const juce::File& folder, const juce::String& name)
+{
+    const auto file = folder.getChildFile(name);
+    EXPECT_TRUE(juce::FileOutputStream(file).writeText("left", false, false, nullptr));
+    EXPECT_TRUE(file.setLastModificationTime(juce::Time::getCurrentTime() - juce::RelativeTime::hours(2)));
+    return file;
+}
+} // namespace
+
+// A link whose ".." comes after a folder link: the system takes the ".." in the folder the link
+// leads to, while a path tidied as text drops both. The clean-up looks where the file is written.
+TEST(AtomicFileWriter, TheCleanUpLooksOnlyInTheFolderTheFileIsWrittenIn)
+{
+    const auto folder = freshAtomicFolder("atomic-dotdot");
+    const auto real = folder.getChildFile("real");
+    ASSERT_TRUE(real.getChildFile("sub").createDirectory() && folder.getChildFile("bank").createDirectory());
+    ASSERT_EQ(::symlink("real/sub", folder.getChildFile("a").getFullPathName().toRawUTF8()), 0);
+    const auto link = folder.getChildFile("bank/Lead.bvpreset");
+    ASSERT_EQ(::symlink("../a/../Lead.bvpreset", link.getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE(real.getChildFile("Lead.bvpreset").replaceWithText("old"));
+    const auto written = makeStaleTemporary(real, ".Lead.bvpreset.00000000000000a1.part");
+    const auto elsewhere = makeStaleTemporary(folder, ".Lead.bvpreset.00000000000000b2.part");
+
+    ASSERT_TRUE(AtomicFileWriter::write(link, "new", 3).wasOk());
+    EXPECT_EQ(real.getChildFile("Lead.bvpreset").loadFileAsString(), "new");
+    EXPECT_FALSE(folder.getChildFile("Lead.bvpreset").exists());
+    EXPECT_FALSE(written.exists()) << "left in the folder written";
+    EXPECT_TRUE(elsewhere.existsAsFile()) << "in a folder the write never used";
+}
+
+// A save stalled for more than an hour still holds its temporary file's advisory lock: another
+// write's clean-up leaves that file alone, and removes it once no one holds it.
+TEST(AtomicFileWriter, ATemporaryFileAWriteStillHoldsIsKeptHoweverOld)
+{
+    const auto folder = freshAtomicFolder("atomic-held");
+    const auto stalled = makeStaleTemporary(folder, ".Lead.bvpreset.00000000000000c3.part");
+    const int held = ::open(stalled.getFullPathName().toRawUTF8(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_TRUE(AtomicFileWriter::write(folder.getChildFile("Pad.bvpreset"), "x", 1).wasOk());
+    EXPECT_TRUE(stalled.existsAsFile());
+    ::close(held);
+    ASSERT_TRUE(AtomicFileWriter::write(folder.getChildFile("Pad.bvpreset"), "y", 1).wasOk());
+    EXPECT_FALSE(stalled.exists());
+}
+
+// Another program (a clean-up that ignores locks) removes the temporary file while the write is
+// under way: the save fails saying so, not that the folder is missing. The removal races the write,
+// so the test tries until one removal comes first.
+TEST(AtomicFileWriter, AWriteWhoseTemporaryFileIsRemovedSaysSo)
+{
+    const auto folder = freshAtomicFolder("atomic-vanished");
+    const auto target = folder.getChildFile("Big.bvpreset");
+    const std::vector<char> data(32 << 20, 'x');
+    std::atomic<int> removals{0};
+    for (int attempt = 0; attempt < 20 && removals == 0; ++attempt)
+    {
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, folder.getFullPathName().toRawUTF8(), IN_CREATE), 0);
+        std::atomic<bool> done{false};
+        std::thread remover(
+            [&]
+            {
+                alignas(inotify_event) char events[4096];
+                while (!done && removals == 0)
+                {
+                    pollfd ready{watch, POLLIN, 0};
+                    if (::poll(&ready, 1, 10) <= 0)
+                        continue;
+                    const auto length = ::read(watch, events, sizeof(events));
+                    for (ssize_t at = 0; at < length;)
+                    {
+                        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                        if (event->len > 0 && juce::String(event->name).endsWith(".part") &&
+                            ::unlink(folder.getChildFile(event->name).getFullPathName().toRawUTF8()) == 0)
+                            ++removals;
+                        at += (ssize_t)(sizeof(inotify_event) + event->len);
+                    }
+                }
+            });
+        const auto result = AtomicFileWriter::write(target, data.data(), data.size());
+        done = true;
+        remover.join();
+        ::close(watch);
+        if (removals == 0)
+            continue;
+        EXPECT_TRUE(result.failed());
+        EXPECT_TRUE(result.getErrorMessage().contains("another program removed")) << result.getErrorMessage();
+        EXPECT_FALSE(target.exists());
+    }
+    EXPECT_EQ(removals, 1) << "no removal came before the write ended";
 }
 } // namespace quorin::test
