@@ -35,7 +35,7 @@ public:
             takes each ".." where it stands (after the link before it). Empty when nothing may be
             written. */
         std::string path;
-        /** Why a link is not followed, for the user to read; empty when one is followed. */
+        /** Why a link is not followed, for the user to read; empty unless one is refused. */
         juce::String refusal;
         /** A system error met on the way (a loop of links, a missing folder), with the folder it
             concerns. */
@@ -46,8 +46,6 @@ public:
     };
 
     Resolution resolve(const std::string& target) const;
-
-    uid_t getUser() const noexcept { return user; }
 
     /** The folder part and the name part of a path, as text, without tidying. */
     static std::string folderOf(const std::string& path);
