@@ -16,8 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #ifdef SORVEL_VST3_BUNDLE
 
@@ -38,11 +42,10 @@ int clearlyDifferingPixels(const juce::Image& a, const juce::Image& b)
         for (int x = 0; x < a.getWidth(); ++x)
         {
             const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
-            count += std::abs(p.getRed() - q.getRed()) + std::abs(p.getGreen() - q.getGreen()) +
-                                 std::abs(p.getBlue() - q.getBlue()) >
-                             24
-                         ? 1
-                         : 0;
+            const auto distance = std::abs(p.getRed() - q.getRed()) + std::abs(p.getGreen() - q.getGreen()) +
+                                  std::abs(p.getBlue() - q.getBlue());
+            if (distance > 24)
+                ++count;
         }
     return count;
 }
@@ -158,7 +161,7 @@ protected:
     }
 
     /** The learnt controller moves Dry/Wet in a block; true once the plug-in has reported the new
-        value to the host's component handler (not only in the block's output) and painted. */
+        value to the host's component handler, not only in the block's output. */
     bool moveDryWet(double value)
     {
         const auto editsBefore = living.getHostRequests().edits;
@@ -193,7 +196,7 @@ TEST_F(SorvelInstanceCycles, theLivingEditorPaintsAndReportsWhileInstancesComeAn
     ASSERT_GT(quorin::test::pixelsOtherThan(dry, dry.getPixelAt(0, 0)), 0) << "the editor painted";
 
     // Instances come and go as a user adds and removes them, most with their editor opened on
-    // adding (as Ardour does by default) and closed on removal, each processing a few blocks.
+    // adding (as Ardour does by default) and closed on removal, each processing a block.
     int lostAfter = -1;
     for (int cycle = 0; cycle < numCycles; ++cycle)
     {
