@@ -16,6 +16,7 @@
 #     than 8 MB, and a load on another thread never splits a gesture the host hears.
 
 set(QUORIN_JUCE_CLIENT_MODULE "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
+include(QuorinJuceClientVst3RunLoopEdits)
 
 function(quorin_juce_client_copy name out_var)
     cmake_parse_arguments(ARG "" "" "EDITS" ${ARGN})
@@ -34,6 +35,7 @@ function(quorin_juce_client_copy name out_var)
     foreach(edit IN LISTS ARG_EDITS)
         cmake_language(CALL ${edit})
     endforeach()
+    quorin_juce_client_vst3_run_loop_edits() # every copy: views sharing the host's run loop
     get_property(edited GLOBAL PROPERTY QUORIN_JUCE_CLIENT_EDITED)
 
     file(GLOB_RECURSE files RELATIVE "${QUORIN_JUCE_CLIENT_MODULE}" "${QUORIN_JUCE_CLIENT_MODULE}/*")

@@ -1,5 +1,7 @@
 #include "hosts/vst3/Vst3InterfaceHost.h"
 
+#include "hosts/vst3/SharedRunLoop.h"
+
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/gui/iplugview.h>
@@ -393,7 +395,7 @@ public:
         }
         if (std::memcmp(iid, Linux::IRunLoop::iid.toTUID(), sizeof(TUID)) == 0)
         {
-            *obj = static_cast<Linux::IRunLoop*>(this);
+            *obj = shared != nullptr ? shared->get() : static_cast<Linux::IRunLoop*>(this);
             return kResultOk;
         }
         *obj = nullptr;
@@ -459,6 +461,8 @@ public:
     }
 
     bool isEmpty() const { return handlers.empty() && timers.empty(); }
+
+    SharedRunLoop* shared = nullptr;
 
 private:
     struct Timer
@@ -969,6 +973,11 @@ bool Vst3InterfaceHost::openEditor(unsigned long parentWindow)
 void Vst3InterfaceHost::closeEditor()
 {
     impl->closeEditor();
+}
+
+void Vst3InterfaceHost::shareRunLoop(SharedRunLoop* loop)
+{
+    impl->frame.shared = loop;
 }
 
 bool Vst3InterfaceHost::usesRunLoop() const

@@ -9,6 +9,8 @@
 
 namespace quorin::host
 {
+class SharedRunLoop;
+
 /** One parameter as the plug-in's edit controller describes it. */
 struct Vst3ParameterInfo
 {
@@ -128,6 +130,9 @@ public:
     bool openEditor(unsigned long parentWindow);
     /** Removes and releases the editor, if open. */
     void closeEditor();
+    /** Editors opened from now on get this run loop, shared with other instances (the caller runs
+        it), in place of the host's own; nullptr gives the host's own again. */
+    void shareRunLoop(SharedRunLoop* loop);
     /** Whether the plug-in has file descriptors or timers in the host's run loop. */
     bool usesRunLoop() const;
     /** What the plug-in asked of the host so far (from any thread). */
