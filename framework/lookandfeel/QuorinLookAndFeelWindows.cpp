@@ -215,10 +215,10 @@ void QuorinLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectang
         g.fillRect(r);
     }
 
+    // Every item in the menu's one font: a name too wide for the menu (one in Japanese or Chinese,
+    // whose characters are wider) ends in "..." rather than being drawn smaller than its neighbours.
     auto font = getPopupMenuFont();
-    font.setHeight(
-        (float)juce::jmin((float)fitFontHeightToWidth(font, area.getWidth(), area.getHeight(), text),
-                          0.75f * (float)area.getHeight()));
+    font.setHeight(0.75f * (float)area.getHeight());
 
     auto setTextColour = [&]
     {
@@ -262,7 +262,7 @@ void QuorinLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectang
 
     r.removeFromRight(juce::jmin(3, r.getWidth()));
     g.setFont(font);
-    g.drawFittedText(text, r, juce::Justification::centredLeft, 1);
+    g.drawFittedText(text, r, juce::Justification::centredLeft, 1, 1.0f);
 
     if (shortcutKeyText.isNotEmpty())
     {

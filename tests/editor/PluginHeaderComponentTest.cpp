@@ -1,4 +1,5 @@
 #include "framework/editor/PluginHeaderComponent.h"
+#include "framework/core/SafeXml.h"
 #include "framework/editor/PluginWindowsHolder.h"
 #include "framework/editor/TipsComponent.h"
 #include "framework/presets/PresetFileManager.h"
@@ -235,6 +236,40 @@ TEST_F(HeaderTest, MenuIsBuiltFromTheListsWithoutReadingAFile)
     EXPECT_EQ(items, expected);
 }
 
+// A bank copied into the user folder while the plug-in runs is in the presets menu the next time it
+// opens, as the browser shows it, without a new instance; one removed is gone from it.
+TEST_F(HeaderTest, ABankCopiedInWhileThePluginRunsIsListedWhenTheMenuOpens)
+{
+    preset(user.getChildFile("Mine.bvpreset"));
+    manager().scanUserPresets();
+    auto showAndClose = [&]
+    {
+        header->showPresetsMenu();
+        juce::PopupMenu::dismissAllActiveMenus();
+        test::pumpMessages(20);
+    };
+    showAndClose();
+    ASSERT_EQ(header->getMenuPresetFiles().size(), 1);
+
+    const auto bank = user.getChildFile("Copied");
+    for (int i = 0; i < 40; ++i)
+        preset(bank.getChildFile("P" + juce::String(i) + ".bvpreset"));
+    closeEditor();
+    openEditor();
+    showAndClose();
+    EXPECT_EQ(header->getMenuPresetFiles().size(), 41);
+    EXPECT_TRUE(header->getMenuPresetFiles().contains(bank.getChildFile("P39.bvpreset").getFullPathName()));
+    juce::StringArray texts;
+    for (const auto& [text, id] : menuItems(header->getPresetsMenu()))
+        texts.add(text);
+    EXPECT_TRUE(texts.contains("Copied"));
+
+    ASSERT_TRUE(bank.deleteRecursively());
+    showAndClose();
+    EXPECT_EQ(header->getMenuPresetFiles(),
+              juce::StringArray(user.getChildFile("Mine.bvpreset").getFullPathName()));
+}
+
 TEST_F(HeaderTest, MenuEntersABankThatLinksToItselfOnce)
 {
     preset(user.getChildFile("Loop/In loop.bvpreset"));
@@ -382,22 +417,73 @@ TEST_F(HeaderTest, CopyTakesTheActiveSnapshotAndAnEmptyOneEmptiesTheOther)
     EXPECT_EQ(header->getStateXml(true).getNumChildElements(), 0);
 }
 
-TEST_F(HeaderTest, UndoingASwitchAfterTheEditorWasReopenedReachesNoOldHeader)
+// The undo history outlives the editor: after it is reopened, undoing an earlier switch returns to
+// the values before that switch, and redoing it to those after, as undo's enabled button promises;
+// the new header's own states are not touched.
+TEST_F(HeaderTest, UndoingASwitchAfterTheEditorWasReopenedReturnsToTheValuesBeforeIt)
 {
     processor->gain->setValue(-6.0, 0, nullptr);
+    processor->getUndoManager().clearUndoHistory();
     header->getStateBButton().triggerClick();
     ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, 2000));
     processor->gain->setValue(3.0, 0, nullptr);
+    header->getStateAButton().triggerClick(); // back to A's -6
+    ASSERT_TRUE(test::pumpUntil([&] { return header->isStateAActive(); }, 2000));
+    ASSERT_DOUBLE_EQ(processor->gain->getValue(), -6.0);
 
     closeEditor();
     openEditor();
-    ASSERT_TRUE(processor->getUndoManager().canUndo());
-    processor->getUndoManager().undo();
-    processor->getUndoManager().redo();
+    auto& undo = processor->getUndoManager();
+    ASSERT_TRUE(undo.canUndo());
+    undo.undo();
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), 3.0) << "back to B as it was left";
+    undo.redo();
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0);
+    undo.undo();
+    undo.undo();
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0) << "before the first switch";
+    EXPECT_FALSE(undo.canUndo());
 
     EXPECT_TRUE(header->isStateAActive());
     EXPECT_EQ(header->getStateXml(true).getNumChildElements(), 0);
-    EXPECT_DOUBLE_EQ(processor->gain->getValue(), 3.0);
+    EXPECT_EQ(header->getStateXml(false).getNumChildElements(), 0);
+}
+
+// "Copy to clipboard" of a state too large to be pasted back copies nothing, and an alert says why;
+// the clipboard keeps what it held. The alert closes with its button, or with the editor.
+TEST_F(HeaderTest, ACopyTooLargeToPasteBackSaysWhyNothingWasCopied)
+{
+    if (!juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    juce::SystemClipboard::copyTextToClipboard("older text");
+    manager().setDescription(juce::String::repeatedString("a", (int)SafeXml::maxDocumentBytes));
+    PluginHeaderComponent::clipboardMenuItemChosen(1, header.get());
+    EXPECT_EQ(juce::SystemClipboard::getTextFromClipboard(), "older text");
+    auto* alert = header->getCopyFailureAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_TRUE(alert->getName().isNotEmpty());
+    juce::String shown;
+    for (auto* child : alert->getChildren())
+        if (auto* label = dynamic_cast<juce::Label*>(child))
+            shown << label->getText();
+    EXPECT_TRUE(shown.contains("too large")) << shown;
+    alert->exitModalState(0);
+    ASSERT_TRUE(test::pumpUntil([&] { return header->getCopyFailureAlert() == nullptr; }, 2000));
+
+    // Within the bound it copies, and says nothing.
+    manager().setDescription("Short");
+    EXPECT_TRUE(header->copyState());
+    EXPECT_EQ(juce::SystemClipboard::getTextFromClipboard(), manager().createClipboardText());
+    EXPECT_EQ(header->getCopyFailureAlert(), nullptr);
+
+    // An editor closed while the alert shows takes it along.
+    manager().setDescription(juce::String::repeatedString("a", (int)SafeXml::maxDocumentBytes));
+    EXPECT_FALSE(header->copyState());
+    closeEditor();
+    test::pumpMessages(50);
+    EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
+    openEditor();
 }
 
 TEST_F(HeaderTest, PasteTakesOnlyPresetTextAndIgnoresItsPresetReference)
