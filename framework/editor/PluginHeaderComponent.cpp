@@ -4,6 +4,7 @@
 #include "framework/core/SafeXml.h"
 #include "framework/editor/PluginEditor.h"
 #include "framework/editor/PluginWindowsHolder.h"
+#include "framework/lookandfeel/ContrastRatio.h"
 #include "framework/lookandfeel/IconPaths.h"
 #include "framework/lookandfeel/PluginHeaderLookAndFeel.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
@@ -831,6 +832,17 @@ bool PluginHeaderComponent::copyState()
         TRANS("Nothing was copied"), copied.getErrorMessage(), juce::MessageBoxIconType::WarningIcon, this);
     copyFailureAlert->addButton(TRANS("OK"), 0, juce::KeyPress(juce::KeyPress::returnKey),
                                 juce::KeyPress(juce::KeyPress::escapeKey));
+    // The button's text as plain as the message's: light grey on mid grey reads as disabled.
+    for (auto* child : copyFailureAlert->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child))
+        {
+            const auto face = button->findColour(juce::TextButton::buttonColourId);
+            auto text = copyFailureAlert->findColour(juce::AlertWindow::textColourId);
+            if (contrast::ratio(text, face) < 4.5)
+                text = face.contrasting(1.0f);
+            button->setColour(juce::TextButton::textColourOffId, text);
+            button->setColour(juce::TextButton::textColourOnId, text);
+        }
     copyFailureAlert->enterModalState(true, juce::ModalCallbackFunction::create(
                                                 [header = SafePointer<PluginHeaderComponent>(this)](int)
                                                 {

@@ -251,8 +251,8 @@ void SavePresetComponent::writePreset(const juce::File& file)
     if (nameCut)
     {
         // Closed by its OK button.
-        showPage(nameCutPage, TRANS("The name was too long for a file name. The preset was saved as:") +
-                                  " \"" + file.getFileNameWithoutExtension() + "\"");
+        showPage(nameCutPage, TRANS("The name was too long for a file name. Saved as:") + "\n\"" +
+                                  file.getFileNameWithoutExtension() + "\"");
         return;
     }
     showPage(formPage);
@@ -346,6 +346,13 @@ void SavePresetComponent::resized()
 juce::StringArray SavePresetComponent::breakIntoLines(const juce::String& text, const juce::Font& font,
                                                       float width)
 {
+    if (text.containsChar('\n'))
+    {
+        juce::StringArray lines;
+        for (const auto& paragraph : juce::StringArray::fromLines(text))
+            lines.addArray(breakIntoLines(paragraph, font, width));
+        return lines;
+    }
     // Pieces that may start a line: after a space, and before each part of a path, so that a
     // folder or file name is never split while a line can hold it whole. Within the path (from a
     // "/" that starts a word to the system's words in brackets) a space is part of a name.

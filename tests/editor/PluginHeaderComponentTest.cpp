@@ -468,6 +468,8 @@ TEST_F(HeaderTest, ACopyTooLargeToPasteBackSaysWhyNothingWasCopied)
         if (auto* label = dynamic_cast<juce::Label*>(child))
             shown << label->getText();
     EXPECT_TRUE(shown.contains("too large")) << shown;
+    EXPECT_TRUE(
+        test::writePng(alert->createComponentSnapshot(alert->getLocalBounds()), "header-copy-too-large"));
     alert->exitModalState(0);
     ASSERT_TRUE(test::pumpUntil([&] { return header->getCopyFailureAlert() == nullptr; }, 2000));
 

@@ -467,6 +467,8 @@ TEST_F(SavePresetComponentTest, ANameCutToFitAFileNameIsSavedAndTheFormSaysSo)
     EXPECT_TRUE(form->getMessageLabel().getText().removeCharacters("\n").contains(
         saved.getFileNameWithoutExtension()));
     EXPECT_EQ(counter.closed, 0);
+    form->setSize(450, 300);
+    writePng(form->createComponentSnapshot(form->getLocalBounds()), "save-name-cut");
     click(form->getOkButton());
     EXPECT_EQ(counter.closed, 1);
     EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::formPage);
