@@ -352,10 +352,12 @@ void PluginHeaderComponent::resized()
 
 void PluginHeaderComponent::buttonClicked(juce::Button* button)
 {
-    if (button == previousPresetButton.get())
-        presetFileManager.loadAdjacentPreset(-1);
-    else if (button == nextPresetButton.get())
-        presetFileManager.loadAdjacentPreset(1);
+    if (button == previousPresetButton.get() || button == nextPresetButton.get())
+    {
+        // The steps go through the banks the menu shows, those copied in since included.
+        presetFileManager.refreshPresetLists();
+        presetFileManager.loadAdjacentPreset(button == nextPresetButton.get() ? 1 : -1);
+    }
     else if (button == undoButton.get())
         undoManager.undo();
     else if (button == redoButton.get())

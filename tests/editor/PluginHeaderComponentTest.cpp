@@ -264,6 +264,14 @@ TEST_F(HeaderTest, ABankCopiedInWhileThePluginRunsIsListedWhenTheMenuOpens)
         texts.add(text);
     EXPECT_TRUE(texts.contains("Copied"));
 
+    // The arrows step through the same banks.
+    manager().loadPresetFile(user.getChildFile("Mine.bvpreset"), nullptr);
+    preset(user.getChildFile("Next.bvpreset"), -9.0);
+    header->getNextPresetButton()->triggerClick();
+    test::pumpMessages(20);
+    EXPECT_EQ(manager().getCurrentFile(), user.getChildFile("Next.bvpreset"));
+    ASSERT_TRUE(user.getChildFile("Next.bvpreset").deleteFile());
+
     ASSERT_TRUE(bank.deleteRecursively());
     showAndClose();
     EXPECT_EQ(header->getMenuPresetFiles(),
