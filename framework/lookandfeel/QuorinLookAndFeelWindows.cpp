@@ -180,8 +180,9 @@ void QuorinLookAndFeel::getIdealPopupMenuItemSize(const juce::String& text, bool
     // An item is never lower than the menu's font needs, however small the control that opened
     // the menu: its text is drawn at most 0.75 of the item's height.
     standardMenuItemHeight = juce::jmax(standardMenuItemHeight, (int)std::ceil(font.getHeight() / 0.75f));
-    if (font.getHeight() > (float)standardMenuItemHeight / 1.3f)
-        font.setHeight((float)standardMenuItemHeight / 1.3f);
+    // Measured in the font drawPopupMenuItem draws it in: a long name in Japanese or Chinese, whose
+    // characters are wide, fits the menu whole where the room allows.
+    font.setHeight(0.75f * (float)standardMenuItemHeight);
     idealHeight = standardMenuItemHeight;
     idealWidth = (int)std::ceil(font.getStringWidthFloat(text)) + (int)(2.5f * (float)standardMenuItemHeight);
 }

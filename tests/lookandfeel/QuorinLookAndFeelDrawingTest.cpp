@@ -327,7 +327,8 @@ int inkRows(const juce::Image& image)
 } // namespace
 
 // A name in Japanese or Chinese, whose characters are wider, is drawn in the menu's one font like
-// its neighbours: in a menu too narrow for it, it ends in "..." instead of shrinking.
+// its neighbours: a menu as wide as the look-and-feel asks shows it whole, and one that room keeps
+// narrower ends it in "..." instead of shrinking it.
 TEST(QuorinLookAndFeelDrawing, APopupItemTooWideForTheMenuKeepsTheMenusFont)
 {
     QuorinLookAndFeel lf;
@@ -354,5 +355,12 @@ TEST(QuorinLookAndFeelDrawing, APopupItemTooWideForTheMenuKeepsTheMenusFont)
     EXPECT_GT(inkRows(wide), 8);
     // The characters left before "..." are the same size (their shapes differ by a pixel).
     EXPECT_NEAR(inkRows(narrow), inkRows(wide), 1);
+
+    // A menu as wide as the look-and-feel asks for the name shows it whole.
+    int idealWidth = 0, idealHeight = 0;
+    lf.getIdealPopupMenuItemSize(name, false, 24, idealWidth, idealHeight);
+    const auto ideal = draw(idealWidth, name);
+    EXPECT_EQ(differingPixels(ideal, wide.getClippedImage(ideal.getBounds())), 0)
+        << "the name is cut in a menu of its own width";
 }
 } // namespace quorin::test
