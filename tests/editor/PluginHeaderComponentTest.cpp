@@ -278,6 +278,38 @@ TEST_F(HeaderTest, ABankCopiedInWhileThePluginRunsIsListedWhenTheMenuOpens)
               juce::StringArray(user.getChildFile("Mine.bvpreset").getFullPathName()));
 }
 
+// The presets menu of the smallest editor with names in Latin and Japanese: every item in one font,
+// the Japanese one whole (picture: header-menu-cjk.png).
+TEST_F(HeaderTest, APresetsMenuWithAJapaneseNameShowsItWholeInTheMenusFont)
+{
+    const juce::String japanese(
+        juce::CharPointer_UTF8("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe9\x95\xb7"
+                               "\xe3\x81\x84\xe3\x83\x97\xe3\x83\xaa\xe3\x82\xbb\xe3\x83\x83"
+                               "\xe3\x83\x88\xe5\x90\x8d"));
+    for (const auto& name : {juce::String("Warm"), japanese, juce::String("Hall Ring")})
+        preset(user.getChildFile(name + ".bvpreset"));
+    manager().scanUserPresets();
+    editor->setSize(636, 318);
+    header->setBounds(0, 0, 636, 41);
+    header->showPresetsMenu();
+    // Shown at once (the editor is on no screen, so it is not kept open for long).
+    juce::Component::SafePointer<juce::Component> menu;
+    for (auto* child : editor->getChildren())
+        if (child->getName() == "menu" && child->isVisible())
+            menu = child;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(editor->getLocalBounds().contains(menu->getBounds()));
+    // Wide enough for the Japanese name in the font the items are drawn in.
+    int width = 0, height = 0;
+    menu->getLookAndFeel().getIdealPopupMenuItemSize(
+        japanese, false, juce::jmax(10, (int)(0.8f * (float)header->getPresetNameButton().getHeight())),
+        width, height);
+    EXPECT_GE(menu->getWidth(), width);
+    EXPECT_TRUE(test::writePng(editor->createComponentSnapshot(editor->getLocalBounds()), "header-menu-cjk"));
+    juce::PopupMenu::dismissAllActiveMenus();
+    test::pumpMessages(50);
+}
+
 TEST_F(HeaderTest, MenuEntersABankThatLinksToItselfOnce)
 {
     preset(user.getChildFile("Loop/In loop.bvpreset"));
