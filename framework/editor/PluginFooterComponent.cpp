@@ -446,6 +446,9 @@ void PluginFooterComponent::addFolderToMidiMenu(PresetFileManager& manager, juce
 
 void PluginFooterComponent::showMidiMenu()
 {
+    // MIDI presets copied in or removed since the last listing are shown (the lists' reports
+    // rebuild the menu); a bank nothing changed in is not read again.
+    midiPresetFileManager.refreshPresetLists();
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent(midiMenuButton.get())
                              .withMinimumWidth(midiMenuButton->getWidth())

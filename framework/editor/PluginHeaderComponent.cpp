@@ -4,12 +4,14 @@
 #include "framework/core/SafeXml.h"
 #include "framework/editor/PluginEditor.h"
 #include "framework/editor/PluginWindowsHolder.h"
+#include "framework/lookandfeel/ContrastRatio.h"
 #include "framework/lookandfeel/IconPaths.h"
 #include "framework/lookandfeel/PluginHeaderLookAndFeel.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/processor/PluginProcessor.h"
+#include "framework/services/XErrorTrap.h"
 
 #include <map>
 #include <tuple>
@@ -71,16 +73,35 @@ void PluginHeaderComponent::PresetNameButton::clicked(const juce::ModifierKeys& 
         header->showPresetsMenu();
 }
 
+PluginHeaderComponent::SwitchActiveStateAction::SwitchActiveStateAction(PluginHeaderComponent& owner)
+    : header(&owner), manager(owner.presetFileManager)
+{
+}
+
 bool PluginHeaderComponent::SwitchActiveStateAction::perform()
 {
     if (auto* owner = header.getComponent())
+    {
+        // The states on both sides of the first switch are kept for when the header is gone.
+        if (!performed)
+            manager.writeState(before);
         owner->switchActiveState();
+        if (!performed)
+            manager.writeState(after);
+        performed = true;
+    }
+    else if (performed)
+        manager.applyState(after, {});
     return true;
 }
 
 bool PluginHeaderComponent::SwitchActiveStateAction::undo()
 {
-    return perform();
+    if (auto* owner = header.getComponent())
+        owner->switchActiveState();
+    else if (performed)
+        manager.applyState(before, {});
+    return true;
 }
 
 //==================================================================================================
@@ -331,10 +352,12 @@ void PluginHeaderComponent::resized()
 
 void PluginHeaderComponent::buttonClicked(juce::Button* button)
 {
-    if (button == previousPresetButton.get())
-        presetFileManager.loadAdjacentPreset(-1);
-    else if (button == nextPresetButton.get())
-        presetFileManager.loadAdjacentPreset(1);
+    if (button == previousPresetButton.get() || button == nextPresetButton.get())
+    {
+        // The steps go through the banks the menu shows, those copied in since included.
+        presetFileManager.refreshPresetLists();
+        presetFileManager.loadAdjacentPreset(button == nextPresetButton.get() ? 1 : -1);
+    }
     else if (button == undoButton.get())
         undoManager.undo();
     else if (button == redoButton.get())
@@ -705,6 +728,9 @@ juce::PopupMenu::Options PluginHeaderComponent::menuOptions()
 
 void PluginHeaderComponent::showPresetsMenu()
 {
+    // Banks copied in or removed since the last listing show as the browser shows them; a bank
+    // nothing changed in is not read again.
+    presetFileManager.refreshPresetLists();
     refreshPresetsMenu();
     // Bound to the header: a result that arrives after the header is gone is dropped.
     presetsMenu.showMenuAsync(menuOptions(),
@@ -791,9 +817,41 @@ void PluginHeaderComponent::clipboardMenuItemChosen(int result, PluginHeaderComp
     if (header == nullptr)
         return;
     if (result == copyItem)
-        header->presetFileManager.copyStateToClipboard();
+        header->copyState();
     else if (result == pasteItem)
         header->pasteState(juce::SystemClipboard::getTextFromClipboard());
+}
+
+bool PluginHeaderComponent::copyState()
+{
+    const auto copied = presetFileManager.copyStateToClipboard();
+    if (copied.wasOk())
+        return true;
+    // Owned here: the alert never outlives the editor. A window of our own: its X requests stay
+    // away from the host's error handler.
+    XErrorTrap::protect();
+    copyFailureAlert = std::make_unique<juce::AlertWindow>(
+        TRANS("Nothing was copied"), copied.getErrorMessage(), juce::MessageBoxIconType::WarningIcon, this);
+    copyFailureAlert->addButton(TRANS("OK"), 0, juce::KeyPress(juce::KeyPress::returnKey),
+                                juce::KeyPress(juce::KeyPress::escapeKey));
+    // The button's text as plain as the message's: light grey on mid grey reads as disabled.
+    for (auto* child : copyFailureAlert->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child))
+        {
+            const auto face = button->findColour(juce::TextButton::buttonColourId);
+            auto text = copyFailureAlert->findColour(juce::AlertWindow::textColourId);
+            if (contrast::ratio(text, face) < 4.5)
+                text = face.contrasting(1.0f);
+            button->setColour(juce::TextButton::textColourOffId, text);
+            button->setColour(juce::TextButton::textColourOnId, text);
+        }
+    copyFailureAlert->enterModalState(true, juce::ModalCallbackFunction::create(
+                                                [header = SafePointer<PluginHeaderComponent>(this)](int)
+                                                {
+                                                    if (header != nullptr)
+                                                        header->copyFailureAlert.reset();
+                                                }));
+    return false;
 }
 
 bool PluginHeaderComponent::pasteState(const juce::String& text)

@@ -44,17 +44,21 @@ public:
     };
 
     /** One switch between the A/B states. The undo history outlives the editor: once its header is
-        gone, the action does nothing. */
+        gone, undo and redo still do what they show, returning to the state before or after the
+        switch, without reaching any header. */
     class SwitchActiveStateAction : public juce::UndoableAction
     {
     public:
-        explicit SwitchActiveStateAction(PluginHeaderComponent& owner) : header(&owner) {}
+        explicit SwitchActiveStateAction(PluginHeaderComponent& owner);
         bool perform() override;
         bool undo() override;
         int getSizeInUnits() override { return 10; }
 
     private:
         juce::Component::SafePointer<PluginHeaderComponent> header;
+        PresetFileManager& manager;
+        juce::XmlElement before{"state"}, after{"state"};
+        bool performed = false;
     };
 
     PluginHeaderComponent(PluginEditor* editor, PluginProcessor& processor);
@@ -91,6 +95,11 @@ public:
     /** Applies pasted text: it must be a preset of this plug-in, and any preset it refers to is
         ignored. Returns whether it was applied. */
     bool pasteState(const juce::String& text);
+    /** Copies the current state to the clipboard; when nothing could be copied, an alert says why.
+        Returns whether it was copied. */
+    bool copyState();
+    /** The alert that says why nothing was copied, while it is shown. */
+    juce::AlertWindow* getCopyFailureAlert() const noexcept { return copyFailureAlert.get(); }
 
     //==============================================================================================
     // Read by the editor and by tests.
@@ -219,6 +228,7 @@ private:
     juce::String presetNameText;
     /** Kept apart from the name: a preset's own name may end in "*". */
     bool presetModified = false;
+    std::unique_ptr<juce::AlertWindow> copyFailureAlert;
     // Last: removed first, while everything the call-backs touch is still there.
     ListenerRegistration undoRegistration, presetFileRegistration;
 

@@ -21,10 +21,20 @@ bool PresetUpdateQuestion::answer(PresetFileManager& manager, const juce::File& 
 {
     if (cancelled || file.getFullPathName().isEmpty())
         return true;
-    if (manager.savePresetFile(file))
+    const auto saved = manager.savePreset(file);
+    if (saved.wasOk())
         return true;
-    showFailure(file);
+    showFailure(file, saved.getErrorMessage());
     return false;
+}
+
+juce::String PresetUpdateQuestion::describeFailure(const juce::File& file, const juce::String& reason)
+{
+    // The writer knows what failed (the preset too large to be read back, a full disk, a link's
+    // folder read-only); the file's rights only guess.
+    if (reason.isNotEmpty())
+        return TRANS("Not saved:") + " " + reason;
+    return describeFailure(file);
 }
 
 juce::String PresetUpdateQuestion::describeFailure(const juce::File& file)
@@ -39,10 +49,10 @@ juce::String PresetUpdateQuestion::describeFailure(const juce::File& file)
     return TRANS("Not saved: the file could not be written");
 }
 
-void PresetUpdateQuestion::showFailure(const juce::File& file)
+void PresetUpdateQuestion::showFailure(const juce::File& file, const juce::String& reason)
 {
     showingFailure = true;
-    setTexts(describeFailure(file), TRANS("close"), TRANS("retry"));
+    setTexts(describeFailure(file, reason), TRANS("close"), TRANS("retry"));
 }
 
 void PresetUpdateQuestion::setTexts(const juce::String& message, const juce::String& cancel,

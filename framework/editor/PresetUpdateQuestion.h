@@ -23,11 +23,14 @@ public:
     bool answer(PresetFileManager& manager, const juce::File& file, bool cancelled);
 
     bool isShowingFailure() const noexcept { return showingFailure; }
-    /** One line on why a preset file could not be written. */
+    /** One line on why a preset file could not be written, guessed from the file's and folder's
+        rights. */
     static juce::String describeFailure(const juce::File& file);
+    /** The writer's own reason when it gave one, else the guess. */
+    static juce::String describeFailure(const juce::File& file, const juce::String& reason);
 
 private:
-    void showFailure(const juce::File& file);
+    void showFailure(const juce::File& file, const juce::String& reason);
     void setTexts(const juce::String& message, const juce::String& cancelText, const juce::String& okText);
 
     ConfirmDialogComponent& dialog;

@@ -180,8 +180,9 @@ void QuorinLookAndFeel::getIdealPopupMenuItemSize(const juce::String& text, bool
     // An item is never lower than the menu's font needs, however small the control that opened
     // the menu: its text is drawn at most 0.75 of the item's height.
     standardMenuItemHeight = juce::jmax(standardMenuItemHeight, (int)std::ceil(font.getHeight() / 0.75f));
-    if (font.getHeight() > (float)standardMenuItemHeight / 1.3f)
-        font.setHeight((float)standardMenuItemHeight / 1.3f);
+    // Measured in the font drawPopupMenuItem draws it in: a long name in Japanese or Chinese, whose
+    // characters are wide, fits the menu whole where the room allows.
+    font.setHeight(0.75f * (float)standardMenuItemHeight);
     idealHeight = standardMenuItemHeight;
     idealWidth = (int)std::ceil(font.getStringWidthFloat(text)) + (int)(2.5f * (float)standardMenuItemHeight);
 }
@@ -215,10 +216,10 @@ void QuorinLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectang
         g.fillRect(r);
     }
 
+    // Every item in the menu's one font: a name too wide for the menu (one in Japanese or Chinese,
+    // whose characters are wider) ends in "..." rather than being drawn smaller than its neighbours.
     auto font = getPopupMenuFont();
-    font.setHeight(
-        (float)juce::jmin((float)fitFontHeightToWidth(font, area.getWidth(), area.getHeight(), text),
-                          0.75f * (float)area.getHeight()));
+    font.setHeight(0.75f * (float)area.getHeight());
 
     auto setTextColour = [&]
     {
@@ -262,7 +263,7 @@ void QuorinLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectang
 
     r.removeFromRight(juce::jmin(3, r.getWidth()));
     g.setFont(font);
-    g.drawFittedText(text, r, juce::Justification::centredLeft, 1);
+    g.drawFittedText(text, r, juce::Justification::centredLeft, 1, 1.0f);
 
     if (shortcutKeyText.isNotEmpty())
     {

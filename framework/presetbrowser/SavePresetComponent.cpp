@@ -90,7 +90,8 @@ void SavePresetComponent::updatePageVisibility()
 {
     const bool form = currentPage == formPage;
     const bool replace = currentPage == replacePage;
-    const bool message = currentPage == noBankPage || currentPage == saveFailedPage;
+    const bool message =
+        currentPage == noBankPage || currentPage == saveFailedPage || currentPage == nameCutPage;
     for (juce::Component* child : std::initializer_list<juce::Component*>{
              &nameLabel, &nameEditor, &bankLabel, bankTree.get(), &newBankButton, &cancelButton, &saveButton,
              &authorLabel, &authorEditor, &descriptionLabel, &descriptionEditor})
@@ -116,11 +117,16 @@ void SavePresetComponent::showPage(int page, const juce::String& reason)
     else if (page == saveFailedPage)
     {
         noBankLabel.setText(TRANS("The preset could not be saved!"), juce::dontSendNotification);
-        selectBankHintLabel.setText(reason.isNotEmpty()
-                                        ? reason
-                                        : TRANS("Please check that the bank folder can be "
-                                                "written to, or choose another bank or name."),
-                                    juce::dontSendNotification);
+        failureReason = reason.isNotEmpty() ? reason
+                                            : TRANS("Please check that the bank folder can be "
+                                                    "written to, or choose another bank or name.");
+        selectBankHintLabel.setText(failureReason, juce::dontSendNotification);
+    }
+    else if (page == nameCutPage)
+    {
+        noBankLabel.setText(TRANS("Saved under a shorter name"), juce::dontSendNotification);
+        failureReason = reason;
+        selectBankHintLabel.setText(failureReason, juce::dontSendNotification);
     }
     updatePageVisibility();
     resized();
@@ -210,6 +216,8 @@ void SavePresetComponent::save()
     const auto name =
         PresetFileManager::fitToFileName(legaliseName(nameEditor.getText()), presetManager.getFileExtension())
             .trim();
+    // A name longer than a file name takes is saved cut, and the form says so.
+    nameCut = name.length() < uncutLegalName(nameEditor.getText()).length();
     const auto file = bankFolder.getChildFile(name + presetManager.getFileExtension());
     if (name.isEmpty() || file.getParentDirectory() != bankFolder)
     {
@@ -240,8 +248,25 @@ void SavePresetComponent::writePreset(const juce::File& file)
     // The form opens next with the name the preset was saved under, not the text typed for it.
     nameEditor.setText(file.getFileNameWithoutExtension(), false);
     saveButton.setEnabled(nameEditor.getText().isNotEmpty());
+    if (nameCut)
+    {
+        // Closed by its OK button.
+        showPage(nameCutPage, TRANS("The name was too long for a file name. Saved as:") + "\n\"" +
+                                  file.getFileNameWithoutExtension() + "\"");
+        return;
+    }
     showPage(formPage);
     notifyClosed();
+}
+
+juce::String SavePresetComponent::uncutLegalName(const juce::String& typed)
+{
+    // legaliseName without its cut at 128 characters.
+    return PresetFileManager::replaceControlCharacters(typed)
+        .trim()
+        .removeCharacters("\"#@,;:<>*^|?\\/")
+        .trimCharactersAtStart(". \t\r\n")
+        .trim();
 }
 
 void SavePresetComponent::notifyClosed()
@@ -259,6 +284,11 @@ void SavePresetComponent::buttonClicked(juce::Button* button)
         writePreset(fileToReplace);
     else if (button == &cancelButton)
         notifyClosed();
+    else if (button == &okButton && currentPage == nameCutPage)
+    {
+        showPage(formPage);
+        notifyClosed();
+    }
     else if (button == &replaceCancelButton || button == &okButton)
         showPage(formPage);
 }
@@ -313,14 +343,86 @@ void SavePresetComponent::resized()
     fitMessageToTwoLines();
 }
 
-void SavePresetComponent::fitMessageToTwoLines()
+juce::StringArray SavePresetComponent::breakIntoLines(const juce::String& text, const juce::Font& font,
+                                                      float width)
 {
-    // The explanation reads under its headline, never larger than it. A headline wider than its box
-    // is drawn narrower down to the fitting limit, then smaller: measure it as it will be drawn.
-    // Some look-and-feels size a label's text from the label's height, not from its font: the fonts
-    // are those the look-and-feel draws with.
+    if (text.containsChar('\n'))
+    {
+        juce::StringArray lines;
+        for (const auto& paragraph : juce::StringArray::fromLines(text))
+            lines.addArray(breakIntoLines(paragraph, font, width));
+        return lines;
+    }
+    // Pieces that may start a line: after a space, and before each part of a path, so that a
+    // folder or file name is never split while a line can hold it whole. Within the path (from a
+    // "/" that starts a word to the system's words in brackets) a space is part of a name.
+    int pathStart = text.startsWithChar('/') ? 0 : text.indexOf(" /");
+    int pathEnd = text.length();
+    if (pathStart >= 0)
+    {
+        pathStart = text.indexOfChar(pathStart, '/');
+        if (const int bracket = text.indexOf(pathStart, " ("); bracket >= 0)
+            pathEnd = bracket;
+    }
+    auto inPath = [&](int index) { return pathStart >= 0 && index > pathStart && index < pathEnd; };
+    juce::StringArray pieces;
+    juce::String piece;
+    int index = 0;
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++index)
+    {
+        const auto c = p.getAndAdvance();
+        if (c == '/' && inPath(index) && piece.isNotEmpty())
+        {
+            pieces.add(piece);
+            piece.clear();
+        }
+        piece += juce::String::charToString(c);
+        if (c == ' ' && !inPath(index))
+        {
+            pieces.add(piece);
+            piece.clear();
+        }
+    }
+    if (piece.isNotEmpty())
+        pieces.add(piece);
+
+    juce::StringArray lines;
+    juce::String line;
+    auto fits = [&](const juce::String& candidate)
+    { return width <= 0.0f || font.getStringWidthFloat(candidate.trimEnd()) <= width; };
+    for (const auto& next : pieces)
+    {
+        if (fits(line + next))
+        {
+            line += next;
+            continue;
+        }
+        if (line.isNotEmpty())
+            lines.add(line.trimEnd());
+        line.clear();
+        // A single name wider than a line is cut where the line ends: nothing else would show it.
+        for (auto p = next.getCharPointer(); !p.isEmpty();)
+        {
+            const auto c = juce::String::charToString(p.getAndAdvance());
+            if (line.isNotEmpty() && !fits(line + c))
+            {
+                lines.add(line.trimEnd());
+                line.clear();
+            }
+            line += c;
+        }
+    }
+    if (line.trim().isNotEmpty())
+        lines.add(line.trimEnd());
+    return lines;
+}
+
+float SavePresetComponent::drawnHeadlineHeight()
+{
+    // A headline wider than its box is drawn narrower down to the fitting limit, then smaller:
+    // measure it as it will be drawn. Some look-and-feels size a label's text from the label's
+    // height, not from its font: the fonts are those the look-and-feel draws with.
     auto& lookAndFeel = getLookAndFeel();
-    selectBankHintLabel.getProperties().remove("fontScale");
     const auto titleFont = lookAndFeel.getLabelFont(noBankLabel);
     const float titleSpace =
         (float)noBankLabel.getBorderSize().subtractedFrom(noBankLabel.getLocalBounds()).getWidth();
@@ -331,19 +433,67 @@ void SavePresetComponent::fitMessageToTwoLines()
     float titleHeight = titleFont.getHeight();
     if (titleWidth > 0.0f && titleSpace > 0.0f)
         titleHeight *= juce::jmin(1.0f, titleSpace / (titleWidth * squeeze));
+    return titleHeight;
+}
+
+void SavePresetComponent::setMessageFont(juce::Font font)
+{
+    selectBankHintLabel.setFont(font);
+    // A look-and-feel that sizes the text from the label's height scales it by "fontScale".
+    const float drawn = getLookAndFeel().getLabelFont(selectBankHintLabel).getHeight();
+    if (drawn > 0.0f && std::abs(drawn - font.getHeight()) > 0.01f)
+        selectBankHintLabel.getProperties().set("fontScale", font.getHeight() / drawn);
+    selectBankHintLabel.setMinimumHorizontalScale(1.0f);
+}
+
+void SavePresetComponent::fitReason()
+{
+    // The reason is the one line the user needs: never smaller than its headline, nor than a size
+    // that reads, laid out over as many lines as the page holds above the OK button, broken between
+    // words and path parts.
+    selectBankHintLabel.setText(failureReason, juce::dontSendNotification);
+    selectBankHintLabel.getProperties().remove("fontScale");
+    auto font = getLookAndFeel().getLabelFont(selectBankHintLabel);
+    const float smallest = juce::jmax(drawnHeadlineHeight(), minimumReasonHeight);
+    const float largest = juce::jmax(smallest, juce::jmax(preferredReasonHeight, drawnHeadlineHeight()));
+    auto area = selectBankHintLabel.getBounds();
+    const int bottom = juce::jmax(area.getBottom(), okButton.getY() - 4);
+    const float width = (float)area.getWidth() - 8.0f;
+    juce::StringArray lines;
+    for (float height = largest;; height -= 0.5f)
+    {
+        height = juce::jmax(height, smallest);
+        font = font.withHeight(height);
+        lines = breakIntoLines(failureReason, font, width);
+        const float needed = (float)lines.size() * font.getHeight() * 1.15f;
+        if (needed <= (float)(bottom - area.getY()) || height <= smallest)
+            break;
+    }
+    const int needed = (int)std::ceil((float)juce::jmax(1, lines.size()) * font.getHeight() * 1.15f);
+    selectBankHintLabel.setBounds(
+        area.withHeight(juce::jmin(bottom - area.getY(), juce::jmax(area.getHeight(), needed))));
+    selectBankHintLabel.setText(lines.joinIntoString("\n"), juce::dontSendNotification);
+    setMessageFont(font);
+}
+
+void SavePresetComponent::fitMessageToTwoLines()
+{
+    if (currentPage == saveFailedPage || currentPage == nameCutPage)
+    {
+        fitReason();
+        return;
+    }
+    auto& lookAndFeel = getLookAndFeel();
+    selectBankHintLabel.getProperties().remove("fontScale");
+    // The hint reads under its headline, never larger than it.
     auto font = lookAndFeel.getLabelFont(selectBankHintLabel);
-    font = font.withHeight(juce::jmin(font.getHeight(), 0.8f * titleHeight));
+    font = font.withHeight(juce::jmin(font.getHeight(), 0.8f * drawnHeadlineHeight()));
     // The message box is two lines of its font high; a text longer than one line gets a font
     // that lets it wrap onto both instead of being cut.
     const float available = (float)selectBankHintLabel.getWidth() - 8.0f;
     if (available > 0.0f && font.getStringWidthFloat(selectBankHintLabel.getText()) > available)
         font = font.withHeight(juce::jmin(font.getHeight(), (float)selectBankHintLabel.getHeight() / 2.4f));
-    selectBankHintLabel.setFont(font);
-    // A look-and-feel that sizes the text from the label's height scales it by "fontScale".
-    const float drawn = lookAndFeel.getLabelFont(selectBankHintLabel).getHeight();
-    if (drawn > font.getHeight() && drawn > 0.0f)
-        selectBankHintLabel.getProperties().set("fontScale", font.getHeight() / drawn);
-    selectBankHintLabel.setMinimumHorizontalScale(1.0f);
+    setMessageFont(font);
 }
 
 void SavePresetComponent::lookAndFeelChanged()

@@ -26,7 +26,9 @@ public:
         formPage = 1,
         replacePage = 2,
         noBankPage = 3,
-        saveFailedPage = 4
+        saveFailedPage = 4,
+        /** Saved, under a name cut to fit a file name: says so until OK closes the form. */
+        nameCutPage = 5
     };
 
     SavePresetComponent(PresetFileManager& manager, int folderIconStyle);
@@ -46,6 +48,16 @@ public:
     /** A preset name as a file name, or empty when nothing safe is left of it: control characters
         become spaces, and the name is cut to 128 characters. */
     static juce::String legaliseName(const juce::String& name);
+    /** The text in lines no wider than the width in that font, broken after spaces and before the
+        parts of a path; a part wider than a line alone is cut where the line ends. */
+    static juce::StringArray breakIntoLines(const juce::String& text, const juce::Font& font, float width);
+    /** The failure page's reason is drawn at least this high (and never below its headline). */
+    static constexpr float minimumReasonHeight = 9.0f;
+    /** ... and at this height while the page holds it. */
+    static constexpr float preferredReasonHeight = 13.0f;
+    /** The reason the failure page gives, whole (its label holds it broken into lines). */
+    const juce::String& getFailureReason() const noexcept { return failureReason; }
+
     /** Red, green and blue multiplied and truncated, alpha kept: the form's and strip's shades. */
     static juce::Colour scaledRgb(juce::Colour colour, float factor);
     /** The shade of a field's text shown while it is empty: the accent of the component holding it,
@@ -98,6 +110,11 @@ private:
     void notifyClosed();
     void animateStrip(juce::Rectangle<int> target);
     void fitMessageToTwoLines();
+    static juce::String uncutLegalName(const juce::String& typed);
+    /** The failure page's reason: at least as large as its headline, on as many lines as fit. */
+    void fitReason();
+    float drawnHeadlineHeight();
+    void setMessageFont(juce::Font font);
 
     juce::ListenerList<SavePresetComponentListener> listeners;
     PresetFileManager& presetManager;
@@ -121,6 +138,8 @@ private:
     juce::File bankFolder;
     juce::File fileToReplace;
     int currentPage = formPage;
+    juce::String failureReason;
+    bool nameCut = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SavePresetComponent)
 };

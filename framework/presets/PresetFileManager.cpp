@@ -303,19 +303,42 @@ void PresetFileManager::sendPresetsChanged(Root root)
         notify([&](auto& l) { l.userPresetsChanged(this); });
 }
 
-void PresetFileManager::rescan(Root root)
+juce::StringArray PresetFileManager::listRoot(Root root) const
 {
     // Files found by the wildcard have the extension, so a file is listed when it is a document of
     // this product: the test reads nothing that changes, and its outcome depends on the tag alone.
     const auto tagName = getStateTagName();
-    auto found = PresetListing::list(folderOf(root), extension, "document " + tagName,
-                                     [tagName](const juce::File& file)
-                                     { return parseDocumentOf(file, tagName) != nullptr; });
+    return PresetListing::list(folderOf(root), extension, "document " + tagName,
+                               [tagName](const juce::File& file)
+                               { return parseDocumentOf(file, tagName) != nullptr; });
+}
+
+void PresetFileManager::rescan(Root root)
+{
+    auto found = listRoot(root);
     {
         const std::lock_guard<std::mutex> sl(listsLock);
         listOf(root).swapWith(found);
     }
     sendPresetsChanged(root);
+}
+
+bool PresetFileManager::refreshPresetLists()
+{
+    bool changed = false;
+    for (auto root : {factoryRoot, designersRoot, userRoot})
+    {
+        auto found = listRoot(root);
+        {
+            const std::lock_guard<std::mutex> sl(listsLock);
+            if (found == listOf(root))
+                continue;
+            listOf(root).swapWith(found);
+        }
+        changed = true;
+        sendPresetsChanged(root);
+    }
+    return changed;
 }
 
 void PresetFileManager::scanFactoryPresets()
@@ -498,10 +521,11 @@ bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File
     // referenced preset never chains on to another one (two presets naming each other, or an older
     // reference that names the current preset).
     bool result = false;
+    bool referenceLoaded = false;
     const auto reference = file.getFullPathName().isEmpty() ? resolveReference(xml) : Reference();
     if (reference.file.getFullPathName().isNotEmpty())
     {
-        const bool referenceLoaded = loadPresetFileNow(reference.file, nullptr);
+        referenceLoaded = loadPresetFileNow(reference.file, nullptr);
         const auto loaded = lockedCurrentFile();
         notify([&](auto& l) { l.presetLoaded(this, loaded, loaded.getFileNameWithoutExtension()); });
         result = true;
@@ -522,8 +546,20 @@ bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File
             return false;
     }
 
-    description = getDescription(xml);
-    author = getAuthor(xml);
+    auto stateDescription = getDescription(xml);
+    auto stateAuthor = getAuthor(xml);
+    // A state written here carries neither: the preset it leaves current keeps its own, as its file
+    // holds them (just read when the state loaded it), so that updating that preset keeps them.
+    if (reference.file.getFullPathName().isNotEmpty() && stateDescription.isEmpty() && stateAuthor.isEmpty())
+    {
+        if (!referenceLoaded)
+            takeTextsOfCurrentPreset();
+    }
+    else
+    {
+        description = std::move(stateDescription);
+        author = std::move(stateAuthor);
+    }
 
     if (fileIsValid)
     {
@@ -535,6 +571,20 @@ bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File
         notify([&](auto& l) { l.presetDirtyChanged(this, file, false); });
     }
     return result;
+}
+
+void PresetFileManager::takeTextsOfCurrentPreset()
+{
+    description.clear();
+    author.clear();
+    const auto current = lockedCurrentFile();
+    if (current.getFullPathName().isEmpty())
+        return;
+    if (auto document = parseValidFile(current))
+    {
+        description = getDescription(*document);
+        author = getAuthor(*document);
+    }
 }
 
 const juce::XmlElement* PresetFileManager::findLastPresetElement(const juce::XmlElement& xml) const
@@ -844,11 +894,19 @@ juce::String PresetFileManager::createClipboardText() const
     return juce::String::fromUTF8(static_cast<const char*>(text.getData()), (int)text.getSize());
 }
 
-void PresetFileManager::copyStateToClipboard()
+juce::Result PresetFileManager::copyStateToClipboard()
 {
     const auto text = createClipboardText();
-    if (text.isNotEmpty())
-        juce::SystemClipboard::copyTextToClipboard(text);
+    if (text.isEmpty())
+    {
+        if (getStateTagName().isEmpty())
+            return juce::Result::fail(TRANS("Nothing to copy"));
+        return juce::Result::fail(TRANS("The current state is too large to be pasted back: the clipboard "
+                                        "keeps what it held. Please shorten the description and copy "
+                                        "again."));
+    }
+    juce::SystemClipboard::copyTextToClipboard(text);
+    return juce::Result::ok();
 }
 
 void PresetFileManager::pasteStateFromClipboard()

@@ -135,7 +135,9 @@ public:
 
     void setDefaultPreset(const juce::File& file);
 
-    void copyStateToClipboard();
+    /** Puts the clipboard form of the current state on the clipboard; fails, saying why, when
+        there is none (a state too large to be pasted back), and the clipboard keeps its text. */
+    juce::Result copyStateToClipboard();
     void pasteStateFromClipboard();
     /** The clipboard form of the current state: one line, no declaration, no preset reference. */
     juce::String createClipboardText() const;
@@ -167,6 +169,12 @@ public:
     void scanFactoryPresets();
     void scanDesignersPresets();
     void scanUserPresets();
+
+    /** Lists the three roots again and tells the listeners of each list that changed: banks copied
+        in or removed while the plug-in runs. A bank nothing changed in is not read again (see
+        PresetListing), so this is cheap enough to run whenever the banks are shown. Returns whether
+        a list changed. Message thread. */
+    bool refreshPresetLists();
 
     /** User presets, then factory, then designers: the host's program list. Any thread. */
     juce::StringArray getProgramList() const;
@@ -227,6 +235,8 @@ private:
     /** applyState, with whether the file is a valid preset known already. */
     bool applyState(const juce::XmlElement& xml, const juce::File& file, bool fileIsValid);
     bool applyValidFile(const juce::XmlElement& xml, const juce::File& file);
+    /** Author and description from the current preset's file; empty when none can be read. */
+    void takeTextsOfCurrentPreset();
     juce::String getPresetAttribute(const juce::XmlElement& xml, const juce::String& name) const;
     bool loadPresetFileNow(const juce::File& file, juce::UndoManager* undoManager);
     enum Root
@@ -236,6 +246,7 @@ private:
         userRoot,
         numRoots
     };
+    juce::StringArray listRoot(Root root) const;
     void rescan(Root root);
     void sendPresetsChanged(Root root);
     /** The current file, read under listsLock: a host thread may set it meanwhile. */

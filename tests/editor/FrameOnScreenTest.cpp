@@ -12,6 +12,7 @@
 #include "framework/presets/PresetFileManager.h"
 #include "tests/editor/FrameOnScreen.h"
 #include "tests/services/RawXlib.h"
+#include "tests/support/PresetFiles.h"
 #include "tests/support/SmallFileSystem.h"
 
 namespace quorin::test
@@ -237,6 +238,62 @@ TEST_P(FrameSavesOnScreen, TheSaveFormKeepsItsNameAndBankAcrossEditors)
                           static_cast<PluginEditor&>(*otherEditor).windowsHolder->getSavePresetWindow())
                           .getForm();
     EXPECT_TRUE(otherForm.getNameEditor().getText().isEmpty());
+}
+
+// A bank with more presets than the editor's height shows: its sub-menu of the presets menu scrolls
+// with the mouse wheel (button 5 of the X pointer), as with its arrows.
+TEST_P(FrameSavesOnScreen, TheMouseWheelScrollsALongPresetsSubMenu)
+{
+    auto& presets = *processor->getPresetFileManager();
+    const auto bank = presets.getUserFolder().getChildFile("Wheel bank");
+    bank.deleteRecursively();
+    ASSERT_TRUE(bank.createDirectory());
+    // Later tests of the process list the same user folder.
+    const struct Removal
+    {
+        juce::File folder;
+        ~Removal() { folder.deleteRecursively(); }
+    } removal{bank};
+    for (int i = 1; i <= 300; ++i)
+        writePreset(bank.getChildFile("Echo " + juce::String(i).paddedLeft('0', 3) + ".bvpreset"),
+                    std::map<juce::String, double>{{"gain", 0.0}});
+    presets.scanUserPresets();
+
+    auto& e = openOnScreen();
+    // The smallest editor: the sub-menu runs far below it.
+    e.setSize(636, 318);
+    pumpMessages(200);
+    juce::Component* folder = nullptr;
+    for (int attempt = 0; attempt < 3 && folder == nullptr; ++attempt)
+    {
+        input.click(e.header->getPresetNameButton());
+        pumpUntil([&]
+                  { return (folder = findShowingByTitle("Wheel bank", juce::AccessibilityRole::menuItem)); },
+                  2000);
+    }
+    ASSERT_NE(folder, nullptr);
+    pumpMessages(300);
+    input.moveTo(*folder);
+    juce::Component* first = nullptr;
+    ASSERT_TRUE(pumpUntil(
+        [&] { return (first = findShowingByTitle("Echo 001", juce::AccessibilityRole::menuItem)); }, 2000));
+    // Into the sub-menu, along the folder's row first so the sub-menu stays open.
+    input.moveTo(first->localPointToGlobal(first->getLocalBounds().getCentre()).translated(0, 60));
+    pumpMessages(300);
+    const int before = first->getScreenY();
+    for (int notch = 0; notch < 3; ++notch)
+    {
+        input.press(5);
+        input.release(5);
+    }
+    pumpMessages(200);
+    auto* still = findShowingByTitle("Echo 001", juce::AccessibilityRole::menuItem);
+    ASSERT_NE(findShowingByTitle("Echo 040", juce::AccessibilityRole::menuItem), nullptr)
+        << "the sub-menu closed";
+    ASSERT_NE(still, nullptr);
+    EXPECT_LT(still->getScreenY(), before - 20) << "the sub-menu did not scroll";
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages(100);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, FrameSavesOnScreen, ::testing::Values(false, true),

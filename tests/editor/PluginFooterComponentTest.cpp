@@ -2,6 +2,7 @@
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
+#include "framework/services/LocalisedStringsManager.h"
 #include "framework/services/ParamsMidiMapper.h"
 #include "hosts/MessageLoop.h"
 #include "tests/support/PngOutput.h"
@@ -376,5 +377,25 @@ TEST_F(FooterTest, WritesPngsInBothColourSetsAtTwoSizes)
             footer->setMidiLearnMode(false);
             footer->setLookAndFeel(nullptr);
         }
+}
+} // namespace
+
+namespace
+{
+// The MIDI update question names MIDI as the product writes it, in every language.
+TEST_F(FooterTest, TheMidiUpdateQuestionWritesMidiInCapitals)
+{
+    LocalisedStringsManager strings(nullptr);
+    for (const char* code : {"en", "fr", "es", "pt"})
+    {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(strings.setLanguage(code));
+        auto footer = makeFooter();
+        const auto question = footer->getConfirmDialog().getMessageLabel().getText();
+        EXPECT_TRUE(question.contains("MIDI")) << question;
+        EXPECT_FALSE(question.contains("midi")) << question;
+        EXPECT_TRUE(question.endsWith("?")) << question;
+    }
+    juce::LocalisedStrings::setCurrentMappings(nullptr);
 }
 } // namespace

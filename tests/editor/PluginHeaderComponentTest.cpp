@@ -1,4 +1,5 @@
 #include "framework/editor/PluginHeaderComponent.h"
+#include "framework/core/SafeXml.h"
 #include "framework/editor/PluginWindowsHolder.h"
 #include "framework/editor/TipsComponent.h"
 #include "framework/presets/PresetFileManager.h"
@@ -235,6 +236,80 @@ TEST_F(HeaderTest, MenuIsBuiltFromTheListsWithoutReadingAFile)
     EXPECT_EQ(items, expected);
 }
 
+// A bank copied into the user folder while the plug-in runs is in the presets menu the next time it
+// opens, as the browser shows it, without a new instance; one removed is gone from it.
+TEST_F(HeaderTest, ABankCopiedInWhileThePluginRunsIsListedWhenTheMenuOpens)
+{
+    preset(user.getChildFile("Mine.bvpreset"));
+    manager().scanUserPresets();
+    auto showAndClose = [&]
+    {
+        header->showPresetsMenu();
+        juce::PopupMenu::dismissAllActiveMenus();
+        test::pumpMessages(20);
+    };
+    showAndClose();
+    ASSERT_EQ(header->getMenuPresetFiles().size(), 1);
+
+    const auto bank = user.getChildFile("Copied");
+    for (int i = 0; i < 40; ++i)
+        preset(bank.getChildFile("P" + juce::String(i) + ".bvpreset"));
+    closeEditor();
+    openEditor();
+    showAndClose();
+    EXPECT_EQ(header->getMenuPresetFiles().size(), 41);
+    EXPECT_TRUE(header->getMenuPresetFiles().contains(bank.getChildFile("P39.bvpreset").getFullPathName()));
+    juce::StringArray texts;
+    for (const auto& [text, id] : menuItems(header->getPresetsMenu()))
+        texts.add(text);
+    EXPECT_TRUE(texts.contains("Copied"));
+
+    // The arrows step through the same banks.
+    manager().loadPresetFile(user.getChildFile("Mine.bvpreset"), nullptr);
+    preset(user.getChildFile("Next.bvpreset"), -9.0);
+    header->getNextPresetButton()->triggerClick();
+    test::pumpMessages(20);
+    EXPECT_EQ(manager().getCurrentFile(), user.getChildFile("Next.bvpreset"));
+    ASSERT_TRUE(user.getChildFile("Next.bvpreset").deleteFile());
+
+    ASSERT_TRUE(bank.deleteRecursively());
+    showAndClose();
+    EXPECT_EQ(header->getMenuPresetFiles(),
+              juce::StringArray(user.getChildFile("Mine.bvpreset").getFullPathName()));
+}
+
+// The presets menu of the smallest editor with names in Latin and Japanese: every item in one font,
+// the Japanese one whole (picture: header-menu-cjk.png).
+TEST_F(HeaderTest, APresetsMenuWithAJapaneseNameShowsItWholeInTheMenusFont)
+{
+    const juce::String japanese(
+        juce::CharPointer_UTF8("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe9\x95\xb7"
+                               "\xe3\x81\x84\xe3\x83\x97\xe3\x83\xaa\xe3\x82\xbb\xe3\x83\x83"
+                               "\xe3\x83\x88\xe5\x90\x8d"));
+    for (const auto& name : {juce::String("Warm"), japanese, juce::String("Hall Ring")})
+        preset(user.getChildFile(name + ".bvpreset"));
+    manager().scanUserPresets();
+    editor->setSize(636, 318);
+    header->setBounds(0, 0, 636, 41);
+    header->showPresetsMenu();
+    // Shown at once (the editor is on no screen, so it is not kept open for long).
+    juce::Component::SafePointer<juce::Component> menu;
+    for (auto* child : editor->getChildren())
+        if (child->getName() == "menu" && child->isVisible())
+            menu = child;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(editor->getLocalBounds().contains(menu->getBounds()));
+    // Wide enough for the Japanese name in the font the items are drawn in.
+    int width = 0, height = 0;
+    menu->getLookAndFeel().getIdealPopupMenuItemSize(
+        japanese, false, juce::jmax(10, (int)(0.8f * (float)header->getPresetNameButton().getHeight())),
+        width, height);
+    EXPECT_GE(menu->getWidth(), width);
+    EXPECT_TRUE(test::writePng(editor->createComponentSnapshot(editor->getLocalBounds()), "header-menu-cjk"));
+    juce::PopupMenu::dismissAllActiveMenus();
+    test::pumpMessages(50);
+}
+
 TEST_F(HeaderTest, MenuEntersABankThatLinksToItselfOnce)
 {
     preset(user.getChildFile("Loop/In loop.bvpreset"));
@@ -382,22 +457,75 @@ TEST_F(HeaderTest, CopyTakesTheActiveSnapshotAndAnEmptyOneEmptiesTheOther)
     EXPECT_EQ(header->getStateXml(true).getNumChildElements(), 0);
 }
 
-TEST_F(HeaderTest, UndoingASwitchAfterTheEditorWasReopenedReachesNoOldHeader)
+// The undo history outlives the editor: after it is reopened, undoing an earlier switch returns to
+// the values before that switch, and redoing it to those after, as undo's enabled button promises;
+// the new header's own states are not touched.
+TEST_F(HeaderTest, UndoingASwitchAfterTheEditorWasReopenedReturnsToTheValuesBeforeIt)
 {
     processor->gain->setValue(-6.0, 0, nullptr);
+    processor->getUndoManager().clearUndoHistory();
     header->getStateBButton().triggerClick();
     ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, 2000));
     processor->gain->setValue(3.0, 0, nullptr);
+    header->getStateAButton().triggerClick(); // back to A's -6
+    ASSERT_TRUE(test::pumpUntil([&] { return header->isStateAActive(); }, 2000));
+    ASSERT_DOUBLE_EQ(processor->gain->getValue(), -6.0);
 
     closeEditor();
     openEditor();
-    ASSERT_TRUE(processor->getUndoManager().canUndo());
-    processor->getUndoManager().undo();
-    processor->getUndoManager().redo();
+    auto& undo = processor->getUndoManager();
+    ASSERT_TRUE(undo.canUndo());
+    undo.undo();
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), 3.0) << "back to B as it was left";
+    undo.redo();
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0);
+    undo.undo();
+    undo.undo();
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0) << "before the first switch";
+    EXPECT_FALSE(undo.canUndo());
 
     EXPECT_TRUE(header->isStateAActive());
     EXPECT_EQ(header->getStateXml(true).getNumChildElements(), 0);
-    EXPECT_DOUBLE_EQ(processor->gain->getValue(), 3.0);
+    EXPECT_EQ(header->getStateXml(false).getNumChildElements(), 0);
+}
+
+// "Copy to clipboard" of a state too large to be pasted back copies nothing, and an alert says why;
+// the clipboard keeps what it held. The alert closes with its button, or with the editor.
+TEST_F(HeaderTest, ACopyTooLargeToPasteBackSaysWhyNothingWasCopied)
+{
+    if (!juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    juce::SystemClipboard::copyTextToClipboard("older text");
+    manager().setDescription(juce::String::repeatedString("a", (int)SafeXml::maxDocumentBytes));
+    PluginHeaderComponent::clipboardMenuItemChosen(1, header.get());
+    EXPECT_EQ(juce::SystemClipboard::getTextFromClipboard(), "older text");
+    auto* alert = header->getCopyFailureAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_TRUE(alert->getName().isNotEmpty());
+    juce::String shown;
+    for (auto* child : alert->getChildren())
+        if (auto* label = dynamic_cast<juce::Label*>(child))
+            shown << label->getText();
+    EXPECT_TRUE(shown.contains("too large")) << shown;
+    EXPECT_TRUE(
+        test::writePng(alert->createComponentSnapshot(alert->getLocalBounds()), "header-copy-too-large"));
+    alert->exitModalState(0);
+    ASSERT_TRUE(test::pumpUntil([&] { return header->getCopyFailureAlert() == nullptr; }, 2000));
+
+    // Within the bound it copies, and says nothing.
+    manager().setDescription("Short");
+    EXPECT_TRUE(header->copyState());
+    EXPECT_EQ(juce::SystemClipboard::getTextFromClipboard(), manager().createClipboardText());
+    EXPECT_EQ(header->getCopyFailureAlert(), nullptr);
+
+    // An editor closed while the alert shows takes it along.
+    manager().setDescription(juce::String::repeatedString("a", (int)SafeXml::maxDocumentBytes));
+    EXPECT_FALSE(header->copyState());
+    closeEditor();
+    test::pumpMessages(50);
+    EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
+    openEditor();
 }
 
 TEST_F(HeaderTest, PasteTakesOnlyPresetTextAndIgnoresItsPresetReference)

@@ -1,6 +1,7 @@
 #include "framework/lookandfeel/QuorinLookAndFeel_DocumentWindowButton.h"
 #include "tests/lookandfeel/LookAndFeelTestSupport.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/PngOutput.h"
 
 namespace quorin::test
 {
@@ -301,5 +302,65 @@ TEST(QuorinLookAndFeelDrawing, RepeatedFramesReuseWhatTheFirstFrameBuilt)
         }
         EXPECT_LT(second, first);
     }
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+namespace
+{
+/** The rows of the image with ink darker than its ground: the height of the drawn text. */
+int inkRows(const juce::Image& image)
+{
+    const auto ground = image.getPixelAt(image.getWidth() - 1, 0);
+    int first = -1, last = -1;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt(x, y) != ground)
+            {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+} // namespace
+
+// A name in Japanese or Chinese, whose characters are wider, is drawn in the menu's one font like
+// its neighbours: a menu as wide as the look-and-feel asks shows it whole, and one that room keeps
+// narrower ends it in "..." instead of shrinking it.
+TEST(QuorinLookAndFeelDrawing, APopupItemTooWideForTheMenuKeepsTheMenusFont)
+{
+    QuorinLookAndFeel lf;
+    lf.setColour(juce::PopupMenu::backgroundColourId, juce::Colours::white);
+    lf.setColour(juce::PopupMenu::textColourId, juce::Colours::black);
+    const juce::String name(
+        juce::CharPointer_UTF8("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe9\x95\xb7"
+                               "\xe3\x81\x84\xe5\x90\x8d\xe5\x89\x8d\xe3\x81\xae\xe3\x83\x97"
+                               "\xe3\x83\xaa\xe3\x82\xbb\xe3\x83\x83\xe3\x83\x88"));
+    auto draw = [&](int width, const juce::String& text)
+    {
+        auto image = blankImage(width, 24);
+        {
+            juce::Graphics g(image);
+            g.fillAll(juce::Colours::white);
+            lf.drawPopupMenuItem(g, {0, 0, width, 24}, false, true, false, false, false, text, {}, nullptr,
+                                 nullptr);
+        }
+        return image;
+    };
+    const auto wide = draw(800, name);
+    const auto narrow = draw(140, name);
+    writePng(narrow, "popup-item-cjk-narrow");
+    EXPECT_GT(inkRows(wide), 8);
+    // The characters left before "..." are the same size (their shapes differ by a pixel).
+    EXPECT_NEAR(inkRows(narrow), inkRows(wide), 1);
+
+    // A menu as wide as the look-and-feel asks for the name shows it whole.
+    int idealWidth = 0, idealHeight = 0;
+    lf.getIdealPopupMenuItemSize(name, false, 24, idealWidth, idealHeight);
+    const auto ideal = draw(idealWidth, name);
+    EXPECT_EQ(differingPixels(ideal, wide.getClippedImage(ideal.getBounds())), 0)
+        << "the name is cut in a menu of its own width";
 }
 } // namespace quorin::test

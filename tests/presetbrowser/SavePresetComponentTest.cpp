@@ -159,6 +159,12 @@ TEST_F(SavePresetComponentTest, EveryNameTheFormTakesSavesWithoutControlCharacte
         const auto saved = pads.getChildFile(c.savedAs + ".bvpreset");
         EXPECT_TRUE(saved.existsAsFile());
         EXPECT_EQ(manager->getCurrentFile(), saved);
+        // A cut name is said so, until OK closes the form.
+        if (c.savedAs.length() < c.typed.length())
+        {
+            EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::nameCutPage);
+            click(form->getOkButton());
+        }
         EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::formPage);
     }
     EXPECT_EQ(counter.closed, (int)std::size(cases));
@@ -352,46 +358,125 @@ TEST_F(SavePresetComponentTest, TheNoBankHeadlineIsDrawnLargerThanItsExplanation
 
 namespace quorin::test
 {
-// The message pages (a save that failed, no bank) show their headline above a smaller
-// explanation, at every size the save window takes, also in the look-and-feel of the frame's
-// windows, which sizes a label's text from the label's height.
-TEST_F(SavePresetComponentTest, MessageHeadlinesAreDrawnLargerThanTheirExplanationInTheWindowsLook)
+// The no-bank page shows its headline above a smaller hint, at every size the save window takes,
+// also in the look-and-feel of the frame's windows, which sizes a label's text from the label's
+// height.
+TEST_F(SavePresetComponentTest, TheNoBankHeadlineIsDrawnLargerThanItsHintInTheWindowsLook)
 {
     PluginWindowsLookAndFeel windowsLook;
     form->setLookAndFeel(&windowsLook);
     form->setColour(ColourIds::savePresetTextColourId, juce::Colours::black);
     form->setColour(ColourIds::savePresetBackgroundColourId, juce::Colours::white);
+    type(form->getNameEditor(), "Lost");
+    for (const auto size : {juce::Point<int>(318, 222), juce::Point<int>(450, 280),
+                            juce::Point<int>(450, 315), juce::Point<int>(800, 560)})
+    {
+        SCOPED_TRACE(size.toString());
+        form->setSize(size.x, size.y);
+        form->getBanksTree().getFileTree().clearSelectedItems();
+        click(form->getSaveButton());
+        ASSERT_EQ(form->getCurrentPage(), SavePresetComponent::noBankPage);
+        const auto image = form->createComponentSnapshot(form->getLocalBounds());
+        auto lineHeight = [&](juce::Label& label)
+        { return firstLineInkHeight(image.getClippedImage(label.getBounds()), juce::Colours::white); };
+        const int headline = lineHeight(form->getMessageTitleLabel());
+        const int explanation = lineHeight(form->getMessageLabel());
+        EXPECT_GT(explanation, 0);
+        EXPECT_GT(headline, explanation);
+        writePng(image, "save-nobank-windows-" + juce::String(size.x) + "x" + juce::String(size.y));
+        click(form->getOkButton());
+    }
+    form->setLookAndFeel(&lookAndFeel);
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+// A save that failed says why in a reason at least as large as its headline and never below 9
+// pixels, on as many lines as the page holds, each part of a path kept whole on its line; in both
+// look-and-feels, at the window's sizes. Pictures: save-failed-reason-*.png.
+TEST_F(SavePresetComponentTest, TheFailedSaveReasonIsAtLeastAsLargeAsItsHeadlineAndKeepsNamesWhole)
+{
+    PluginWindowsLookAndFeel windowsLook;
+    const auto bank = pads.getChildFile("A bank with a rather long name").getChildFile("Another long folder");
+    const auto blocked = bank.getChildFile("Blocked.bvpreset");
     // Root writes into read-only folders: a folder in the file's place makes the write fail.
-    ASSERT_TRUE(pads.getChildFile("Blocked.bvpreset").getChildFile("keep").create());
-    for (const auto page : {SavePresetComponent::saveFailedPage, SavePresetComponent::noBankPage})
-        for (const auto size : {juce::Point<int>(318, 222), juce::Point<int>(450, 280),
-                                juce::Point<int>(450, 315), juce::Point<int>(800, 560)})
+    ASSERT_TRUE(blocked.getChildFile("keep").create());
+    for (auto* look :
+         {static_cast<juce::LookAndFeel*>(&windowsLook), static_cast<juce::LookAndFeel*>(&lookAndFeel)})
+        for (const auto size :
+             {juce::Point<int>(318, 222), juce::Point<int>(450, 300), juce::Point<int>(800, 560)})
         {
-            SCOPED_TRACE(juce::String(page) + " " + size.toString());
+            const juce::String name = juce::String(look == &windowsLook ? "windows-" : "frame-") +
+                                      juce::String(size.x) + "x" + juce::String(size.y);
+            SCOPED_TRACE(name);
+            form->setLookAndFeel(look);
+            form->setColour(ColourIds::savePresetTextColourId, juce::Colours::black);
+            form->setColour(ColourIds::savePresetBackgroundColourId, juce::Colours::white);
             form->setSize(size.x, size.y);
-            if (page == SavePresetComponent::saveFailedPage)
+            selectBank(bank);
+            type(form->getNameEditor(), "Blocked");
+            click(form->getSaveButton());
+            click(form->getReplaceButton());
+            ASSERT_EQ(form->getCurrentPage(), SavePresetComponent::saveFailedPage);
+            EXPECT_TRUE(form->getFailureReason().startsWith("A folder is in the way"));
+
+            auto& headline = form->getMessageTitleLabel();
+            auto& reason = form->getMessageLabel();
+            const float headlineFont = look->getLabelFont(headline).getHeight();
+            const float reasonFont = look->getLabelFont(reason).getHeight();
+            EXPECT_GE(reasonFont, 9.0f);
+            EXPECT_GE(reasonFont + 0.01f, headlineFont);
+
+            // No part of the path is split over two lines.
+            const auto lines = juce::StringArray::fromLines(reason.getText());
+            EXPECT_GT(lines.size(), 1);
+            for (const auto& part : juce::StringArray::fromTokens(blocked.getFullPathName(), "/", ""))
             {
-                saveInPads("Blocked");
-                click(form->getReplaceButton());
+                bool whole = false;
+                for (const auto& line : lines)
+                    whole = whole || line.contains(part);
+                EXPECT_TRUE(whole) << part << " in " << reason.getText();
             }
-            else
-            {
-                form->getBanksTree().getFileTree().clearSelectedItems();
-                click(form->getSaveButton());
-            }
-            ASSERT_EQ(form->getCurrentPage(), page);
+            // Every line fits the label, above the OK button.
+            for (const auto& line : lines)
+                EXPECT_LE(look->getLabelFont(reason).getStringWidthFloat(line), (float)reason.getWidth());
+            EXPECT_LE(reason.getBottom(), form->getOkButton().getY());
+
             const auto image = form->createComponentSnapshot(form->getLocalBounds());
             auto lineHeight = [&](juce::Label& label)
             { return firstLineInkHeight(image.getClippedImage(label.getBounds()), juce::Colours::white); };
-            const int headline = lineHeight(form->getMessageTitleLabel());
-            const int explanation = lineHeight(form->getMessageLabel());
-            EXPECT_GT(explanation, 0);
-            EXPECT_GT(headline, explanation);
-            writePng(image, juce::String(page == SavePresetComponent::saveFailedPage ? "save-failed-"
-                                                                                     : "save-nobank-") +
-                                "windows-" + juce::String(size.x) + "x" + juce::String(size.y));
+            EXPECT_GE(lineHeight(reason) + 1, lineHeight(headline)) << "as drawn";
+            writePng(image, "save-failed-reason-" + name);
             click(form->getOkButton());
         }
     form->setLookAndFeel(&lookAndFeel);
+}
+
+// A name too long for a file name is saved cut, and the form says so, with the name it was saved
+// under, until OK closes it.
+TEST_F(SavePresetComponentTest, ANameCutToFitAFileNameIsSavedAndTheFormSaysSo)
+{
+    const auto emoji = juce::String::repeatedString(juce::String::charToString(0x1F3B5), 80);
+    saveInPads(emoji);
+    const auto saved = manager->getCurrentFile();
+    ASSERT_TRUE(saved.existsAsFile());
+    EXPECT_EQ(saved.getFileNameWithoutExtension().length(), 61);
+    EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::nameCutPage);
+    EXPECT_TRUE(form->getMessageTitleLabel().isVisible());
+    EXPECT_TRUE(form->getMessageLabel().getText().removeCharacters("\n").contains(
+        saved.getFileNameWithoutExtension()));
+    EXPECT_EQ(counter.closed, 0);
+    form->setSize(450, 300);
+    writePng(form->createComponentSnapshot(form->getLocalBounds()), "save-name-cut");
+    click(form->getOkButton());
+    EXPECT_EQ(counter.closed, 1);
+    EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::formPage);
+    EXPECT_EQ(form->getNameEditor().getText(), saved.getFileNameWithoutExtension());
+
+    // A name that fits closes the form at once.
+    saveInPads("Short");
+    EXPECT_EQ(counter.closed, 2);
+    EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::formPage);
 }
 } // namespace quorin::test

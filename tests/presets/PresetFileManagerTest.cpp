@@ -386,8 +386,9 @@ TEST_F(PresetFileManagerTest, RestoringAStateReloadsItsPresetThenItsValuesAndFla
     EXPECT_EQ(restored.getCurrentFile(), a);
     EXPECT_EQ(processor.value("gain"), 4.0);
     EXPECT_TRUE(restored.isDirty());
-    EXPECT_EQ(restored.getCurrentAuthor(), "");
-    EXPECT_EQ(restored.getCurrentDescription(), "");
+    // The state carries no texts: the preset it names keeps its own.
+    EXPECT_EQ(restored.getCurrentAuthor(), "Ann");
+    EXPECT_EQ(restored.getCurrentDescription(), "Soft");
     // The preset's own load, then the preset reported again, the state's values and its flag.
     EXPECT_EQ(listener.calls,
               calls({"loaded A", "recent", "dirty A 0", "loaded A", "dirty A 1", "dirty A 1"}));
@@ -399,6 +400,66 @@ TEST_F(PresetFileManagerTest, RestoringAStateReloadsItsPresetThenItsValuesAndFla
     EXPECT_EQ(withoutFile.getCurrentFile(), juce::File());
     EXPECT_EQ(processor.value("gain"), 4.0);
     EXPECT_TRUE(withoutFile.isDirty());
+    EXPECT_EQ(withoutFile.getCurrentDescription(), "");
+}
+
+// A session reopened: the host hands the state to a new instance, whose preset is the one the state
+// names, with that preset's own description and author (whether the restore loads it or finds it
+// current already); updating the preset then keeps both.
+TEST_F(PresetFileManagerTest, AfterAStateRestoreAnUpdateKeepsThePresetsDescriptionAndAuthor)
+{
+    auto& first = makeManager();
+    const auto file = user.getChildFile("Bank/Described.bvpreset");
+    ASSERT_TRUE(file.getParentDirectory().createDirectory());
+    first.setDescription("Slow and wide");
+    first.setAuthor("Ann");
+    ASSERT_TRUE(first.savePresetFile(file));
+    processor.set("gain", 3.0);
+    juce::XmlElement state("sorvel");
+    first.writeState(state);
+
+    auto& second = makeManager();
+    for (const char* restore : {"loads the preset", "finds it current"})
+    {
+        SCOPED_TRACE(restore);
+        ASSERT_TRUE(second.applyState(state, {}));
+        EXPECT_EQ(second.getCurrentFile(), file);
+        EXPECT_EQ(second.getCurrentDescription(), "Slow and wide");
+        EXPECT_EQ(second.getCurrentAuthor(), "Ann");
+        second.setDescription({});
+        second.setAuthor({});
+        second.loadPresetFile(file, nullptr);
+        ASSERT_FALSE(second.isDirty());
+    }
+
+    processor.set("gain", 7.0);
+    ASSERT_TRUE(second.savePresetFile(second.getCurrentFile()));
+    EXPECT_EQ(second.getPresetFileDescription(file), "Slow and wide");
+    EXPECT_EQ(second.getPresetFileAuthor(file), "Ann");
+    EXPECT_EQ(processor.value("gain"), 7.0);
+}
+
+// Banks copied in or removed while the plug-in runs reach the lists when they are refreshed, and
+// only a list that changed is reported.
+TEST_F(PresetFileManagerTest, RefreshingTheListsTakesInACopiedBankAndReportsOnlyChanges)
+{
+    writePreset("user/Mine.bvpreset");
+    auto& presets = makeManager();
+    EXPECT_FALSE(presets.refreshPresetLists());
+    EXPECT_TRUE(listener.calls.empty());
+
+    for (int i = 0; i < 30; ++i)
+        writePreset("user/Copied/P" + juce::String(i) + ".bvpreset");
+    EXPECT_TRUE(presets.refreshPresetLists());
+    EXPECT_EQ(listener.calls, calls({"userPresets"}));
+    EXPECT_EQ(presets.getUserPresets().size(), 31);
+    EXPECT_TRUE(presets.getUserPresets().contains(user.getChildFile("Copied/P7.bvpreset").getFullPathName()));
+
+    listener.clear();
+    ASSERT_TRUE(user.getChildFile("Copied").deleteRecursively());
+    EXPECT_TRUE(presets.refreshPresetLists());
+    EXPECT_EQ(listener.calls, calls({"userPresets"}));
+    EXPECT_EQ(presets.getUserPresets().size(), 1);
 }
 
 // A host restores states on its own thread while the message thread reads the current preset and
