@@ -5,13 +5,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
-#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace quorin
