@@ -1173,11 +1173,14 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
 endfunction()
 
 # quorin_juce_client_vst3_state_size_edits()
-#     A state from a stream that knows its size is read no further than one byte past the largest
-#     state a processor of ours reads (the bound of a stream of unknown size): JUCE reads, and
-#     first allocates, whatever size the host claims up to 100 MB, whole, before the processor can
-#     refuse it. A longer state is refused there and not read again as a stream of unknown size,
-#     so a block over the bound costs what any refused block costs, whatever its length.
+#     A state is read until the stream ends, whatever size the stream tells and however few bytes
+#     each read hands over (both are the host's right: JUCE read each piece over the first and
+#     stopped at the size told, loading a damaged block and answering success). The reading stops
+#     one byte past the largest state a processor of ours reads, for a stream of any kind: JUCE
+#     reads, and first allocates, whatever size the host claims up to 100 MB, or all a stream of
+#     unknown size holds, before the processor can refuse it. A longer state is refused there and
+#     not read again, so a block over the bound costs what any refused block costs, whatever its
+#     length. The answer is false only when nothing came or the state was too long.
 
 function(quorin_juce_client_vst3_state_size_edits)
     set(wrapper VST3/juce_VST3_Wrapper.cpp)
@@ -1189,7 +1192,7 @@ function(quorin_juce_client_vst3_state_size_edits)
         FUnknownPtr<ISizeableStream> s (state);
 ]=]
 [=[
-    // Quorin: no processor of ours reads a state longer than this (as for a stream of unknown size).
+    // Quorin: no processor of ours reads a state longer than this.
     static constexpr Steinberg::int64 largestStateBytes = 8 * 1024 * 1024;
 
     // Quorin: set when the state being loaded was refused for its length.
@@ -1203,24 +1206,50 @@ function(quorin_juce_client_vst3_state_size_edits)
     quorin_juce_client_edit(${wrapper}
 [=[
             MemoryBlock block (static_cast<size_t> (size));
-]=]
-[=[
-            // Quorin: one byte past the largest state at most, whatever size the stream claims.
-            MemoryBlock block (static_cast<size_t> (jmin (size, largestStateBytes + 1)));
-]=])
 
-    quorin_juce_client_edit(${wrapper}
-[=[
+            // turns out that Cubase 9 might give you the incorrect stream size :-(
+            Steinberg::int32 bytesRead = 1;
+            int len;
+
+            for (len = 0; bytesRead > 0 && len < static_cast<int> (block.getSize()); len += bytesRead)
+                if (state->read (block.getData(), static_cast<int32> (block.getSize()), &bytesRead) != kResultOk)
+                    break;
+
             if (len == 0)
                 return false;
 
             block.setSize (static_cast<size_t> (len));
 ]=]
 [=[
+            // Quorin: each piece after the last, until the stream ends (past the size told, which
+            // can be short) or one byte past the largest state.
+            MemoryBlock block (static_cast<size_t> (jmin (size, largestStateBytes + 1)));
+            Steinberg::int64 len = 0;
+
+            for (;;)
+            {
+                if (len == (Steinberg::int64) block.getSize())
+                {
+                    if (len > largestStateBytes)
+                        break;
+
+                    block.setSize (static_cast<size_t> (jmin (len * 2, largestStateBytes + 1)));
+                }
+
+                const auto wanted = (Steinberg::int32) ((Steinberg::int64) block.getSize() - len);
+                Steinberg::int32 bytesRead = 0;
+
+                if (state->read (addBytesToPointer (block.getData(), len), wanted, &bytesRead) != kResultOk
+                     || bytesRead <= 0 || bytesRead > wanted)
+                    break;
+
+                len += bytesRead;
+            }
+
             if (len == 0)
                 return false;
 
-            // Quorin: refused unread beyond the bound.
+            // Quorin: refused beyond the bound, unread past it.
             if (len > largestStateBytes)
             {
                 stateRefusedForLength = true;
@@ -1228,6 +1257,25 @@ function(quorin_juce_client_vst3_state_size_edits)
             }
 
             block.setSize (static_cast<size_t> (len));
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+                if (bytesRead <= 0 || (status != kResultTrue && ! getHostType().isWavelab()))
+                    break;
+
+                allData.write (buffer, static_cast<size_t> (bytesRead));
+]=]
+[=[
+                if (bytesRead <= 0 || bytesRead > (Steinberg::int32) bytesPerBlock
+                     || (status != kResultTrue && ! getHostType().isWavelab()))
+                    break;
+
+                allData.write (buffer, static_cast<size_t> (bytesRead));
+
+                // Quorin: the same bound for a stream that tells no size.
+                if ((Steinberg::int64) allData.getDataSize() > largestStateBytes)
+                    return false;
 ]=])
 
     quorin_juce_client_edit(${wrapper}

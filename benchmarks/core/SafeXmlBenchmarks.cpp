@@ -1,8 +1,10 @@
 // What reading a document costs: presets with a 20,000-character description in four scripts, as
 // earlier versions wrote them (every character outside ASCII a numeric reference) and as they are
-// written now (UTF-8), then the heaviest documents the reader takes or refuses. Every one is read
-// or refused in well under the 100 ms a host or an editor can wait. For comparison, JUCE's own
-// parser over the same text with references: its cost grows with the square of the description.
+// written now (UTF-8), the largest presets the product writes (a description filling the 4 MB a
+// document may have), then the heaviest documents the reader takes or refuses and the hostile ones
+// that hide markup behind "&<!--;". Every one is read or refused in well under the 100 ms a host or
+// an editor can wait. For comparison, JUCE's own parser over the same text with references: its
+// cost grows with the square of the description.
 
 #include "framework/core/ParamFloat.h"
 #include "framework/core/ParamSet.h"
@@ -104,15 +106,33 @@ juce::String oneValueOf(const char* reference, size_t bytes = quorin::SafeXml::m
            "/>";
 }
 
-juce::String lateValues(int elements)
+/** The most attributes a document may have, in sections as full as they may be, each value three
+    references. */
+juce::String referencesEverywhere()
 {
     juce::MemoryOutputStream out;
     out << "<r>";
-    for (int e = 0; e < elements; ++e)
+    for (int e = 0; e < quorin::SafeXml::maxAttributes / quorin::SafeXml::maxAttributesPerElement; ++e)
     {
         out << "<s";
         for (int i = 0; i < quorin::SafeXml::maxAttributesPerElement; ++i)
-            out << " n" << i << "=\"&amp;\"";
+            out << " n" << i << "=\"&amp;&quot;&apos;\"";
+        out << "/>";
+    }
+    out << "</r>";
+    return out.toString();
+}
+
+/** Distinct attribute names spread over sections of the most attributes each. */
+juce::String distinctNames(int count)
+{
+    juce::MemoryOutputStream out;
+    out << "<r>";
+    for (int first = 0; first < count; first += quorin::SafeXml::maxAttributesPerElement)
+    {
+        out << "<s";
+        for (int i = first; i < juce::jmin(count, first + quorin::SafeXml::maxAttributesPerElement); ++i)
+            out << " n" << i << "=\"1\"";
         out << "/>";
     }
     out << "</r>";
@@ -124,29 +144,88 @@ void BM_HeaviestDocuments(benchmark::State& state)
     switch (state.range(0))
     {
         case 0:
-            parseText(state, oneValueOf("&#12354;"), true);
+            parseText(state, oneValueOf("&#12354;"), true, "4 MB of references");
             break;
         case 1:
-            parseText(state, oneValueOf("&#x1F3B5;"), true);
+            parseText(state, oneValueOf("&#x1F3B5;"), true, "4 MB of references");
             break;
         case 2:
-            parseText(state, oneValueOf("&amp;"), true);
+            parseText(state, oneValueOf("&amp;"), true, "4 MB of references");
             break;
         case 3:
-            parseText(state, oneValueOf("x"), true);
+            parseText(state, oneValueOf("x"), true, "4 MB of one value");
             break;
         case 4:
-            parseText(state, lateValues(1), true);
+            parseText(state, referencesEverywhere(), true, "the most attributes, each three references");
             break;
         case 5:
-            parseText(state, lateValues(2), false);
+            // The root and the section take two names.
+            parseText(state, distinctNames((int)quorin::SafeXml::maxDistinctNames - 2), true,
+                      "distinct names");
             break;
         default:
-            parseText(state, oneValueOf("&#12354;", quorin::SafeXml::maxDocumentBytes + 1), false);
+            parseText(state, oneValueOf("&#12354;", quorin::SafeXml::maxDocumentBytes + 1), false,
+                      "a byte too many");
             break;
     }
 }
 BENCHMARK(BM_HeaviestDocuments)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+/** The largest preset the product writes: a description in the script filling the document. */
+void BM_LargestPresetWritten(benchmark::State& state)
+{
+    auto text = description((int)state.range(0));
+    const auto base = quorin::SafeXml::write(presetWith({}), {}).getSize();
+    const auto perRepeat = quorin::SafeXml::write(presetWith(text), {}).getSize() - base;
+    text = juce::String::repeatedString(text, (int)((quorin::SafeXml::maxDocumentBytes - base) / perRepeat));
+    parseText(state, quorin::SafeXml::toString(presetWith(text), {}), true,
+              juce::String(scriptNames[state.range(0)]) + ", UTF-8");
+}
+BENCHMARK(BM_LargestPresetWritten)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+/** Documents that hide the rest of their text from a scan beside JUCE's parser: with that scan,
+    the nesting crashed the host, the names took it 103 s and the references 22 s. */
+void BM_HostileDocuments(benchmark::State& state)
+{
+    const juce::String head(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<sorvel company=\"Brenvo\">&<!--;");
+    juce::MemoryOutputStream out;
+    const char* label = "";
+    switch (state.range(0))
+    {
+        case 0:
+            label = "30,000 hidden nested elements";
+            out << head;
+            for (int i = 0; i < 30000; ++i)
+                out << "<a>";
+            break;
+        case 1:
+            label = "350,000 hidden distinct names";
+            out << head << "<PARAMS";
+            for (int i = 0; i < 350000; ++i)
+                out << " k" << i << "=\"0\"";
+            out << "/></sorvel>";
+            break;
+        case 2:
+            label = "500,000 hidden references";
+            out << head << "<PARAMS v=\"";
+            for (int i = 0; i < 500000; ++i)
+                out << "&#12354;";
+            out << "\"/></sorvel>";
+            break;
+        case 3:
+            label = "one distinct name too many";
+            out << distinctNames((int)quorin::SafeXml::maxDistinctNames - 1);
+            break;
+        default:
+            label = "nesting 200,000 deep";
+            for (int i = 0; i < 200000; ++i)
+                out << "<a>";
+            break;
+    }
+    parseText(state, out.toString(), false, label);
+}
+BENCHMARK(BM_HostileDocuments)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 /** Saving and loading a preset with each description through a preset file manager. */
 void BM_SaveAndLoadPreset(benchmark::State& state)

@@ -5,13 +5,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
-#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace quorin
@@ -23,272 +20,61 @@ bool isSmallRegularFile(const struct stat& info)
     return S_ISREG(info.st_mode) && info.st_size >= 0 && (size_t)info.st_size <= SafeXml::maxDocumentBytes;
 }
 
-/** The bytes JUCE's parser may take into a name: its ASCII name characters, and any byte of a
-    multi-byte sequence (it takes letters and digits of every script). */
-bool isNameByte(char c)
+/** XML white space: the only kind the reader takes between markup. */
+bool isSpace(char c)
 {
-    return (unsigned char)c >= 0x80 || std::isalnum((unsigned char)c) || c == '_' || c == '-' || c == ':' ||
-           c == '.';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool isValidName(const char* name, size_t length)
+bool isAsciiNameStart(char c)
 {
-    const auto isAsciiStart = [](char c) { return std::isalpha((unsigned char)c) || c == '_' || c == ':'; };
-    if (std::all_of(name, name + length, [](char c) { return (unsigned char)c < 0x80; }))
-        return length > 0 && isAsciiStart(name[0]);
-    return juce::CharPointer_UTF8::isValidString(name, (int)length) &&
-           juce::XmlElement::isValidXmlName(
-               juce::String(juce::CharPointer_UTF8(name), juce::CharPointer_UTF8(name + length)));
+    return std::isalpha((unsigned char)c) || c == '_' || c == ':';
 }
 
-/** The length of the character or entity reference at text[0] ("&"), or 0 when it is not one of
-    the forms XML writers use: a predefined entity, or a decimal or hexadecimal code point. JUCE's
-    parser reads any other "&" on to the next ";" or past a quote, ending the value elsewhere. */
-size_t referenceLength(const char* text, size_t size)
+bool isAsciiNameChar(char c)
 {
-    // JUCE's parser takes the predefined entities in any letter case.
-    for (const char* entity : {"&amp;", "&quot;", "&apos;", "&lt;", "&gt;"})
-    {
-        const auto length = std::strlen(entity);
-        if (size >= length &&
-            std::equal(entity, entity + length, text,
-                       [](char lower, char c) { return lower == std::tolower((unsigned char)c); }))
-            return length;
-    }
-    if (size < 2 || text[1] != '#')
-        return 0;
-    const bool hex = size > 2 && (text[2] == 'x' || text[2] == 'X');
-    const size_t first = hex ? 3 : 2, maxDigits = hex ? 8 : 12;
-    juce::uint64 code = 0;
-    size_t k = first;
-    for (; k < size && k - first < maxDigits; ++k)
-    {
-        const int digit =
-            hex ? juce::CharacterFunctions::getHexDigitValue((juce::juce_wchar)(unsigned char)text[k])
-                : (std::isdigit((unsigned char)text[k]) ? text[k] - '0' : -1);
-        if (digit < 0)
-            break;
-        code = code * (hex ? 16 : 10) + (juce::uint64)digit;
-    }
-    const bool wellFormed = k > first && k < size && text[k] == ';' && code > 0 && code <= 0x10ffff;
-    return wellFormed ? k + 1 : 0;
+    return std::isalnum((unsigned char)c) || c == '_' || c == '-' || c == ':' || c == '.';
 }
 
-/** An attribute value that holds references: where its name and quotes are, which start tag
-    (counted from 0 in document order) and which of its attributes it is. */
-struct ValueWithReferences
+/** Strict UTF-8 with no NUL and no control character but tab and the line breaks: JUCE's writer
+    writes the others as references, and a document of ours never holds them raw. */
+bool isCleanUtf8(const char* text, size_t size)
 {
-    size_t element = 0;
-    int attribute = 0;
-    size_t nameStart = 0, nameLength = 0;
-    size_t open = 0, close = 0; // the indices of its quotes
-    bool nameRepeated = false;  // another attribute of the tag has the same name
-};
-
-struct StartTag
-{
-    size_t end = 0;            // the index of its ">", or the text's size
-    bool readAsWritten = true; // JUCE's parser reads its names and values as a writer wrote them
-    int attributes = 0;        // the names after the element's own
-};
-
-/** The distinct element and attribute names of a document. JUCE keeps every attribute name in one
-    sorted pool, inserting each new one in place, so a document of many distinct names takes time
-    that grows with the square of their number. */
-class NameCount
-{
-public:
-    explicit NameCount(size_t limitToUse) : limit(limitToUse) {}
-
-    /** False once the document holds more distinct names than the limit. */
-    bool add(const char* name, size_t length)
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const auto* end = p + size;
+    while (p < end)
     {
-        names.insert(std::string_view(name, length));
-        return names.size() <= limit;
-    }
-
-private:
-    size_t limit;
-    std::unordered_set<std::string_view> names;
-};
-
-/** Scans the start tag at text[from] ("<"): its end outside quoted values, the values that hold
-    references (added to values, for element number ordinal), and whether JUCE's parser would read
-    it the way this scan does: every word a valid name, every "=" followed by a quoted value and
-    every quoted value led by an "=", every reference in a value well formed and no "<" outside the
-    values (JUCE's parser skips comments and processing instructions there). Where JUCE's parser
-    would not, it ends the tag or the value at another place and may take text after it for
-    elements with any name. */
-StartTag scanStartTag(const char* text, size_t size, size_t from, size_t ordinal, NameCount& names,
-                      std::vector<ValueWithReferences>& values)
-{
-    StartTag tag;
-    int words = 0;
-    char quote = 0;
-    bool valueDue = false, valueHasReferences = false;
-    size_t end = from + 1, valueStart = 0, nameStart = 0, lastNameStart = 0, lastNameLength = 0;
-    const auto firstValue = values.size();
-    std::vector<std::string_view> valueNames;
-    const auto fail = [&]
-    {
-        tag.readAsWritten = false;
-        tag.end = end;
-        values.resize(firstValue);
-        return tag;
-    };
-    const auto endName = [&]
-    {
-        if (!isValidName(text + nameStart, end - nameStart) || !names.add(text + nameStart, end - nameStart))
-            return false;
-        ++words;
-        lastNameStart = nameStart;
-        lastNameLength = end - nameStart;
-        return true;
-    };
-    for (; end < size; ++end)
-    {
-        const char c = text[end];
-        if (quote != 0)
+        const juce::uint32 first = *p;
+        if (first < 0x80)
         {
-            if (c == '&')
-            {
-                const auto length = referenceLength(text + end, size - end);
-                if (length == 0)
-                    return fail();
-                valueHasReferences = true;
-                end += length - 1;
-            }
-            else if (c == quote)
-            {
-                quote = 0;
-                if (valueHasReferences)
-                    values.push_back({ordinal, words - 2, lastNameStart, lastNameLength, valueStart, end});
-            }
+            if (first < 0x20 && first != '\t' && first != '\n' && first != '\r')
+                return false;
+            ++p;
             continue;
         }
-        if (isNameByte(c) && !valueDue)
-        {
-            nameStart = nameStart != 0 ? nameStart : end;
-            continue;
-        }
-        if (nameStart != 0 && !endName())
-            return fail();
-        nameStart = 0;
-        if (c == '"' || c == '\'')
-        {
-            // A quote that no "=" leads up to ends JUCE's reading of the tag there.
-            if (!valueDue)
-                return fail();
-            quote = c;
-            valueStart = end;
-            valueNames.emplace_back(text + lastNameStart, lastNameLength);
-            valueHasReferences = false;
-            valueDue = false;
-        }
-        else if ((valueDue && !juce::CharacterFunctions::isWhitespace(c)) || c == '<')
-            return fail();
-        else if (c == '=')
-            valueDue = true;
-        else if (c == '>')
-            break;
-    }
-    if (nameStart != 0 && !endName())
-        return fail();
-    // A value left open at the end of the text is no value JUCE's parser reads.
-    tag.end = end;
-    tag.attributes = juce::jmax(0, words - 1);
-
-    if (values.size() > firstValue)
-    {
-        // Values set after parsing are found by name: a name used twice in the tag is marked.
-        std::unordered_map<std::string_view, int> uses;
-        for (const auto& name : valueNames)
-            ++uses[name];
-        for (auto v = firstValue; v < values.size(); ++v)
-            values[v].nameRepeated =
-                uses[std::string_view(text + values[v].nameStart, values[v].nameLength)] > 1;
-    }
-    return tag;
-}
-
-/** Walks the document's markup as JUCE's parser would: false when it is refused (see
-    isWithinLimits); values receives every attribute value that holds references. */
-bool scanDocument(const char* text, size_t size, int maxDepth, std::vector<ValueWithReferences>& values)
-{
-    NameCount names(SafeXml::maxDistinctNames);
-    size_t elements = 0;
-
-    const auto skipPast = [&](size_t from, const char* end)
-    {
-        const auto* found = std::search(text + from, text + size, end, end + std::strlen(end));
-        return (size_t)(found - text) + std::strlen(end);
-    };
-
-    int depth = 0;
-    for (size_t i = 0; i < size; ++i)
-    {
-        if (text[i] != '<')
-            continue;
-        const auto startsWith = [&](const char* prefix)
-        {
-            const auto length = std::strlen(prefix);
-            return size - i >= length && std::memcmp(text + i, prefix, length) == 0;
-        };
-        if (startsWith("<!--"))
-            i = skipPast(i, "-->") - 1;
-        else if (startsWith("<![CDATA["))
-            i = skipPast(i, "]]>") - 1;
-        else if (startsWith("<?") || startsWith("<!") || startsWith("</"))
-        {
-            // A stray end tag never lowers the count below the root.
-            depth = std::max(0, depth - (startsWith("</") ? 1 : 0));
-            i = skipPast(i, ">") - 1;
-        }
+        int extra = 0;
+        juce::uint32 code = 0, least = 0;
+        if ((first & 0xe0) == 0xc0)
+            extra = 1, code = first & 0x1f, least = 0x80;
+        else if ((first & 0xf0) == 0xe0)
+            extra = 2, code = first & 0x0f, least = 0x800;
+        else if ((first & 0xf8) == 0xf0)
+            extra = 3, code = first & 0x07, least = 0x10000;
         else
+            return false;
+        if (end - p <= extra)
+            return false;
+        for (int k = 1; k <= extra; ++k)
         {
-            const auto tag = scanStartTag(text, size, i, elements, names, values);
-            if (!tag.readAsWritten)
+            if ((p[k] & 0xc0) != 0x80)
                 return false;
-            if (++elements > (size_t)SafeXml::maxElements ||
-                tag.attributes > SafeXml::maxAttributesPerElement)
-            {
-                DBG("Refused XML with more elements, or attributes in one element, than a document may have");
-                return false;
-            }
-            const auto end = tag.end;
-            if (end >= size || text[end - 1] != '/')
-                if (++depth > maxDepth)
-                    return false;
-            i = end;
+            code = (code << 6) | (p[k] & 0x3fu);
         }
+        if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        p += extra + 1;
     }
     return true;
-}
-
-/** The code point of a reference that referenceLength accepted, read as JUCE's parser reads it. */
-juce::uint32 referenceCode(const char* reference)
-{
-    if (reference[1] != '#')
-    {
-        switch (std::tolower((unsigned char)reference[1]))
-        {
-            case 'l':
-                return '<';
-            case 'g':
-                return '>';
-            case 'q':
-                return '"';
-            default:
-                return std::tolower((unsigned char)reference[2]) == 'm' ? '&' : '\'';
-        }
-    }
-    const bool hex = reference[2] == 'x' || reference[2] == 'X';
-    juce::uint32 code = 0;
-    for (const char* c = reference + (hex ? 3 : 2); *c != ';'; ++c)
-        code =
-            hex ? (code << 4) | (juce::uint32)juce::CharacterFunctions::getHexDigitValue((juce::juce_wchar)*c)
-                : code * 10 + (juce::uint32)(*c - '0');
-    return code;
 }
 
 void appendUtf8(std::string& out, juce::uint32 code)
@@ -299,100 +85,429 @@ void appendUtf8(std::string& out, juce::uint32 code)
     out.append(bytes, (size_t)(writer.getAddress() - bytes));
 }
 
-/** The value between the quotes with its references decoded, as UTF-8. */
-std::string decodeValue(const char* text, const ValueWithReferences& value)
+/** Builds the element tree of a document from outside in one pass, with an explicit stack in place
+    of recursion, refusing the document as soon as it passes a bound. It reads what JUCE's writer
+    writes the way JUCE's parser reads it (attribute values byte for byte, references decoded, line
+    breaks of text as JUCE turns them, white-space text dropped) and refuses every construct where
+    JUCE's lenient parser would read something other than what a writer meant: a name that is not
+    an XML name, an unquoted value, a broken or unknown reference, a repeated attribute, an end tag
+    that closes another element, a declaration, a processing instruction inside the root, a comment
+    holding "--", text outside the root. */
+class TreeReader
 {
-    std::string decoded;
-    decoded.reserve(value.close - value.open);
-    for (size_t i = value.open + 1; i < value.close; ++i)
+public:
+    TreeReader(const char* textToRead, size_t sizeToRead, int maxDepthToUse)
+        : text(textToRead), size(sizeToRead), maxDepth(maxDepthToUse)
     {
-        if (text[i] != '&')
-        {
-            decoded += text[i];
-            continue;
-        }
-        const auto length = referenceLength(text + i, value.close - i);
-        appendUtf8(decoded, referenceCode(text + i));
-        i += length - 1;
     }
-    return decoded;
-}
 
-/** A decoded value that could not be put in the text as it reads: set after parsing. */
-struct LateValue
-{
-    size_t element;
-    juce::String name, value;
-};
-
-/** The text for JUCE's parser, with no references left in attribute values. A decoded value
-    goes in as plain text, between the other kind of quote where it holds one; one holding "&" or
-    both kinds of quote is left empty there and set after parsing. */
-struct PreparedText
-{
-    std::string text;
-    std::vector<LateValue> late;
-};
-
-std::optional<PreparedText> prepareText(const char* text, size_t size,
-                                        const std::vector<ValueWithReferences>& values)
-{
-    PreparedText prepared;
-    prepared.text.reserve(size);
-    juce::uint64 lateWork = 0;
-    size_t copied = 0;
-    for (const auto& value : values)
+    /** The document element, or null when the text is refused. */
+    std::unique_ptr<juce::XmlElement> read()
     {
-        auto decoded = decodeValue(text, value);
-        const bool doubleQuote = decoded.find('"') != std::string::npos;
-        const bool singleQuote = decoded.find('\'') != std::string::npos;
-        prepared.text.append(text + copied, value.open - copied);
-        copied = value.close + 1;
-        if (decoded.find('&') == std::string::npos && !(doubleQuote && singleQuote))
+        if (!skipMisc() || pos >= size || text[pos] != '<' || !readStartTag())
+            return nullptr;
+        while (!open.empty())
         {
-            const char quote = doubleQuote ? '\'' : '"';
-            prepared.text += quote;
-            prepared.text += decoded;
-            prepared.text += quote;
-            continue;
+            if (pos >= size)
+                return refuse("an element left open");
+            if (text[pos] != '<' || startsWith("<!--"))
+            {
+                if (!readText())
+                    return nullptr;
+            }
+            else if (startsWith("</"))
+            {
+                if (!readEndTag())
+                    return nullptr;
+            }
+            else if (startsWith("<![CDATA["))
+            {
+                if (!readCData())
+                    return nullptr;
+            }
+            else if (startsWith("<!") || startsWith("<?"))
+            {
+                return refuse("a declaration or processing instruction inside the root");
+            }
+            else if (!readStartTag())
+            {
+                return nullptr;
+            }
         }
-        lateWork += (juce::uint64)value.attribute + 1;
-        if (value.nameRepeated || lateWork > SafeXml::maxLateValueWork)
-        {
-            DBG("Refused XML with more attribute values to set after parsing than a document may have");
-            return std::nullopt;
-        }
-        prepared.text += "\"\"";
-        prepared.late.push_back({value.element,
-                                 juce::String::fromUTF8(text + value.nameStart, (int)value.nameLength),
-                                 juce::String::fromUTF8(decoded.data(), (int)decoded.size())});
+        if (!skipMisc() || pos != size)
+            return refuse("text after the root");
+        return std::move(root);
     }
-    prepared.text.append(text + copied, size - copied);
-    return prepared;
-}
 
-/** Sets the late values on the parsed elements, counted in document order as the scan counted
-    their start tags. False when an element does not hold the emptied attribute. */
-bool setLateValues(juce::XmlElement& element, const std::vector<LateValue>& late, size_t& ordinal,
-                   size_t& next)
-{
-    if (element.isTextElement())
+private:
+    const char* const text;
+    const size_t size;
+    const int maxDepth;
+    size_t pos = 0;
+    std::unique_ptr<juce::XmlElement> root;
+    std::vector<juce::XmlElement*> open;
+    std::vector<std::string_view> openNames;
+    /** A distinct name of the document, made once, and the start tag that last used it for an
+        attribute (to find an attribute named twice). */
+    struct Name
+    {
+        juce::Identifier identifier;
+        int lastTag = -1;
+    };
+    std::unordered_map<std::string_view, Name> names;
+    int nodes = 0, tags = 0, attributes = 0;
+    std::string buffer;
+
+    std::nullptr_t refuse([[maybe_unused]] const char* why) const
+    {
+        DBG("Refused XML at byte " << (juce::int64)pos << ": " << why);
+        return nullptr;
+    }
+
+    bool fail(const char* why) const
+    {
+        refuse(why);
+        return false;
+    }
+
+    bool startsWith(const char* prefix) const
+    {
+        const auto length = std::strlen(prefix);
+        return size - pos >= length && std::memcmp(text + pos, prefix, length) == 0;
+    }
+
+    /** Moves past "end" searched from pos; false when the text holds none. */
+    bool skipPast(const char* end)
+    {
+        const auto length = std::strlen(end);
+        const auto* found = std::search(text + pos, text + size, end, end + length);
+        if (found == text + size)
+            return false;
+        pos = (size_t)(found - text) + length;
         return true;
-    const auto own = ordinal++;
-    for (; next < late.size() && late[next].element == own; ++next)
-    {
-        const auto& value = late[next];
-        if (!element.hasAttribute(value.name) || element.getStringAttribute(value.name).isNotEmpty())
-            return false;
-        element.setAttribute(value.name, value.value);
     }
-    for (auto* child : element.getChildIterator())
-        if (!setLateValues(*child, late, ordinal, next))
-            return false;
-    return true;
-}
 
-/** The checks before any scan: size, encoding and declarations. */
+    bool skipSpace()
+    {
+        const auto start = pos;
+        while (pos < size && isSpace(text[pos]))
+            ++pos;
+        return pos != start;
+    }
+
+    /** At "<!--": ends at the first "-->" after the opening, as JUCE's parser ends it ("<!-->" is
+        no whole comment); a comment holding "--" is no comment of XML and is refused. */
+    bool skipComment()
+    {
+        pos += 4;
+        const auto start = pos;
+        if (!skipPast("-->"))
+            return fail("an unclosed comment");
+        const std::string_view body(text + start, pos - 3 - start);
+        return body.find("--") == std::string_view::npos || fail("a comment holding \"--\"");
+    }
+
+    /** White space, comments and processing instructions (the XML declaration among them) before
+        and after the root. */
+    bool skipMisc()
+    {
+        for (;;)
+        {
+            skipSpace();
+            if (startsWith("<!--"))
+            {
+                if (!skipComment())
+                    return false;
+            }
+            else if (startsWith("<?"))
+            {
+                pos += 2;
+                if (!skipPast("?>"))
+                    return fail("an unclosed processing instruction");
+            }
+            else
+            {
+                return true;
+            }
+        }
+    }
+
+    /** The end of the name that starts at from: ASCII name characters and every byte of a
+        multi-byte character, which takeName then checks. */
+    size_t nameEnd(size_t from) const
+    {
+        while (from < size && (isAsciiNameChar(text[from]) || (unsigned char)text[from] >= 0x80))
+            ++from;
+        return from;
+    }
+
+    /** The name at text[from, end) when JUCE's parser reads it whole and its elements take it
+        (XML's name characters that are letters or digits), counted among the distinct names;
+        null when it is refused. */
+    Name* takeName(size_t from, size_t end)
+    {
+        const std::string_view key(text + from, end - from);
+        if (const auto known = names.find(key); known != names.end())
+            return &known->second;
+        if (key.empty() || (!isAsciiNameStart(key[0]) && (unsigned char)key[0] < 0x80))
+            return fail("a missing or invalid name"), nullptr;
+        const auto string = juce::String::fromUTF8(key.data(), (int)key.size());
+        if (!std::all_of(key.begin(), key.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        {
+            if (!juce::XmlElement::isValidXmlName(string))
+                return fail("an invalid name"), nullptr;
+            for (auto p = string.getCharPointer(); !p.isEmpty();)
+            {
+                const auto c = p.getAndAdvance();
+                if (c >= 0x80 && !juce::CharacterFunctions::isLetterOrDigit(c))
+                    return fail("a name JUCE's parser would end early"), nullptr;
+            }
+        }
+        if (names.size() >= SafeXml::maxDistinctNames)
+            return fail("more distinct names than a document may have"), nullptr;
+        return &names.emplace(key, Name{juce::Identifier(string)}).first->second;
+    }
+
+    /** Decodes the reference at pos ("&") as JUCE's parser does and moves past it: one of the five
+        predefined entities (in any letter case, as JUCE takes them) or a decimal or hexadecimal
+        code point of a character. 0 for anything else, where JUCE's parser would read on to the
+        next ";" or past the value's quote. */
+    juce::uint32 readReference()
+    {
+        const char* p = text + pos + 1;
+        const auto left = size - pos - 1;
+        static constexpr std::pair<const char*, char> entities[] = {
+            {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}, {"lt;", '<'}, {"gt;", '>'}};
+        for (const auto& [name, character] : entities)
+        {
+            const auto length = std::strlen(name);
+            if (left >= length &&
+                std::equal(name, name + length, p,
+                           [](char lower, char c) { return lower == std::tolower((unsigned char)c); }))
+            {
+                pos += 1 + length;
+                return (juce::uint32)character;
+            }
+        }
+        if (left < 2 || p[0] != '#')
+            return 0;
+        const bool hex = p[1] == 'x' || p[1] == 'X';
+        const size_t first = hex ? 2 : 1, maxDigits = hex ? 8 : 12;
+        juce::uint64 code = 0;
+        size_t k = first;
+        for (; k < left && k - first < maxDigits; ++k)
+        {
+            const int digit =
+                hex ? juce::CharacterFunctions::getHexDigitValue((juce::juce_wchar)(unsigned char)p[k])
+                    : (std::isdigit((unsigned char)p[k]) ? p[k] - '0' : -1);
+            if (digit < 0)
+                break;
+            code = code * (hex ? 16 : 10) + (juce::uint64)digit;
+        }
+        if (k == first || k >= left || p[k] != ';' || code == 0 || code > 0x10ffff ||
+            (code >= 0xd800 && code <= 0xdfff))
+            return 0;
+        pos += 1 + k + 1;
+        return (juce::uint32)code;
+    }
+
+    bool addNode(std::unique_ptr<juce::XmlElement> node, bool staysOpen, std::string_view name)
+    {
+        if (++nodes > SafeXml::maxElements)
+            return fail("more elements than a document may have");
+        auto* element = node.get();
+        if (open.empty())
+            root = std::move(node);
+        else
+            open.back()->addChildElement(node.release());
+        if (staysOpen)
+        {
+            if ((int)open.size() >= maxDepth)
+                return fail("elements nested deeper than a document may go");
+            open.push_back(element);
+            openNames.push_back(name);
+        }
+        return true;
+    }
+
+    /** At "<" and a name: the element, its attributes and its place in the tree. */
+    bool readStartTag()
+    {
+        const auto nameStart = pos + 1;
+        pos = nameEnd(nameStart);
+        const auto* name = takeName(nameStart, pos);
+        if (name == nullptr)
+            return false;
+        const std::string_view tagName(text + nameStart, pos - nameStart);
+        auto element = std::make_unique<juce::XmlElement>(name->identifier);
+        const auto tag = tags++;
+        int tagAttributes = 0;
+        for (;;)
+        {
+            const bool spaced = skipSpace();
+            if (pos >= size)
+                return fail("an unclosed start tag");
+            if (text[pos] == '>' || startsWith("/>"))
+            {
+                const bool staysOpen = text[pos] == '>';
+                pos += staysOpen ? 1 : 2;
+                return addNode(std::move(element), staysOpen, tagName);
+            }
+            if (!spaced)
+                return fail("an attribute not set apart by white space");
+            const auto attributeStart = pos;
+            pos = nameEnd(attributeStart);
+            auto* attribute = takeName(attributeStart, pos);
+            if (attribute == nullptr)
+                return false;
+            if (++tagAttributes > SafeXml::maxAttributesPerElement)
+                return fail("more attributes in one element than a document may have");
+            if (++attributes > SafeXml::maxAttributes)
+                return fail("more attributes than a document may have");
+            if (attribute->lastTag == tag)
+                return fail("an attribute named twice");
+            attribute->lastTag = tag;
+            skipSpace();
+            if (pos >= size || text[pos] != '=')
+                return fail("an attribute without a value");
+            ++pos;
+            skipSpace();
+            juce::String value;
+            if (!readValue(value))
+                return false;
+            element->setAttribute(attribute->identifier, value);
+        }
+    }
+
+    /** At the opening quote: the value as JUCE's parser reads it, byte for byte but for the
+        references it decodes. */
+    bool readValue(juce::String& value)
+    {
+        if (pos >= size || (text[pos] != '"' && text[pos] != '\''))
+            return fail("an unquoted value");
+        const char quote = text[pos++];
+        auto start = pos;
+        bool decoded = false;
+        buffer.clear();
+        for (;;)
+        {
+            if (pos >= size)
+                return fail("an unclosed value");
+            const char c = text[pos];
+            if (c == quote)
+                break;
+            if (c != '&')
+            {
+                ++pos;
+                continue;
+            }
+            buffer.append(text + start, pos - start);
+            const auto code = readReference();
+            if (code == 0)
+                return fail("a broken or unknown reference");
+            appendUtf8(buffer, code);
+            start = pos;
+            decoded = true;
+        }
+        if (decoded)
+        {
+            buffer.append(text + start, pos - start);
+            value = juce::String::fromUTF8(buffer.data(), (int)buffer.size());
+        }
+        else
+        {
+            value = juce::String::fromUTF8(text + start, (int)(pos - start));
+        }
+        ++pos;
+        return true;
+    }
+
+    /** At "</": closes the innermost open element, whose name it must give. */
+    bool readEndTag()
+    {
+        const auto nameStart = pos + 2;
+        pos = nameEnd(nameStart);
+        if (std::string_view(text + nameStart, pos - nameStart) != openNames.back())
+            return fail("an end tag of another element");
+        skipSpace();
+        if (pos >= size || text[pos] != '>')
+            return fail("an unclosed end tag");
+        ++pos;
+        open.pop_back();
+        openNames.pop_back();
+        return true;
+    }
+
+    /** At "<![CDATA[": one text element of what it holds, as JUCE's parser makes it. */
+    bool readCData()
+    {
+        pos += 9;
+        const auto start = pos;
+        if (!skipPast("]]>"))
+            return fail("an unclosed CDATA section");
+        const auto node =
+            juce::XmlElement::createTextElement(juce::String::fromUTF8(text + start, (int)(pos - 3 - start)));
+        return addNode(std::unique_ptr<juce::XmlElement>(node), false, {});
+    }
+
+    /** Text up to the next markup other than a comment: one text element, as JUCE's parser makes
+        it (references decoded, a carriage return with or without a line feed after it read as a
+        line feed), or nothing when it is all white space. */
+    bool readText()
+    {
+        buffer.clear();
+        bool content = false;
+        const auto note = [&content](juce::juce_wchar c)
+        { content = content || !juce::CharacterFunctions::isWhitespace(c); };
+        while (pos < size)
+        {
+            const char c = text[pos];
+            if (c == '<')
+            {
+                if (!startsWith("<!--"))
+                    break;
+                if (!skipComment())
+                    return false;
+            }
+            else if (c == '&')
+            {
+                const auto code = readReference();
+                if (code == 0)
+                    return fail("a broken or unknown reference");
+                appendUtf8(buffer, code);
+                note((juce::juce_wchar)code);
+            }
+            else if (c == '\r')
+            {
+                buffer += '\n';
+                pos += pos + 1 < size && text[pos + 1] == '\n' ? 2 : 1;
+            }
+            else if ((unsigned char)c < 0x80)
+            {
+                buffer += c;
+                note((juce::juce_wchar)c);
+                ++pos;
+            }
+            else
+            {
+                auto character = juce::CharPointer_UTF8(text + pos);
+                const auto* start = character.getAddress();
+                note(character.getAndAdvance());
+                buffer.append(start, (size_t)(character.getAddress() - start));
+                pos += (size_t)(character.getAddress() - start);
+            }
+        }
+        if (pos >= size)
+            return fail("an element left open");
+        if (!content)
+            return true;
+        const auto node =
+            juce::XmlElement::createTextElement(juce::String::fromUTF8(buffer.data(), (int)buffer.size()));
+        return addNode(std::unique_ptr<juce::XmlElement>(node), false, {});
+    }
+};
+
+/** The checks before the reader: size and encoding. */
 bool passesFirstChecks(const char* text, size_t size)
 {
     if (text == nullptr || size > SafeXml::maxDocumentBytes)
@@ -401,40 +516,19 @@ bool passesFirstChecks(const char* text, size_t size)
                               << (int)SafeXml::maxDocumentBytes << " a document may have");
         return false;
     }
-    // JUCE's parser steps back over bytes it has read; in text that is not valid UTF-8 a step
-    // back can land before an earlier "&", and parsing never ends.
-    if (!juce::CharPointer_UTF8::isValidString(text, (int)size))
+    if (!isCleanUtf8(text, size))
     {
-        DBG("Refused XML that is not valid UTF-8");
-        return false;
-    }
-    if (SafeXml::hasDeclarations(text, size))
-    {
-        DBG("Refused XML with a document type or entity declaration");
+        DBG("Refused XML that is not valid UTF-8 or holds control characters");
         return false;
     }
     return true;
 }
 
-/** The document of a text that passed the checks, or null; original is the same text when the
-    caller has it as a string already. */
-std::unique_ptr<juce::XmlElement> parseChecked(const char* text, size_t size, const juce::String& original)
+std::unique_ptr<juce::XmlElement> readDocument(const char* text, size_t size, int maxDepth)
 {
     if (!passesFirstChecks(text, size))
         return nullptr;
-    std::vector<ValueWithReferences> values;
-    if (!scanDocument(text, size, SafeXml::maxNesting, values))
-        return nullptr;
-    if (values.empty())
-        return juce::parseXML(original.isNotEmpty() ? original : juce::String::fromUTF8(text, (int)size));
-    auto prepared = prepareText(text, size, values);
-    if (!prepared)
-        return nullptr;
-    auto xml = juce::parseXML(juce::String::fromUTF8(prepared->text.data(), (int)prepared->text.size()));
-    size_t ordinal = 0, next = 0;
-    if (xml != nullptr && !setLateValues(*xml, prepared->late, ordinal, next))
-        return nullptr;
-    return xml;
+    return TreeReader(text, size, maxDepth).read();
 }
 
 /** Rewrites JUCE's numeric references to characters outside ASCII as UTF-8. JUCE's writer writes
@@ -514,11 +608,7 @@ bool SafeXml::readFile(const juce::File& file, juce::MemoryBlock& bytes)
 
 bool SafeXml::isAcceptable(const char* text, size_t size)
 {
-    if (!passesFirstChecks(text, size))
-        return false;
-    std::vector<ValueWithReferences> values;
-    return scanDocument(text, size, maxNesting, values) &&
-           (values.empty() || prepareText(text, size, values).has_value());
+    return readDocument(text, size, maxNesting) != nullptr;
 }
 
 juce::MemoryBlock SafeXml::write(const juce::XmlElement& xml, const juce::XmlElement::TextFormat& format)
@@ -563,23 +653,17 @@ bool SafeXml::isNestingWithin(const char* text, size_t size, int maxDepth)
 
 bool SafeXml::isWithinLimits(const char* text, size_t size, int maxDepth)
 {
-    std::vector<ValueWithReferences> values;
-    return scanDocument(text, size, maxDepth, values);
+    return readDocument(text, size, maxDepth) != nullptr;
 }
 
 std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::String& text)
 {
-    return parseChecked(text.toRawUTF8(), text.getNumBytesAsUTF8(), text);
+    return readDocument(text.toRawUTF8(), text.getNumBytesAsUTF8(), maxNesting);
 }
 
 std::unique_ptr<juce::XmlElement> SafeXml::parseUtf8(const char* text, size_t size)
 {
-    if (text == nullptr || size > maxDocumentBytes || !juce::CharPointer_UTF8::isValidString(text, (int)size))
-    {
-        DBG("Refused XML that is not valid UTF-8 or larger than a document may be");
-        return nullptr;
-    }
-    return parse(juce::String::fromUTF8(text, (int)size));
+    return readDocument(text, size, maxNesting);
 }
 
 std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::File& file)
@@ -587,6 +671,14 @@ std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::File& file)
     juce::MemoryBlock bytes;
     if (!readFile(file, bytes))
         return nullptr;
-    return parse(juce::String::createStringFromData(bytes.getData(), (int)bytes.getSize()));
+    const auto* text = static_cast<const char*>(bytes.getData());
+    auto size = bytes.getSize();
+    // A file saved as UTF-16 by another editor becomes a string first; UTF-8 is read as it is.
+    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian(text) ||
+                      juce::CharPointer_UTF16::isByteOrderMarkLittleEndian(text)))
+        return parse(juce::String::createStringFromData(text, (int)size));
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark(text))
+        text += 3, size -= 3;
+    return readDocument(text, size, maxNesting);
 }
 } // namespace quorin

@@ -6,14 +6,16 @@
 
 namespace quorin
 {
-/** Parses XML that comes from outside: preset files, pasted states and host state blocks.
-    Five kinds of text are refused before JUCE's parser sees them: text larger than any document
-    of ours could be (reading a huge block would stall the host's message thread), text that is
-    not valid UTF-8 (JUCE's parser can loop for ever on broken sequences), text with a
-    document type or entity declaration (our documents have none, and JUCE's entity expansion can
-    loop for ever), text nested deeper than our documents go (JUCE's parser recurses once per
-    element and could exhaust the stack), and text with far more elements, attributes or distinct
-    names than ours (JUCE's name pool takes minutes over a few hundred thousand names). */
+/** Reads XML that comes from outside: preset files, pasted states, MIDI-mapping files and host state
+    blocks. One reader builds the element tree in one pass, with an explicit stack in place of
+    recursion, and enforces every bound below in that same pass: JUCE's parser, which recurses once
+    per element, pools every name in one sorted array and reads broken markup leniently, never sees
+    text from outside. What JUCE's writer writes reads as JUCE's parser reads it; whatever that
+    parser would read otherwise than a writer meant (a broken or unknown reference, an unquoted
+    value, a name that is not an XML name, a repeated attribute, a mismatched end tag, a
+    declaration, a processing instruction inside the root, a comment holding "--") is refused. Text
+    larger than any document of ours could be and text that is not valid UTF-8 are refused before
+    it is read. */
 class SafeXml
 {
 public:
@@ -21,13 +23,17 @@ public:
     static constexpr int maxNesting = 64;
     /** Our state blocks and preset files hold a few kilobytes; 4 MB leaves room for any future one. */
     static constexpr size_t maxDocumentBytes = 4 * 1024 * 1024;
-    /** Our documents hold a root and a section per state manager, fewer than ten elements. Each
-        element costs JUCE's parser, and readers look for their section among all of them. */
+    /** Our documents hold a root and a section per state manager, fewer than ten elements, and no
+        text. Readers look for their section among all elements; a text between elements (or a
+        CDATA section) counts as one too. */
     static constexpr int maxElements = 64;
     /** Our sections hold one attribute per parameter or setting, a few dozen. */
     static constexpr int maxAttributesPerElement = 1024;
+    /** Our documents hold a few hundred attributes. Each attribute set on an element walks the
+        attributes set before it, so eight full sections are a few milliseconds of work. */
+    static constexpr int maxAttributes = 8 * maxAttributesPerElement;
     /** Our documents use a few hundred distinct element and attribute names. JUCE pools every
-        attribute name in one sorted array, so each new name costs a move of all pooled ones. */
+        name in one sorted array, so each new name costs a move of all pooled ones. */
     static constexpr size_t maxDistinctNames = 4096;
 
     /** The document element, or null when the text is refused or does not parse. */
@@ -48,10 +54,7 @@ public:
         maxDocumentBytes: what readFile may read, checked without opening the file. */
     static bool isReadableDocument(const juce::File& file);
 
-    /** Whether parse would read the UTF-8 text: at most maxDocumentBytes, valid UTF-8, no document
-        type or entity declaration, nesting within maxNesting, valid names, counts of elements,
-        attributes and names within the bounds above, and values set after parsing within
-        maxLateValueWork. Writers check what they write with it. */
+    /** Whether parse would read the UTF-8 text. Writers check what they write with it. */
     static bool isAcceptable(const char* text, size_t size);
 
     /** The document as juce::XmlElement::writeTo writes it with that format, but with every
@@ -65,25 +68,11 @@ public:
     /** Whether the UTF-8 text holds "<!DOCTYPE" or "<!ENTITY" in any letter case, anywhere. */
     static bool hasDeclarations(const char* text, size_t size);
 
-    /** Whether no element in the UTF-8 text lies deeper than maxDepth (the root is at depth 1) and
-        its names are valid (see isWithinLimits). Comments, CDATA, declarations and quoted
-        attribute values are skipped. */
+    /** Whether the UTF-8 text reads with no element deeper than maxDepth (the root is at depth 1;
+        an element closed in its own tag does not count). */
     static bool isNestingWithin(const char* text, size_t size, int maxDepth);
 
-    /** A decoded value that holds "&", or both kinds of quote, cannot be handed to JUCE's parser
-        as plain text; it is set on its element after parsing, which walks the element's
-        attributes up to it. The sum of those positions (plus one each) stays below this: our
-        documents have a handful of such values near the front, the bound a millisecond of work. */
-    static constexpr juce::uint64 maxLateValueWork = (juce::uint64)1 << 20;
-
-    /** isNestingWithin, at most
-        maxElements elements, maxAttributesPerElement attributes in each and maxDistinctNames
-        distinct names, and every
-        start tag as a writer writes it: its words valid XML names, a quoted value after each "=",
-        only well-formed character and entity references in the values. JUCE's parser takes any run
-        of letters, digits and "_-:." for a name (so "1a" too), ends a tag at an unquoted value and
-        reads a broken reference past the value's quote; the text after such a place can become
-        elements with names no writer could save. */
+    /** The same as isNestingWithin: every other bound above holds as well. */
     static bool isWithinLimits(const char* text, size_t size, int maxDepth);
 
     SafeXml() = delete;

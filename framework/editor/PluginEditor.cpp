@@ -79,6 +79,7 @@ PluginEditor::PluginEditor(PluginProcessor& processorToEdit)
     auto* settings = processor->getSettings();
     lastVersionCheck = readTime(settings, PluginSettings::Keys::lastVersionCheck);
     lastChangeLogTime = readTime(settings, PluginSettings::Keys::lastChangeLogTime);
+    lastFailedVersionCheck = readTime(settings, UpdateChecker::lastFailedCheckSetting);
     checkVersionOnStartup = readFlag(settings, PluginSettings::Keys::checkVersionOnStartup);
     allowHiResUI = readFlag(settings, PluginSettings::Keys::allowHiResUI);
     // allowHiResUI was read after the detector's first report.
@@ -166,7 +167,8 @@ void PluginEditor::initialise()
     const auto releaseNotesUrl = getReleaseNotesUrl();
     updateChecker->setBaseUrl(juce::URL(releaseNotesUrl));
     if (checkVersionOnStartup && releaseNotesUrl.isNotEmpty() &&
-        juce::Time::currentTimeMillis() >= lastVersionCheck + oneDayMs)
+        UpdateChecker::isVersionCheckDue(lastVersionCheck, lastFailedVersionCheck,
+                                         juce::Time::currentTimeMillis()))
         updateChecker->startThread();
     changeLogComponent.setDownloadPageUrl(getProductPageUrl());
 
@@ -400,12 +402,16 @@ void PluginEditor::filesDropped(const juce::StringArray& files, int, int)
 //==================================================================================================
 // Update check
 
-void PluginEditor::versionChecked(UpdateChecker*, bool updateAvailable, juce::int64 releaseDate)
+void PluginEditor::versionChecked(UpdateChecker* checker, bool updateAvailable, juce::int64 releaseDate)
 {
     const auto now = juce::Time::currentTimeMillis();
     if (updateAvailable && (now < releaseDate + oneDayMs || lastChangeLogTime + oneWeekMs < now))
         fetchChangeLog();
-    writeSetting(PluginSettings::Keys::lastVersionCheck, juce::String(now));
+    // Only a valid answer counts as the day's check (an update is known from nothing else); a
+    // failure is tried again at an editor opening an hour or more later.
+    const bool answered = updateAvailable || (checker != nullptr && checker->lastRequestSucceeded());
+    writeSetting(answered ? PluginSettings::Keys::lastVersionCheck : UpdateChecker::lastFailedCheckSetting,
+                 juce::String(now));
 }
 
 void PluginEditor::fetchChangeLog()

@@ -172,6 +172,7 @@ protected:
     bool checkVersionOnStartup = true;
     juce::int64 lastVersionCheck = 0;
     juce::int64 lastChangeLogTime = 0;
+    juce::int64 lastFailedVersionCheck = 0;
     bool allowHiResUI = true;
     juce::TextButton dialogWorkaroundButton{"dialogWorkaroundTb"};
 

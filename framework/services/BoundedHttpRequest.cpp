@@ -2,6 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 namespace quorin
 {
 namespace
@@ -35,6 +39,54 @@ bool onlyCodings(const juce::String& list, std::initializer_list<const char*> ac
             return false;
     }
     return true;
+}
+
+/** The headers a reply is judged by; every other header is passed over. */
+struct ReadHeaders
+{
+    juce::String location, transferEncoding, contentEncoding, contentLength;
+
+    /** The value kept for a header name (compared ignoring case), or null for any other name. */
+    juce::String* find(std::string_view name)
+    {
+        const auto is = [&](std::string_view wanted)
+        {
+            return name.size() == wanted.size() &&
+                   std::equal(name.begin(), name.end(), wanted.begin(),
+                              [](char a, char b)
+                              { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); });
+        };
+        if (is("location"))
+            return &location;
+        if (is("transfer-encoding"))
+            return &transferEncoding;
+        if (is("content-encoding"))
+            return &contentEncoding;
+        if (is("content-length"))
+            return &contentLength;
+        return nullptr;
+    }
+};
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+/** Header text as a string: UTF-8 where it is valid, else each byte as the character of that code. */
+juce::String textOf(std::string_view text)
+{
+    if (juce::CharPointer_UTF8::isValidString(text.data(), (int)text.size()))
+        return juce::String::fromUTF8(text.data(), (int)text.size());
+    juce::String latin1;
+    latin1.preallocateBytes(text.size() * 2);
+    for (const auto c : text)
+        latin1 += (juce::juce_wchar)(unsigned char)c;
+    return latin1;
 }
 
 void initialiseCurlOnce()
@@ -85,28 +137,38 @@ private:
         if (headDone)
             return true; // the trailer of a chunked body: counted, not read
 
-        const auto line = juce::String::createStringFromData(data, (int)bytes).trimCharactersAtEnd("\r\n");
-        if (line.startsWith("HTTP/"))
+        // Only the few headers read below are kept, each line costing its own length: curl calls
+        // this inside a step where neither a stop nor the deadline can cut in, so the head's
+        // other lines (any number of distinct names) are passed over unread.
+        std::string_view line(data, bytes);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.remove_suffix(1);
+        if (line.substr(0, 5) == "HTTP/")
         {
             // A new reply: an interim one (1xx) may come before the real one.
-            reply.statusCode = line.fromFirstOccurrenceOf(" ", false, false).getIntValue();
-            headers.clear();
-            lastName = {};
+            reply.statusCode =
+                textOf(line.substr(0, 64)).fromFirstOccurrenceOf(" ", false, false).getIntValue();
+            headers = {};
+            lastHeader = nullptr;
             return true;
         }
-        if (line.isEmpty())
+        if (line.empty())
             return reply.statusCode >= 100 && reply.statusCode < 200 ? true : onHeadEnd();
-        if ((line[0] == ' ' || line[0] == '\t') && lastName.isNotEmpty())
+        if (line.front() == ' ' || line.front() == '\t')
         {
             // A folded line continues the header before it.
-            headers.set(lastName, headers[lastName] + " " + line.trim());
+            if (lastHeader != nullptr)
+                *lastHeader << " " << textOf(line).trim();
             return true;
         }
-        lastName = line.upToFirstOccurrenceOf(":", false, false).trim();
-        const auto value = line.fromFirstOccurrenceOf(":", false, false).trim();
-        // Repeated headers form one list, as HTTP reads them (the key compares ignoring case).
-        const auto previous = headers.getValue(lastName, {});
-        headers.set(lastName, previous.isEmpty() ? value : previous + ", " + value);
+        const auto colon = line.find(':');
+        lastHeader = colon == std::string_view::npos ? nullptr : headers.find(trimmed(line.substr(0, colon)));
+        if (lastHeader != nullptr)
+        {
+            // Repeated headers form one list, as HTTP reads them.
+            const auto value = textOf(line.substr(colon + 1)).trim();
+            *lastHeader = lastHeader->isEmpty() ? value : *lastHeader + ", " + value;
+        }
         return true;
     }
 
@@ -114,20 +176,20 @@ private:
     {
         headDone = true;
         const auto status = reply.statusCode;
-        if (isRedirectStatus(status) && headers["Location"].isNotEmpty())
+        if (isRedirectStatus(status) && headers.location.isNotEmpty())
         {
-            reply.location = headers["Location"];
+            reply.location = headers.location;
             return end(Outcome::redirected, {});
         }
         if (!isSuccessStatus(status))
             return end(Outcome::failed, "status " + juce::String(status));
         // curl decodes any transfer coding it knows, whatever the request asked for; the request
         // asks for no content coding, so none is read as text.
-        if (!onlyCodings(headers["Transfer-Encoding"], {"chunked"}))
-            return end(Outcome::refused, "Transfer-Encoding: " + headers["Transfer-Encoding"]);
-        if (!onlyCodings(headers["Content-Encoding"], {"identity"}))
-            return end(Outcome::refused, "Content-Encoding: " + headers["Content-Encoding"]);
-        const auto length = headers.getValue("Content-Length", {}).trim();
+        if (!onlyCodings(headers.transferEncoding, {"chunked"}))
+            return end(Outcome::refused, "Transfer-Encoding: " + headers.transferEncoding);
+        if (!onlyCodings(headers.contentEncoding, {"identity"}))
+            return end(Outcome::refused, "Content-Encoding: " + headers.contentEncoding);
+        const auto length = headers.contentLength.trim();
         if (length.containsOnly("0123456789") && length.isNotEmpty() &&
             (length.length() > 18 || (juce::uint64)length.getLargeIntValue() > limits.maxBodyBytes))
             return end(Outcome::refused, "a body of " + length + " bytes");
@@ -159,8 +221,8 @@ private:
     const Limits& limits;
     const Clock::time_point deadline;
     const std::function<bool()>& shouldContinue;
-    juce::StringPairArray headers; // names compare ignoring case
-    juce::String lastName;
+    ReadHeaders headers;
+    juce::String* lastHeader = nullptr; // the kept header a folded line continues, if any
     size_t headBytes = 0;
     bool headDone = false;
 };

@@ -165,6 +165,13 @@ bool UpdateChecker::fetch(const juce::String& page, juce::String& reply)
     }
 }
 
+bool UpdateChecker::isVersionCheckDue(juce::int64 lastCheckMs, juce::int64 lastFailureMs, juce::int64 nowMs)
+{
+    // Compared without overflow, whatever time a settings file holds.
+    const auto passed = [nowMs](juce::int64 time, juce::int64 interval) { return time <= nowMs - interval; };
+    return passed(lastCheckMs, checkIntervalMs) && passed(lastFailureMs, retryIntervalMs);
+}
+
 bool UpdateChecker::isRedirectAllowed(const juce::URL& base, const juce::URL& target)
 {
     const auto scheme = target.getScheme().toLowerCase();

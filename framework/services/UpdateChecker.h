@@ -72,6 +72,17 @@ public:
         a listener adds to it. */
     static constexpr juce::int64 maxReleaseDate = std::numeric_limits<juce::int64>::max() / 4;
 
+    /** The setting that holds when the last version check without a valid answer ended (a failed,
+        refused or unanswered request), in milliseconds since 1970. Only a valid answer sets the
+        time of the last check, so a failure is tried again at a later editor opening. */
+    static constexpr const char* lastFailedCheckSetting = "lastFailedVersionCheck";
+    static constexpr juce::int64 checkIntervalMs = 86400000; // a day after a valid answer
+    static constexpr juce::int64 retryIntervalMs = 3600000;  // an hour after a failure
+
+    /** Whether a version check is due at nowMs, given the time of the last check that got a valid
+        answer and of the last one that failed (0 for never). */
+    static bool isVersionCheckDue(juce::int64 lastCheckMs, juce::int64 lastFailureMs, juce::int64 nowMs);
+
     /** Whether a redirect from the checker's address may be followed to the target: only to
         https, or within the address's own scheme, host and port. */
     static bool isRedirectAllowed(const juce::URL& base, const juce::URL& target);

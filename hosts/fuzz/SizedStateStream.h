@@ -11,15 +11,19 @@ namespace quorin::fuzz
 /**
     A component state handed to IComponent::setState in a stream that tells its size, as many hosts
     give it (JUCE's hosting gives one that does not): JUCE's wrapper then reads the size it is told,
-    in one go. The size told can differ from the bytes held, as some hosts' does. Counts the bytes
-    the plug-in reads. Reads the block in place: keep the block alive and the stream on the stack.
+    in one go. The size told can differ from the bytes held, as some hosts' does, and a read may
+    hand over fewer bytes than asked, as IBStream allows. Counts the bytes the plug-in reads. Reads
+    the block in place: keep the block alive and the stream on the stack.
 */
 class SizedStateStream : public Steinberg::MemoryStream, public Steinberg::ISizeableStream
 {
 public:
-    explicit SizedStateStream(const juce::MemoryBlock& block, Steinberg::int64 toldSizeToUse = -1)
+    /** toldSize -1 tells the block's size; maxPerRead 0 hands over whatever a read asks for. */
+    explicit SizedStateStream(const juce::MemoryBlock& block, Steinberg::int64 toldSizeToUse = -1,
+                              Steinberg::int32 maxPerReadToUse = 0)
         : Steinberg::MemoryStream(const_cast<void*>(block.getData()), (Steinberg::TSize)block.getSize()),
-          toldSize(toldSizeToUse < 0 ? (Steinberg::int64)block.getSize() : toldSizeToUse)
+          toldSize(toldSizeToUse < 0 ? (Steinberg::int64)block.getSize() : toldSizeToUse),
+          maxPerRead(maxPerReadToUse)
     {
     }
 
@@ -27,6 +31,8 @@ public:
                                        Steinberg::int32* numBytesRead) override
     {
         Steinberg::int32 count = 0;
+        if (maxPerRead > 0)
+            numBytes = juce::jmin(numBytes, maxPerRead);
         const auto result = Steinberg::MemoryStream::read(buffer, numBytes, &count);
         bytesRead += count;
         if (numBytesRead != nullptr)
@@ -59,5 +65,6 @@ public:
 
 private:
     Steinberg::int64 toldSize;
+    Steinberg::int32 maxPerRead;
 };
 } // namespace quorin::fuzz

@@ -91,8 +91,16 @@ TEST(SafeXml, RefusesMoreElementsAttributesOrDistinctNamesThanOurDocumentsHave)
         {"attributes at the limit", "<r>" + withAttributes("s", 0, perElement) + "</r>", true},
         {"one attribute more", "<r>" + withAttributes("s", 0, perElement + 1) + "</r>", false},
         {"one more on the root", withAttributes("r", 0, perElement + 1), false},
-        {"the same names again and again",
-         "<r>" + repeated(withAttributes("s", 0, perElement).toRawUTF8(), 60) + "</r>", true},
+        {"the same names again and again, the most attributes in all",
+         "<r>" +
+             repeated(withAttributes("s", 0, perElement).toRawUTF8(), SafeXml::maxAttributes / perElement) +
+             "</r>",
+         true},
+        {"one attribute more in all",
+         "<r n0=\"1\">" +
+             repeated(withAttributes("s", 0, perElement).toRawUTF8(), SafeXml::maxAttributes / perElement) +
+             "</r>",
+         false},
         {"distinct names at the limit", sections(attributeNames), true},
         {"one distinct name more", sections(attributeNames + 1), false},
         {"a new element name more", sections(attributeNames).replace("</r>", "<t/></r>"), false},
@@ -132,14 +140,14 @@ TEST(SafeXml, ReadsFilesWithTheSameCheck)
     EXPECT_EQ(SafeXml::parse(folder), nullptr);
 }
 
-TEST(SafeXml, RefusesDocumentTypeAndEntityDeclarationsBeforeParsing)
+TEST(SafeXml, RefusesDocumentTypeAndEntityDeclarations)
 {
     const char* refused[] = {
         "<!DOCTYPE s [<!ENTITY e \"&a;&b;\">]><s>&e;</s>", // sends JUCE's parser into an endless loop
         "<?xml version=\"1.0\"?><!DOCTYPE sorvel [<!ENTITY a \"x\"><!ENTITY b "
         "\"&a;&a;\">]><sorvel>&b;</sorvel>",
         "<!doctype sorvel><sorvel/>",
-        "<sorvel><!-- <!ENTITY x \"y\"> --></sorvel>",
+        "<sorvel><!ENTITY x \"y\"></sorvel>",
         "<?xml version=\"1.0\"?>\n<!DOCTYPE sorvel SYSTEM \"/etc/passwd\"><sorvel/>",
     };
     for (const auto* text : refused)
@@ -151,6 +159,8 @@ TEST(SafeXml, RefusesDocumentTypeAndEntityDeclarationsBeforeParsing)
     }
     EXPECT_NE(SafeXml::parse(juce::String("<sorvel d=\"&lt;!DOCTYPE x&gt;\">&amp;</sorvel>")), nullptr)
         << "escaped text is no declaration";
+    EXPECT_NE(SafeXml::parse(juce::String("<sorvel><!-- <!ENTITY x \"y\"> --></sorvel>")), nullptr)
+        << "nor is a comment";
 
     const auto file = test::testHome().getChildFile("entity.bvpreset");
     ASSERT_TRUE(file.replaceWithText(refused[0]));
@@ -199,7 +209,7 @@ TEST(SafeXml, ReadsAttributeValuesFullOfReferencesInOnePass)
 
 TEST(SafeXml, DecodesReferencesAsJucesParserDoes)
 {
-    // Each value as JUCE's parser reads it: plain, between the other quote, or set after parsing.
+    // Each value as JUCE's parser reads it.
     const char* texts[] = {
         "<r v=\"&#12354;&#x3044;&#X3046; &#1071;&#127925;\"/>",
         "<r v=\"&AMP;&Lt;&gT;&QuOt;&apos;\" w='&quot;&apos;' x=\"a&#10;b&#13;&#9;\"/>",
@@ -217,32 +227,34 @@ TEST(SafeXml, DecodesReferencesAsJucesParserDoes)
         EXPECT_EQ(xml->toString(), juceXml->toString());
     }
 
-    // A value set after parsing is found by name: a tag with that name twice is no document.
+    // JUCE's parser keeps both attributes of one name, which no writer writes: refused.
     EXPECT_EQ(SafeXml::parse(juce::String("<r v=\"&amp;\" v=\"x\"/>")), nullptr);
-    EXPECT_NE(SafeXml::parse(juce::String("<r v=\"&#65;\" v=\"x\"/>")), nullptr) << "set before parsing";
+    EXPECT_EQ(SafeXml::parse(juce::String("<r v=\"&#65;\" v=\"x\"/>")), nullptr);
 }
 
-TEST(SafeXml, BoundsTheValuesSetAfterParsing)
+TEST(SafeXml, ReadsEveryAttributeOfEveryElementFullOfReferences)
 {
-    // Each value that holds "&" is set on its element after parsing, a walk up to its attribute:
-    // one element with every attribute so is read, a second one passes the bound.
+    // Values that decode to "&" and both quotes once took a walk after parsing each; now the most
+    // attributes a document may have, each such a value, read in one pass.
     const auto element = [](const char* tag)
     {
         juce::MemoryOutputStream out;
         out << "<" << tag;
         for (int i = 0; i < SafeXml::maxAttributesPerElement; ++i)
-            out << " n" << i << "=\"&amp;\"";
+            out << " n" << i << "=\"&amp;&quot;&apos;\"";
         out << "/>";
         return out.toString();
     };
-    const auto one = "<r>" + element("s") + "</r>";
-    const auto two = "<r>" + element("s") + element("t") + "</r>";
-    const auto xml = SafeXml::parse(one);
+    const auto text =
+        "<r>" +
+        repeated(element("s").toRawUTF8(), SafeXml::maxAttributes / SafeXml::maxAttributesPerElement) +
+        "</r>";
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto xml = SafeXml::parse(text);
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, test::stallMs);
     ASSERT_NE(xml, nullptr);
-    EXPECT_EQ(xml->getChildElement(0)->getStringAttribute("n1023"), "&");
-    EXPECT_TRUE(SafeXml::isAcceptable(one.toRawUTF8(), one.getNumBytesAsUTF8()));
-    EXPECT_EQ(SafeXml::parse(two), nullptr);
-    EXPECT_FALSE(SafeXml::isAcceptable(two.toRawUTF8(), two.getNumBytesAsUTF8()));
+    EXPECT_EQ(xml->getChildElement(7)->getStringAttribute("n1023"), "&\"'");
+    EXPECT_TRUE(SafeXml::isAcceptable(text.toRawUTF8(), text.getNumBytesAsUTF8()));
 }
 
 TEST(SafeXml, WritesTextOutsideAsciiAsUtf8AndReadsItBack)
@@ -323,9 +335,11 @@ TEST(SafeXml, RefusesStartTagsJuceWouldReadOtherwiseThanWritten)
         {"<r v=\"&e\" w=\"<1x/>;\"/>", false},
         {"<r v=\"&#0;\"/>", false},
         {"<r <?p \"?> v=\"<1x/>\"/>", false},
-        {"<r-1._x:y v.1=\"9a\" _w='-'><c/></r>", true},
+        {"<r-1._x:y v.1=\"9a\" _w='-'><c/></r-1._x:y>", true},
+        {"<r><c/></s>", false},
         {"<r v = \"&amp;&LT;&#10;&#x20AC;&quot;\" w='\"<1x/>'/>", true},
-        {"<r><!-- <1x> --><![CDATA[<2y>]]><?p 3z?></r>", true},
+        {"<r><!-- <1x> --><![CDATA[<2y>]]></r>", true},
+        {"<r><?p 3z?></r>", false},
     };
     for (const auto& c : cases)
     {

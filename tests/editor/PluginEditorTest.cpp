@@ -424,6 +424,9 @@ TEST_F(UpdateCheckTest, ClosingTheEditorDuringAHostileReplyReturnsAtOnce)
         {"no answer", {.neverAnswer = true}},
         {"4 GiB in Transfer-Encoding: gzip",
          {.headers = {"Transfer-Encoding: gzip"}, .bytes = bomb, .lengthUnknown = true}},
+        {"64 KiB of distinct header names",
+         {.body = "winVersion:1.5.0",
+          .headers = test::LocalHttpServer::distinctHeaderLines(UpdateChecker::maxHeadBytes - 256)}},
     };
     for (const auto& c : cases)
     {
@@ -433,6 +436,7 @@ TEST_F(UpdateCheckTest, ClosingTheEditorDuringAHostileReplyReturnsAtOnce)
         FrameTestEditor::releaseNotesUrl = hostileServer.getUrl(updatePath).toString(false);
         settings.setValue("checkVersionOnStartup", "1");
         settings.setValue("lastVersionCheck", {});
+        settings.setValue(UpdateChecker::lastFailedCheckSetting, {});
 
         auto editor = openEditor();
         ASSERT_TRUE(test::pumpUntil([&] { return hostileServer.getRequests().size() == 1; }));
@@ -442,6 +446,58 @@ TEST_F(UpdateCheckTest, ClosingTheEditorDuringAHostileReplyReturnsAtOnce)
         const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
         std::printf("[ figures  ] editor closed during %s in %.1f ms\n", c.name, elapsed);
         EXPECT_LT(elapsed, 500 * test::timeScale);
+    }
+}
+TEST_F(UpdateCheckTest, AFailedCheckIsNoCheckAndIsTriedAgainAnHourLater)
+{
+    struct Case
+    {
+        const char* name;
+        test::LocalHttpServer::Response response;
+    };
+    const Case cases[] = {
+        {"a bomb",
+         {.headers = {"Transfer-Encoding: gzip"},
+          .bytes = test::LocalHttpServer::gzipOfZeros(1024, 1),
+          .lengthUnknown = true}},
+        {"a reply without a version", {.body = "<html>oops</html>"}},
+        {"an error status", {.status = 500, .body = "winVersion:9.0.0"}},
+    };
+    const auto versionPage = updatePath + "/lastVersion.php";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::LocalHttpServer failing;
+        failing.setResponse(versionPage, c.response);
+        FrameTestEditor::releaseNotesUrl = failing.getUrl(updatePath).toString(false);
+        const auto lastCheck = juce::String(now() - 2 * day);
+        settings.setValue("checkVersionOnStartup", "1");
+        settings.setValue("lastVersionCheck", lastCheck);
+        settings.setValue(UpdateChecker::lastFailedCheckSetting, {});
+        const auto failed = [&] { return settings.getValue(UpdateChecker::lastFailedCheckSetting, {}); };
+        {
+            auto editor = openEditor();
+            ASSERT_TRUE(test::pumpUntil([&] { return failed().isNotEmpty(); }));
+        }
+        EXPECT_EQ(settings.getValue("lastVersionCheck", {}), lastCheck);
+
+        // Within the hour no editor opening asks again.
+        {
+            auto editor = openEditor();
+            test::pumpMessages(600);
+        }
+        EXPECT_EQ(failing.getRequests().size(), 1);
+
+        // An hour on, the next opening asks again, and a valid answer is the day's check.
+        settings.setValue(UpdateChecker::lastFailedCheckSetting,
+                          juce::String(now() - UpdateChecker::retryIntervalMs));
+        failing.setResponse(versionPage, {.body = "winVersion:1.5.0"});
+        {
+            auto editor = openEditor();
+            ASSERT_TRUE(
+                test::pumpUntil([&] { return settings.getValue("lastVersionCheck", {}) != lastCheck; }));
+        }
+        EXPECT_EQ(failing.getRequests().size(), 2);
     }
 }
 } // namespace

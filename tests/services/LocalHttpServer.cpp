@@ -100,6 +100,17 @@ int LocalHttpServer::findClosedPort()
     return port;
 }
 
+juce::StringArray LocalHttpServer::distinctHeaderLines(size_t bytes)
+{
+    juce::StringArray lines;
+    for (size_t taken = 0; taken < bytes;)
+    {
+        lines.add("x" + juce::String(lines.size()) + ":");
+        taken += (size_t)lines[lines.size() - 1].length() + 2;
+    }
+    return lines;
+}
+
 std::shared_ptr<const juce::MemoryBlock> LocalHttpServer::gzipOfZeros(int mebibytes, int layers)
 {
     // One MiB of zeros deflated and fully flushed refers to nothing before it, so repeating its

@@ -51,6 +51,9 @@ public:
         without ever holding the decoded bytes (4096 MiB take 4 MB in one layer, 4 kB in two). */
     static std::shared_ptr<const juce::MemoryBlock> gzipOfZeros(int mebibytes, int layers);
 
+    /** Header lines of distinct names and no value ("x0:", "x1:", ...) taking about that many bytes. */
+    static juce::StringArray distinctHeaderLines(size_t bytes);
+
 private:
     void run() override;
     void serve(juce::StreamingSocket& connection);

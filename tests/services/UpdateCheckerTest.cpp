@@ -313,6 +313,13 @@ TEST(UpdateCheckerBounds, RepliesTooLargeOrTooSlowAreRefusedInTime)
              padded.headBytes = (int)UpdateChecker::maxHeadBytes;
              return padded;
          }},
+        {"a head of distinct header names near its bound", true,
+         [&](bool changeLog)
+         {
+             auto named = reply(replyOfSize(changeLog, bound));
+             named.headers = LocalHttpServer::distinctHeaderLines(UpdateChecker::maxHeadBytes - 256);
+             return named;
+         }},
         {"a head one byte over its bound", false,
          [&](bool changeLog)
          {
@@ -565,7 +572,11 @@ TEST(UpdateCheckerStop, StopDuringAHostileReplyReturnsAtOnce)
         {"no answer", {.neverAnswer = true}},
         {"a trickling head", {.bytesPerSecond = 400, .endlessHeaders = true}},
         {"a trickle", trickle},
-        {"an endless body", endless}};
+        {"an endless body", endless},
+        // Each header line once cost a search through all kept before it, inside curl's step.
+        {"64 KiB of distinct header names",
+         {.body = "Fixes",
+          .headers = LocalHttpServer::distinctHeaderLines(UpdateChecker::maxHeadBytes - 256)}}};
     for (const auto& hostile : hostileEncodedReplies())
         cases.push_back(hostile);
 
@@ -585,6 +596,50 @@ TEST(UpdateCheckerStop, StopDuringAHostileReplyReturnsAtOnce)
         std::printf("[ figures  ] stop during %s: %.1f ms\n", name.toRawUTF8(), elapsed);
         EXPECT_LT(elapsed, hangBoundMs);
     }
+}
+
+// Each header line once cost a search through every header kept before it, inside curl's step,
+// where a stop cannot cut in: a head of distinct names held a stop half a second or more.
+TEST(UpdateCheckerStop, StopWhileAHeadOfDistinctNamesIsReadReturnsAtOnce)
+{
+    LocalHttpServer server;
+    server.setResponse(changeLogPage,
+                       {.body = "Fixes",
+                        .headers = LocalHttpServer::distinctHeaderLines(UpdateChecker::maxHeadBytes - 256)});
+    CheckerRun run(server.getUrl(updatePath), true);
+
+    run.checker.startThread();
+    ASSERT_TRUE(pumpUntil([&] { return server.getRequests().size() == 1; }));
+    juce::Thread::sleep(50); // the head has arrived and is being read
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_TRUE(run.checker.stopThread(UpdateChecker::stopTimeoutMs));
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+    std::printf("[ figures  ] stop while 64 KiB of distinct header names are read: %.1f ms\n", elapsed);
+    EXPECT_LT(elapsed, 250 * timeScale);
+}
+
+TEST(UpdateCheckerSchedule, ADayAfterAnAnswerAndAnHourAfterAFailure)
+{
+    constexpr juce::int64 hour = 3600000, day = 24 * hour, now = 1765700000000;
+    const struct
+    {
+        const char* name;
+        juce::int64 lastCheck, lastFailure;
+        bool due;
+    } cases[] = {
+        {"never checked", 0, 0, true},
+        {"answered an hour ago", now - hour, 0, false},
+        {"answered a day ago", now - day, 0, true},
+        {"failed a minute ago", 0, now - 60000, false},
+        {"failed an hour ago", 0, now - hour, true},
+        {"answered two days ago, failed a minute ago", now - 2 * day, now - 60000, false},
+        {"answered two days ago, failed an hour ago", now - 2 * day, now - hour, true},
+        {"times beyond any clock", std::numeric_limits<juce::int64>::min(),
+         std::numeric_limits<juce::int64>::min(), true},
+        {"a time far ahead", std::numeric_limits<juce::int64>::max(), 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdateChecker::isVersionCheckDue(c.lastCheck, c.lastFailure, now), c.due) << c.name;
 }
 
 TEST(UpdateCheckerStop, DeletingTheCheckerDropsAReportNotYetDelivered)
