@@ -192,6 +192,13 @@ function(quorin_juce_client_vst3_program_change_edits)
         hostProgramChoice.store (packHostProgramChoice (getProgramForValue (value), blocksStarted.load()));
     }
 
+    // Quorin: a value the host set itself: a value of the parameter still waiting in the cache goes
+    // out as the host's.
+    void noteHostValue (Steinberg::int32 paramIndex, float value)
+    {
+        cachedParamValues.setWithoutNotifying (paramIndex, value);
+    }
+
     // Quorin: a change the host heard at once (performEdit): a value of it still waiting in the
     // cache goes out as it is now, and the one sent out before is no longer taken for an echo.
     void noteReportedToHost (Steinberg::int32 paramIndex, float value)
@@ -200,25 +207,6 @@ function(quorin_juce_client_vst3_program_change_edits)
 
         if (isPositiveAndBelow (paramIndex, numLastOutputValues))
             lastOutputValues[(size_t) paramIndex] = std::numeric_limits<float>::quiet_NaN();
-    }
-
-    // Quorin: set when the controller has announced the start values; the next block's output
-    // parameter changes carry them (as they are then: a host may have set some meanwhile).
-    std::atomic<bool> startValuesToAnnounce { false };
-
-    void putStartValuesInOutput() noexcept
-    {
-        for (int i = 0; i < vstParamIDs.size(); ++i)
-        {
-            const auto id = vstParamIDs[i];
-
-            if (id == getProgramParamID() || id == getBypassParamID())
-                continue;
-
-            if (auto* param = getParamForVSTParamID (id))
-                if (param->getValue() != param->getDefaultValue())
-                    setParameterValue (i, param->getValue());
-        }
     }
 
     // Quorin: the host's call that made the choice has returned.
@@ -270,6 +258,13 @@ function(quorin_juce_client_vst3_program_change_edits)
         cachedParamValues.ifSet ([] (Steinberg::int32, float) {});
     }
 
+    // Quorin: whether this is the value of the parameter the processor sent out last.
+    bool isOutputEcho (Vst::ParamID paramID, double value) const
+    {
+        const auto index = vstParamIDs.indexOf (paramID);
+        return isPositiveAndBelow (index, numLastOutputValues) && lastOutputValues[(size_t) index].load() == (float) value;
+    }
+
     // Quorin: the value the controller takes from a host. One that the processor sent out and
     // has changed since comes back late (hosts hand output changes on to the controller a while
     // later): the controller takes the current value, which goes out again so that the host's
@@ -316,19 +311,6 @@ function(quorin_juce_client_vst3_program_change_edits)
 
     std::unique_ptr<std::atomic<float>[]> lastOutputValues;
     int numLastOutputValues = 0;
-]=])
-
-    quorin_juce_client_edit(${wrapper}
-[=[
-        if (auto* changes = data.outputParameterChanges)
-        {
-]=]
-[=[
-        if (data.outputParameterChanges != nullptr && comPluginInstance->startValuesToAnnounce.exchange (false))
-            comPluginInstance->putStartValuesInOutput();
-
-        if (auto* changes = data.outputParameterChanges)
-        {
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -464,7 +446,16 @@ function(quorin_juce_client_vst3_program_change_edits)
         // on (a second program change while the host passes on the first one's values), would
         // set the parameter back: the controller takes the value it holds now.
         if (audioProcessor != nullptr && tag != audioProcessor->getProgramParamID())
+        {
+            // Quorin: a value other than the one the processor sent out last is the host's own,
+            // which stands; the one sent out is handed back (an echo) and the report of it still
+            // goes to the handler, the host's only news of it in some hosts.
+            const auto hostsOwn = ! audioProcessor->isOutputEcho (tag, value);
             value = audioProcessor->valueFromHost (tag, value);
+
+            if (hostsOwn)
+                hostValueStands (tag, value);
+        }
 
         const auto result = EditController::setParamNormalized (tag, value);
 
@@ -635,7 +626,6 @@ function(quorin_juce_client_vst3_set_state_flag_edits)
         // Quorin: the state's values are the host's own; changes made before it no longer go out.
         const ScopeGuard forgetOwnChanges { [this]
         {
-            comPluginInstance->startValuesToAnnounce = false;
             comPluginInstance->forgetChangedParameters();
 
             if (juceVST3EditController != nullptr)
@@ -789,8 +779,12 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
             valueNormalized = info.defaultNormalizedValue;
 ]=]
 [=[
-            // Quorin: what the processor has now; a host may read it before any state.
+            // Quorin: what the processor has now (start-up values, a default preset), as the
+            // controller's value and as the default the host reads: a host that shows the declared
+            // defaults for a new instance (Ardour) shows, and saves, what plays. Nothing is
+            // announced later, which could come after, and undo, what a host restores.
             valueNormalized = jlimit (0.0, 1.0, (double) param.getValue());
+            info.defaultNormalizedValue = valueNormalized;
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -824,7 +818,9 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
 [=[
     tresult PLUGIN_API setComponentState (IBStream* stream) override
     {
-        // Quorin: nothing reaches the host from inside the state call.
+        // Quorin: nothing reaches the host from inside the state call, and nothing queued before
+        // it: the controller's values are now the processor's, which the host reads.
+        forgetHostReports();
         const auto wasInStateCall = inControllerStateCall.exchange (true);
         const ScopeGuard restore { [this, wasInStateCall] { inControllerStateCall = wasInStateCall; } };
         return setComponentStateQuietly (stream);
@@ -916,35 +912,24 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
         hostReportPoster.triggerAsyncUpdate();
     }
 
-    // Quorin: values the processor gave itself before the host could hear of them (start-up
-    // values, linked sides, a default preset) differ from the defaults the host read with the
-    // parameter list. Hosts that show their own controls (Ardour) keep showing those defaults
-    // unless told, so these go out as the plug-in's own changes: in the first block's output
-    // parameter changes and to the handler from the host's UI thread.
-    void announceStartValues()
-    {
-        const auto& ids = audioProcessor->getParamIDs();
-
-        for (int i = 0; i < numHostReports && i < ids.size(); ++i)
-        {
-            const auto id = ids[i];
-
-            if (id == audioProcessor->getProgramParamID() || id == audioProcessor->getBypassParamID())
-                continue;
-
-            if (auto* param = audioProcessor->getParamForVSTParamID (id))
-                if (param->getValue() != param->getDefaultValue())
-                    queueHostReport (i);
-        }
-
-        audioProcessor->startValuesToAnnounce = true;
-    }
-
     // Quorin: the host has just given a state, whose values it knows.
     void forgetHostReports()
     {
         for (int i = 0; i < numHostReports; ++i)
             hostReportPending[(size_t) i] = false;
+    }
+
+    // Quorin: the host set this value itself: no report of the parameter still waiting, nor a
+    // value of it waiting for the next block's output, goes out older than the host's own.
+    void hostValueStands (Vst::ParamID tag, double value)
+    {
+        const auto index = audioProcessor->getParamIDs().indexOf (tag);
+
+        if (isPositiveAndBelow (index, numHostReports))
+        {
+            hostReportPending[(size_t) index] = false;
+            audioProcessor->noteHostValue (index, (float) value);
+        }
     }
 
     // Quorin: on the host's UI thread, every waiting report as a knob move (inside a gesture
@@ -1026,8 +1011,6 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
             // Quorin: the processor's reports arrive through its relay (ControllerReports).
             controllerReports = audioProcessor->getControllerReports();
             controllerReports->attach (this);
-
-            announceStartValues();
 ]=])
 
     # Gestures and changes reach the handler on the host's UI thread only (see above).
