@@ -165,6 +165,18 @@ endfunction()
 function(quorin_juce_client_vst3_program_change_edits)
     set(wrapper VST3/juce_VST3_Wrapper.cpp)
 
+    # What to tell the host and when is decided in the framework's sources; the edits call them.
+    quorin_juce_client_edit(${wrapper}
+[=[
+#include <juce_audio_processors/format_types/juce_VST3Common.h>
+]=]
+[=[
+#include <juce_audio_processors/format_types/juce_VST3Common.h>
+#include "framework/processor/HostOutputEchoes.h"
+#include "framework/processor/HostProgramChoices.h"
+#include "framework/processor/HostReportQueue.h"
+]=])
+
     quorin_juce_client_edit(${wrapper}
 [=[
     Vst::ParamID getProgramParamID()         const noexcept { return programParamID; }
@@ -172,25 +184,18 @@ function(quorin_juce_client_vst3_program_change_edits)
 [=[
     Vst::ParamID getProgramParamID()         const noexcept { return programParamID; }
 
-    // Quorin: the program number a value of the program-change parameter stands for, as hosts
-    // compute it (the program over the last program).
+    // Quorin: host program choices and their echoes (quorin::HostProgramChoices).
     int getProgramForValue (double value) const noexcept
     {
         auto* parameter = getProgramParameter();
-        const auto lastProgram = parameter != nullptr ? jmax (1, parameter->getNumSteps() - 1) : 1;
-        return jlimit (0, 127, roundToInt (jlimit (0.0, 1.0, value) * lastProgram));
+        return quorin::HostProgramChoices::programForValue (value, parameter != nullptr ? parameter->getNumSteps() : 0);
     }
 
-    // Quorin: counts the processor's blocks; returns the number of the block starting now.
-    juce::uint32 startProgramBlock() noexcept { return blocksStarted.fetch_add (1) + 1; }
-
-    // Quorin: a host program choice, expected back in a block that starts while the host's call
-    // runs (a load may take a while) or in the first block that starts after it.
-    void noteHostProgramChoice (double value) noexcept
-    {
-        hostProgramChoiceEnd.store (choiceInProgress);
-        hostProgramChoice.store (packHostProgramChoice (getProgramForValue (value), blocksStarted.load()));
-    }
+    juce::uint32 startProgramBlock() noexcept { return programChoices.startBlock(); }
+    void noteHostProgramChoice (double value) noexcept { programChoices.choose (getProgramForValue (value)); }
+    void endHostProgramChoice() noexcept { programChoices.choiceReturned(); }
+    bool takeHostProgramEcho (int program, juce::uint32 block) noexcept { return programChoices.takeEcho (program, block); }
+    quorin::HostProgramChoices programChoices;
 
     // Quorin: a value the host set itself: a value of the parameter still waiting in the cache goes
     // out as the host's.
@@ -205,31 +210,10 @@ function(quorin_juce_client_vst3_program_change_edits)
     {
         cachedParamValues.setWithoutNotifying (paramIndex, value);
 
-        if (isPositiveAndBelow (paramIndex, numLastOutputValues))
-            lastOutputValues[(size_t) paramIndex] = std::numeric_limits<float>::quiet_NaN();
+        if (outputEchoes != nullptr)
+            outputEchoes->forget (paramIndex);
     }
 
-    // Quorin: the host's call that made the choice has returned.
-    void endHostProgramChoice() noexcept
-    {
-        hostProgramChoiceEnd.store (blocksStarted.load());
-    }
-
-    // Quorin: whether this program in this block is the echo of the last host program choice,
-    // which it then consumes.
-    bool takeHostProgramEcho (int program, juce::uint32 block) noexcept
-    {
-        auto choice = hostProgramChoice.load();
-
-        if (choice == 0 || (choice >> 32) != (juce::uint64) (program + 1))
-            return false;
-
-        const auto blocksBefore = (juce::uint32) choice;
-        const auto end = hostProgramChoiceEnd.load();
-        const auto startedAfterChoice = (juce::int32) (block - blocksBefore) >= 1;
-        const auto notLaterThanNext = end == choiceInProgress || (juce::int32) (block - end) <= 1;
-        return startedAfterChoice && notLaterThanNext && hostProgramChoice.compare_exchange_strong (choice, 0);
-    }
 ]=])
 
     # The values of the processor's own changes that went out last, per parameter: a host that
@@ -245,8 +229,8 @@ function(quorin_juce_client_vst3_program_change_edits)
 [=[
         cachedParamValues.ifSet ([&] (Steinberg::int32 index, float value)
         {
-            if (isPositiveAndBelow (index, numLastOutputValues))
-                lastOutputValues[(size_t) index] = value;
+            if (outputEchoes != nullptr)
+                outputEchoes->sentOut (index, value);
 
             callback (cachedParamValues.getParamID (index), value);
         });
@@ -258,39 +242,29 @@ function(quorin_juce_client_vst3_program_change_edits)
         cachedParamValues.ifSet ([] (Steinberg::int32, float) {});
     }
 
-    // Quorin: whether this is the value of the parameter the processor sent out last.
+    // Quorin: values handed back by the host (quorin::HostOutputEchoes).
     bool isOutputEcho (Vst::ParamID paramID, double value) const
     {
-        const auto index = vstParamIDs.indexOf (paramID);
-        return isPositiveAndBelow (index, numLastOutputValues) && lastOutputValues[(size_t) index].load() == (float) value;
+        return outputEchoes != nullptr && outputEchoes->isEcho (vstParamIDs.indexOf (paramID), value);
     }
 
-    // Quorin: the value the controller takes from a host. One that the processor sent out and
-    // has changed since comes back late (hosts hand output changes on to the controller a while
-    // later): the controller takes the current value, which goes out again so that the host's
-    // control shows it. A value of the host's own, another one, means the host has moved on: the
-    // one sent out is no longer taken for an echo from then on.
+    // Quorin: the value the controller takes from a host; a late echo gives the current value,
+    // which goes out again.
     double valueFromHost (Vst::ParamID paramID, double value)
     {
         const auto index = vstParamIDs.indexOf (paramID);
         auto* param = getParamForVSTParamID (paramID);
 
-        if (param == nullptr || ! isPositiveAndBelow (index, numLastOutputValues))
+        if (param == nullptr || outputEchoes == nullptr)
             return value;
 
-        if (lastOutputValues[(size_t) index].load() != (float) value)
+        if (const auto current = outputEchoes->valueInsteadOf (index, value, param->getValue()))
         {
-            lastOutputValues[(size_t) index] = std::numeric_limits<float>::quiet_NaN();
-            return value;
+            setParameterValue (index, *current);
+            return *current;
         }
 
-        const auto current = param->getValue();
-
-        if (current == (float) value)
-            return value;
-
-        setParameterValue (index, current);
-        return current;
+        return value;
     }
 ]=])
 
@@ -302,15 +276,10 @@ function(quorin_juce_client_vst3_program_change_edits)
 [=[
         cachedParamValues = CachedParamValues { { vstParamIDs.begin(), vstParamIDs.end() } };
 
-        numLastOutputValues = vstParamIDs.size();
-        lastOutputValues = std::make_unique<std::atomic<float>[]> ((size_t) numLastOutputValues);
-
-        for (int i = 0; i < numLastOutputValues; ++i)
-            lastOutputValues[(size_t) i] = std::numeric_limits<float>::quiet_NaN();
+        outputEchoes = std::make_unique<quorin::HostOutputEchoes> (vstParamIDs.size());
     }
 
-    std::unique_ptr<std::atomic<float>[]> lastOutputValues;
-    int numLastOutputValues = 0;
+    std::unique_ptr<quorin::HostOutputEchoes> outputEchoes;
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -319,19 +288,6 @@ function(quorin_juce_client_vst3_program_change_edits)
 ]=]
 [=[
     Vst::ParamID bypassParamID = 0, programParamID = static_cast<Vst::ParamID> (paramPreset);
-
-    // Quorin: (program + 1) in the high half, the blocks started before the choice in the low one;
-    // 0 for none.
-    static juce::uint64 packHostProgramChoice (int program, juce::uint32 blocksBefore) noexcept
-    {
-        return ((juce::uint64) (program + 1) << 32) | (juce::uint64) blocksBefore;
-    }
-
-    static constexpr juce::uint32 choiceInProgress = 0xffffffff;
-
-    std::atomic<juce::uint32> blocksStarted { 0 };
-    std::atomic<juce::uint64> hostProgramChoice { 0 };
-    std::atomic<juce::uint32> hostProgramChoiceEnd { choiceInProgress };
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -906,8 +862,8 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
     // Quorin: a change made off the host's UI thread; it reaches the handler from there later.
     void queueHostReport (int cacheIndex)
     {
-        if (isPositiveAndBelow (cacheIndex, numHostReports))
-            hostReportPending[(size_t) cacheIndex] = true;
+        if (hostReports != nullptr)
+            hostReports->queue (cacheIndex);
 
         hostReportPoster.triggerAsyncUpdate();
     }
@@ -915,8 +871,8 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
     // Quorin: the host has just given a state, whose values it knows.
     void forgetHostReports()
     {
-        for (int i = 0; i < numHostReports; ++i)
-            hostReportPending[(size_t) i] = false;
+        if (hostReports != nullptr)
+            hostReports->hostRestoredState();
     }
 
     // Quorin: the host set this value itself: no report of the parameter still waiting, nor a
@@ -925,9 +881,9 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
     {
         const auto index = audioProcessor->getParamIDs().indexOf (tag);
 
-        if (isPositiveAndBelow (index, numHostReports))
+        if (hostReports != nullptr && isPositiveAndBelow (index, hostReports->getNumParameters()))
         {
-            hostReportPending[(size_t) index] = false;
+            hostReports->hostSet (index);
             audioProcessor->noteHostValue (index, (float) value);
         }
     }
@@ -936,22 +892,20 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
     // unless one is open), then the waiting restart requests.
     void flushHostReports()
     {
-        if (! mayCallHost() || flushingHostReports || audioProcessor == nullptr)
+        if (! mayCallHost() || flushingHostReports || audioProcessor == nullptr || hostReports == nullptr)
             return;
 
         const ScopedValueSetter<bool> busy (flushingHostReports, true);
         const auto& ids = audioProcessor->getParamIDs();
 
-        for (int i = 0; i < numHostReports && i < ids.size(); ++i)
+        hostReports->take ([&] (int i)
         {
-            if (! hostReportPending[(size_t) i].exchange (false))
-                continue;
-
-            const auto id = ids[i];
-            auto* param = audioProcessor->getParamForVSTParamID (id);
+            auto* param = i < ids.size() ? audioProcessor->getParamForVSTParamID (ids[i]) : nullptr;
 
             if (param == nullptr)
-                continue;
+                return;
+
+            const auto id = ids[i];
 
             const auto value = (double) param->getValue();
             const auto ownGesture = gesturesBegunForHost.count (id) == 0;
@@ -964,7 +918,7 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
 
             if (ownGesture)
                 endEdit (id);
-        }
+        });
 
         if (const auto flags = pendingHostRestarts.exchange (0); flags != 0)
             restartComponentNow (flags);
@@ -989,8 +943,7 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
     std::atomic<std::thread::id> hostUiThread { std::this_thread::get_id() };
     std::atomic<bool> inControllerStateCall { false }; // hosts may load a state on another thread
     bool flushingHostReports = false; // host's UI thread only
-    std::unique_ptr<std::atomic<bool>[]> hostReportPending;
-    int numHostReports = 0;
+    std::unique_ptr<quorin::HostReportQueue> hostReports;
     std::atomic<int32> pendingHostRestarts { 0 };
     HostReportPoster hostReportPoster { *this };
 ]=])
@@ -1005,8 +958,7 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
             lastLatencySamples = pluginInstance->getLatencySamples();
 
             // Quorin: a pending-report flag per parameter, made before any report can arrive.
-            numHostReports = audioProcessor->getParamIDs().size();
-            hostReportPending = std::make_unique<std::atomic<bool>[]> ((size_t) numHostReports);
+            hostReports = std::make_unique<quorin::HostReportQueue> (audioProcessor->getParamIDs().size());
 
             // Quorin: the processor's reports arrive through its relay (ControllerReports).
             controllerReports = audioProcessor->getControllerReports();

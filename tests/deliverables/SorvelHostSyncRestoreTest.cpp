@@ -151,8 +151,9 @@ protected:
         {
             const auto info = host.getParameterInfo(i);
             if (std::abs(a.at(info.id) - b.at(info.id)) > 1.0e-5)
-                result.add(info.title + ": " + aName + " " + host.getParamStringByValue(info.id, a.at(info.id)) +
-                           ", " + bName + " " + host.getParamStringByValue(info.id, b.at(info.id)));
+                result.add(info.title + ": " + aName + " " +
+                           host.getParamStringByValue(info.id, a.at(info.id)) + ", " + bName + " " +
+                           host.getParamStringByValue(info.id, b.at(info.id)));
         }
         return result;
     }
@@ -173,7 +174,8 @@ protected:
         const auto shownAndPlayed = differing(shown, processor, "shows", "plays");
         const auto controllerAndPlayed = differing(controller, processor, "controller", "plays");
         EXPECT_TRUE(shownAndPlayed.isEmpty()) << when << ":\n" << shownAndPlayed.joinIntoString("\n");
-        EXPECT_TRUE(controllerAndPlayed.isEmpty()) << when << ":\n" << controllerAndPlayed.joinIntoString("\n");
+        EXPECT_TRUE(controllerAndPlayed.isEmpty()) << when << ":\n"
+                                                   << controllerAndPlayed.joinIntoString("\n");
     }
 
     static inline juce::File presets;
@@ -187,13 +189,12 @@ protected:
 TEST_F(SorvelHostSyncRestore, aReopenedSessionPlaysAndShowsAsSavedInEachRestoreOrder)
 {
     const auto defaultPreset = quorin::test::writePreset(
-        presets.getChildFile("Default.bvpreset"),
-        std::map<juce::String, double>{{"dryWet", 40.0},
-                                       {"outputGain", 3.0},
-                                       {"timeLeft", 0.9},
-                                       {"timeSyncedLeft", 9.0},
-                                       {"filterLFORate", 4.0},
-                                       {"feedbackLeft", 20.0}});
+        presets.getChildFile("Default.bvpreset"), std::map<juce::String, double>{{"dryWet", 40.0},
+                                                                                 {"outputGain", 3.0},
+                                                                                 {"timeLeft", 0.9},
+                                                                                 {"timeSyncedLeft", 9.0},
+                                                                                 {"filterLFORate", 4.0},
+                                                                                 {"feedbackLeft", 20.0}});
 
     // The session: "1 Alpha" (free times 0.25 s and 0.5 s, Filter LFO Rate 1.5) loaded, as the host
     // saves it: the values its controls show and the component's state.
@@ -260,12 +261,12 @@ TEST_F(SorvelHostSyncRestore, aReopenedSessionPlaysAndShowsAsSavedInEachRestoreO
             for (const auto timing : {Timing::beforeTheFirstBlock, Timing::afterBlocks, Timing::whilePlaying,
                                       Timing::afterAFirstBlockHandedOnLater})
             {
-                const auto when = juce::String(withDefaultPreset ? "with" : "without") +
-                                  " a default preset, " + orderName +
-                                  (timing == Timing::beforeTheFirstBlock ? ", before the first block"
-                                   : timing == Timing::afterBlocks       ? ", after blocks"
-                                   : timing == Timing::whilePlaying      ? ", while playing"
-                                                                         : ", after a first block handed on later");
+                const auto when =
+                    juce::String(withDefaultPreset ? "with" : "without") + " a default preset, " + orderName +
+                    (timing == Timing::beforeTheFirstBlock ? ", before the first block"
+                     : timing == Timing::afterBlocks       ? ", after blocks"
+                     : timing == Timing::whilePlaying      ? ", while playing"
+                                                           : ", after a first block handed on later");
                 SCOPED_TRACE(when);
                 host.setPlaying(timing == Timing::whilePlaying);
                 loadAsArdour();
@@ -280,7 +281,8 @@ TEST_F(SorvelHostSyncRestore, aReopenedSessionPlaysAndShowsAsSavedInEachRestoreO
                 juce::StringArray lost;
                 for (const auto& [id, value] : savedPlayed)
                     if (std::abs(nowPlayed.at(id) - value) > 1.0e-5)
-                        lost.add(id + " saved " + juce::String(value) + ", plays " + juce::String(nowPlayed.at(id)));
+                        lost.add(id + " saved " + juce::String(value) + ", plays " +
+                                 juce::String(nowPlayed.at(id)));
                 EXPECT_TRUE(lost.isEmpty()) << lost.joinIntoString("\n");
                 const auto shownLost = differing(shownValues(), savedShown, "shows", "saved");
                 EXPECT_TRUE(shownLost.isEmpty()) << shownLost.joinIntoString("\n");
