@@ -605,8 +605,9 @@ endfunction()
 #     its whole life (a listener removed while the processor reports on another thread would race
 #     JUCE's unlocked walk of the listener list). The relay takes no lock: terminate marks the
 #     controller detached, then waits for reports in flight on other threads, which never call the
-#     host and wait for nothing. The controller's values start as the
-#     processor's, so a host that reads them before handing over any state shows what plays.
+#     host and wait for nothing. The controller's values, and the defaults it declares, start as
+#     the processor's, so a host shows what plays before it hands over any state, and nothing is
+#     announced that could undo what a host restores.
 
 function(quorin_juce_client_vst3_controller_teardown_edits)
     set(wrapper VST3/juce_VST3_Wrapper.cpp)
@@ -729,7 +730,7 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
     std::unique_ptr<AudioProcessor> audioProcessor;
 ]=])
 
-    # The controller's values start as the processor's, not as the parameters' defaults.
+    # The controller's values and declared defaults start as the processor's values.
     quorin_juce_client_edit(${wrapper}
 [=[
             valueNormalized = info.defaultNormalizedValue;
