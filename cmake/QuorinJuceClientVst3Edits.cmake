@@ -175,6 +175,7 @@ function(quorin_juce_client_vst3_program_change_edits)
 #include "framework/processor/HostOutputEchoes.h"
 #include "framework/processor/HostProgramChoices.h"
 #include "framework/processor/HostReportQueue.h"
+#include "framework/processor/ProcessorListenerRelay.h"
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -618,80 +619,8 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
 {
 ]=]
 [=[
-// Quorin: the relay whose report this thread is running, and how deeply nested.
-struct ControllerReportsDelivering
-{
-    const void* relay = nullptr;
-    int depth = 0;
-};
-
-// Quorin: forwards the processor's reports to the controller attached, if any. No lock at all
-// (reports come on the audio thread too): a report counts itself in flight before it reads the
-// target, and detaching clears the target before it waits for the reports in flight on other
-// threads, so no report that saw the target outlives the detach.
-struct ControllerReports  : public AudioProcessorListener
-{
-    void attach (AudioProcessorListener* newTarget)
-    {
-        target.store (newTarget);
-    }
-
-    // No report starts after this returns, and none runs on another thread.
-    void detach()
-    {
-        target.store (nullptr);
-
-        const auto own = current.relay == this ? current.depth : 0;
-
-        while (inFlight.load() > own)
-            std::this_thread::yield();
-    }
-
-    template <typename Fn>
-    void deliver (Fn&& fn)
-    {
-        ++inFlight;
-        auto* t = target.load();
-
-        if (t == nullptr)
-        {
-            --inFlight;
-            return;
-        }
-
-        const auto outer = current;
-        current = { this, outer.relay == this ? outer.depth + 1 : 1 };
-        fn (*t);
-        current = outer;
-        --inFlight;
-    }
-
-    void audioProcessorParameterChanged (AudioProcessor* p, int index, float value) override
-    {
-        deliver ([&] (AudioProcessorListener& t) { t.audioProcessorParameterChanged (p, index, value); });
-    }
-
-    void audioProcessorChanged (AudioProcessor* p, const ChangeDetails& details) override
-    {
-        deliver ([&] (AudioProcessorListener& t) { t.audioProcessorChanged (p, details); });
-    }
-
-    void audioProcessorParameterChangeGestureBegin (AudioProcessor* p, int index) override
-    {
-        deliver ([&] (AudioProcessorListener& t) { t.audioProcessorParameterChangeGestureBegin (p, index); });
-    }
-
-    void audioProcessorParameterChangeGestureEnd (AudioProcessor* p, int index) override
-    {
-        deliver ([&] (AudioProcessorListener& t) { t.audioProcessorParameterChangeGestureEnd (p, index); });
-    }
-
-private:
-    static inline thread_local ControllerReportsDelivering current;
-
-    std::atomic<AudioProcessorListener*> target { nullptr };
-    std::atomic<int> inFlight { 0 };
-};
+// Quorin: the processor's reports reach the controller through a relay (quorin::ProcessorListenerRelay).
+using ControllerReports = quorin::ProcessorListenerRelay;
 
 class JuceAudioProcessor   : public Vst::IUnitInfo
 {

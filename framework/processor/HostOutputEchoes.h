@@ -1,7 +1,7 @@
 #pragma once
 
-#include <limits>
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -66,7 +66,8 @@ inline bool HostOutputEchoes::isEcho(int index, double value) const noexcept
     return index >= 0 && index < numParameters && lastSent[(size_t)index].load() == (float)value;
 }
 
-inline std::optional<float> HostOutputEchoes::valueInsteadOf(int index, double hostValue, float current) noexcept
+inline std::optional<float> HostOutputEchoes::valueInsteadOf(int index, double hostValue,
+                                                             float current) noexcept
 {
     if (index < 0 || index >= numParameters)
         return std::nullopt;

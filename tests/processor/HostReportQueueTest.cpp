@@ -29,10 +29,8 @@ TEST(HostReportQueue, whatTheHostRestoresOrSetsStandsOverWhatWaited)
         std::vector<int> expected;
     };
     const std::vector<Step> steps{
-        {"nothing restored", {}, false, {0, 2, 5}},
-        {"a state", {}, true, {}},
-        {"values one by one", {0, 5}, false, {2}},
-        {"values, then a state", {2}, true, {}},
+        {"nothing restored", {}, false, {0, 2, 5}},     {"a state", {}, true, {}},
+        {"values one by one", {0, 5}, false, {2}},      {"values, then a state", {2}, true, {}},
         {"a value not waiting", {1}, false, {0, 2, 5}},
     };
     for (const auto& step : steps)
