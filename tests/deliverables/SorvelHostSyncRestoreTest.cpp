@@ -297,7 +297,7 @@ TEST_F(SorvelHostSyncRestore, aReopenedSessionPlaysAndShowsAsSavedInEachRestoreO
 
 // The host's own change while the transport plays, on a fresh instance and after a MIDI program
 // change loaded another value: nothing the plug-in reports from inside that call carries an older
-// value of the parameter, and within a block the processor, the controller and the host agree.
+// value of the parameter, and after one block the processor, the controller and the host agree.
 TEST_F(SorvelHostSyncRestore, theHostsOwnChangeStandsWhetherPlayingOrStopped)
 {
     quorin::test::writePreset(presets.getChildFile("MIDI Programs/1 low.bvpreset"),
@@ -323,8 +323,7 @@ TEST_F(SorvelHostSyncRestore, theHostsOwnChangeStandsWhetherPlayingOrStopped)
             for (const auto& [editedId, editedValue] : host.takePerformedEdits())
                 EXPECT_FALSE(editedId == id && std::abs(editedValue - value) > 1.0e-6)
                     << what << ": reported " << editedValue << " inside the host's call setting " << value;
-            for (int block = 0; block < 5; ++block)
-                ASSERT_TRUE(host.process({}));
+            ASSERT_TRUE(host.process({})); // one block: the host passes its value on with it
             EXPECT_NEAR(host.getShownValue(id), value, 1.0e-6) << what;
             EXPECT_NEAR(host.getParamNormalized(id), value, 1.0e-6) << what;
         };
