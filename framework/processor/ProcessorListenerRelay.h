@@ -61,12 +61,14 @@ public:
 
     void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor* p, int index) override
     {
-        deliver([&](juce::AudioProcessorListener& t) { t.audioProcessorParameterChangeGestureBegin(p, index); });
+        deliver([&](juce::AudioProcessorListener& t)
+                { t.audioProcessorParameterChangeGestureBegin(p, index); });
     }
 
     void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor* p, int index) override
     {
-        deliver([&](juce::AudioProcessorListener& t) { t.audioProcessorParameterChangeGestureEnd(p, index); });
+        deliver([&](juce::AudioProcessorListener& t)
+                { t.audioProcessorParameterChangeGestureEnd(p, index); });
     }
 
 private:
