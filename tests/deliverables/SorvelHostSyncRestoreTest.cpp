@@ -183,8 +183,9 @@ protected:
 };
 
 // A session saved with free times is reopened in a new instance, the host restoring it in each
-// order: its controls' values one by one and the saved state, in either order or alone, before the
-// first block, after blocks or while the transport plays; with and without a default preset. The
+// order: its controls' values one by one and the saved state, in either order or alone, the state
+// on the UI thread or another, before the first block, after blocks, while the transport plays or
+// before the host hands the first block's output on; with and without a default preset. The
 // saved values stand: the processor plays them and the host and the controller show them.
 TEST_F(SorvelHostSyncRestore, aReopenedSessionPlaysAndShowsAsSavedInEachRestoreOrder)
 {
@@ -232,6 +233,8 @@ TEST_F(SorvelHostSyncRestore, aReopenedSessionPlaysAndShowsAsSavedInEachRestoreO
         {"the state, then values", [&] { restoreState(), restoreValues(); }},
         {"values alone", restoreValues},
         {"the state alone", restoreState},
+        {"the state on a loader thread, then values",
+         [&] { std::thread(restoreState).join(), restoreValues(); }},
         {"the component's state, values, then the controller's",
          [&]
          {
