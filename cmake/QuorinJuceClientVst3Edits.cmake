@@ -165,6 +165,19 @@ endfunction()
 function(quorin_juce_client_vst3_program_change_edits)
     set(wrapper VST3/juce_VST3_Wrapper.cpp)
 
+    # What to tell the host and when is decided in the framework's sources; the edits call them.
+    quorin_juce_client_edit(${wrapper}
+[=[
+#include <juce_audio_processors/format_types/juce_VST3Common.h>
+]=]
+[=[
+#include <juce_audio_processors/format_types/juce_VST3Common.h>
+#include "framework/processor/HostOutputEchoes.h"
+#include "framework/processor/HostProgramChoices.h"
+#include "framework/processor/HostReportQueue.h"
+#include "framework/processor/ProcessorListenerRelay.h"
+]=])
+
     quorin_juce_client_edit(${wrapper}
 [=[
     Vst::ParamID getProgramParamID()         const noexcept { return programParamID; }
@@ -172,24 +185,24 @@ function(quorin_juce_client_vst3_program_change_edits)
 [=[
     Vst::ParamID getProgramParamID()         const noexcept { return programParamID; }
 
-    // Quorin: the program number a value of the program-change parameter stands for, as hosts
-    // compute it (the program over the last program).
+    // Quorin: host program choices and their echoes (quorin::HostProgramChoices).
     int getProgramForValue (double value) const noexcept
     {
         auto* parameter = getProgramParameter();
-        const auto lastProgram = parameter != nullptr ? jmax (1, parameter->getNumSteps() - 1) : 1;
-        return jlimit (0, 127, roundToInt (jlimit (0.0, 1.0, value) * lastProgram));
+        return quorin::HostProgramChoices::programForValue (value, parameter != nullptr ? parameter->getNumSteps() : 0);
     }
 
-    // Quorin: counts the processor's blocks; returns the number of the block starting now.
-    juce::uint32 startProgramBlock() noexcept { return blocksStarted.fetch_add (1) + 1; }
+    juce::uint32 startProgramBlock() noexcept { return programChoices.startBlock(); }
+    void noteHostProgramChoice (double value) noexcept { programChoices.choose (getProgramForValue (value)); }
+    void endHostProgramChoice() noexcept { programChoices.choiceReturned(); }
+    bool takeHostProgramEcho (int program, juce::uint32 block) noexcept { return programChoices.takeEcho (program, block); }
+    quorin::HostProgramChoices programChoices;
 
-    // Quorin: a host program choice, expected back in a block that starts while the host's call
-    // runs (a load may take a while) or in the first block that starts after it.
-    void noteHostProgramChoice (double value) noexcept
+    // Quorin: a value the host set itself: a value of the parameter still waiting in the cache goes
+    // out as the host's.
+    void noteHostValue (Steinberg::int32 paramIndex, float value)
     {
-        hostProgramChoiceEnd.store (choiceInProgress);
-        hostProgramChoice.store (packHostProgramChoice (getProgramForValue (value), blocksStarted.load()));
+        cachedParamValues.setWithoutNotifying (paramIndex, value);
     }
 
     // Quorin: a change the host heard at once (performEdit): a value of it still waiting in the
@@ -198,50 +211,10 @@ function(quorin_juce_client_vst3_program_change_edits)
     {
         cachedParamValues.setWithoutNotifying (paramIndex, value);
 
-        if (isPositiveAndBelow (paramIndex, numLastOutputValues))
-            lastOutputValues[(size_t) paramIndex] = std::numeric_limits<float>::quiet_NaN();
+        if (outputEchoes != nullptr)
+            outputEchoes->forget (paramIndex);
     }
 
-    // Quorin: set when the controller has announced the start values; the next block's output
-    // parameter changes carry them (as they are then: a host may have set some meanwhile).
-    std::atomic<bool> startValuesToAnnounce { false };
-
-    void putStartValuesInOutput() noexcept
-    {
-        for (int i = 0; i < vstParamIDs.size(); ++i)
-        {
-            const auto id = vstParamIDs[i];
-
-            if (id == getProgramParamID() || id == getBypassParamID())
-                continue;
-
-            if (auto* param = getParamForVSTParamID (id))
-                if (param->getValue() != param->getDefaultValue())
-                    setParameterValue (i, param->getValue());
-        }
-    }
-
-    // Quorin: the host's call that made the choice has returned.
-    void endHostProgramChoice() noexcept
-    {
-        hostProgramChoiceEnd.store (blocksStarted.load());
-    }
-
-    // Quorin: whether this program in this block is the echo of the last host program choice,
-    // which it then consumes.
-    bool takeHostProgramEcho (int program, juce::uint32 block) noexcept
-    {
-        auto choice = hostProgramChoice.load();
-
-        if (choice == 0 || (choice >> 32) != (juce::uint64) (program + 1))
-            return false;
-
-        const auto blocksBefore = (juce::uint32) choice;
-        const auto end = hostProgramChoiceEnd.load();
-        const auto startedAfterChoice = (juce::int32) (block - blocksBefore) >= 1;
-        const auto notLaterThanNext = end == choiceInProgress || (juce::int32) (block - end) <= 1;
-        return startedAfterChoice && notLaterThanNext && hostProgramChoice.compare_exchange_strong (choice, 0);
-    }
 ]=])
 
     # The values of the processor's own changes that went out last, per parameter: a host that
@@ -257,8 +230,8 @@ function(quorin_juce_client_vst3_program_change_edits)
 [=[
         cachedParamValues.ifSet ([&] (Steinberg::int32 index, float value)
         {
-            if (isPositiveAndBelow (index, numLastOutputValues))
-                lastOutputValues[(size_t) index] = value;
+            if (outputEchoes != nullptr)
+                outputEchoes->sentOut (index, value);
 
             callback (cachedParamValues.getParamID (index), value);
         });
@@ -270,32 +243,29 @@ function(quorin_juce_client_vst3_program_change_edits)
         cachedParamValues.ifSet ([] (Steinberg::int32, float) {});
     }
 
-    // Quorin: the value the controller takes from a host. One that the processor sent out and
-    // has changed since comes back late (hosts hand output changes on to the controller a while
-    // later): the controller takes the current value, which goes out again so that the host's
-    // control shows it. A value of the host's own, another one, means the host has moved on: the
-    // one sent out is no longer taken for an echo from then on.
+    // Quorin: values handed back by the host (quorin::HostOutputEchoes).
+    bool isOutputEcho (Vst::ParamID paramID, double value) const
+    {
+        return outputEchoes != nullptr && outputEchoes->isEcho (vstParamIDs.indexOf (paramID), value);
+    }
+
+    // Quorin: the value the controller takes from a host; a late echo gives the current value,
+    // which goes out again.
     double valueFromHost (Vst::ParamID paramID, double value)
     {
         const auto index = vstParamIDs.indexOf (paramID);
         auto* param = getParamForVSTParamID (paramID);
 
-        if (param == nullptr || ! isPositiveAndBelow (index, numLastOutputValues))
+        if (param == nullptr || outputEchoes == nullptr)
             return value;
 
-        if (lastOutputValues[(size_t) index].load() != (float) value)
+        if (const auto current = outputEchoes->valueInsteadOf (index, value, param->getValue()))
         {
-            lastOutputValues[(size_t) index] = std::numeric_limits<float>::quiet_NaN();
-            return value;
+            setParameterValue (index, *current);
+            return *current;
         }
 
-        const auto current = param->getValue();
-
-        if (current == (float) value)
-            return value;
-
-        setParameterValue (index, current);
-        return current;
+        return value;
     }
 ]=])
 
@@ -307,28 +277,10 @@ function(quorin_juce_client_vst3_program_change_edits)
 [=[
         cachedParamValues = CachedParamValues { { vstParamIDs.begin(), vstParamIDs.end() } };
 
-        numLastOutputValues = vstParamIDs.size();
-        lastOutputValues = std::make_unique<std::atomic<float>[]> ((size_t) numLastOutputValues);
-
-        for (int i = 0; i < numLastOutputValues; ++i)
-            lastOutputValues[(size_t) i] = std::numeric_limits<float>::quiet_NaN();
+        outputEchoes = std::make_unique<quorin::HostOutputEchoes> (vstParamIDs.size());
     }
 
-    std::unique_ptr<std::atomic<float>[]> lastOutputValues;
-    int numLastOutputValues = 0;
-]=])
-
-    quorin_juce_client_edit(${wrapper}
-[=[
-        if (auto* changes = data.outputParameterChanges)
-        {
-]=]
-[=[
-        if (data.outputParameterChanges != nullptr && comPluginInstance->startValuesToAnnounce.exchange (false))
-            comPluginInstance->putStartValuesInOutput();
-
-        if (auto* changes = data.outputParameterChanges)
-        {
+    std::unique_ptr<quorin::HostOutputEchoes> outputEchoes;
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -337,19 +289,6 @@ function(quorin_juce_client_vst3_program_change_edits)
 ]=]
 [=[
     Vst::ParamID bypassParamID = 0, programParamID = static_cast<Vst::ParamID> (paramPreset);
-
-    // Quorin: (program + 1) in the high half, the blocks started before the choice in the low one;
-    // 0 for none.
-    static juce::uint64 packHostProgramChoice (int program, juce::uint32 blocksBefore) noexcept
-    {
-        return ((juce::uint64) (program + 1) << 32) | (juce::uint64) blocksBefore;
-    }
-
-    static constexpr juce::uint32 choiceInProgress = 0xffffffff;
-
-    std::atomic<juce::uint32> blocksStarted { 0 };
-    std::atomic<juce::uint64> hostProgramChoice { 0 };
-    std::atomic<juce::uint32> hostProgramChoiceEnd { choiceInProgress };
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -464,7 +403,16 @@ function(quorin_juce_client_vst3_program_change_edits)
         // on (a second program change while the host passes on the first one's values), would
         // set the parameter back: the controller takes the value it holds now.
         if (audioProcessor != nullptr && tag != audioProcessor->getProgramParamID())
+        {
+            // Quorin: a value other than the one the processor sent out last is the host's own,
+            // which stands; the one sent out is handed back (an echo) and the report of it still
+            // goes to the handler, the host's only news of it in some hosts.
+            const auto hostsOwn = ! audioProcessor->isOutputEcho (tag, value);
             value = audioProcessor->valueFromHost (tag, value);
+
+            if (hostsOwn)
+                hostValueStands (tag, value);
+        }
 
         const auto result = EditController::setParamNormalized (tag, value);
 
@@ -635,7 +583,6 @@ function(quorin_juce_client_vst3_set_state_flag_edits)
         // Quorin: the state's values are the host's own; changes made before it no longer go out.
         const ScopeGuard forgetOwnChanges { [this]
         {
-            comPluginInstance->startValuesToAnnounce = false;
             comPluginInstance->forgetChangedParameters();
 
             if (juceVST3EditController != nullptr)
@@ -659,8 +606,9 @@ endfunction()
 #     its whole life (a listener removed while the processor reports on another thread would race
 #     JUCE's unlocked walk of the listener list). The relay takes no lock: terminate marks the
 #     controller detached, then waits for reports in flight on other threads, which never call the
-#     host and wait for nothing. The controller's values start as the
-#     processor's, so a host that reads them before handing over any state shows what plays.
+#     host and wait for nothing. The controller's values, and the defaults it declares, start as
+#     the processor's, so a host shows what plays before it hands over any state, and nothing is
+#     announced that could undo what a host restores.
 
 function(quorin_juce_client_vst3_controller_teardown_edits)
     set(wrapper VST3/juce_VST3_Wrapper.cpp)
@@ -671,80 +619,8 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
 {
 ]=]
 [=[
-// Quorin: the relay whose report this thread is running, and how deeply nested.
-struct ControllerReportsDelivering
-{
-    const void* relay = nullptr;
-    int depth = 0;
-};
-
-// Quorin: forwards the processor's reports to the controller attached, if any. No lock at all
-// (reports come on the audio thread too): a report counts itself in flight before it reads the
-// target, and detaching clears the target before it waits for the reports in flight on other
-// threads, so no report that saw the target outlives the detach.
-struct ControllerReports  : public AudioProcessorListener
-{
-    void attach (AudioProcessorListener* newTarget)
-    {
-        target.store (newTarget);
-    }
-
-    // No report starts after this returns, and none runs on another thread.
-    void detach()
-    {
-        target.store (nullptr);
-
-        const auto own = current.relay == this ? current.depth : 0;
-
-        while (inFlight.load() > own)
-            std::this_thread::yield();
-    }
-
-    template <typename Fn>
-    void deliver (Fn&& fn)
-    {
-        ++inFlight;
-        auto* t = target.load();
-
-        if (t == nullptr)
-        {
-            --inFlight;
-            return;
-        }
-
-        const auto outer = current;
-        current = { this, outer.relay == this ? outer.depth + 1 : 1 };
-        fn (*t);
-        current = outer;
-        --inFlight;
-    }
-
-    void audioProcessorParameterChanged (AudioProcessor* p, int index, float value) override
-    {
-        deliver ([&] (AudioProcessorListener& t) { t.audioProcessorParameterChanged (p, index, value); });
-    }
-
-    void audioProcessorChanged (AudioProcessor* p, const ChangeDetails& details) override
-    {
-        deliver ([&] (AudioProcessorListener& t) { t.audioProcessorChanged (p, details); });
-    }
-
-    void audioProcessorParameterChangeGestureBegin (AudioProcessor* p, int index) override
-    {
-        deliver ([&] (AudioProcessorListener& t) { t.audioProcessorParameterChangeGestureBegin (p, index); });
-    }
-
-    void audioProcessorParameterChangeGestureEnd (AudioProcessor* p, int index) override
-    {
-        deliver ([&] (AudioProcessorListener& t) { t.audioProcessorParameterChangeGestureEnd (p, index); });
-    }
-
-private:
-    static inline thread_local ControllerReportsDelivering current;
-
-    std::atomic<AudioProcessorListener*> target { nullptr };
-    std::atomic<int> inFlight { 0 };
-};
+// Quorin: the processor's reports reach the controller through a relay (quorin::ProcessorListenerRelay).
+using ControllerReports = quorin::ProcessorListenerRelay;
 
 class JuceAudioProcessor   : public Vst::IUnitInfo
 {
@@ -783,14 +659,18 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
     std::unique_ptr<AudioProcessor> audioProcessor;
 ]=])
 
-    # The controller's values start as the processor's, not as the parameters' defaults.
+    # The controller's values and declared defaults start as the processor's values.
     quorin_juce_client_edit(${wrapper}
 [=[
             valueNormalized = info.defaultNormalizedValue;
 ]=]
 [=[
-            // Quorin: what the processor has now; a host may read it before any state.
+            // Quorin: what the processor has now (start-up values, a default preset), as the
+            // controller's value and as the default the host reads: a host that shows the declared
+            // defaults for a new instance (Ardour) shows, and saves, what plays. Nothing is
+            // announced later, which could come after, and undo, what a host restores.
             valueNormalized = jlimit (0.0, 1.0, (double) param.getValue());
+            info.defaultNormalizedValue = valueNormalized;
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -824,7 +704,9 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
 [=[
     tresult PLUGIN_API setComponentState (IBStream* stream) override
     {
-        // Quorin: nothing reaches the host from inside the state call.
+        // Quorin: nothing reaches the host from inside the state call, and nothing queued before
+        // it: the controller's values are now the processor's, which the host reads.
+        forgetHostReports();
         const auto wasInStateCall = inControllerStateCall.exchange (true);
         const ScopeGuard restore { [this, wasInStateCall] { inControllerStateCall = wasInStateCall; } };
         return setComponentStateQuietly (stream);
@@ -910,63 +792,50 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
     // Quorin: a change made off the host's UI thread; it reaches the handler from there later.
     void queueHostReport (int cacheIndex)
     {
-        if (isPositiveAndBelow (cacheIndex, numHostReports))
-            hostReportPending[(size_t) cacheIndex] = true;
+        if (hostReports != nullptr)
+            hostReports->queue (cacheIndex);
 
         hostReportPoster.triggerAsyncUpdate();
-    }
-
-    // Quorin: values the processor gave itself before the host could hear of them (start-up
-    // values, linked sides, a default preset) differ from the defaults the host read with the
-    // parameter list. Hosts that show their own controls (Ardour) keep showing those defaults
-    // unless told, so these go out as the plug-in's own changes: in the first block's output
-    // parameter changes and to the handler from the host's UI thread.
-    void announceStartValues()
-    {
-        const auto& ids = audioProcessor->getParamIDs();
-
-        for (int i = 0; i < numHostReports && i < ids.size(); ++i)
-        {
-            const auto id = ids[i];
-
-            if (id == audioProcessor->getProgramParamID() || id == audioProcessor->getBypassParamID())
-                continue;
-
-            if (auto* param = audioProcessor->getParamForVSTParamID (id))
-                if (param->getValue() != param->getDefaultValue())
-                    queueHostReport (i);
-        }
-
-        audioProcessor->startValuesToAnnounce = true;
     }
 
     // Quorin: the host has just given a state, whose values it knows.
     void forgetHostReports()
     {
-        for (int i = 0; i < numHostReports; ++i)
-            hostReportPending[(size_t) i] = false;
+        if (hostReports != nullptr)
+            hostReports->hostRestoredState();
+    }
+
+    // Quorin: the host set this value itself: no report of the parameter still waiting, nor a
+    // value of it waiting for the next block's output, goes out older than the host's own.
+    void hostValueStands (Vst::ParamID tag, double value)
+    {
+        const auto index = audioProcessor->getParamIDs().indexOf (tag);
+
+        if (hostReports != nullptr && isPositiveAndBelow (index, hostReports->getNumParameters()))
+        {
+            hostReports->hostSet (index);
+            audioProcessor->noteHostValue (index, (float) value);
+        }
     }
 
     // Quorin: on the host's UI thread, every waiting report as a knob move (inside a gesture
     // unless one is open), then the waiting restart requests.
     void flushHostReports()
     {
-        if (! mayCallHost() || flushingHostReports || audioProcessor == nullptr)
+        if (! mayCallHost() || flushingHostReports || audioProcessor == nullptr || hostReports == nullptr)
             return;
 
         const ScopedValueSetter<bool> busy (flushingHostReports, true);
         const auto& ids = audioProcessor->getParamIDs();
 
-        for (int i = 0; i < numHostReports && i < ids.size(); ++i)
+        hostReports->take ([&] (int i)
         {
-            if (! hostReportPending[(size_t) i].exchange (false))
-                continue;
-
-            const auto id = ids[i];
-            auto* param = audioProcessor->getParamForVSTParamID (id);
+            auto* param = i < ids.size() ? audioProcessor->getParamForVSTParamID (ids[i]) : nullptr;
 
             if (param == nullptr)
-                continue;
+                return;
+
+            const auto id = ids[i];
 
             const auto value = (double) param->getValue();
             const auto ownGesture = gesturesBegunForHost.count (id) == 0;
@@ -979,7 +848,7 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
 
             if (ownGesture)
                 endEdit (id);
-        }
+        });
 
         if (const auto flags = pendingHostRestarts.exchange (0); flags != 0)
             restartComponentNow (flags);
@@ -1004,8 +873,7 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
     std::atomic<std::thread::id> hostUiThread { std::this_thread::get_id() };
     std::atomic<bool> inControllerStateCall { false }; // hosts may load a state on another thread
     bool flushingHostReports = false; // host's UI thread only
-    std::unique_ptr<std::atomic<bool>[]> hostReportPending;
-    int numHostReports = 0;
+    std::unique_ptr<quorin::HostReportQueue> hostReports;
     std::atomic<int32> pendingHostRestarts { 0 };
     HostReportPoster hostReportPoster { *this };
 ]=])
@@ -1020,14 +888,11 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
             lastLatencySamples = pluginInstance->getLatencySamples();
 
             // Quorin: a pending-report flag per parameter, made before any report can arrive.
-            numHostReports = audioProcessor->getParamIDs().size();
-            hostReportPending = std::make_unique<std::atomic<bool>[]> ((size_t) numHostReports);
+            hostReports = std::make_unique<quorin::HostReportQueue> (audioProcessor->getParamIDs().size());
 
             // Quorin: the processor's reports arrive through its relay (ControllerReports).
             controllerReports = audioProcessor->getControllerReports();
             controllerReports->attach (this);
-
-            announceStartValues();
 ]=])
 
     # Gestures and changes reach the handler on the host's UI thread only (see above).

@@ -100,6 +100,8 @@ function(quorin_add_vst3 target)
     add_library(${target} MODULE
         ${client_root}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp
         ${client_root}/juce_audio_plugin_client/juce_audio_plugin_client_utils.cpp)
+    # The wrapper's edits call the framework's header-only host-call logic (framework/processor).
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_definitions(${target} PRIVATE ${defs} ${ARG_DEFINITIONS}
         JucePlugin_Build_VST3=1 JucePlugin_Build_AAX=0 JUCE_SHARED_CODE=0)
     target_include_directories(${target} BEFORE PRIVATE ${client_root})

@@ -12,6 +12,7 @@
 #include <pluginterfaces/vst/ivstmessage.h>
 #include <pluginterfaces/vst/ivstmidicontrollers.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
+#include <pluginterfaces/vst/ivstprocesscontext.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include <dlfcn.h>
@@ -508,7 +509,14 @@ struct Vst3InterfaceHost::Impl
 {
     Impl()
     {
-        componentHandler.onEdit = [this](Vst::ParamID id, Vst::ParamValue value) { setShown(id, value); };
+        componentHandler.onEdit = [this](Vst::ParamID id, Vst::ParamValue value)
+        {
+            setShown(id, value);
+            const std::lock_guard<std::mutex> guard(shownLock);
+            performedEdits.emplace_back(id, value);
+            if (passEdits)
+                toProcessor[id] = value;
+        };
     }
 
     ~Impl() { unload(); }
@@ -517,6 +525,13 @@ struct Vst3InterfaceHost::Impl
     {
         const std::lock_guard<std::mutex> guard(shownLock);
         shownValues[id] = value;
+    }
+
+    /** The host's values waiting for the next block (see passEditsToProcessor). */
+    std::map<unsigned, double> takeValuesForProcessor()
+    {
+        const std::lock_guard<std::mutex> guard(shownLock);
+        return std::exchange(toProcessor, {});
     }
 
     juce::String load(const juce::File& bundle, double sampleRate, int blockSize, bool handStateToController)
@@ -596,6 +611,7 @@ struct Vst3InterfaceHost::Impl
             return "the component does not activate";
         active = true;
         maxBlockSize = blockSize;
+        this->sampleRate = sampleRate;
         return {};
     }
 
@@ -701,6 +717,14 @@ struct Vst3InterfaceHost::Impl
     }
 
     bool showDeclaredDefaults = false;
+    bool passEdits = false; // under shownLock
+    bool playing = false;
+    bool outputLater = false;
+    std::map<unsigned, double> outputForController; // UI thread only
+    double sampleRate = 48000.0;
+    juce::int64 playedSamples = 0;
+    std::map<unsigned, double> toProcessor;
+    std::vector<std::pair<unsigned, double>> performedEdits;
     void* module = nullptr;
     bool entered = false;
     bool active = false;
@@ -728,6 +752,28 @@ Vst3InterfaceHost::~Vst3InterfaceHost() = default;
 void Vst3InterfaceHost::showDeclaredDefaultsAtLoad(bool declaredDefaults)
 {
     impl->showDeclaredDefaults = declaredDefaults;
+}
+
+void Vst3InterfaceHost::passEditsToProcessor(bool pass)
+{
+    const std::lock_guard<std::mutex> guard(impl->shownLock);
+    impl->passEdits = pass;
+}
+
+void Vst3InterfaceHost::handOutputChangesOnUiTurn(bool later)
+{
+    impl->outputLater = later;
+}
+
+void Vst3InterfaceHost::setPlaying(bool playing)
+{
+    impl->playing = playing;
+}
+
+std::vector<std::pair<unsigned, double>> Vst3InterfaceHost::takePerformedEdits()
+{
+    const std::lock_guard<std::mutex> guard(impl->shownLock);
+    return std::exchange(impl->performedEdits, {});
 }
 
 juce::String Vst3InterfaceHost::load(const juce::File& bundle, double sampleRate, int blockSize,
@@ -818,6 +864,11 @@ bool Vst3InterfaceHost::setParamNormalized(unsigned id, double normalised)
     if (impl->controller == nullptr)
         return false;
     impl->setShown(id, normalised);
+    {
+        const std::lock_guard<std::mutex> guard(impl->shownLock);
+        if (impl->passEdits)
+            impl->toProcessor[id] = normalised;
+    }
     return impl->controller->setParamNormalized(id, normalised) == kResultOk;
 }
 
@@ -865,6 +916,12 @@ bool Vst3InterfaceHost::processAt(const std::vector<std::pair<Vst3ParamChange, i
     outputBus.channelBuffers32 = outputChannels;
 
     ParameterChanges inputChanges, outputChanges;
+    // The host's values waiting for this block come first; the block's own changes after them.
+    for (const auto& [id, value] : impl->takeValuesForProcessor())
+    {
+        int32 queueIndex = 0, pointIndex = 0;
+        inputChanges.addParameterData(id, queueIndex)->addPoint(0, value, pointIndex);
+    }
     for (const auto& [change, offset] : changesAtOffsets)
     {
         int32 queueIndex = 0, pointIndex = 0;
@@ -881,6 +938,19 @@ bool Vst3InterfaceHost::processAt(const std::vector<std::pair<Vst3ParamChange, i
     data.outputs = &outputBus;
     data.inputParameterChanges = &inputChanges;
     data.outputParameterChanges = &outputChanges;
+    // A playing transport comes with a context; a stopped one, as before, without.
+    Vst::ProcessContext context{};
+    context.sampleRate = impl->sampleRate;
+    context.tempo = 120.0;
+    context.timeSigNumerator = context.timeSigDenominator = 4;
+    context.projectTimeSamples = impl->playedSamples;
+    context.state =
+        Vst::ProcessContext::kPlaying | Vst::ProcessContext::kTempoValid | Vst::ProcessContext::kTimeSigValid;
+    if (impl->playing)
+    {
+        data.processContext = &context;
+        impl->playedSamples += numSamples;
+    }
 
     impl->processor->setProcessing(true);
     const auto result = impl->processor->process(data);
@@ -896,7 +966,9 @@ bool Vst3InterfaceHost::processAt(const std::vector<std::pair<Vst3ParamChange, i
     for (const auto& [id, value] : fromPlugin)
     {
         impl->setShown(id, value);
-        if (impl->controller != nullptr)
+        if (impl->outputLater)
+            impl->outputForController[id] = value;
+        else if (impl->controller != nullptr)
             impl->controller->setParamNormalized(id, value);
     }
     return result == kResultOk;
@@ -961,6 +1033,9 @@ int Vst3InterfaceHost::getWaitingForeignCalls() const
 
 void Vst3InterfaceHost::runUiThreadCalls()
 {
+    for (const auto& [id, value] : std::exchange(impl->outputForController, {}))
+        if (impl->controller != nullptr)
+            impl->controller->setParamNormalized(id, value);
     impl->componentHandler.runUiThreadCalls();
     impl->frame.run();
 }

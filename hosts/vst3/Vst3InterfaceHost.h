@@ -68,6 +68,17 @@ public:
         declares, not from the controller's values (as Ardour 7.3 does for a new instance); what
         the plug-in reports afterwards still reaches them. */
     void showDeclaredDefaultsAtLoad(bool declaredDefaults);
+    /** From now on the host passes every value its controls take to the processor with the next
+        block, as VST3 asks of hosts and Ardour does: its own changes (setParamNormalized) and the
+        plug-in's performEdit. */
+    void passEditsToProcessor(bool pass);
+    /** From now on the plug-in's output parameter changes reach the controller on the host's
+        next runUiThreadCalls, not right after the block (Ardour hands them on a while later). */
+    void handOutputChangesOnUiTurn(bool later);
+    /** From now on blocks carry a process context whose transport plays (or is stopped). */
+    void setPlaying(bool playing);
+    /** The plug-in's performEdit calls since the last call of this, in order. */
+    std::vector<std::pair<unsigned, double>> takePerformedEdits();
 
     int getParameterCount() const;
     Vst3ParameterInfo getParameterInfo(int index) const;

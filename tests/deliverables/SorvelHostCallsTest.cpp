@@ -340,9 +340,9 @@ TEST_F(SorvelHostSyncCalls, aFreshInstanceAndAResetShowWhatThePluginPlays)
     EXPECT_EQ(host.getHostRequests().offHostThread, 0);
 }
 
-// A host that shows the declared defaults until told otherwise (Ardour 7.3) hears of the values
-// the plug-in starts with, as its own changes; a state the host gives afterwards is not undone.
-TEST_F(SorvelHostSyncCalls, aHostShowingTheDeclaredDefaultsHearsTheStartValues)
+// A host that shows the declared defaults until told otherwise (Ardour 7.3) shows the values the
+// plug-in starts with, which are those defaults; a state the host gives afterwards is not undone.
+TEST_F(SorvelHostSyncCalls, aHostShowingTheDeclaredDefaultsShowsTheStartValues)
 {
     host.showDeclaredDefaultsAtLoad(true);
     ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), 48000.0, 256, false), "");

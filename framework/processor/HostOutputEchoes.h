@@ -1,0 +1,83 @@
+#pragma once
+
+#include <atomic>
+#include <limits>
+#include <memory>
+#include <optional>
+
+namespace quorin
+{
+/**
+    The values of the plug-in's own changes that went out last to a VST3 host, per parameter, in
+    the output parameter changes of a block. Hosts hand those values back to the controller a while
+    later (setParamNormalized): such an echo is no change of the host's, and one that comes back
+    after the parameter has moved on must not set it back. Any other value is the host's own; from
+    then on the value sent out before is the host's own again. Written on the audio thread, read on
+    the host's threads.
+*/
+class HostOutputEchoes
+{
+public:
+    explicit HostOutputEchoes(int numParameters);
+
+    /** The block's output carried this value of the parameter. */
+    void sentOut(int index, float value) noexcept;
+    /** The host heard a newer value of the parameter (a report, its own change). */
+    void forget(int index) noexcept;
+    /** Whether this is the value of the parameter sent out last. */
+    bool isEcho(int index, double value) const noexcept;
+
+    /** A value a host hands the controller. An echo of a value sent out that the parameter has
+        changed from since (current) gives the current value, which the controller then takes and
+        sends out again; otherwise nothing, and a value of the host's own makes the one sent out
+        no echo any more. */
+    std::optional<float> valueInsteadOf(int index, double hostValue, float current) noexcept;
+
+private:
+    static constexpr float none = std::numeric_limits<float>::quiet_NaN();
+
+    const int numParameters;
+    std::unique_ptr<std::atomic<float>[]> lastSent;
+};
+
+inline HostOutputEchoes::HostOutputEchoes(int numParametersToUse)
+    : numParameters(numParametersToUse > 0 ? numParametersToUse : 0),
+      lastSent(std::make_unique<std::atomic<float>[]>((size_t)numParameters))
+{
+    for (int i = 0; i < numParameters; ++i)
+        lastSent[(size_t)i] = none;
+}
+
+inline void HostOutputEchoes::sentOut(int index, float value) noexcept
+{
+    if (index >= 0 && index < numParameters)
+        lastSent[(size_t)index] = value;
+}
+
+inline void HostOutputEchoes::forget(int index) noexcept
+{
+    if (index >= 0 && index < numParameters)
+        lastSent[(size_t)index] = none;
+}
+
+inline bool HostOutputEchoes::isEcho(int index, double value) const noexcept
+{
+    // NaN equals nothing: a parameter with nothing sent out has no echo.
+    return index >= 0 && index < numParameters && lastSent[(size_t)index].load() == (float)value;
+}
+
+inline std::optional<float> HostOutputEchoes::valueInsteadOf(int index, double hostValue,
+                                                             float current) noexcept
+{
+    if (index < 0 || index >= numParameters)
+        return std::nullopt;
+    if (!isEcho(index, hostValue))
+    {
+        forget(index);
+        return std::nullopt;
+    }
+    if (current == (float)hostValue)
+        return std::nullopt;
+    return current;
+}
+} // namespace quorin
