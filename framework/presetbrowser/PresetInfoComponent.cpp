@@ -81,6 +81,18 @@ void PresetInfoComponent::fitValues(bool withDescription)
 
 void PresetInfoComponent::fitDescription(bool valueChanged)
 {
+    // A long description is laid out only where it shows: the browser's window is built, laid
+    // out and given every preset loaded while it is hidden, most of all while the editor opens.
+    constexpr int longDescription = 2000;
+    if (!isShowing() && fullDescription.length() > longDescription)
+    {
+        if (valueChanged || !descriptionPending)
+            descriptionEditor.setText({}, valueChanged);
+        descriptionPending = true;
+        return;
+    }
+    valueChanged = valueChanged || descriptionPending;
+    descriptionPending = false;
     // Laid out again only when what it depends on changed: its text, its width or its font.
     const auto width = LongTextLayout::wrapWidth(descriptionEditor, false);
     const auto font = descriptionEditor.getFont();
@@ -148,6 +160,12 @@ PresetsBrowserPageParts PresetInfoComponent::getParts()
     return parts;
 }
 
+void PresetInfoComponent::showingMayHaveChanged()
+{
+    if (descriptionPending)
+        triggerAsyncUpdate();
+}
+
 void PresetInfoComponent::fontsWillChange()
 {
     descriptionEditor.setText({}, false);
@@ -200,7 +218,7 @@ void PresetInfoComponent::paint(juce::Graphics& g)
 {
     // The browser gives the fields their font from outside: the description is broken into lines
     // for the font it had, so it is laid out again for the new one.
-    if (descriptionEditor.getFont() != shownDescriptionFont)
+    if (descriptionPending || descriptionEditor.getFont() != shownDescriptionFont)
         triggerAsyncUpdate();
     if (auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel()))
         lookAndFeel->drawPresetInfo(g, *this);

@@ -52,7 +52,7 @@ private:
     juce::String fittedValue(const juce::TextEditor& editor, const juce::String& full);
     /** Gives the description field the description, its long runs broken for the field's width and
         font (a run without spaces would cost JUCE's layout time quadratic in its length), when
-        the value, the width or the font changed. */
+        the value, the width or the font changed; a long one once the panel shows. */
     void fitDescription(bool valueChanged);
 
 public:
@@ -66,6 +66,23 @@ private:
     juce::String fullName, fullBank, fullAuthor, fullDescription;
     juce::Font shownDescriptionFont;
     float shownDescriptionWidth = -1.0f;
+    // A long description waiting for the panel to show.
+    bool descriptionPending = false;
+
+    /** Tells the panel when it or a parent (its window, its tab) is shown or hidden. */
+    struct ShowingWatcher : juce::ComponentMovementWatcher
+    {
+        explicit ShowingWatcher(PresetInfoComponent& panel)
+            : juce::ComponentMovementWatcher(&panel), owner(panel)
+        {
+        }
+        void componentMovedOrResized(bool, bool) override {}
+        void componentPeerChanged() override { owner.showingMayHaveChanged(); }
+        void componentVisibilityChanged() override { owner.showingMayHaveChanged(); }
+        PresetInfoComponent& owner;
+    };
+    void showingMayHaveChanged();
+    ShowingWatcher showingWatcher{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetInfoComponent)
 };

@@ -62,12 +62,17 @@ TEST(PresetInfoLongText, TheEditorOpensWithALongUnbrokenDescriptionCurrentAndSho
     const auto start = juce::Time::getMillisecondCounterHiRes();
     std::unique_ptr<FrameTestEditor> editor(static_cast<FrameTestEditor*>(processor.createEditor()));
     auto image = editor->createComponentSnapshot(editor->getLocalBounds());
+    // In a window, as a host shows it.
+    editor->addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
+    editor->setVisible(true);
     auto& holder = *editor->windowsHolder;
     holder.showPresetsBrowser();
     auto& tabs = dynamic_cast<PresetsBrowserTabbedComponent&>(holder.getPresetsBrowser());
     tabs.setCurrentTabIndex(tabs.getUserTabIndex());
     auto& info = tabs.getBrowser(tabs.getUserTabIndex())->getInfo();
     ASSERT_TRUE(pumpUntil([&] { return info.getFullValue(info.nameEditor) == "Told at length"; }));
+    // A long description is laid out once its panel shows.
+    EXPECT_TRUE(pumpUntil([&] { return info.descriptionEditor.getText().isNotEmpty(); }, onScreenEventMs));
     pumpMessages(100);
     image = holder.getPresetsBrowserWindow().createComponentSnapshot(
         holder.getPresetsBrowserWindow().getLocalBounds());
@@ -103,6 +108,7 @@ TEST(PresetInfoLongText, TheEditorOpensWithALongUnbrokenDescriptionCurrentAndSho
     // Saving the preset again writes the description as it was written, not as it is shown.
     ASSERT_TRUE(presets.savePresetFile(preset));
     EXPECT_EQ(presets.getPresetFileDescription(preset), description);
+    editor->removeFromDesktop();
     editor.reset();
 }
 } // namespace quorin::test
