@@ -10,6 +10,7 @@
 // characters of Japanese in one run without a space (as Japanese and Chinese are written), or
 // 20,000 characters of Latin words, side by side: "x_short" is the ratio to the short one's; the
 // load's "block_ms" adds to the load the handling of every message it left pending.
+#include "framework/editor/PluginEditor.h"
 #include "framework/editor/PluginHeaderComponent.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/services/PluginSettings.h"
@@ -278,11 +279,19 @@ void handlePendingMessages()
     }
 }
 
-void BM_LoadDescribedPresetWithEditorOpen(benchmark::State& state)
+/** Loads presets of a description's kind with the editor open, its presets browser shown or not. */
+void loadDescribedPresets(benchmark::State& state, bool browserShown)
 {
     const int kind = (int)state.range(0);
     auto processor = makeProcessor(0);
     std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditor());
+    if (browserShown)
+    {
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        if (auto* frame = dynamic_cast<quorin::PluginEditor*>(editor.get()))
+            frame->windowsHolder->showPresetsBrowser();
+    }
     auto& manager = *processor->getPresetFileManager();
     const juce::File presets[] = {describedPreset(kind, 0), describedPreset(kind, 1)};
     handlePendingMessages();
@@ -305,13 +314,33 @@ void BM_LoadDescribedPresetWithEditorOpen(benchmark::State& state)
     reportAgainstShort(state, fastest);
     state.counters["block_ms"] = fastest.ms;
     state.counters["load_ms"] = load.ms;
+    editor->removeFromDesktop();
     editor.reset();
+}
+
+void BM_LoadDescribedPresetWithEditorOpen(benchmark::State& state)
+{
+    loadDescribedPresets(state, false);
 }
 BENCHMARK(BM_LoadDescribedPresetWithEditorOpen)
     ->ArgNames({"description", "load"})
     ->Args({shortDescription, 1})
     ->Args({japaneseRun, 1})
     ->Args({latinWords, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same with the presets browser's window shown in the editor: the details of the loaded preset
+// lay out its description.
+void BM_LoadDescribedPresetWithBrowserShown(benchmark::State& state)
+{
+    loadDescribedPresets(state, true);
+}
+BENCHMARK(BM_LoadDescribedPresetWithBrowserShown)
+    ->ArgNames({"description", "shown"})
+    ->Args({shortDescription, 2})
+    ->Args({japaneseRun, 2})
+    ->Args({latinWords, 2})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
