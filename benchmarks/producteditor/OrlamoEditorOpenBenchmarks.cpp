@@ -6,9 +6,15 @@
 // measures the others); "x_empty", its ratio to the empty bank's; "cpu_ms" and "x_empty_cpu", the
 // same for the process's CPU time; "construct_ms", the fastest construction alone. Last, building
 // the header's presets menu from the lists, which the header does when the menu is next shown.
+// Then the same opening and load with a preset current whose description is short, or 20,000
+// characters of Japanese in one run without a space (as Japanese and Chinese are written), or
+// 20,000 characters of Latin words, side by side: "x_short" is the ratio to the short one's; the
+// load's "block_ms" adds to the load the handling of every message it left pending.
+#include "framework/editor/PluginEditor.h"
 #include "framework/editor/PluginHeaderComponent.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/services/PluginSettings.h"
+#include "hosts/MessageLoop.h"
 #include "product/editor/OrlamoAudioProcessorEditor.h"
 #include "product/processor/OrlamoAudioProcessor.h"
 
@@ -26,9 +32,11 @@ juce::File benchmarkHome()
     return juce::File(juce::String(std::getenv("HOME")));
 }
 
-juce::String presetText()
+juce::String presetText(const juce::String& description = {})
 {
     juce::XmlElement preset("sorvel");
+    if (description.isNotEmpty())
+        preset.setAttribute("description", description);
     preset.setAttribute("company", "Brenvo");
     preset.setAttribute("version", "1.5.0");
     auto* params = preset.createNewChildElement("PARAMS");
@@ -175,6 +183,164 @@ BENCHMARK(BM_LoadPresetWithEditorOpen)
     ->Args({0, 1})
     ->Args({2000, 1})
     ->Args({10000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+enum DescriptionKind
+{
+    shortDescription,
+    japaneseRun,
+    latinWords
+};
+
+juce::String descriptionOf(int kind, int variant)
+{
+    constexpr int length = 20000;
+    const juce::String start = variant == 0 ? "A" : "B";
+    switch (kind)
+    {
+        case japaneseRun:
+        {
+            const juce::String phrase(
+                juce::CharPointer_UTF8("\xe9\x95\xb7\xe3\x81\x84\xe3\x82\xa8\xe3\x82\xb3\xe3\x83\xbc\xe3\x81"
+                                       "\xae\xe4\xbd\x99\xe9\x9f\xbb\xe3\x80\x82"));
+            return (start + juce::String::repeatedString(phrase, length / phrase.length() + 1))
+                .substring(0, length);
+        }
+        case latinWords:
+        {
+            const juce::String phrase = " warm echo that follows the chorus and fades under the next verse.";
+            return (start + juce::String::repeatedString(phrase, length / phrase.length() + 1))
+                .substring(0, length);
+        }
+        default:
+            return start + " warm echo for the chorus.";
+    }
+}
+
+/** A preset outside the banks whose description is of the kind. */
+juce::File describedPreset(int kind, int variant)
+{
+    const auto file = benchmarkHome().getChildFile("described/" + juce::String(kind) + "-" +
+                                                   juce::String(variant) + ".bvpreset");
+    if (!file.existsAsFile())
+    {
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText(presetText(descriptionOf(kind, variant)));
+    }
+    return file;
+}
+
+std::map<int, Fastest> shortOne;
+
+void reportAgainstShort(benchmark::State& state, const Fastest& fastest)
+{
+    const int kind = (int)state.range(0);
+    auto& reference = shortOne[(int)state.range(1)];
+    if (kind == shortDescription)
+        reference = fastest;
+    state.counters["min_ms"] = fastest.ms;
+    state.counters["cpu_ms"] = fastest.cpuMs;
+    if (kind != shortDescription && reference.ms > 0.0)
+    {
+        state.counters["x_short"] = fastest.ms / reference.ms;
+        state.counters["x_short_cpu"] = fastest.cpuMs / reference.cpuMs;
+    }
+}
+
+void BM_OpenEditorWithDescription(benchmark::State& state)
+{
+    auto processor = makeProcessor(0);
+    auto& manager = *processor->getPresetFileManager();
+    const auto preset = describedPreset((int)state.range(0), 0);
+    if (!manager.loadPresetFile(preset, nullptr) ||
+        manager.getPresetFileDescription(preset) != descriptionOf((int)state.range(0), 0))
+        state.SkipWithError("the described preset did not load");
+    Fastest first;
+    openMs(*processor, first);
+    Fastest fastest;
+    for (auto _ : state)
+        state.SetIterationTime(openMs(*processor, fastest) / 1000.0);
+    reportAgainstShort(state, fastest);
+}
+BENCHMARK(BM_OpenEditorWithDescription)
+    ->ArgNames({"description", "open"})
+    ->Args({shortDescription, 0})
+    ->Args({japaneseRun, 0})
+    ->Args({latinWords, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+/** Handles every message waiting on the message thread. */
+void handlePendingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue(true))
+    {
+    }
+}
+
+/** Loads presets of a description's kind with the editor open, its presets browser shown or not. */
+void loadDescribedPresets(benchmark::State& state, bool browserShown)
+{
+    const int kind = (int)state.range(0);
+    auto processor = makeProcessor(0);
+    std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditor());
+    if (browserShown)
+    {
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        if (auto* frame = dynamic_cast<quorin::PluginEditor*>(editor.get()))
+            frame->windowsHolder->showPresetsBrowser();
+    }
+    auto& manager = *processor->getPresetFileManager();
+    const juce::File presets[] = {describedPreset(kind, 0), describedPreset(kind, 1)};
+    handlePendingMessages();
+    int next = 0;
+    Fastest fastest, load;
+    for (auto _ : state)
+    {
+        const auto cpuStart = processCpuMs();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        if (!manager.loadPresetFile(presets[next], nullptr))
+            state.SkipWithError("the preset did not load");
+        load.ms = juce::jmin(load.ms, juce::Time::getMillisecondCounterHiRes() - start);
+        handlePendingMessages();
+        const double ms = juce::Time::getMillisecondCounterHiRes() - start;
+        fastest.cpuMs = juce::jmin(fastest.cpuMs, processCpuMs() - cpuStart);
+        fastest.ms = juce::jmin(fastest.ms, ms);
+        state.SetIterationTime(ms / 1000.0);
+        next = 1 - next;
+    }
+    reportAgainstShort(state, fastest);
+    state.counters["block_ms"] = fastest.ms;
+    state.counters["load_ms"] = load.ms;
+    editor->removeFromDesktop();
+    editor.reset();
+}
+
+void BM_LoadDescribedPresetWithEditorOpen(benchmark::State& state)
+{
+    loadDescribedPresets(state, false);
+}
+BENCHMARK(BM_LoadDescribedPresetWithEditorOpen)
+    ->ArgNames({"description", "load"})
+    ->Args({shortDescription, 1})
+    ->Args({japaneseRun, 1})
+    ->Args({latinWords, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same with the presets browser's window shown in the editor: the details of the loaded preset
+// lay out its description.
+void BM_LoadDescribedPresetWithBrowserShown(benchmark::State& state)
+{
+    loadDescribedPresets(state, true);
+}
+BENCHMARK(BM_LoadDescribedPresetWithBrowserShown)
+    ->ArgNames({"description", "shown"})
+    ->Args({shortDescription, 2})
+    ->Args({japaneseRun, 2})
+    ->Args({latinWords, 2})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

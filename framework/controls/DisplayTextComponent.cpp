@@ -1,6 +1,7 @@
 #include "framework/controls/DisplayTextComponent.h"
 
 #include "framework/controls/ControlColours.h"
+#include "framework/controls/LongTextLayout.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
 namespace quorin
@@ -27,14 +28,30 @@ DisplayTextComponent::DisplayTextComponent()
     setOpaque(false);
 }
 
-void DisplayTextComponent::setText(const juce::String& text)
+void DisplayTextComponent::setText(const juce::String& newText)
 {
-    editor.setText(text, false);
+    text = newText;
+    showText(true);
 }
 
 void DisplayTextComponent::applyFontToAllText(const juce::Font& font)
 {
+    if (font == editor.getFont())
+        return;
+    // The text's lines were broken for the old font: none is laid out in the new one.
+    editor.clear();
     editor.applyFontToAllText(font);
+    showText(true);
+}
+
+void DisplayTextComponent::showText(bool force)
+{
+    const auto width = LongTextLayout::wrapWidth(editor, false);
+    if (!force && width == shownWidth && editor.getFont() == shownFont)
+        return;
+    shownWidth = width;
+    shownFont = editor.getFont();
+    LongTextLayout::showWrapped(editor, text, false, false);
 }
 
 void DisplayTextComponent::colourChanged()
@@ -62,6 +79,7 @@ void DisplayTextComponent::parentHierarchyChanged()
 void DisplayTextComponent::resized()
 {
     editor.setBounds(1, 1, juce::jmax(0, getWidth() - 2), juce::jmax(0, getHeight() - 2));
+    showText(false);
 }
 
 void DisplayTextComponent::paint(juce::Graphics& g)

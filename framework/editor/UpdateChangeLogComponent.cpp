@@ -4,41 +4,8 @@
 #include "framework/controls/LaunchFailureAlert.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 
-#include <cctype>
-#include <string>
-
 namespace quorin
 {
-namespace
-{
-/** The text with a space put into every run of more than maxWordLength characters without white
-    space. JUCE's text editor lays out the whole rest of a word for each line it wraps it into, so
-    one word of many thousand characters takes it seconds; a piece of a line's width wraps as the
-    word would have. */
-juce::String breakLongWords(const juce::String& text)
-{
-    constexpr int maxWordLength = 64;
-    const auto* bytes = text.toRawUTF8();
-    const auto size = text.getNumBytesAsUTF8();
-    std::string result;
-    result.reserve(size + size / maxWordLength + 1);
-    int run = 0;
-    for (size_t i = 0; i < size; ++i)
-    {
-        const auto byte = (unsigned char)bytes[i];
-        if (byte < 0x80 && std::isspace(byte))
-            run = 0;
-        else if ((byte & 0xc0) != 0x80 && ++run > maxWordLength) // a character's first byte
-        {
-            result += ' ';
-            run = 1;
-        }
-        result += (char)byte;
-    }
-    return juce::String::fromUTF8(result.data(), (int)result.size());
-}
-} // namespace
-
 UpdateChangeLogComponent::UpdateChangeLogComponent()
     : titleLabel({}, TRANS("A new version is available") + ":"),
       downloadButton(TRANS("proceed to download page")), closeButton(TRANS("close"))
@@ -69,7 +36,7 @@ void UpdateChangeLogComponent::setDownloadPageUrl(const juce::String& address)
 
 void UpdateChangeLogComponent::setChangeLogText(const juce::String& text)
 {
-    changeLogText.setText(breakLongWords(text));
+    changeLogText.setText(text);
 }
 
 juce::Rectangle<int> UpdateChangeLogComponent::getBoxBounds() const

@@ -1,6 +1,7 @@
 #include "framework/presetbrowser/PresetInfoComponent.h"
 
 #include "framework/controls/ControlColours.h"
+#include "framework/controls/LongTextLayout.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
 namespace quorin
@@ -34,16 +35,7 @@ PresetInfoComponent::~PresetInfoComponent()
 
 juce::String PresetInfoComponent::fitToWidth(const juce::String& text, const juce::Font& font, float width)
 {
-    if (font.getStringWidthFloat(text) <= width)
-        return text;
-    const juce::String ellipsis = "...";
-    for (int length = text.length() - 1; length > 0; --length)
-    {
-        const auto cut = text.substring(0, length).trimEnd() + ellipsis;
-        if (font.getStringWidthFloat(cut) <= width)
-            return cut;
-    }
-    return ellipsis;
+    return LongTextLayout::fitToWidth(text, font, width);
 }
 
 juce::String PresetInfoComponent::getFullValue(const juce::TextEditor& editor) const
@@ -54,36 +46,76 @@ juce::String PresetInfoComponent::getFullValue(const juce::TextEditor& editor) c
         return fullBank;
     if (&editor == &authorEditor)
         return fullAuthor;
+    if (&editor == &descriptionEditor)
+        return fullDescription;
     return editor.getText();
 }
 
-void PresetInfoComponent::fitValues()
+juce::String PresetInfoComponent::fittedValue(const juce::TextEditor& editor, const juce::String& full)
+{
+    // The text starts after the field's indent and border, and the caret's pixel.
+    const float width =
+        (float)(editor.getWidth() - editor.getLeftIndent() - editor.getBorder().getLeftAndRight() - 2);
+    if (width > 0.0f)
+        return fitToWidth(full, editor.getFont(), width);
+    // Until the field has a width, as much as any field could show.
+    constexpr int longestUnfitted = 1000;
+    return full.length() > longestUnfitted ? full.substring(0, longestUnfitted) : full;
+}
+
+void PresetInfoComponent::fitValues(bool withDescription)
 {
     for (auto [editor, full] : {std::pair{&nameEditor, &fullName}, std::pair{&bankEditor, &fullBank},
                                 std::pair{&authorEditor, &fullAuthor}})
     {
-        // The text starts after the field's indent and border, and the caret's pixel.
-        const float width =
-            (float)(editor->getWidth() - editor->getLeftIndent() - editor->getBorder().getLeftAndRight() - 2);
-        const auto shown = width > 0.0f ? fitToWidth(*full, editor->getFont(), width) : *full;
+        const auto shown = fittedValue(*editor, *full);
         if (editor->getText() != shown)
         {
             editor->setText(shown, false);
             editor->moveCaretToTop(false);
         }
     }
+    if (withDescription)
+        fitDescription(false);
+}
+
+void PresetInfoComponent::fitDescription(bool valueChanged)
+{
+    // A long description is laid out only where it shows: the browser's window is built, laid
+    // out and given every preset loaded while it is hidden, most of all while the editor opens.
+    constexpr int longDescription = 2000;
+    if (!isShowing() && fullDescription.length() > longDescription)
+    {
+        if (valueChanged || !descriptionPending)
+            descriptionEditor.setText({}, valueChanged);
+        descriptionPending = true;
+        return;
+    }
+    valueChanged = valueChanged || descriptionPending;
+    descriptionPending = false;
+    // Laid out again only when what it depends on changed: its text, its width or its font.
+    const auto width = LongTextLayout::wrapWidth(descriptionEditor, false);
+    const auto font = descriptionEditor.getFont();
+    if (!valueChanged && width == shownDescriptionWidth && font == shownDescriptionFont)
+        return;
+    shownDescriptionWidth = width;
+    shownDescriptionFont = font;
+    LongTextLayout::showWrapped(descriptionEditor, fullDescription, valueChanged, true);
 }
 
 void PresetInfoComponent::setValue(juce::TextEditor& editor, const juce::String& text,
                                    const juce::String& placeholder)
 {
-    if (&editor == &nameEditor)
-        fullName = text.isEmpty() ? placeholder : text;
-    else if (&editor == &bankEditor)
-        fullBank = text.isEmpty() ? placeholder : text;
-    else if (&editor == &authorEditor)
-        fullAuthor = text.isEmpty() ? placeholder : text;
-    editor.setText(text.isEmpty() ? placeholder : text, true);
+    const auto value = text.isEmpty() ? placeholder : text;
+    if (&editor == &descriptionEditor)
+    {
+        fullDescription = value;
+        fitDescription(true);
+        return;
+    }
+    auto& full = &editor == &nameEditor ? fullName : &editor == &bankEditor ? fullBank : fullAuthor;
+    full = value;
+    editor.setText(fittedValue(editor, full), true);
     // A value wider than its field reads from its start: the caret setText leaves at the end
     // would scroll the start, and with it the first letters, out of view.
     editor.moveCaretToTop(false);
@@ -128,6 +160,23 @@ PresetsBrowserPageParts PresetInfoComponent::getParts()
     return parts;
 }
 
+void PresetInfoComponent::showingMayHaveChanged()
+{
+    if (descriptionPending)
+        triggerAsyncUpdate();
+}
+
+void PresetInfoComponent::fontsWillChange()
+{
+    descriptionEditor.setText({}, false);
+    shownDescriptionWidth = -1.0f;
+}
+
+void PresetInfoComponent::fontsChanged()
+{
+    fitValues();
+}
+
 void PresetInfoComponent::handleAsyncUpdate()
 {
     // Also after the browser has given the fields their font.
@@ -151,21 +200,26 @@ void PresetInfoComponent::colourChanged()
 
 void PresetInfoComponent::resized()
 {
-    layOut();
+    // The description follows once the browser has given the fields their fonts too.
+    layOut(false);
     // The browser may set the fonts after this layout: fit the values again once it has.
     triggerAsyncUpdate();
 }
 
-void PresetInfoComponent::layOut()
+void PresetInfoComponent::layOut(bool withDescription)
 {
     if (auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel()))
         lookAndFeel->layoutPresetInfo(*this, nameLabel, nameEditor, bankLabel, bankEditor, authorLabel,
                                       authorEditor, descriptionLabel, descriptionEditor);
-    fitValues();
+    fitValues(withDescription);
 }
 
 void PresetInfoComponent::paint(juce::Graphics& g)
 {
+    // The browser gives the fields their font from outside: the description is broken into lines
+    // for the font it had, so it is laid out again for the new one.
+    if (descriptionPending || descriptionEditor.getFont() != shownDescriptionFont)
+        triggerAsyncUpdate();
     if (auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel()))
         lookAndFeel->drawPresetInfo(g, *this);
 }

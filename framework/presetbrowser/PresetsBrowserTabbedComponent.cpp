@@ -203,8 +203,15 @@ void PresetsBrowserTabbedComponent::resized()
     }
     auto recentParts = recentComponent.info.getParts();
     recentParts.presetsTable = &recentComponent.table.getListBox();
+    juce::Array<PresetInfoComponent*> panels{&recentComponent.info};
+    for (auto* browser : browsers)
+        panels.add(&browser->getInfo());
+    for (auto* panel : panels)
+        panel->fontsWillChange();
     lookAndFeel->layoutPresetsBrowserTabs(*this, searchField, clearSearchButton, searchIcon, recentComponent,
                                           pages, recentParts);
+    for (auto* panel : panels)
+        panel->fontsChanged();
 }
 
 void PresetsBrowserTabbedComponent::currentTabChanged(int newCurrentTabIndex,

@@ -1,4 +1,5 @@
 #include "framework/controls/ConfirmDialogComponent.h"
+#include "framework/controls/LongTextLayout.h"
 #include "framework/controls/MidiCCLearnComponent.h"
 #include "framework/editor/PluginMoveDetector.h"
 #include "framework/editor/UpdateChangeLogComponent.h"
@@ -76,10 +77,15 @@ TEST(UpdateChangeLogComponent, TheLongestChangeLogShowsPromptlyInAnyShape)
         const auto image = overlay.createComponentSnapshot(overlay.getLocalBounds());
         EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 2000.0 * test::timeScale);
 
-        const auto shown = overlay.getChangeLogText().getEditor().getText();
-        EXPECT_EQ(shown.removeCharacters(" "), c.text.removeCharacters(" "));
+        // What shows is the text with line breaks put into runs too wide for a line, each piece
+        // fitting the line.
+        auto& editor = overlay.getChangeLogText().getEditor();
+        EXPECT_EQ(overlay.getChangeLogText().getText(), c.text);
+        const auto shown = editor.getText();
+        EXPECT_EQ(shown.removeCharacters("\n"), c.text.removeCharacters("\n"));
+        const auto width = LongTextLayout::wrapWidth(editor, true);
         for (const auto& word : juce::StringArray::fromTokens(shown, " \n", ""))
-            EXPECT_LE(word.length(), 64);
+            ASSERT_LE(editor.getFont().getStringWidthFloat(word), width) << word.substring(0, 20);
         overlay.setLookAndFeel(nullptr);
     }
 }

@@ -58,14 +58,21 @@ protected:
         editor->setTopLeftPosition(60, 40);
         editor->addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
         editor->setVisible(true);
+        // Mapped first (a loaded machine may take seconds), then left in place by the window manager.
+        EXPECT_TRUE(pumpUntil([&] { return editor->isShowing(); }, onScreenEventMs))
+            << "the window never showed";
         juce::Point<int> last{-1, -1};
-        for (int still = 0, i = 0; still < 4 && i < 100; ++i)
-        {
-            pumpMessages(50);
-            const auto now = editor->getScreenPosition();
-            still = now == last ? still + 1 : 0;
-            last = now;
-        }
+        int still = 0;
+        pumpUntil(
+            [&]
+            {
+                pumpMessages(50);
+                const auto now = editor->getScreenPosition();
+                still = now == last ? still + 1 : 0;
+                last = now;
+                return still >= 4;
+            },
+            onScreenEventMs);
         input.moveTo({1900, 1060});
         // As a host that holds its plug-in's window gives it the focus; a window manager gives it
         // to the new window itself.
@@ -84,29 +91,33 @@ protected:
     }
 
     /** Clicks the entry of the open menu whose accessible title is the text, once JUCE takes clicks
-        on it (not in a menu's first 250 ms). */
+        on it (not in a menu's first 250 ms), and waits until the menu has gone with the choice. */
     void choose(const juce::String& text)
     {
         juce::Component* entry = nullptr;
-        ASSERT_TRUE(pumpUntil(
-            [&] { return (entry = findShowingByTitle(text, juce::AccessibilityRole::menuItem)); }, 2000))
+        ASSERT_TRUE(
+            pumpUntil([&] { return (entry = findShowingByTitle(text, juce::AccessibilityRole::menuItem)); },
+                      onScreenEventMs))
             << "no menu entry " << text;
+        juce::Component::SafePointer<juce::Component> shown(entry);
         pumpMessages(300);
         input.click(*entry);
-        pumpMessages(200);
+        EXPECT_TRUE(pumpUntil([&] { return shown == nullptr || !shown->isShowing(); }, onScreenEventMs))
+            << "the menu stayed open after " << text;
     }
 
     /** Opens a menu by clicking its button, then chooses the entry. A busy display can lose the
         first click on a window the window manager has only just mapped, as a user would see and
-        click again. */
+        click again; the last click's menu is waited for as long as any event on screen. */
     void openAndChoose(juce::Component& menuButton, const juce::String& text)
     {
+        constexpr int lostClickMs = 10000;
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             input.click(menuButton);
             if (pumpUntil([&]
                           { return findShowingByTitle(text, juce::AccessibilityRole::menuItem) != nullptr; },
-                          2000))
+                          lostClickMs))
                 break;
         }
         choose(text);

@@ -118,14 +118,14 @@ TEST_P(FrameSavesOnScreen, AFailedUpdateSaysWhyInItsWindowAndTheEditStaysModifie
         SCOPED_TRACE(path.name);
         ASSERT_TRUE(path.marked());
         path.ask();
-        ASSERT_TRUE(pumpUntil([&] { return path.window.isShowing(); }, 2000));
+        ASSERT_TRUE(pumpUntil([&] { return path.window.isShowing(); }, onScreenEventMs));
         const auto question = onScreen(path.dialog);
         const auto questionText = messageOf(path.dialog);
         input.click(path.dialog.getOkButton());
+        EXPECT_TRUE(pumpUntil([&] { return messageOf(path.dialog) != questionText; }, onScreenEventMs));
         pumpMessages(200);
 
         EXPECT_TRUE(path.window.isShowing()) << "the window closed as after a success";
-        EXPECT_NE(messageOf(path.dialog), questionText);
         EXPECT_TRUE(messageOf(path.dialog).startsWith(TRANS("Not saved"))) << messageOf(path.dialog);
         const auto failure = onScreen(path.dialog);
         writePng(failure, juce::String("save-failure-") + (GetParam() ? "openbox-" : "") +
@@ -135,23 +135,22 @@ TEST_P(FrameSavesOnScreen, AFailedUpdateSaysWhyInItsWindowAndTheEditStaysModifie
         EXPECT_TRUE(path.marked()) << "the edit is still marked modified";
 
         input.click(path.dialog.getCancelButton());
-        pumpMessages(200);
-        EXPECT_FALSE(path.window.isVisible());
+        EXPECT_TRUE(pumpUntil([&] { return !path.window.isVisible(); }, onScreenEventMs));
         EXPECT_TRUE(path.marked());
 
         // Asked again, the question is back; once there is room, "retry" saves and closes.
         path.ask();
-        ASSERT_TRUE(pumpUntil([&] { return path.window.isShowing(); }, 2000));
+        ASSERT_TRUE(pumpUntil([&] { return path.window.isShowing(); }, onScreenEventMs));
         EXPECT_EQ(messageOf(path.dialog), questionText);
         input.click(path.dialog.getOkButton());
-        pumpMessages(200);
+        EXPECT_TRUE(pumpUntil([&] { return messageOf(path.dialog) != questionText; }, onScreenEventMs));
         ASSERT_TRUE(path.window.isShowing());
         path.bank.disk.makeRoom();
         input.click(path.dialog.getOkButton());
-        pumpMessages(200);
-        EXPECT_FALSE(path.window.isVisible());
+        EXPECT_TRUE(pumpUntil([&] { return !path.window.isVisible(); }, onScreenEventMs));
         EXPECT_NE(path.file.loadFileAsString(), path.before);
-        EXPECT_TRUE(pumpUntil([&] { return !path.marked(); }, 1000)) << "saved, no longer modified";
+        EXPECT_TRUE(pumpUntil([&] { return !path.marked(); }, onScreenEventMs))
+            << "saved, no longer modified";
     }
 }
 
@@ -170,7 +169,7 @@ TEST_P(FrameSavesOnScreen, ALongPresetNameKeepsItsModifiedMarkInView)
     pumpMessages(100);
     const auto clean = onScreen(name);
     processor->gain->setValue(-6.0, ChangeSource::widget);
-    ASSERT_TRUE(pumpUntil([&] { return e.header->isCurrentPresetModified(); }, 1000));
+    ASSERT_TRUE(pumpUntil([&] { return e.header->isCurrentPresetModified(); }, onScreenEventMs));
     pumpMessages(100);
     const auto modified = onScreen(name);
     writePng(modified, juce::String("header-long-name-modified") + (GetParam() ? "-openbox" : ""));
@@ -196,13 +195,13 @@ TEST_P(FrameSavesOnScreen, SaveAsTakesTypingInNameAtOnce)
     openAndChoose(e.header->getPresetNameButton(), TRANS("Save as") + "...");
     auto* window = dynamic_cast<SavePresetWindow*>(&e.windowsHolder->getSavePresetWindow());
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return window->isShowing(); }, 2000));
+    ASSERT_TRUE(pumpUntil([&] { return window->isShowing(); }, onScreenEventMs));
     pumpMessages(300);
     auto& name = window->getForm().getNameEditor();
     name.setText({}, false);
     for (const char* key : {"q", "u", "i", "e", "t"})
         input.key(key);
-    pumpMessages(100);
+    pumpUntil([&] { return name.getText() == "quiet"; }, onScreenEventMs);
     writePng(onScreen(*window), juce::String("save-as-typed") + (GetParam() ? "-openbox" : ""));
     EXPECT_TRUE(name.hasKeyboardFocus(false));
     EXPECT_EQ(name.getText(), "quiet");
@@ -221,13 +220,14 @@ TEST_P(FrameSavesOnScreen, TheSaveFormKeepsItsNameAndBankAcrossEditors)
         &dynamic_cast<SavePresetWindow&>(openOnScreen().windowsHolder->getSavePresetWindow()).getForm();
     form->getNameEditor().setText("Warm Lead", false);
     ASSERT_TRUE(form->getBanksTree().selectFolder(leads));
-    ASSERT_TRUE(pumpUntil([&] { return form->getBanksTree().getSelectedFolder() == leads; }, 3000));
+    ASSERT_TRUE(
+        pumpUntil([&] { return form->getBanksTree().getSelectedFolder() == leads; }, onScreenEventMs));
     closeEditor();
 
     form = &dynamic_cast<SavePresetWindow&>(openOnScreen().windowsHolder->getSavePresetWindow()).getForm();
     EXPECT_EQ(form->getNameEditor().getText(), "Warm Lead");
     EXPECT_TRUE(form->getSaveButton().isEnabled());
-    EXPECT_TRUE(pumpUntil([&] { return form->getBanksTree().getSelectedFolder() == leads; }, 3000))
+    EXPECT_TRUE(pumpUntil([&] { return form->getBanksTree().getSelectedFolder() == leads; }, onScreenEventMs))
         << form->getBanksTree().getSelectedFolder().getFullPathName();
 
     // Another instance starts empty.
@@ -390,9 +390,11 @@ TEST_P(FrameLearnOnScreen, LearningWaitsForTheControllerWhileAnotherApplicationH
 
     const double before = processor->time->getValue();
     processor->getMidiMapper()->handleControlChange(23, 100, processor->getMidiLearnTarget());
-    ASSERT_TRUE(pumpUntil([&] { return processor->getMidiMapper()->getCcForParam("timeLeft") == 23; }, 1000));
+    ASSERT_TRUE(pumpUntil([&] { return processor->getMidiMapper()->getCcForParam("timeLeft") == 23; },
+                          onScreenEventMs));
     EXPECT_NE(processor->time->getValue(), before);
-    EXPECT_TRUE(pumpUntil([&] { return view->getShownCc() == 23; }, 1000)) << "the call-out shows it";
+    EXPECT_TRUE(pumpUntil([&] { return view->getShownCc() == 23; }, onScreenEventMs))
+        << "the call-out shows it";
     EXPECT_TRUE(widget->isMidiLearning());
 
     // "Stop Midi Learn" ends it; a controller without a mapping then moves nothing.

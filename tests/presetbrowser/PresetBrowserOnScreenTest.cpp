@@ -44,7 +44,8 @@ protected:
         auto& browser = *tabs.getBrowser(tabs.getUserTabIndex());
         browser.selectBank(bank);
         EXPECT_TRUE(pumpUntil(
-            [&] { return browser.getPresetPaths().size() == presetsInBank && !browser.isScanning(); }));
+            [&] { return browser.getPresetPaths().size() == presetsInBank && !browser.isScanning(); },
+            onScreenEventMs));
         pumpMessages(300);
         return browser;
     }
@@ -73,7 +74,7 @@ protected:
     void expectOneRowSelectedAndShown(PresetsBrowserComponent& browser, const juce::String& picture)
     {
         auto& window = editor->windowsHolder->getPresetsBrowserWindow();
-        EXPECT_TRUE(pumpUntil([&] { return window.isShowing(); }, 1000)) << "the browser is gone";
+        EXPECT_TRUE(pumpUntil([&] { return window.isShowing(); }, onScreenEventMs)) << "the browser is gone";
         pumpMessages(200);
         auto& listBox = browser.getTable().getListBox();
         EXPECT_EQ(listBox.getNumSelectedRows(), 1);
@@ -106,8 +107,9 @@ TEST_P(BrowserRowsOnScreen, AfterTheRevealAlertTheBrowserStaysWithOneRowSelected
     input.click(*bravo, XTestInput::right);
     choose(TRANS("Reveal in the explorer"));
     juce::Component* ok = nullptr;
-    ASSERT_TRUE(pumpUntil(
-        [&] { return (ok = findShowingByTitle(TRANS("OK"), juce::AccessibilityRole::button)); }, 2000))
+    ASSERT_TRUE(pumpUntil([&]
+                          { return (ok = findShowingByTitle(TRANS("OK"), juce::AccessibilityRole::button)); },
+                          onScreenEventMs))
         << "no alert";
     pumpMessages(300);
     input.click(*ok);
@@ -127,9 +129,10 @@ TEST_P(BrowserRowsOnScreen, AfterADeleteOneRowIsSelectedAndShown)
     input.click(*charlie, XTestInput::right);
     choose(TRANS("Delete Preset"));
     auto& question = browser.getTable().getDeleteQuestion();
-    ASSERT_TRUE(pumpUntil([&] { return question.isShowing(); }, 1000));
+    ASSERT_TRUE(pumpUntil([&] { return question.isShowing(); }, onScreenEventMs)) << "no question";
     input.click(question.getOkButton());
-    ASSERT_TRUE(pumpUntil([&] { return browser.getPresetPaths().size() == 4 && !browser.isScanning(); }));
+    ASSERT_TRUE(pumpUntil([&] { return browser.getPresetPaths().size() == 4 && !browser.isScanning(); },
+                          onScreenEventMs));
     pumpMessages(300);
 
     expectOneRowSelectedAndShown(browser, "browser-after-delete");
@@ -162,7 +165,7 @@ TEST_P(BrowserRowsOnScreen, RenamingToATakenNameSaysWhy)
     pumpMessages(300);
     input.click(*delta);
     input.click(*delta);
-    ASSERT_TRUE(pumpUntil([&] { return delta->isBeingEdited(); }, 1000)) << "no rename field";
+    ASSERT_TRUE(pumpUntil([&] { return delta->isBeingEdited(); }, onScreenEventMs)) << "no rename field";
     input.focus(*delta);
     auto* field = delta->getCurrentTextEditor();
     ASSERT_NE(field, nullptr);
@@ -170,10 +173,11 @@ TEST_P(BrowserRowsOnScreen, RenamingToATakenNameSaysWhy)
     for (const char* key : {"e", "c", "h", "o"})
         input.key(key);
     input.key("Return");
-    pumpMessages(300);
 
     auto& refusal = browser.getTable().getRenameRefusal();
-    EXPECT_TRUE(refusal.isShowing()) << "the rename reverted without a word";
+    EXPECT_TRUE(pumpUntil([&] { return refusal.isShowing(); }, onScreenEventMs))
+        << "the rename reverted without a word";
+    pumpMessages(300);
     EXPECT_EQ(refusal.getMessageLabel().getText(), TRANS("A preset with this name already exists!"));
     EXPECT_TRUE(bank.getChildFile("delta.bvpreset").existsAsFile());
     const auto image = onScreen(browser.getTable());
@@ -188,8 +192,8 @@ TEST_P(BrowserRowsOnScreen, RenamingToATakenNameSaysWhy)
     EXPECT_GT(ink, 100);
 
     input.click(refusal.getOkButton());
+    EXPECT_TRUE(pumpUntil([&] { return !refusal.isVisible(); }, onScreenEventMs));
     pumpMessages(300);
-    EXPECT_FALSE(refusal.isVisible());
     ASSERT_TRUE(delta->isBeingEdited());
     EXPECT_EQ(delta->getCurrentTextEditor()->getText(), "echo");
 }
@@ -201,10 +205,10 @@ TEST_P(BrowserRowsOnScreen, TheDetailsShowALongNameWithAnEllipsis)
     ASSERT_TRUE(processor->getPresetFileManager()->savePresetFile(bank.getChildFile(longName + ".bvpreset")));
     auto& browser = openBrowser(6);
     input.click(*cell(browser, longName));
-    pumpMessages(300);
     auto& info = browser.getInfo();
     auto& name = info.nameEditor;
-    EXPECT_EQ(info.getFullValue(name), longName);
+    EXPECT_TRUE(pumpUntil([&] { return info.getFullValue(name) == longName; }, onScreenEventMs));
+    pumpMessages(300);
     EXPECT_TRUE(name.getText().endsWith("...")) << name.getText();
     EXPECT_TRUE(longName.startsWith(name.getText().dropLastCharacters(3).trimEnd()));
     EXPECT_LE(name.getTextWidth(), name.getWidth() - name.getLeftIndent()) << "the text runs past its field";

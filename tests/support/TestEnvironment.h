@@ -14,6 +14,11 @@ constexpr double timeScale = QUORIN_TEST_TIME_SCALE;
 constexpr double timeScale = 1.0;
 #endif
 
+/** The longest a test waits for an event on screen that must come (a menu shown, a window mapped,
+    a click handled): far beyond what a slow, loaded two-core machine takes, so that only an event
+    that never comes reaches it. Tests wait for the event itself, never for a fixed time. */
+constexpr int onScreenEventMs = 30000;
+
 /** The temporary folder that stands in for the user's home in this test process. */
 juce::File testHome();
 

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "tests/support/TestEnvironment.h"
+
 #include <juce_core/juce_core.h>
+
+#include <dlfcn.h>
 
 #include <cstdlib>
 
 namespace quorin::test
 {
 /** Runs a window manager on the test display while it lives, unless the display has one already
-    (then the one started gives up at once). Tests of menus and call-outs behave there as on a desktop. */
+    (then the one started gives up at once). Tests of menus and call-outs behave there as on a desktop.
+    The constructor returns once the manager has taken the display (it names its check window on
+    the root window, as managers do) or given up, however long a loaded machine takes to start it. */
 class ScopedWindowManager
 {
 public:
@@ -19,8 +25,18 @@ public:
     /** Runs the given window manager command instead (its program must be installed). */
     explicit ScopedWindowManager(const juce::StringArray& command)
     {
-        if (std::getenv("DISPLAY") != nullptr && manager.start(command, 0))
-            juce::Thread::sleep(300);
+        if (std::getenv("DISPLAY") == nullptr)
+            return;
+        const auto before = checkWindow();
+        if (!manager.start(command, 0))
+            return;
+        const auto end = juce::Time::getMillisecondCounterHiRes() + onScreenEventMs * timeScale;
+        while (manager.isRunning() && juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            if (const auto now = checkWindow(); now != 0 && now != before)
+                break;
+            juce::Thread::sleep(20);
+        }
     }
 
     bool isRunning() const { return manager.isRunning(); }
@@ -28,13 +44,72 @@ public:
     ~ScopedWindowManager()
     {
         if (manager.isRunning())
+        {
             manager.kill();
+            // Killed, it leaves its check window named on the root window; the next manager,
+            // given the same window by the server, would look as if it had never started.
+            manager.waitForProcessToFinish(onScreenEventMs);
+            forgetCheckWindow();
+        }
     }
 
     ScopedWindowManager(const ScopedWindowManager&) = delete;
     ScopedWindowManager& operator=(const ScopedWindowManager&) = delete;
 
 private:
+    static void forgetCheckWindow() { checkWindow(true); }
+
+    /** The window the root window names as its manager's (_NET_SUPPORTING_WM_CHECK), 0 when none.
+        Xlib is looked up at run time, as JUCE itself loads it. */
+    static unsigned long checkWindow(bool forget = false)
+    {
+        using OpenDisplay = void* (*)(const char*);
+        using CloseDisplay = int (*)(void*);
+        using InternAtom = unsigned long (*)(void*, const char*, int);
+        using DefaultRoot = unsigned long (*)(void*);
+        using GetProperty = int (*)(void*, unsigned long, unsigned long, long, long, int, unsigned long,
+                                    unsigned long*, int*, unsigned long*, unsigned long*, unsigned char**);
+        using Free = int (*)(void*);
+        using DeleteProperty = int (*)(void*, unsigned long, unsigned long);
+        auto* lib = dlopen("libX11.so.6", RTLD_LAZY);
+        if (lib == nullptr)
+            return 0;
+        auto open = reinterpret_cast<OpenDisplay>(dlsym(lib, "XOpenDisplay"));
+        auto close = reinterpret_cast<CloseDisplay>(dlsym(lib, "XCloseDisplay"));
+        auto intern = reinterpret_cast<InternAtom>(dlsym(lib, "XInternAtom"));
+        auto root = reinterpret_cast<DefaultRoot>(dlsym(lib, "XDefaultRootWindow"));
+        auto get = reinterpret_cast<GetProperty>(dlsym(lib, "XGetWindowProperty"));
+        auto release = reinterpret_cast<Free>(dlsym(lib, "XFree"));
+        auto remove = reinterpret_cast<DeleteProperty>(dlsym(lib, "XDeleteProperty"));
+        unsigned long window = 0;
+        if (open != nullptr && close != nullptr && intern != nullptr && root != nullptr && get != nullptr &&
+            release != nullptr && remove != nullptr)
+            if (auto* display = open(nullptr))
+            {
+                // Only an existing atom: asking never creates it.
+                if (const auto atom = intern(display, "_NET_SUPPORTING_WM_CHECK", 1); atom != 0)
+                {
+                    unsigned long type = 0, items = 0, left = 0;
+                    int format = 0;
+                    unsigned char* data = nullptr;
+                    constexpr unsigned long windowType = 33; // XA_WINDOW
+                    if (get(display, root(display), atom, 0, 1, 0, windowType, &type, &format, &items, &left,
+                            &data) == 0 &&
+                        data != nullptr)
+                    {
+                        if (items == 1 && format == 32)
+                            window = *reinterpret_cast<unsigned long*>(data);
+                        release(data);
+                    }
+                    if (forget)
+                        remove(display, root(display), atom);
+                }
+                close(display);
+            }
+        dlclose(lib);
+        return window;
+    }
+
     juce::ChildProcess manager;
 };
 } // namespace quorin::test

@@ -13,7 +13,8 @@ namespace quorin::test
 /** Real input on the test display through the X server's XTEST extension (the host's loader): the
     server moves the pointer and presses buttons and keys as a user's devices would, and JUCE reads
     the events from its own connection, window manager and focus rules included. Every step pumps
-    the message loop for a while, so JUCE has handled it before the next one. */
+    the message loop for a while; JUCE handles the events in their order, and a test waits for what
+    a click or a key does (pumpUntil with onScreenEventMs), not for a fixed time. */
 class XTestInput
 {
 public:
@@ -60,7 +61,8 @@ public:
         release(button);
     }
 
-    /** Presses and releases a key given by its X keysym name ("Return", "space", "Down"...). */
+    /** Presses and releases a key given by its X keysym name ("Return", "space", "Down"...). JUCE
+        tells no key apart from the next: a test waits for what the key does. */
     void key(const char* keysymName)
     {
         input.pressKey(keysymName);
@@ -78,7 +80,7 @@ public:
         }
     }
 
-    /** Milliseconds the message loop runs after each event. */
+    /** Milliseconds the message loop runs after each step. */
     int settleMs = 80;
 
 private:

@@ -1,0 +1,114 @@
+// The details of a preset whose description is long and has no space, as users writing Japanese or
+// Chinese write one: the editor opens with it current without a freeze, and the browser shows it
+// whole, line by line, each line fitting its field.
+#include "framework/controls/LongTextLayout.h"
+#include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
+#include "framework/presets/PresetFileManager.h"
+#include "tests/support/FrameTestEditor.h"
+#include "tests/support/PngOutput.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/XErrorHandler.h"
+
+#include <gtest/gtest.h>
+
+namespace quorin::test
+{
+namespace
+{
+juce::String japaneseDescription(int characters)
+{
+    const juce::String phrase(
+        juce::CharPointer_UTF8("\xe9\x95\xb7\xe3\x81\x84\xe3\x82\xa8\xe3\x82\xb3\xe3\x83\xbc"
+                               "\xe3\x81\xae\xe4\xbd\x99\xe9\x9f\xbb\xe3\x80\x82"));
+    return juce::String::repeatedString(phrase, characters / phrase.length() + 1).substring(0, characters);
+}
+
+/** Every panel of the browser that shows a preset's details. */
+juce::Array<PresetInfoComponent*> infoPanels(PresetsBrowserTabbedComponent& tabs)
+{
+    juce::Array<PresetInfoComponent*> panels{&tabs.getRecentComponent().info};
+    for (int i = 0; i < tabs.getNumBrowsers(); ++i)
+        panels.add(&tabs.getBrowser(i)->getInfo());
+    return panels;
+}
+
+/** Whether JUCE's layout has to cut a run of the editor's text itself (its time quadratic in the
+    run's length): a run without white space wider than the editor's lines. */
+bool holdsARunWiderThanALine(const juce::TextEditor& editor)
+{
+    const auto width = LongTextLayout::wrapWidth(editor, true);
+    for (const auto& run : juce::StringArray::fromTokens(editor.getText(), " \t\r\n", ""))
+        if (editor.getFont().getStringWidthFloat(run) > width)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST(PresetInfoLongText, TheEditorOpensWithALongUnbrokenDescriptionCurrentAndShowsItWhole)
+{
+    ScopedXErrorHandler xErrors;
+    FrameTestProcessor processor;
+    processor.getSettings()->setValue("checkVersionOnStartup", "0");
+    auto& presets = *processor.getPresetFileManager();
+    const auto description = japaneseDescription(20000);
+    const auto preset = presets.getUserFolder().getChildFile("Long words/Told at length.bvpreset");
+    ASSERT_TRUE(preset.getParentDirectory().createDirectory());
+    presets.setDescription(description);
+    presets.setAuthor(japaneseDescription(3000));
+    ASSERT_TRUE(presets.savePresetFile(preset));
+    ASSERT_EQ(presets.getPresetFileDescription(preset), description);
+
+    // A bound on time only to catch the freeze (seconds), the work itself is counted below.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    std::unique_ptr<FrameTestEditor> editor(static_cast<FrameTestEditor*>(processor.createEditor()));
+    auto image = editor->createComponentSnapshot(editor->getLocalBounds());
+    // In a window, as a host shows it.
+    editor->addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
+    editor->setVisible(true);
+    auto& holder = *editor->windowsHolder;
+    holder.showPresetsBrowser();
+    auto& tabs = dynamic_cast<PresetsBrowserTabbedComponent&>(holder.getPresetsBrowser());
+    tabs.setCurrentTabIndex(tabs.getUserTabIndex());
+    auto& info = tabs.getBrowser(tabs.getUserTabIndex())->getInfo();
+    ASSERT_TRUE(pumpUntil([&] { return info.getFullValue(info.nameEditor) == "Told at length"; }));
+    // A long description is laid out once its panel shows.
+    EXPECT_TRUE(pumpUntil([&] { return info.descriptionEditor.getText().isNotEmpty(); }, onScreenEventMs));
+    pumpMessages(100);
+    image = holder.getPresetsBrowserWindow().createComponentSnapshot(
+        holder.getPresetsBrowserWindow().getLocalBounds());
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 5000.0 * timeScale) << "the editor froze";
+
+    for (auto* panel : infoPanels(tabs))
+    {
+        EXPECT_FALSE(holdsARunWiderThanALine(panel->descriptionEditor))
+            << "JUCE cuts the run line by line, each cut laying out the rest of it again";
+        EXPECT_LE(panel->authorEditor.getText().length(), 1000);
+    }
+    // The bank's page shows the description whole, its lines broken only where it shows them.
+    auto& shown = info.descriptionEditor;
+    ASSERT_GT(shown.getWidth(), 20);
+    EXPECT_EQ(info.getFullValue(shown), description);
+    EXPECT_EQ(shown.getText().removeCharacters("\n"), description) << "not all of it";
+    EXPECT_GT(shown.getText().length(), description.length() + 100) << "its lines";
+    EXPECT_TRUE(
+        info.getFullValue(info.authorEditor).startsWith(info.authorEditor.getText().dropLastCharacters(3)));
+
+    for (bool dark : {true, false})
+    {
+        editor->setColourSet(dark);
+        pumpMessages(100);
+        const auto picture = info.createComponentSnapshot(info.getLocalBounds());
+        writePng(picture, juce::String("browser-info-long-description-") + (dark ? "dark" : "light"));
+        const auto field = shown.getBounds();
+        EXPECT_GT(pixelsOtherThan(picture, picture.getPixelAt(field.getX() + 1, field.getY() + 1), field),
+                  300)
+            << "the description shows";
+    }
+
+    // Saving the preset again writes the description as it was written, not as it is shown.
+    ASSERT_TRUE(presets.savePresetFile(preset));
+    EXPECT_EQ(presets.getPresetFileDescription(preset), description);
+    editor->removeFromDesktop();
+    editor.reset();
+}
+} // namespace quorin::test
