@@ -173,6 +173,7 @@ function(quorin_juce_client_vst3_program_change_edits)
 [=[
 #include <juce_audio_processors/format_types/juce_VST3Common.h>
 #include "framework/processor/HostOutputEchoes.h"
+#include "framework/processor/HostProgramChoiceLoader.h"
 #include "framework/processor/HostProgramChoices.h"
 #include "framework/processor/HostReportDelivery.h"
 #include "framework/processor/ProcessorListenerRelay.h"
@@ -422,35 +423,15 @@ function(quorin_juce_client_vst3_program_change_edits)
             {
                 audioProcessor->noteHostProgramChoice (value);
 
-                // Quorin: on the host's UI thread the call waits (bounded) while the message
-                // thread loads the program, and every value it sets reaches the host before the
-                // call returns (hostReports.flush() below). A host that sends its controls' values
-                // back to the processor (Ardour does, a block or more later, longer while it
-                // saves) would otherwise send the previous program's values after the load and
-                // mix the two. Elsewhere the processor loads it on the message thread later.
-                if (mayCallHost() && ! MessageManager::existsAndIsCurrentThread())
+                // Quorin: on the host's UI thread the message thread loads it while the call waits
+                // (quorin::HostProgramChoiceLoader); its values reach the host before the call
+                // returns (hostReports.flush() below).
+                programChoiceLoader.load (*this, mayCallHost() && ! MessageManager::existsAndIsCurrentThread(),
+                                          [tag, value] (JuceVST3EditController& controller)
                 {
-                    auto loaded = std::make_shared<WaitableEvent>();
-
-                    MessageManager::callAsync ([target = programChoiceTarget, tag, value, loaded]
-                    {
-                        {
-                            const std::lock_guard<std::mutex> held (target->lock);
-
-                            if (target->controller != nullptr)
-                                if (auto* parameter = dynamic_cast<ProgramChangeParameter*> (target->controller->getParameterObject (tag)))
-                                    parameter->chooseProgram (value);
-                        }
-
-                        loaded->signal();
-                    });
-
-                    loaded->wait (2000);
-                }
-                else
-                {
-                    programParameter->chooseProgram (value);
-                }
+                    if (auto* parameter = dynamic_cast<ProgramChangeParameter*> (controller.getParameterObject (tag)))
+                        parameter->chooseProgram (value);
+                });
 
                 audioProcessor->endHostProgramChoice();
             }
@@ -703,11 +684,7 @@ public:
 
         // Quorin: hosts initialise the controller on their UI thread.
         hostReports.hostUiThreadIsThisOne();
-
-        {
-            const std::lock_guard<std::mutex> held (programChoiceTarget->lock);
-            programChoiceTarget->controller = this;
-        }
+        programChoiceLoader.attach (*this);
 
         blueCatPatchwork |= isBlueCatHost (context);
 ]=])
@@ -774,22 +751,11 @@ public:
             fn();
     }
 
-    // Quorin: the controller as a program choice posted to the message thread finds it: none once
-    // it is torn down (the choice may outlive a host's bounded wait).
-    struct ProgramChoiceTarget
-    {
-        std::mutex lock;
-        JuceVST3EditController* controller = nullptr;
-    };
-
-    std::shared_ptr<ProgramChoiceTarget> programChoiceTarget = std::make_shared<ProgramChoiceTarget>();
+    quorin::HostProgramChoiceLoader<JuceVST3EditController> programChoiceLoader;
 
     void stopReports()
     {
-        {
-            const std::lock_guard<std::mutex> held (programChoiceTarget->lock);
-            programChoiceTarget->controller = nullptr;
-        }
+        programChoiceLoader.detach();
 
         if (controllerReports != nullptr)
             controllerReports->detach();

@@ -14,7 +14,7 @@ using namespace quorin;
 namespace
 {
 // A controller with a component handler that writes down every call it gets.
-struct FakeController : HostReportDelivery::Controller
+struct RecordingController : HostReportDelivery::Controller
 {
     bool isLoadingState() const override { return loadingState; }
     bool hasProcessor() const override { return processor; }
@@ -43,7 +43,7 @@ struct FakeController : HostReportDelivery::Controller
 
 using Calls = std::vector<std::string>;
 
-void onAnotherThread(const std::function<void()>& fn)
+void runOnAnotherThread(const std::function<void()>& fn)
 {
     std::thread(fn).join();
 }
@@ -53,11 +53,11 @@ void onAnotherThread(const std::function<void()>& fn)
 // host has one open, in index order, then the waiting restarts; each goes out once.
 TEST(HostReportDelivery, waitingReportsGoOutAsKnobMovesThenTheRestarts)
 {
-    FakeController controller;
+    RecordingController controller;
     HostReportDelivery delivery(controller);
     delivery.setNumParameters(3);
     controller.openGestures.insert(102);
-    onAnotherThread(
+    runOnAnotherThread(
         [&]
         {
             delivery.queue(2);
@@ -87,22 +87,23 @@ TEST(HostReportDelivery, theHostIsCalledOnlyOnItsUiThreadOutsideStateCalls)
     struct Case
     {
         const char* name;
-        std::function<void(FakeController&, HostReportDelivery&)> block, unblock;
+        std::function<void(RecordingController&, HostReportDelivery&)> block, unblock;
         bool restartWaits = true;
     };
     const std::vector<Case> cases{
-        {"a state loading", [](FakeController& c, HostReportDelivery&) { c.loadingState = true; },
-         [](FakeController& c, HostReportDelivery&) { c.loadingState = false; }},
-        {"no processor", [](FakeController& c, HostReportDelivery&) { c.processor = false; },
-         [](FakeController& c, HostReportDelivery&) { c.processor = true; }, false},
+        {"a state loading", [](RecordingController& c, HostReportDelivery&) { c.loadingState = true; },
+         [](RecordingController& c, HostReportDelivery&) { c.loadingState = false; }},
+        {"no processor", [](RecordingController& c, HostReportDelivery&) { c.processor = false; },
+         [](RecordingController& c, HostReportDelivery&) { c.processor = true; }, false},
         {"another thread is the host's",
-         [](FakeController&, HostReportDelivery& d) { onAnotherThread([&d] { d.hostUiThreadIsThisOne(); }); },
-         [](FakeController&, HostReportDelivery& d) { d.hostUiThreadIsThisOne(); }},
+         [](RecordingController&, HostReportDelivery& d)
+         { runOnAnotherThread([&d] { d.hostUiThreadIsThisOne(); }); },
+         [](RecordingController&, HostReportDelivery& d) { d.hostUiThreadIsThisOne(); }},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        FakeController controller;
+        RecordingController controller;
         HostReportDelivery delivery(controller);
         delivery.setNumParameters(3);
         c.block(controller, delivery);
@@ -124,7 +125,7 @@ TEST(HostReportDelivery, theHostIsCalledOnlyOnItsUiThreadOutsideStateCalls)
 // state's values) and nothing reaches the host from inside the call, on any thread.
 TEST(HostReportDelivery, aControllerStateCallDropsWhatWaitedAndCallsNothing)
 {
-    FakeController controller;
+    RecordingController controller;
     HostReportDelivery delivery(controller);
     delivery.setNumParameters(3);
     delivery.queue(0);
@@ -148,7 +149,7 @@ TEST(HostReportDelivery, aControllerStateCallDropsWhatWaitedAndCallsNothing)
 // parameters are refused at both edges.
 TEST(HostReportDelivery, theHostsOwnValueDropsItsReport)
 {
-    FakeController controller;
+    RecordingController controller;
     HostReportDelivery delivery(controller);
     EXPECT_FALSE(delivery.hostSet(0)) << "no parameters yet";
     delivery.setNumParameters(3);
@@ -169,10 +170,10 @@ TEST(HostReportDelivery, theHostsOwnValueDropsItsReport)
 // host's UI thread once the host gave its run loop.
 TEST(HostReportDelivery, aQueuedReportGoesOutFromTheMessageLoop)
 {
-    FakeController controller;
+    RecordingController controller;
     HostReportDelivery delivery(controller);
     delivery.setNumParameters(3);
-    onAnotherThread([&] { delivery.queue(1); });
+    runOnAnotherThread([&] { delivery.queue(1); });
     EXPECT_TRUE(controller.calls.empty());
     EXPECT_TRUE(test::pumpUntil([&] { return !controller.calls.empty(); }));
     EXPECT_EQ(controller.calls, (Calls{"begin 101", "perform 101 0.50", "end 101"}));
