@@ -120,28 +120,7 @@ function(quorin_juce_client_vst3_host_call_edits)
     ComponentRestarter componentRestarter { *this };
 
     // Quorin: like componentRestarter, but always posted, also from the message thread.
-    struct DeferredRestarter : private AsyncUpdater
-    {
-        explicit DeferredRestarter (JuceVST3EditController& ownerIn) : owner (ownerIn) {}
-        ~DeferredRestarter() override { cancelPendingUpdate(); }
-
-        void restart (int32 newFlags)
-        {
-            if (newFlags == 0)
-                return;
-
-            flags.fetch_or (newFlags);
-            triggerAsyncUpdate();
-        }
-
-    private:
-        void handleAsyncUpdate() override { owner.restartComponentOnMessageThread (flags.exchange (0)); }
-
-        JuceVST3EditController& owner;
-        std::atomic<int32> flags { 0 };
-    };
-
-    DeferredRestarter deferredRestarter { *this };
+    quorin::DeferredRestarter deferredRestarter { [this] (int32 flags) { restartComponentOnMessageThread (flags); } };
 ]=])
 endfunction()
 
@@ -172,6 +151,7 @@ function(quorin_juce_client_vst3_program_change_edits)
 ]=]
 [=[
 #include <juce_audio_processors/format_types/juce_VST3Common.h>
+#include "framework/processor/DeferredRestarter.h"
 #include "framework/processor/HostOutputEchoes.h"
 #include "framework/processor/HostProgramChoiceLoader.h"
 #include "framework/processor/HostProgramChoices.h"
