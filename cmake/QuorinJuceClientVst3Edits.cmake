@@ -120,28 +120,7 @@ function(quorin_juce_client_vst3_host_call_edits)
     ComponentRestarter componentRestarter { *this };
 
     // Quorin: like componentRestarter, but always posted, also from the message thread.
-    struct DeferredRestarter : private AsyncUpdater
-    {
-        explicit DeferredRestarter (JuceVST3EditController& ownerIn) : owner (ownerIn) {}
-        ~DeferredRestarter() override { cancelPendingUpdate(); }
-
-        void restart (int32 newFlags)
-        {
-            if (newFlags == 0)
-                return;
-
-            flags.fetch_or (newFlags);
-            triggerAsyncUpdate();
-        }
-
-    private:
-        void handleAsyncUpdate() override { owner.restartComponentOnMessageThread (flags.exchange (0)); }
-
-        JuceVST3EditController& owner;
-        std::atomic<int32> flags { 0 };
-    };
-
-    DeferredRestarter deferredRestarter { *this };
+    quorin::DeferredRestarter deferredRestarter { [this] (int32 flags) { restartComponentOnMessageThread (flags); } };
 ]=])
 endfunction()
 
@@ -172,9 +151,11 @@ function(quorin_juce_client_vst3_program_change_edits)
 ]=]
 [=[
 #include <juce_audio_processors/format_types/juce_VST3Common.h>
+#include "framework/processor/DeferredRestarter.h"
 #include "framework/processor/HostOutputEchoes.h"
+#include "framework/processor/HostProgramChoiceLoader.h"
 #include "framework/processor/HostProgramChoices.h"
-#include "framework/processor/HostReportQueue.h"
+#include "framework/processor/HostReportDelivery.h"
 #include "framework/processor/ProcessorListenerRelay.h"
 ]=])
 
@@ -422,42 +403,22 @@ function(quorin_juce_client_vst3_program_change_edits)
             {
                 audioProcessor->noteHostProgramChoice (value);
 
-                // Quorin: on the host's UI thread the call waits (bounded) while the message
-                // thread loads the program, and every value it sets reaches the host before the
-                // call returns (flushHostReports below). A host that sends its controls' values
-                // back to the processor (Ardour does, a block or more later, longer while it
-                // saves) would otherwise send the previous program's values after the load and
-                // mix the two. Elsewhere the processor loads it on the message thread later.
-                if (mayCallHost() && ! MessageManager::existsAndIsCurrentThread())
+                // Quorin: on the host's UI thread the message thread loads it while the call waits
+                // (quorin::HostProgramChoiceLoader); its values reach the host before the call
+                // returns (hostReports.flush() below).
+                programChoiceLoader.load (*this, mayCallHost() && ! MessageManager::existsAndIsCurrentThread(),
+                                          [tag, value] (JuceVST3EditController& controller)
                 {
-                    auto loaded = std::make_shared<WaitableEvent>();
-
-                    MessageManager::callAsync ([target = programChoiceTarget, tag, value, loaded]
-                    {
-                        {
-                            const std::lock_guard<std::mutex> held (target->lock);
-
-                            if (target->controller != nullptr)
-                                if (auto* parameter = dynamic_cast<ProgramChangeParameter*> (target->controller->getParameterObject (tag)))
-                                    parameter->chooseProgram (value);
-                        }
-
-                        loaded->signal();
-                    });
-
-                    loaded->wait (2000);
-                }
-                else
-                {
-                    programParameter->chooseProgram (value);
-                }
+                    if (auto* parameter = dynamic_cast<ProgramChangeParameter*> (controller.getParameterObject (tag)))
+                        parameter->chooseProgram (value);
+                });
 
                 audioProcessor->endHostProgramChoice();
             }
         }
 
         // Quorin: on the host's UI thread, the plug-in's own changes that wait for it go out.
-        flushHostReports();
+        hostReports.flush();
         return result;
     }
 ]=])
@@ -586,7 +547,7 @@ function(quorin_juce_client_vst3_set_state_flag_edits)
             comPluginInstance->forgetChangedParameters();
 
             if (juceVST3EditController != nullptr)
-                juceVST3EditController->forgetHostReports();
+                juceVST3EditController->hostReports.hostRestoredState();
         } };
 ]=])
 endfunction()
@@ -624,6 +585,23 @@ using ControllerReports = quorin::ProcessorListenerRelay;
 
 class JuceAudioProcessor   : public Vst::IUnitInfo
 {
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+                               public AudioProcessorListener,
+                               private ComponentRestarter::Listener
+{
+public:
+    explicit JuceVST3EditController (Vst::IHostApplication* host)
+]=]
+[=[
+                               public AudioProcessorListener,
+                               private ComponentRestarter::Listener,
+                               private quorin::HostReportDelivery::Controller // Quorin
+{
+public:
+    explicit JuceVST3EditController (Vst::IHostApplication* host)
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -685,12 +663,8 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
             hostContext = context;
 
         // Quorin: hosts initialise the controller on their UI thread.
-        hostUiThread = std::this_thread::get_id();
-
-        {
-            const std::lock_guard<std::mutex> held (programChoiceTarget->lock);
-            programChoiceTarget->controller = this;
-        }
+        hostReports.hostUiThreadIsThisOne();
+        programChoiceLoader.attach (*this);
 
         blueCatPatchwork |= isBlueCatHost (context);
 ]=])
@@ -706,10 +680,7 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
     {
         // Quorin: nothing reaches the host from inside the state call, and nothing queued before
         // it: the controller's values are now the processor's, which the host reads.
-        forgetHostReports();
-        const auto wasInStateCall = inControllerStateCall.exchange (true);
-        const ScopeGuard restore { [this, wasInStateCall] { inControllerStateCall = wasInStateCall; } };
-        return setComponentStateQuietly (stream);
+        return hostReports.duringControllerStateCall ([&] { return setComponentStateQuietly (stream); });
     }
 
     tresult setComponentStateQuietly (IBStream* stream)
@@ -745,7 +716,7 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
     tresult PLUGIN_API setComponentHandler (Vst::IComponentHandler* handler) override
     {
         // Quorin: given on the host's UI thread, the only thread that calls the handler.
-        hostUiThread = std::this_thread::get_id();
+        hostReports.hostUiThreadIsThisOne();
         return EditController::setComponentHandler (handler);
     }
 
@@ -760,22 +731,11 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
             fn();
     }
 
-    // Quorin: the controller as a program choice posted to the message thread finds it: none once
-    // it is torn down (the choice may outlive a host's bounded wait).
-    struct ProgramChoiceTarget
-    {
-        std::mutex lock;
-        JuceVST3EditController* controller = nullptr;
-    };
-
-    std::shared_ptr<ProgramChoiceTarget> programChoiceTarget = std::make_shared<ProgramChoiceTarget>();
+    quorin::HostProgramChoiceLoader<JuceVST3EditController> programChoiceLoader;
 
     void stopReports()
     {
-        {
-            const std::lock_guard<std::mutex> held (programChoiceTarget->lock);
-            programChoiceTarget->controller = nullptr;
-        }
+        programChoiceLoader.detach();
 
         if (controllerReports != nullptr)
             controllerReports->detach();
@@ -783,99 +743,46 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
         ownedParameterListeners.clear();
     }
 
-    // Quorin: whether the host may be called now: on its UI thread, outside any state call.
-    bool mayCallHost() const
-    {
-        return std::this_thread::get_id() == hostUiThread.load() && ! inSetState && ! inControllerStateCall;
-    }
+    // Quorin: when the handler is called (quorin::HostReportDelivery), and the controller's side.
+    quorin::HostReportDelivery hostReports { *this };
+    bool mayCallHost() const { return hostReports.mayCallHost(); }
 
-    // Quorin: a change made off the host's UI thread; it reaches the handler from there later.
-    void queueHostReport (int cacheIndex)
-    {
-        if (hostReports != nullptr)
-            hostReports->queue (cacheIndex);
-
-        hostReportPoster.triggerAsyncUpdate();
-    }
-
-    // Quorin: the host has just given a state, whose values it knows.
-    void forgetHostReports()
-    {
-        if (hostReports != nullptr)
-            hostReports->hostRestoredState();
-    }
-
-    // Quorin: the host set this value itself: no report of the parameter still waiting, nor a
-    // value of it waiting for the next block's output, goes out older than the host's own.
     void hostValueStands (Vst::ParamID tag, double value)
     {
         const auto index = audioProcessor->getParamIDs().indexOf (tag);
 
-        if (hostReports != nullptr && isPositiveAndBelow (index, hostReports->getNumParameters()))
-        {
-            hostReports->hostSet (index);
+        if (hostReports.hostSet (index))
             audioProcessor->noteHostValue (index, (float) value);
-        }
     }
 
-    // Quorin: on the host's UI thread, every waiting report as a knob move (inside a gesture
-    // unless one is open), then the waiting restart requests.
-    void flushHostReports()
-    {
-        if (! mayCallHost() || flushingHostReports || audioProcessor == nullptr || hostReports == nullptr)
-            return;
+    bool isLoadingState() const override { return inSetState; }
+    bool hasProcessor() const override { return audioProcessor != nullptr; }
+    bool isGestureOpen (juce::uint32 id) const override { return gesturesBegunForHost.count (id) > 0; }
+    void beginHostEdit (juce::uint32 id) override { beginEdit (id); }
+    void endHostEdit (juce::uint32 id) override { endEdit (id); }
+    void restartHostNow (int32 flags) override { restartComponentNow (flags); }
 
-        const ScopedValueSetter<bool> busy (flushingHostReports, true);
+    // NB: Cubase has problems if performEdit is called without setParamNormalized
+    void performHostEdit (juce::uint32 id, double value) override
+    {
+        EditController::setParamNormalized (id, value);
+        performEdit (id, value);
+    }
+
+    bool currentValue (int i, juce::uint32& id, double& value) const override
+    {
         const auto& ids = audioProcessor->getParamIDs();
+        auto* param = i < ids.size() ? audioProcessor->getParamForVSTParamID (ids[i]) : nullptr;
 
-        hostReports->take ([&] (int i)
-        {
-            auto* param = i < ids.size() ? audioProcessor->getParamForVSTParamID (ids[i]) : nullptr;
+        if (param == nullptr)
+            return false;
 
-            if (param == nullptr)
-                return;
-
-            const auto id = ids[i];
-
-            const auto value = (double) param->getValue();
-            const auto ownGesture = gesturesBegunForHost.count (id) == 0;
-
-            if (ownGesture)
-                beginEdit (id);
-
-            EditController::setParamNormalized (id, value);
-            performEdit (id, value);
-
-            if (ownGesture)
-                endEdit (id);
-        });
-
-        if (const auto flags = pendingHostRestarts.exchange (0); flags != 0)
-            restartComponentNow (flags);
+        id = ids[i];
+        value = (double) param->getValue();
+        return true;
     }
-
-    // Quorin: flushes from the message thread, which is the host's UI thread once the host gave
-    // its run loop (elsewhere the flush finds it is not and leaves the reports waiting).
-    struct HostReportPoster : private AsyncUpdater
-    {
-        explicit HostReportPoster (JuceVST3EditController& ownerIn) : owner (ownerIn) {}
-        ~HostReportPoster() override { cancelPendingUpdate(); }
-
-        using AsyncUpdater::triggerAsyncUpdate;
-
-    private:
-        void handleAsyncUpdate() override { owner.flushHostReports(); }
-
-        JuceVST3EditController& owner;
-    };
 
     std::shared_ptr<ControllerReports> controllerReports;
-    std::atomic<std::thread::id> hostUiThread { std::this_thread::get_id() };
-    std::atomic<bool> inControllerStateCall { false }; // hosts may load a state on another thread
-    bool flushingHostReports = false; // host's UI thread only
-    std::unique_ptr<quorin::HostReportQueue> hostReports;
-    std::atomic<int32> pendingHostRestarts { 0 };
-    HostReportPoster hostReportPoster { *this };
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -888,7 +795,7 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
             lastLatencySamples = pluginInstance->getLatencySamples();
 
             // Quorin: a pending-report flag per parameter, made before any report can arrive.
-            hostReports = std::make_unique<quorin::HostReportQueue> (audioProcessor->getParamIDs().size());
+            hostReports.setNumParameters (audioProcessor->getParamIDs().size());
 
             // Quorin: the processor's reports arrive through its relay (ControllerReports).
             controllerReports = audioProcessor->getControllerReports();
@@ -906,7 +813,7 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
         // Quorin: the host's UI thread only; a change off it is reported inside a gesture of its own.
         if (mayCallHost() && gesturesBegunForHost.insert (vstParamId).second)
         {
-            flushHostReports();
+            hostReports.flush();
             beginEdit (vstParamId);
         }
 ]=])
@@ -916,7 +823,7 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
         if (MessageManager::getInstance()->isThisTheMessageThread() && gesturesBegunForHost.erase (vstParamId) > 0)
 ]=]
 [=[
-        if (std::this_thread::get_id() == hostUiThread.load() && gesturesBegunForHost.erase (vstParamId) > 0)
+        if (hostReports.isHostUiThread() && gesturesBegunForHost.erase (vstParamId) > 0)
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -937,7 +844,7 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
         // changes, and to the handler from the host's UI thread later.
         if (mayCallHost())
         {
-            flushHostReports();
+            hostReports.flush();
 
             // NB: Cubase has problems if performEdit is called without setParamNormalized
             EditController::setParamNormalized (vstParamId, newValue);
@@ -950,7 +857,7 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
         else
         {
             audioProcessor->setParameterValue (parameterIndex, (float) newValue);
-            queueHostReport (parameterIndex);
+            hostReports.queue (parameterIndex);
         }
 ]=])
 
@@ -963,15 +870,7 @@ class JuceAudioProcessor   : public Vst::IUnitInfo
     void restartComponentOnMessageThread (int32 flags) override
     {
         // Quorin: asked on the host's UI thread only; elsewhere the request waits for it.
-        if (mayCallHost())
-        {
-            flushHostReports();
-            restartComponentNow (flags);
-            return;
-        }
-
-        pendingHostRestarts.fetch_or (flags);
-        hostReportPoster.triggerAsyncUpdate();
+        hostReports.restart (flags);
     }
 
     void restartComponentNow (int32 flags)

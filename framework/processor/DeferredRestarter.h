@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace quorin
+{
+/**
+    A VST3 controller's restart requests, always posted to the message thread, also from it: a
+    request raised inside a host's state call reaches the host once the call has returned (some
+    hosts hold a lock around the state calls that their refresh takes again). Requests raised
+    before the posted call runs go out together, as one.
+*/
+class DeferredRestarter : private juce::AsyncUpdater
+{
+public:
+    explicit DeferredRestarter(std::function<void(std::int32_t)> restartToUse)
+        : restartNow(std::move(restartToUse))
+    {
+    }
+
+    ~DeferredRestarter() override { cancelPendingUpdate(); }
+
+    void restart(std::int32_t newFlags)
+    {
+        if (newFlags == 0)
+            return;
+
+        flags.fetch_or(newFlags);
+        triggerAsyncUpdate();
+    }
+
+private:
+    void handleAsyncUpdate() override { restartNow(flags.exchange(0)); }
+
+    std::function<void(std::int32_t)> restartNow;
+    std::atomic<std::int32_t> flags{0};
+};
+} // namespace quorin
