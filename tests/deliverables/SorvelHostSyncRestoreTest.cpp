@@ -276,7 +276,9 @@ TEST_F(SorvelHostSyncRestore, aReopenedSessionPlaysAndShowsAsSavedInEachRestoreO
                 if (timing == Timing::afterBlocks || timing == Timing::whilePlaying)
                     play(150);
                 if (timing == Timing::afterAFirstBlockHandedOnLater)
+                {
                     ASSERT_TRUE(host.process({}));
+                }
                 restore();
                 play(300);
 
