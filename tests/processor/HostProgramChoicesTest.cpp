@@ -65,7 +65,9 @@ TEST(HostProgramChoices, theChoicesEchoIsTakenOnceInTheBlocksThatMayCarryIt)
         }
         EXPECT_EQ(choices.takeEcho(c.echoedProgram, block), c.isEcho);
         if (c.isEcho)
+        {
             EXPECT_FALSE(choices.takeEcho(3, block)) << "taken once at most";
+        }
     }
 
     // A point in the block that was running when the host chose is no echo.
