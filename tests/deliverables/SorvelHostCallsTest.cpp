@@ -4,9 +4,8 @@
 // host waits for its UI thread. No editor is opened, so the host gives the plug-in no run loop.
 #include "hosts/vst3/HeadlessHost.h"
 #include "hosts/vst3/HostEditorWindow.h"
-#include "hosts/vst3/Vst3InterfaceHost.h"
 #include "hosts/vst3/XErrorGuard.h"
-#include "tests/deliverables/SorvelUserBank.h"
+#include "tests/deliverables/SorvelHostFixture.h"
 #include "tests/support/PresetFiles.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -23,78 +22,9 @@ using namespace quorin::host;
 
 namespace
 {
-constexpr int numSorvelParameters = 52;
-
-double hostCallsOutputGain(double decibels)
-{
-    return (decibels + 12.0) / 24.0;
-}
-
-class SorvelHostSyncCalls : public testing::Test
+class SorvelHostSyncCalls : public quorin::host::test::SorvelHostFixture
 {
 protected:
-    void SetUp() override
-    {
-        presets = quorin::host::test::sorvelUserPresets();
-        presets.deleteRecursively();
-        settingsFile().deleteFile();
-    }
-
-    void TearDown() override
-    {
-        host.unload();
-        presets.deleteRecursively();
-        settingsFile().deleteFile();
-    }
-
-    static juce::File settingsFile() { return presets.getParentDirectory().getChildFile("sorvel.settings"); }
-
-    /** Names the preset as the default preset of new instances in the settings file. */
-    static void setDefaultPreset(const juce::File& preset)
-    {
-        juce::XmlElement properties("PROPERTIES");
-        auto* value = properties.createNewChildElement("VALUE");
-        value->setAttribute("name", "PARAMS");
-        value->createNewChildElement("PARAMS")->createNewChildElement("DEFAULT")->setAttribute(
-            "defaultPreset", preset.getFullPathName());
-        ASSERT_TRUE(properties.writeTo(settingsFile()));
-    }
-
-    unsigned idOf(const char* title)
-    {
-        for (int i = 0; i < host.getParameterCount(); ++i)
-            if (const auto info = host.getParameterInfo(i); info.title == title)
-                return info.id;
-        ADD_FAILURE() << title;
-        return 0;
-    }
-
-    /** The component's state with its XML changed, as a saved session would hold it. */
-    juce::MemoryBlock editedState(const std::function<void(juce::XmlElement&)>& edit)
-    {
-        const auto block = HeadlessHost::withoutWrapperData(host.getComponentState());
-        auto xml = juce::AudioProcessor::getXmlFromBinary(block.getData(), (int)block.getSize());
-        EXPECT_NE(xml, nullptr);
-        juce::MemoryBlock edited;
-        if (xml == nullptr)
-            return edited;
-        edit(*xml);
-        juce::AudioProcessor::copyXmlToBinary(*xml, edited);
-        return edited;
-    }
-
-    /** The host keeps processing, as hosts do, for the time given. */
-    void play(int milliseconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            host.runUiThreadCalls();
-            ASSERT_TRUE(host.process({}));
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
     /** Plays until the host shows the value (or the time, stretched under sanitizers, runs out). */
     bool showsAfterPlaying(unsigned id, double expected, int milliseconds = 4000)
     {
@@ -106,19 +36,6 @@ protected:
             play(20);
         }
         return false;
-    }
-
-    /** What the processor plays: its values, handed to the controller on the UI thread. */
-    std::map<unsigned, double> processorValues()
-    {
-        EXPECT_TRUE(host.setControllerComponentState(host.getComponentState()));
-        std::map<unsigned, double> values;
-        for (int i = 0; i < numSorvelParameters; ++i)
-        {
-            const auto id = host.getParameterInfo(i).id;
-            values[id] = host.getParamNormalized(id);
-        }
-        return values;
     }
 
     /** Every parameter whose host control differs from what the processor plays, by title. */
@@ -150,20 +67,6 @@ protected:
         }
         EXPECT_TRUE(differing.isEmpty()) << when << ":\n" << differing.joinIntoString("\n");
     }
-
-    std::map<unsigned, double> shownValues()
-    {
-        std::map<unsigned, double> shown;
-        for (int i = 0; i < numSorvelParameters; ++i)
-        {
-            const auto id = host.getParameterInfo(i).id;
-            shown[id] = host.getShownValue(id);
-        }
-        return shown;
-    }
-
-    static inline juce::File presets;
-    Vst3InterfaceHost host;
 };
 
 // A fresh instance whose default preset sets values, a session state loaded, a learnt MIDI
@@ -183,7 +86,8 @@ TEST_F(SorvelHostSyncCalls, everyRequestComesOnTheHostsUiThread)
 
     ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), 48000.0, 256, false), "");
     const auto gain = idOf("Output Gain");
-    EXPECT_NEAR(host.getShownValue(gain), hostCallsOutputGain(3.0), 1.0e-4) << "the default preset";
+    EXPECT_NEAR(host.getShownValue(gain), quorin::host::test::sorvelOutputGain(3.0), 1.0e-4)
+        << "the default preset";
     play(300);
 
     // The session's state on the UI thread: MIDI on, CC 20 learnt on Output Gain, the left side
@@ -211,7 +115,7 @@ TEST_F(SorvelHostSyncCalls, everyRequestComesOnTheHostsUiThread)
     const auto numPrograms = host.getRootProgramNames().size();
     ASSERT_GT(numPrograms, 1);
     ASSERT_TRUE(host.processAt({{{*programParameter, 1.0 / (numPrograms - 1.0)}, 10}}));
-    EXPECT_TRUE(showsAfterPlaying(gain, hostCallsOutputGain(-6.0)))
+    EXPECT_TRUE(showsAfterPlaying(gain, quorin::host::test::sorvelOutputGain(-6.0)))
         << "the host shows " << host.getShownValue(gain);
 
     const auto requests = host.getHostRequests();
@@ -322,16 +226,7 @@ TEST_F(SorvelHostSyncCalls, aFreshInstanceAndAResetShowWhatThePluginPlays)
     ASSERT_TRUE(host.loadPresetUnderStateLock(freeTimes));
     play(200);
 
-    std::vector<Vst3ParamChange> reset;
-    for (int i = 0; i < numSorvelParameters; ++i)
-    {
-        const auto info = host.getParameterInfo(i);
-        if (info.automatable && std::abs(host.getShownValue(info.id) - info.defaultValue) > 1.0e-6)
-        {
-            host.setParamNormalized(info.id, info.defaultValue);
-            reset.emplace_back(info.id, info.defaultValue);
-        }
-    }
+    const auto reset = resetShownToDefaults();
     ASSERT_FALSE(reset.empty());
     ASSERT_TRUE(host.process(reset));
     play(1000);

@@ -4,8 +4,7 @@
 // before any block stores what plays. The host here shows the declared defaults for a new instance
 // and passes every value its controls take to the processor with the next block, as Ardour 7.3 does.
 #include "hosts/vst3/HeadlessHost.h"
-#include "hosts/vst3/Vst3InterfaceHost.h"
-#include "tests/deliverables/SorvelUserBank.h"
+#include "tests/deliverables/SorvelHostFixture.h"
 #include "tests/support/PresetFiles.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -22,43 +21,9 @@ using namespace quorin::host;
 
 namespace
 {
-constexpr int numRestoredParameters = 52;
-
-double restoredOutputGain(double decibels)
-{
-    return (decibels + 12.0) / 24.0;
-}
-
-class SorvelHostSyncRestore : public testing::Test
+class SorvelHostSyncRestore : public quorin::host::test::SorvelHostFixture
 {
 protected:
-    void SetUp() override
-    {
-        presets = quorin::host::test::sorvelUserPresets();
-        presets.deleteRecursively();
-        settingsFile().deleteFile();
-    }
-
-    void TearDown() override
-    {
-        host.unload();
-        presets.deleteRecursively();
-        settingsFile().deleteFile();
-    }
-
-    static juce::File settingsFile() { return presets.getParentDirectory().getChildFile("sorvel.settings"); }
-
-    /** Names the preset as the default preset of new instances, or none for an invalid file. */
-    static void setDefaultPreset(const juce::File& preset)
-    {
-        juce::XmlElement properties("PROPERTIES");
-        auto* value = properties.createNewChildElement("VALUE");
-        value->setAttribute("name", "PARAMS");
-        value->createNewChildElement("PARAMS")->createNewChildElement("DEFAULT")->setAttribute(
-            "defaultPreset", preset.getFullPathName());
-        ASSERT_TRUE(properties.writeTo(settingsFile()));
-    }
-
     /** A new instance as Ardour makes it: its controls start from the declared defaults. */
     void loadAsArdour()
     {
@@ -66,34 +31,6 @@ protected:
         host.passEditsToProcessor(true);
         host.handOutputChangesOnUiTurn(true);
         ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), 48000.0, 256, false), "");
-    }
-
-    unsigned idOf(const char* title)
-    {
-        for (int i = 0; i < host.getParameterCount(); ++i)
-            if (const auto info = host.getParameterInfo(i); info.title == title)
-                return info.id;
-        ADD_FAILURE() << title;
-        return 0;
-    }
-
-    static std::unique_ptr<juce::XmlElement> stateXml(const juce::MemoryBlock& state)
-    {
-        const auto block = HeadlessHost::withoutWrapperData(state);
-        return juce::AudioProcessor::getXmlFromBinary(block.getData(), (int)block.getSize());
-    }
-
-    /** The component's state with its XML changed. */
-    juce::MemoryBlock editedState(const std::function<void(juce::XmlElement&)>& edit)
-    {
-        auto xml = stateXml(host.getComponentState());
-        EXPECT_NE(xml, nullptr);
-        juce::MemoryBlock edited;
-        if (xml == nullptr)
-            return edited;
-        edit(*xml);
-        juce::AudioProcessor::copyXmlToBinary(*xml, edited);
-        return edited;
     }
 
     /** The parameter values the processor plays, as its state writes them. */
@@ -109,45 +46,12 @@ protected:
 
     double played(const char* parameterId) { return playedValues()[parameterId]; }
 
-    void play(int milliseconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            host.runUiThreadCalls();
-            ASSERT_TRUE(host.process({}));
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-    std::map<unsigned, double> shownValues()
-    {
-        std::map<unsigned, double> shown;
-        for (int i = 0; i < numRestoredParameters; ++i)
-        {
-            const auto id = host.getParameterInfo(i).id;
-            shown[id] = host.getShownValue(id);
-        }
-        return shown;
-    }
-
-    std::map<unsigned, double> controllerValues()
-    {
-        std::map<unsigned, double> values;
-        for (int i = 0; i < numRestoredParameters; ++i)
-        {
-            const auto id = host.getParameterInfo(i).id;
-            values[id] = host.getParamNormalized(id);
-        }
-        return values;
-    }
-
     /** Each parameter whose value differs between the two, by title. */
     juce::StringArray differing(const std::map<unsigned, double>& a, const std::map<unsigned, double>& b,
                                 const char* aName, const char* bName)
     {
         juce::StringArray result;
-        for (int i = 0; i < numRestoredParameters; ++i)
+        for (int i = 0; i < numSorvelParameters; ++i)
         {
             const auto info = host.getParameterInfo(i);
             if (std::abs(a.at(info.id) - b.at(info.id)) > 1.0e-5)
@@ -158,28 +62,18 @@ protected:
         return result;
     }
 
-    /** What the processor plays, normalised: its state handed to the controller (ends a test). */
-    std::map<unsigned, double> processorValuesThroughController()
-    {
-        EXPECT_TRUE(host.setControllerComponentState(host.getComponentState()));
-        return controllerValues();
-    }
-
     /** The host's controls, the controller and the processor hold the same values. */
     void expectAllAgree(const std::string& when)
     {
         const auto shown = shownValues();
         const auto controller = controllerValues();
-        const auto processor = processorValuesThroughController();
+        const auto processor = processorValues();
         const auto shownAndPlayed = differing(shown, processor, "shows", "plays");
         const auto controllerAndPlayed = differing(controller, processor, "controller", "plays");
         EXPECT_TRUE(shownAndPlayed.isEmpty()) << when << ":\n" << shownAndPlayed.joinIntoString("\n");
         EXPECT_TRUE(controllerAndPlayed.isEmpty()) << when << ":\n"
                                                    << controllerAndPlayed.joinIntoString("\n");
     }
-
-    static inline juce::File presets;
-    Vst3InterfaceHost host;
 };
 
 // A session saved with free times is reopened in a new instance, the host restoring it in each
@@ -355,7 +249,7 @@ TEST_F(SorvelHostSyncRestore, theHostsOwnChangeStandsWhetherPlayingOrStopped)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_NEAR(played("outputGain"), -6.0, 1.0e-3);
 
-        setAndCheck(gain, restoredOutputGain(-4.0), "after a MIDI program change");
+        setAndCheck(gain, quorin::host::test::sorvelOutputGain(-4.0), "after a MIDI program change");
         EXPECT_NEAR(played("outputGain"), -4.0, 1.0e-3);
         expectAllAgree(playing ? "playing" : "stopped");
         host.unload();
@@ -389,17 +283,7 @@ TEST_F(SorvelHostSyncRestore, aResetFromFreeTimesShowsWhatTheModeSwitchConverts)
         ASSERT_TRUE(host.loadPresetUnderStateLock(freeTimes));
         play(200);
 
-        int reset = 0;
-        for (int i = 0; i < numRestoredParameters; ++i)
-        {
-            const auto info = host.getParameterInfo(i);
-            if (info.automatable && std::abs(host.getShownValue(info.id) - info.defaultValue) > 1.0e-6)
-            {
-                host.setParamNormalized(info.id, info.defaultValue);
-                ++reset;
-            }
-        }
-        ASSERT_GT(reset, 0);
+        ASSERT_FALSE(resetShownToDefaults().empty());
         play(1000);
         expectAllAgree(playing ? "after a reset, playing" : "after a reset, stopped");
         host.unload();
