@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <utility>
 #include <vector>
 
 namespace quorin::host
@@ -17,6 +17,7 @@ using namespace Steinberg;
 
 struct SharedRunLoop::Impl : public Linux::IRunLoop
 {
+    explicit Impl(Rules r) : rules(r) {}
     virtual ~Impl() = default;
 
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
@@ -36,26 +37,34 @@ struct SharedRunLoop::Impl : public Linux::IRunLoop
 
     tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
     {
-        // A host that keys its watches by descriptor watches each one once.
-        if (handler == nullptr || descriptors.count(fd) != 0)
+        if (rules == Rules::perView)
+        {
+            descriptors.emplace_back(handler, fd);
+            return kResultOk;
+        }
+        // A host that keys its watches by descriptor watches each one once, in the descriptors' order.
+        const auto at = std::lower_bound(descriptors.begin(), descriptors.end(), fd,
+                                         [](const auto& d, int key) { return d.second < key; });
+        if (handler == nullptr || (at != descriptors.end() && at->second == fd))
             return kInvalidArgument;
-        descriptors[fd] = handler;
+        descriptors.emplace(at, handler, fd);
         return kResultOk;
     }
     tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override
     {
         const auto before = descriptors.size();
-        for (auto it = descriptors.begin(); it != descriptors.end();)
-            it = it->second == handler ? descriptors.erase(it) : std::next(it);
-        return descriptors.size() != before ? kResultOk : kResultFalse;
+        descriptors.erase(std::remove_if(descriptors.begin(), descriptors.end(),
+                                         [handler](const auto& d) { return d.first == handler; }),
+                          descriptors.end());
+        return descriptors.size() != before || rules == Rules::perView ? kResultOk : kResultFalse;
     }
     tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler,
                                      Linux::TimerInterval milliseconds) override
     {
-        if (handler == nullptr)
+        if (handler == nullptr && rules == Rules::shared)
             return kInvalidArgument;
         const auto interval = std::max((Linux::TimerInterval)1, milliseconds);
-        timers.push_back({handler, interval, now() + interval});
+        timers.push_back({handler, interval, now() + (rules == Rules::shared ? interval : milliseconds)});
         return kResultOk;
     }
     tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler* handler) override
@@ -64,16 +73,16 @@ struct SharedRunLoop::Impl : public Linux::IRunLoop
         timers.erase(std::remove_if(timers.begin(), timers.end(),
                                     [handler](const auto& t) { return t.handler == handler; }),
                      timers.end());
-        return timers.size() != before ? kResultOk : kResultFalse;
+        return timers.size() != before || rules == Rules::perView ? kResultOk : kResultFalse;
     }
 
     void run()
     {
         // A handler may register and unregister while it runs: each call finds its entry again.
         const auto ready = descriptors;
-        for (const auto& [fd, handler] : ready)
+        for (const auto& [handler, fd] : ready)
         {
-            for (int turn = 0; turn < 64 && isRegistered(fd, handler) && isReadable(fd); ++turn)
+            for (int turn = 0; turn < 64 && isRegistered(handler, fd) && isReadable(fd); ++turn)
                 handler->onFDIsSet(fd);
         }
         const auto due = timers;
@@ -104,17 +113,18 @@ struct SharedRunLoop::Impl : public Linux::IRunLoop
         return poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN) != 0;
     }
 
-    bool isRegistered(int fd, Linux::IEventHandler* handler) const
+    bool isRegistered(Linux::IEventHandler* handler, int fd) const
     {
-        const auto found = descriptors.find(fd);
-        return found != descriptors.end() && found->second == handler;
+        return std::find(descriptors.begin(), descriptors.end(), std::make_pair(handler, fd)) !=
+               descriptors.end();
     }
 
-    std::map<int, Linux::IEventHandler*> descriptors;
+    const Rules rules;
+    std::vector<std::pair<Linux::IEventHandler*, int>> descriptors;
     std::vector<Timer> timers;
 };
 
-SharedRunLoop::SharedRunLoop() : impl(std::make_unique<Impl>()) {}
+SharedRunLoop::SharedRunLoop(Rules rules) : impl(std::make_unique<Impl>(rules)) {}
 
 SharedRunLoop::~SharedRunLoop() = default;
 

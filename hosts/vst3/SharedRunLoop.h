@@ -10,16 +10,30 @@ class IRunLoop;
 namespace quorin::host
 {
 /**
-    One host run loop for every plug-in view of the process, as Ardour gives the same run loop to
-    all the views it opens (hand it to each Vst3InterfaceHost with shareRunLoop). It keeps the
-    plug-ins' file descriptors, each once (a second registration of one is refused), and their
-    timers; unregistering a handler drops every descriptor it registered. run() handles them on the
-    calling thread, the host's UI thread. Call it from that thread only.
+    A host run loop for plug-in views, as Linux hosts give it from a view's frame: the plug-ins'
+    file descriptors and timers, handled by run() on the calling thread, the host's UI thread. Call
+    it from that thread only. Unregistering a handler drops every descriptor it registered.
+
+    With the shared rules it is one run loop for every plug-in view of the process, as Ardour gives
+    the same run loop to all the views it opens (hand it to each Vst3InterfaceHost with
+    shareRunLoop): it watches each file descriptor once (a second registration of one, or a null
+    handler, is refused), unregistering what is not registered is reported, and a timer is first due
+    after its interval.
+
+    With the per-view rules it is the loop a host gives one view alone: it takes every registration
+    as it comes (a descriptor twice, each handled), reports every call as done, and a timer asked
+    for no interval is due on the next turn.
 */
 class SharedRunLoop
 {
 public:
-    SharedRunLoop();
+    enum class Rules
+    {
+        shared,
+        perView
+    };
+
+    explicit SharedRunLoop(Rules rules = Rules::shared);
     ~SharedRunLoop();
 
     /** The run loop as plug-ins query it from their view's frame. */

@@ -16,7 +16,6 @@
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include <dlfcn.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -380,8 +379,9 @@ private:
 };
 
 /** The host's frame around a plug-in's view, with the host's run loop, as Linux hosts give it:
-    the plug-in's file descriptors and timers, run on the UI thread by run(). */
-class HostFrame : public IPlugFrame, public Linux::IRunLoop
+    the view's own (the plug-in's file descriptors and timers, run on the UI thread by run()) or
+    one shared by every view. */
+class HostFrame : public IPlugFrame
 {
 public:
     virtual ~HostFrame() = default;
@@ -396,7 +396,7 @@ public:
         }
         if (std::memcmp(iid, Linux::IRunLoop::iid.toTUID(), sizeof(TUID)) == 0)
         {
-            *obj = shared != nullptr ? shared->get() : static_cast<Linux::IRunLoop*>(this);
+            *obj = (shared != nullptr ? shared : &own)->get();
             return kResultOk;
         }
         *obj = nullptr;
@@ -412,81 +412,16 @@ public:
         return view->onSize(newSize);
     }
 
-    tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
-    {
-        handlers.emplace_back(handler, fd);
-        return kResultOk;
-    }
-    tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override
-    {
-        handlers.erase(std::remove_if(handlers.begin(), handlers.end(),
-                                      [handler](const auto& h) { return h.first == handler; }),
-                       handlers.end());
-        return kResultOk;
-    }
-    tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler,
-                                     Linux::TimerInterval milliseconds) override
-    {
-        timers.push_back({handler, juce::jmax((Linux::TimerInterval)1, milliseconds), now() + milliseconds});
-        return kResultOk;
-    }
-    tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler* handler) override
-    {
-        timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                    [handler](const auto& t) { return t.handler == handler; }),
-                     timers.end());
-        return kResultOk;
-    }
+    /** One turn of the view's own run loop: each ready descriptor's handler, then each timer that
+        is due. */
+    void run() { own.run(); }
 
-    /** One turn of the run loop: each ready descriptor's handler, then each timer that is due. */
-    void run()
-    {
-        const auto ready = handlers;
-        for (const auto& [handler, fd] : ready)
-        {
-            for (int turn = 0; turn < 64 && isRegistered(handler, fd) && isReadable(fd); ++turn)
-                handler->onFDIsSet(fd);
-        }
-        const auto due = timers;
-        for (const auto& timer : due)
-        {
-            if (timer.next > now())
-                continue;
-            const auto found = std::find_if(timers.begin(), timers.end(),
-                                            [&](const auto& t) { return t.handler == timer.handler; });
-            if (found == timers.end())
-                continue;
-            found->next = now() + found->interval;
-            timer.handler->onTimer();
-        }
-    }
-
-    bool isEmpty() const { return handlers.empty() && timers.empty(); }
+    bool isEmpty() const { return own.getDescriptorCount() == 0 && own.getTimerCount() == 0; }
 
     SharedRunLoop* shared = nullptr;
 
 private:
-    struct Timer
-    {
-        Linux::ITimerHandler* handler;
-        Linux::TimerInterval interval, next;
-    };
-
-    static Linux::TimerInterval now() { return (Linux::TimerInterval)juce::Time::getMillisecondCounter(); }
-
-    static bool isReadable(int fd)
-    {
-        pollfd entry{fd, POLLIN, 0};
-        return poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN) != 0;
-    }
-
-    bool isRegistered(Linux::IEventHandler* handler, int fd) const
-    {
-        return std::find(handlers.begin(), handlers.end(), std::make_pair(handler, fd)) != handlers.end();
-    }
-
-    std::vector<std::pair<Linux::IEventHandler*, int>> handlers;
-    std::vector<Timer> timers;
+    SharedRunLoop own{SharedRunLoop::Rules::perView};
 };
 
 template <typename Interface> void releaseAndForget(Interface*& object)
