@@ -1,4 +1,5 @@
 #include "framework/services/AtomicFileWriter.h"
+#include "tests/services/LinkFolders.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <atomic>
@@ -52,20 +53,6 @@ namespace quorin::test
 {
 namespace
 {
-juce::File freshAtomicFolder(const char* name)
-{
-    const auto folder = testHome().getChildFile(name);
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder;
-}
-
-bool isLink(const juce::File& file)
-{
-    struct stat status;
-    return ::lstat(file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISLNK(status.st_mode);
-}
-
 /** Every name in the folder, hidden ones included. */
 juce::StringArray namesIn(const juce::File& folder)
 {
@@ -80,7 +67,7 @@ juce::StringArray namesIn(const juce::File& folder)
 
 TEST(AtomicFileWriter, WritesThroughLinksToTheFileTheyLeadTo)
 {
-    const auto folder = freshAtomicFolder("atomic-links");
+    const auto folder = emptyTestFolder("atomic-links");
     const auto shared = folder.getChildFile("shared/Lead.bvpreset");
     const auto bank = folder.getChildFile("bank");
     ASSERT_TRUE(shared.getParentDirectory().createDirectory() && bank.createDirectory());
@@ -93,14 +80,14 @@ TEST(AtomicFileWriter, WritesThroughLinksToTheFileTheyLeadTo)
     ASSERT_EQ(::symlink("../shared/New.bvpreset", dangling.getFullPathName().toRawUTF8()), 0);
 
     ASSERT_TRUE(AtomicFileWriter::write(relative, "first", 5).wasOk());
-    EXPECT_TRUE(isLink(relative)) << "the link stays a link";
+    EXPECT_TRUE(isLinkItself(relative)) << "the link stays a link";
     EXPECT_EQ(shared.loadFileAsString(), "first");
     ASSERT_TRUE(AtomicFileWriter::write(chained, "second", 6).wasOk());
-    EXPECT_TRUE(isLink(chained) && isLink(relative));
+    EXPECT_TRUE(isLinkItself(chained) && isLinkItself(relative));
     EXPECT_EQ(shared.loadFileAsString(), "second");
     // A link to a file not made yet makes it where the link leads, inside the folders for new files.
     ASSERT_TRUE(AtomicFileWriter::write(dangling, "new", 3, LinkFollowingRule({folder})).wasOk());
-    EXPECT_TRUE(isLink(dangling));
+    EXPECT_TRUE(isLinkItself(dangling));
     EXPECT_EQ(folder.getChildFile("shared/New.bvpreset").loadFileAsString(), "new");
     // Nothing else is left beside the links or their files.
     EXPECT_EQ(namesIn(bank).joinIntoString(","), "Chained.bvpreset,Dangling.bvpreset,Lead.bvpreset");
@@ -113,7 +100,7 @@ TEST(AtomicFileWriter, WritesThroughLinksToTheFileTheyLeadTo)
     const auto loop = AtomicFileWriter::write(a, "x", 1);
     EXPECT_TRUE(loop.failed());
     EXPECT_TRUE(loop.getErrorMessage().contains("loop")) << loop.getErrorMessage();
-    EXPECT_TRUE(isLink(a) && isLink(b));
+    EXPECT_TRUE(isLinkItself(a) && isLinkItself(b));
 }
 
 TEST(AtomicFileWriter, KeepsTheGroupOfTheFileItReplaces)
@@ -121,7 +108,7 @@ TEST(AtomicFileWriter, KeepsTheGroupOfTheFileItReplaces)
     // Root may give the file any group; another user only one of theirs.
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to give the file another group";
-    const auto folder = freshAtomicFolder("atomic-group");
+    const auto folder = emptyTestFolder("atomic-group");
     const auto file = folder.getChildFile("sorvel.settings");
     ASSERT_TRUE(file.replaceWithText("old"));
     const gid_t group = 4;
@@ -138,7 +125,7 @@ TEST(AtomicFileWriter, KeepsTheGroupOfTheFileItReplaces)
 
 TEST(AtomicFileWriter, NamesUpToTheFileSystemsLimitAreWrittenAndLongerOnesSaySo)
 {
-    const auto folder = freshAtomicFolder("atomic-long-names");
+    const auto folder = emptyTestFolder("atomic-long-names");
     // Three bytes a character: 82 of them and the extension make 255 bytes, the longest name.
     const auto name = [](int characters) {
         return juce::String::repeatedString(juce::CharPointer_UTF8("\xe3\x81\x82"), characters) + ".bvpreset";
@@ -166,7 +153,7 @@ TEST(AtomicFileWriter, NamesUpToTheFileSystemsLimitAreWrittenAndLongerOnesSaySo)
 
 TEST(AtomicFileWriter, AWriteRemovesItsPatternsStaleTemporaryFilesOnly)
 {
-    const auto folder = freshAtomicFolder("atomic-stale");
+    const auto folder = emptyTestFolder("atomic-stale");
     const auto hoursAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours(2);
     const auto make = [&](const juce::String& name, bool stale)
     {
@@ -218,7 +205,7 @@ juce::File makeStaleTemporary(const juce::File& folder, const juce::String& name
 // leads to, while a path tidied as text drops both. The clean-up looks where the file is written.
 TEST(AtomicFileWriter, TheCleanUpLooksOnlyInTheFolderTheFileIsWrittenIn)
 {
-    const auto folder = freshAtomicFolder("atomic-dotdot");
+    const auto folder = emptyTestFolder("atomic-dotdot");
     const auto real = folder.getChildFile("real");
     ASSERT_TRUE(real.getChildFile("sub").createDirectory() && folder.getChildFile("bank").createDirectory());
     ASSERT_EQ(::symlink("real/sub", folder.getChildFile("a").getFullPathName().toRawUTF8()), 0);
@@ -239,7 +226,7 @@ TEST(AtomicFileWriter, TheCleanUpLooksOnlyInTheFolderTheFileIsWrittenIn)
 // write's clean-up leaves that file alone, and removes it once no one holds it.
 TEST(AtomicFileWriter, ATemporaryFileAWriteStillHoldsIsKeptHoweverOld)
 {
-    const auto folder = freshAtomicFolder("atomic-held");
+    const auto folder = emptyTestFolder("atomic-held");
     const auto stalled = makeStaleTemporary(folder, ".Lead.bvpreset.00000000000000c3.part");
     const int held = ::open(stalled.getFullPathName().toRawUTF8(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
@@ -257,7 +244,7 @@ TEST(AtomicFileWriter, ATemporaryFileAWriteStillHoldsIsKeptHoweverOld)
 // so the test tries until one removal comes first.
 TEST(AtomicFileWriter, AWriteWhoseTemporaryFileIsRemovedSaysSo)
 {
-    const auto folder = freshAtomicFolder("atomic-vanished");
+    const auto folder = emptyTestFolder("atomic-vanished");
     const auto target = folder.getChildFile("Big.bvpreset");
     const std::vector<char> data(32 << 20, 'x');
     std::atomic<int> removals{0};

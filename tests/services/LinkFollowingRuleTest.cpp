@@ -1,5 +1,6 @@
 #include "framework/services/LinkFollowingRule.h"
 #include "framework/services/AtomicFileWriter.h"
+#include "tests/services/LinkFolders.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +14,6 @@ namespace
 /** A user and a group other than the test's: no one's on a build machine, adm on Debian. */
 constexpr uid_t otherUser = 4242;
 constexpr gid_t sharedGroup = 4;
-
-juce::File freshLinkFolder(const char* name)
-{
-    const auto folder = testHome().getChildFile(name);
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder;
-}
-
-bool stillALink(const juce::File& file)
-{
-    struct stat status;
-    return ::lstat(file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISLNK(status.st_mode);
-}
 
 void makeLink(const juce::String& leadsTo, const juce::File& link)
 {
@@ -64,7 +51,7 @@ juce::File makeSharedFolder(const juce::File& folder)
 // one, which makes the test's own link another's to it.
 TEST(LinkFollowingRule, ALinkAnotherUserMadeInASharedFolderIsNotFollowed)
 {
-    const auto folder = freshLinkFolder("links-planted");
+    const auto folder = emptyTestFolder("links-planted");
     const auto keys = folder.getChildFile("home/.ssh/authorized_keys");
     ASSERT_TRUE(keys.getParentDirectory().createDirectory());
     ASSERT_TRUE(keys.replaceWithText("ssh-ed25519 AAAA member-b"));
@@ -83,7 +70,7 @@ TEST(LinkFollowingRule, ALinkAnotherUserMadeInASharedFolderIsNotFollowed)
     EXPECT_TRUE(result.getErrorMessage().contains("another user")) << result.getErrorMessage();
     EXPECT_TRUE(result.getErrorMessage().contains(planted.getFullPathName())) << result.getErrorMessage();
     EXPECT_EQ(keys.loadFileAsString(), "ssh-ed25519 AAAA member-b");
-    EXPECT_TRUE(stillALink(planted));
+    EXPECT_TRUE(isLinkItself(planted));
     EXPECT_EQ(entriesOf(team).joinIntoString(","), "Lead.bvpreset") << "no temporary file left";
     EXPECT_EQ(entriesOf(keys.getParentDirectory()).joinIntoString(","), "authorized_keys");
 
@@ -94,7 +81,7 @@ TEST(LinkFollowingRule, ALinkAnotherUserMadeInASharedFolderIsNotFollowed)
     const auto own = team.getChildFile("Pad.bvpreset");
     makeLink(mine.getFullPathName(), own);
     ASSERT_TRUE(AtomicFileWriter::write(own, "new", 3, LinkFollowingRule({team})).wasOk());
-    EXPECT_TRUE(stillALink(own));
+    EXPECT_TRUE(isLinkItself(own));
     EXPECT_EQ(mine.loadFileAsString(), "new");
 }
 
@@ -104,7 +91,7 @@ TEST(LinkFollowingRule, EveryLinkOnTheWayMustBeTheUsersOwn)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to make a link another user's";
-    const auto folder = freshLinkFolder("links-chain");
+    const auto folder = emptyTestFolder("links-chain");
     const auto keys = folder.getChildFile("home/.ssh/authorized_keys");
     ASSERT_TRUE(keys.getParentDirectory().createDirectory());
     ASSERT_TRUE(keys.replaceWithText("key"));
@@ -128,7 +115,7 @@ TEST(LinkFollowingRule, EveryLinkOnTheWayMustBeTheUsersOwn)
 // files; anything else is refused with what the link leads to, and nothing is made.
 TEST(LinkFollowingRule, TheUsersOwnLinkIsFollowedToAFileOrToANewOneInsideItsFolders)
 {
-    const auto folder = freshLinkFolder("links-targets");
+    const auto folder = emptyTestFolder("links-targets");
     const auto bank = folder.getChildFile("user/Bank");
     const auto outside = folder.getChildFile("elsewhere");
     ASSERT_TRUE(bank.createDirectory() && outside.createDirectory());
@@ -160,7 +147,7 @@ TEST(LinkFollowingRule, TheUsersOwnLinkIsFollowedToAFileOrToANewOneInsideItsFold
         const auto link = bank.getChildFile(c.name);
         makeLink(c.leadsTo, link);
         const auto result = AtomicFileWriter::write(link, "new", 3, rule);
-        EXPECT_TRUE(stillALink(link));
+        EXPECT_TRUE(isLinkItself(link));
         if (c.refusal == nullptr)
         {
             EXPECT_TRUE(result.wasOk()) << result.getErrorMessage();
