@@ -1,6 +1,7 @@
 #include "hosts/fuzz/SizedStateStream.h"
 #include "hosts/fuzz/StateBlock.h"
 #include "hosts/fuzz/StateRoundTrip.h"
+#include "tests/deliverables/HostedComponent.h"
 #include "tests/support/ManyNames.h"
 
 #include <gtest/gtest.h>
@@ -21,21 +22,6 @@ juce::String hostileRepeated(const juce::String& text, int times)
     for (int i = 0; i < times; ++i)
         out << text;
     return out.toString();
-}
-
-/** The plug-in's component as JUCE's hosting holds it, for streams handed to it directly. */
-Steinberg::Vst::IComponent* hostedComponent(const host::HeadlessHost& host)
-{
-    struct Finder : juce::ExtensionsVisitor
-    {
-        void visitVST3Client(const VST3Client& client) override
-        {
-            component = static_cast<Steinberg::Vst::IComponent*>(client.getIComponentPtr());
-        }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } finder;
-    host.plugin()->getExtensions(finder);
-    return finder.component;
 }
 
 /** Documents from outside that hide markup from a reader that scans beside JUCE's parser, and
@@ -117,7 +103,7 @@ TEST_F(SorvelHostileXmlTest, HiddenMarkupInAUserPresetLeavesNewInstancesWhole)
 
 TEST_F(SorvelHostileXmlTest, AStateHandedOverInPiecesOrWithAShortSizeIsReadWhole)
 {
-    auto* component = hostedComponent(host);
+    auto* component = host::test::hostedVst3Component(host);
     ASSERT_NE(component, nullptr);
     host.setParameter("Feedback Left", 0.2f);
     const auto saved = host.getState();

@@ -2,6 +2,7 @@
 #include "hosts/fuzz/StateBlock.h"
 #include "hosts/fuzz/StateMutator.h"
 #include "hosts/fuzz/StateRoundTrip.h"
+#include "tests/deliverables/HostedComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -288,27 +289,12 @@ TEST_F(SorvelStateBlockTest, BlocksOverTheSizeLimitAreRefusedPromptly)
     }
 }
 
-/** The plug-in's component as JUCE's hosting holds it, for states handed to it directly. */
-Steinberg::Vst::IComponent* componentOfHostedPlugin(const host::HeadlessHost& host)
-{
-    struct Finder : juce::ExtensionsVisitor
-    {
-        void visitVST3Client(const VST3Client& client) override
-        {
-            component = static_cast<Steinberg::Vst::IComponent*>(client.getIComponentPtr());
-        }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } finder;
-    host.plugin()->getExtensions(finder);
-    return finder.component;
-}
-
 TEST_F(SorvelStateBlockTest, AStreamThatTellsItsSizeIsReadNoFurtherThanTheBound)
 {
     // No processor of ours reads a state of more than 8 MB: one longer is refused once a byte past
     // that has been read, whatever its magic and whatever size the stream tells.
     constexpr juce::int64 bound = 8 * 1024 * 1024;
-    auto* component = componentOfHostedPlugin(host);
+    auto* component = host::test::hostedVst3Component(host);
     ASSERT_NE(component, nullptr);
 
     host.setParameter("Feedback Left", 0.2f);
