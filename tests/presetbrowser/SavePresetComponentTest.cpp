@@ -322,6 +322,25 @@ int firstLineInkHeight(const juce::Image& image, juce::Colour ground)
     }
     return first < 0 ? 0 : image.getHeight() - first;
 }
+
+/** The ink height of the first line of a label on white, in the picture of the form it is on. */
+int labelInkHeight(const juce::Image& form, const juce::Label& label)
+{
+    return firstLineInkHeight(form.getClippedImage(label.getBounds()), juce::Colours::white);
+}
+
+/** Saves with no bank chosen: the no-bank page shows, its headline drawn larger than its hint.
+    The page as drawn goes to `page`. */
+void expectNoBankHeadlineLargerThanHint(SavePresetComponent& form, juce::Image& page)
+{
+    click(form.getSaveButton());
+    ASSERT_EQ(form.getCurrentPage(), SavePresetComponent::noBankPage);
+    page = form.createComponentSnapshot(form.getLocalBounds());
+    const int headline = labelInkHeight(page, form.getMessageTitleLabel());
+    const int explanation = labelInkHeight(page, form.getMessageLabel());
+    EXPECT_GT(explanation, 0);
+    EXPECT_GT(headline, explanation);
+}
 } // namespace
 
 TEST_F(SavePresetComponentTest, TheNoBankHeadlineIsDrawnLargerThanItsExplanation)
@@ -338,15 +357,8 @@ TEST_F(SavePresetComponentTest, TheNoBankHeadlineIsDrawnLargerThanItsExplanation
             SCOPED_TRACE(juce::String(code) + " " + size.toString());
             ASSERT_TRUE(strings.setLanguage(code));
             form->setSize(size.x, size.y);
-            click(form->getSaveButton());
-            ASSERT_EQ(form->getCurrentPage(), SavePresetComponent::noBankPage);
-            const auto image = form->createComponentSnapshot(form->getLocalBounds());
-            auto lineHeight = [&](juce::Label& label)
-            { return firstLineInkHeight(image.getClippedImage(label.getBounds()), juce::Colours::white); };
-            const int headline = lineHeight(form->getMessageTitleLabel());
-            const int explanation = lineHeight(form->getMessageLabel());
-            EXPECT_GT(explanation, 0);
-            EXPECT_GT(headline, explanation);
+            juce::Image image;
+            ASSERT_NO_FATAL_FAILURE(expectNoBankHeadlineLargerThanHint(*form, image));
             if (size.x == 318)
                 writePng(image, juce::String("save-nobank-") + code + "-318x222");
             click(form->getOkButton());
@@ -374,15 +386,8 @@ TEST_F(SavePresetComponentTest, TheNoBankHeadlineIsDrawnLargerThanItsHintInTheWi
         SCOPED_TRACE(size.toString());
         form->setSize(size.x, size.y);
         form->getBanksTree().getFileTree().clearSelectedItems();
-        click(form->getSaveButton());
-        ASSERT_EQ(form->getCurrentPage(), SavePresetComponent::noBankPage);
-        const auto image = form->createComponentSnapshot(form->getLocalBounds());
-        auto lineHeight = [&](juce::Label& label)
-        { return firstLineInkHeight(image.getClippedImage(label.getBounds()), juce::Colours::white); };
-        const int headline = lineHeight(form->getMessageTitleLabel());
-        const int explanation = lineHeight(form->getMessageLabel());
-        EXPECT_GT(explanation, 0);
-        EXPECT_GT(headline, explanation);
+        juce::Image image;
+        ASSERT_NO_FATAL_FAILURE(expectNoBankHeadlineLargerThanHint(*form, image));
         writePng(image, "save-nobank-windows-" + juce::String(size.x) + "x" + juce::String(size.y));
         click(form->getOkButton());
     }
@@ -444,11 +449,9 @@ TEST_F(SavePresetComponentTest, TheFailedSaveReasonIsAtLeastAsLargeAsItsHeadline
             EXPECT_LE(reason.getBottom(), form->getOkButton().getY());
 
             const auto image = form->createComponentSnapshot(form->getLocalBounds());
-            auto lineHeight = [&](juce::Label& label)
-            { return firstLineInkHeight(image.getClippedImage(label.getBounds()), juce::Colours::white); };
             // The baseline is found from the ink, which shifts a pixel with the glyphs that the
             // random temporary folder's name brings to the first line.
-            EXPECT_GE(lineHeight(reason) + 2, lineHeight(headline)) << "as drawn";
+            EXPECT_GE(labelInkHeight(image, reason) + 2, labelInkHeight(image, headline)) << "as drawn";
             writePng(image, "save-failed-reason-" + name);
             click(form->getOkButton());
         }
