@@ -51,20 +51,6 @@ TEST(AtomicFileWriter, ReplacesAFileWholeKeepingItsPermissionsAndLeavingNothingE
 
 namespace quorin::test
 {
-namespace
-{
-/** Every name in the folder, hidden ones included. */
-juce::StringArray namesIn(const juce::File& folder)
-{
-    juce::StringArray names;
-    for (const auto& entry :
-         juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFilesAndDirectories))
-        names.add(entry.getFile().getFileName());
-    names.sort(false);
-    return names;
-}
-} // namespace
-
 TEST(AtomicFileWriter, WritesThroughLinksToTheFileTheyLeadTo)
 {
     const auto folder = emptyTestFolder("atomic-links");
@@ -90,8 +76,8 @@ TEST(AtomicFileWriter, WritesThroughLinksToTheFileTheyLeadTo)
     EXPECT_TRUE(isLinkItself(dangling));
     EXPECT_EQ(folder.getChildFile("shared/New.bvpreset").loadFileAsString(), "new");
     // Nothing else is left beside the links or their files.
-    EXPECT_EQ(namesIn(bank).joinIntoString(","), "Chained.bvpreset,Dangling.bvpreset,Lead.bvpreset");
-    EXPECT_EQ(namesIn(shared.getParentDirectory()).joinIntoString(","), "Lead.bvpreset,New.bvpreset");
+    EXPECT_EQ(namesInFolder(bank).joinIntoString(","), "Chained.bvpreset,Dangling.bvpreset,Lead.bvpreset");
+    EXPECT_EQ(namesInFolder(shared.getParentDirectory()).joinIntoString(","), "Lead.bvpreset,New.bvpreset");
 
     // A loop of links is refused and says so; the links stay.
     const auto a = bank.getChildFile("a.bvpreset"), b = bank.getChildFile("b.bvpreset");
@@ -148,7 +134,7 @@ TEST(AtomicFileWriter, NamesUpToTheFileSystemsLimitAreWrittenAndLongerOnesSaySo)
 
     const auto missing = AtomicFileWriter::write(folder.getChildFile("gone/x.bvpreset"), "x", 1);
     EXPECT_TRUE(missing.getErrorMessage().contains("does not exist")) << missing.getErrorMessage();
-    EXPECT_EQ(namesIn(folder).size(), 4) << "no temporary file left";
+    EXPECT_EQ(namesInFolder(folder).size(), 4) << "no temporary file left";
 }
 
 TEST(AtomicFileWriter, AWriteRemovesItsPatternsStaleTemporaryFilesOnly)

@@ -23,4 +23,15 @@ inline bool isLinkItself(const juce::File& file)
     struct stat status;
     return ::lstat(file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISLNK(status.st_mode);
 }
+
+/** Every name in the folder, hidden ones included, sorted. */
+inline juce::StringArray namesInFolder(const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& entry :
+         juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFilesAndDirectories))
+        names.add(entry.getFile().getFileName());
+    names.sort(false);
+    return names;
+}
 } // namespace quorin::test

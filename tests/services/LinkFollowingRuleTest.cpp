@@ -22,16 +22,6 @@ void makeLink(const juce::String& leadsTo, const juce::File& link)
         << link.getFullPathName();
 }
 
-juce::StringArray entriesOf(const juce::File& folder)
-{
-    juce::StringArray names;
-    for (const auto& entry :
-         juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFilesAndDirectories))
-        names.add(entry.getFile().getFileName());
-    names.sort(false);
-    return names;
-}
-
 /** A folder shared by a team: group-writable, new entries taking its group. */
 juce::File makeSharedFolder(const juce::File& folder)
 {
@@ -71,8 +61,8 @@ TEST(LinkFollowingRule, ALinkAnotherUserMadeInASharedFolderIsNotFollowed)
     EXPECT_TRUE(result.getErrorMessage().contains(planted.getFullPathName())) << result.getErrorMessage();
     EXPECT_EQ(keys.loadFileAsString(), "ssh-ed25519 AAAA member-b");
     EXPECT_TRUE(isLinkItself(planted));
-    EXPECT_EQ(entriesOf(team).joinIntoString(","), "Lead.bvpreset") << "no temporary file left";
-    EXPECT_EQ(entriesOf(keys.getParentDirectory()).joinIntoString(","), "authorized_keys");
+    EXPECT_EQ(namesInFolder(team).joinIntoString(","), "Lead.bvpreset") << "no temporary file left";
+    EXPECT_EQ(namesInFolder(keys.getParentDirectory()).joinIntoString(","), "authorized_keys");
 
     // The user's own link beside it (a preset kept in the user's folder) is written through.
     const auto mine = folder.getChildFile("home/presets/Pad.bvpreset");
@@ -162,7 +152,7 @@ TEST(LinkFollowingRule, TheUsersOwnLinkIsFollowedToAFileOrToANewOneInsideItsFold
             EXPECT_FALSE(c.written.exists());
         }
     }
-    EXPECT_EQ(entriesOf(outside).joinIntoString(","), "Kept.bvpreset,fifo");
+    EXPECT_EQ(namesInFolder(outside).joinIntoString(","), "Kept.bvpreset,fifo");
     EXPECT_EQ(file.loadFileAsString(), "new");
 
     // Without folders for new files, a link to a file not made yet is not followed at all.
