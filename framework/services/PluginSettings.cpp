@@ -1,4 +1,5 @@
 #include "framework/services/PluginSettings.h"
+#include "framework/core/SafeXml.h"
 #include "framework/services/AtomicFileWriter.h"
 #include "framework/services/LinkFollowingRule.h"
 #include "framework/services/PlatformFolders.h"
@@ -94,38 +95,58 @@ private:
     int fd = -1;
 };
 
-/** JUCE's own lock between processes is one file in /var/tmp for every user, and its own save
-    writes in place of the file; saving goes through our writer, lock and timer, so JUCE neither
-    locks nor saves. */
-juce::PropertiesFile::Options withOwnSaving(juce::PropertiesFile::Options options)
-{
-    options.processLock = nullptr;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.millisecondsBeforeSaving = -1;
-    return options;
-}
-
 struct SaveTimer final : juce::Timer
 {
     std::function<void()> callback;
     void timerCallback() override { callback(); }
 };
 
+constexpr const char* fileTag = "PROPERTIES";
+constexpr const char* valueTag = "VALUE";
+constexpr const char* nameAttribute = "name";
+constexpr const char* valueAttribute = "val";
+
 /** The document JUCE writes for an XML properties file: a value that parses as XML is stored as a
     child element. */
 std::unique_ptr<juce::XmlElement> createPropertiesDocument(const juce::StringPairArray& values)
 {
-    auto document = std::make_unique<juce::XmlElement>("PROPERTIES");
+    auto document = std::make_unique<juce::XmlElement>(fileTag);
     for (int i = 0; i < values.size(); ++i)
     {
-        auto* element = document->createNewChildElement("VALUE");
-        element->setAttribute("name", values.getAllKeys()[i]);
-        if (auto child = juce::parseXML(values.getAllValues()[i]))
+        auto* element = document->createNewChildElement(valueTag);
+        element->setAttribute(nameAttribute, values.getAllKeys()[i]);
+        if (auto child = SafeXml::parse(values.getAllValues()[i]))
             element->addChildElement(child.release());
         else
-            element->setAttribute("val", values.getAllValues()[i]);
+            element->setAttribute(valueAttribute, values.getAllValues()[i]);
     }
     return document;
+}
+
+/** The values of the file as JUCE's properties file reads them, read by our bounded reader: the file
+    may be shared or linked, and JUCE's parser must never see text from outside. No file is an
+    empty set; a file that is not a properties document (or that the reader refuses) is none. */
+std::optional<juce::StringPairArray> readPropertiesDocument(const juce::File& file, bool ignoreCaseOfKeys)
+{
+    juce::StringPairArray values(ignoreCaseOfKeys);
+    if (!file.exists())
+        return values;
+    const auto document = SafeXml::parse(file);
+    if (document == nullptr || !document->getTagName().equalsIgnoreCase(fileTag))
+        return std::nullopt;
+    for (const auto* element : document->getChildIterator())
+    {
+        if (!element->getTagName().equalsIgnoreCase(valueTag))
+            continue;
+        const auto name = element->getStringAttribute(nameAttribute);
+        if (name.isEmpty())
+            continue;
+        const auto* child = element->getFirstChildElement();
+        values.set(name, child != nullptr
+                             ? child->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                             : element->getStringAttribute(valueAttribute));
+    }
+    return values;
 }
 
 juce::XmlElement* findChildIgnoringCase(const juce::XmlElement& parent, const juce::String& tag)
@@ -143,29 +164,34 @@ void removeChildrenIgnoringCase(juce::XmlElement& parent, const juce::String& ta
 }
 } // namespace
 
-/** A properties file whose saves merge: the file is read again and only the keys changed here since
-    the last load or save are written over it, under the process and inter-process locks. The file
-    is replaced whole or not at all; a save that fails keeps the old file and the pending changes,
-    which go out with the next change (or when the holder closes). */
-class PluginSettings::MergingPropertiesFile final : private SettingsFileMutexHolder,
-                                                    public juce::PropertiesFile
+/** The settings file's values, whose saves merge: the file is read again and only the keys changed
+    here since the last load or save are written over it, under the process and inter-process locks.
+    The file is replaced whole or not at all; a save that fails keeps the old file and the pending
+    changes, which go out with the next change (or when the holder closes). Reading, saving and
+    locking are our own, so this is a juce::PropertySet rather than a juce::PropertiesFile, which
+    would read the file with JUCE's parser and lock one file in /var/tmp shared by every user. */
+class PluginSettings::MergingPropertiesFile final : private SettingsFileMutexHolder, public juce::PropertySet
 {
 public:
-    MergingPropertiesFile(const juce::File& file, const Options& givenOptions)
-        : PropertiesFile(file, withOwnSaving(givenOptions)), options(withOwnSaving(givenOptions)),
-          saveDelayMilliseconds(givenOptions.millisecondsBeforeSaving), savedValues(getAllProperties())
+    MergingPropertiesFile(const juce::File& fileToUse, const juce::PropertiesFile::Options& options)
+        : PropertySet(options.ignoreCaseOfKeyNames), file(fileToUse),
+          ignoreCaseOfKeys(options.ignoreCaseOfKeyNames), doNotSave(options.doNotSave),
+          saveDelayMilliseconds(options.millisecondsBeforeSaving)
     {
+        if (auto values = readFile())
+            getAllProperties() = *values;
+        savedValues = getAllProperties();
         saveTimer.callback = [this] { saveMerged(); };
     }
 
     ~MergingPropertiesFile() override
     {
         saveTimer.stopTimer();
-        if (needsToBeSaved())
+        if (needsSaving)
             saveMerged();
-        // The base class would otherwise write its whole copy over the file.
-        setNeedsToBeSaved(false);
     }
+
+    const juce::File& getFile() const noexcept { return file; }
 
     bool saveMerged()
     {
@@ -174,8 +200,7 @@ public:
         // Whatever the outcome: a failed save is tried again at the next change, not in a loop.
         saveTimer.stopTimer();
 
-        const auto file = getFile();
-        if (options.doNotSave || file == juce::File() || file.isDirectory() ||
+        if (doNotSave || file == juce::File() || file.isDirectory() ||
             !file.getParentDirectory().createDirectory())
             return false;
         // Links are followed only where the user made them, to a file or to a new one in this folder.
@@ -198,7 +223,7 @@ public:
         if (saved)
         {
             savedValues = merged;
-            setNeedsToBeSaved(false);
+            needsSaving = false;
         }
         else if (onDisk.has_value())
         {
@@ -210,24 +235,21 @@ public:
 private:
     static constexpr int lockTimeoutMilliseconds = 2000;
 
-    // A change (the pending flag is JUCE's) starts the save timer; no delay saves soon all the same,
-    // on the message thread rather than on the thread that changed the value.
+    // A change starts the save timer; no delay saves soon all the same, on the message thread rather
+    // than on the thread that changed the value. A negative delay leaves saving to save().
     void propertyChanged() override
     {
-        PropertiesFile::propertyChanged();
+        {
+            const juce::ScopedLock values(getLock());
+            needsSaving = true;
+        }
         if (saveDelayMilliseconds >= 0)
             saveTimer.startTimer(juce::jmax(1, saveDelayMilliseconds));
     }
 
     std::optional<juce::StringPairArray> readFile() const
     {
-        auto readOptions = options;
-        readOptions.doNotSave = true;
-        readOptions.millisecondsBeforeSaving = -1;
-        juce::PropertiesFile disk(getFile(), readOptions);
-        if (!disk.isValidFile())
-            return std::nullopt;
-        return disk.getAllProperties();
+        return readPropertiesDocument(file, ignoreCaseOfKeys);
     }
 
     // Writes into target every key whose value here differs from the last load or save.
@@ -244,9 +266,12 @@ private:
                 target.remove(juce::StringRef(key));
     }
 
-    const Options options;
+    const juce::File file;
+    const bool ignoreCaseOfKeys;
+    const bool doNotSave;
     const int saveDelayMilliseconds;
     juce::StringPairArray savedValues;
+    bool needsSaving = false;
     SaveTimer saveTimer;
 };
 
@@ -294,7 +319,7 @@ juce::String PluginSettings::getDefaultValue(const juce::String& key)
     return {};
 }
 
-juce::PropertiesFile& PluginSettings::getPropertiesFile() noexcept
+juce::PropertySet& PluginSettings::getProperties() noexcept
 {
     return *propertiesFile;
 }
@@ -321,7 +346,7 @@ void PluginSettings::setValue(const juce::String& key, const juce::String& value
 
 std::unique_ptr<juce::XmlElement> PluginSettings::getXmlValue(const juce::String& key) const
 {
-    return propertiesFile->getXmlValue(key);
+    return SafeXml::parse(getValue(key, {}));
 }
 
 void PluginSettings::setXmlValue(const juce::String& key, const juce::XmlElement& xml)

@@ -10,12 +10,12 @@ namespace quorin
 /** The settings file shared by every instance of the plug-in on the machine.
 
     Each processor holds one. Values are strings; XML values are stored as child elements of the
-    file and read back as single-line XML text. A save re-reads the file under a lock shared by the
-    user's processes (a lock file beside the file a save replaces, where the settings file's links
-    lead) and writes back only the keys this
-    holder changed, so instances never undo each other's changes. The file is replaced whole or not
-    at all: after a failed save the old file stays and the changes are written at the next change
-    or when the holder closes. */
+    file and read back as single-line XML text. The file may be shared or linked, so it is read by
+    SafeXml, like everything else that comes from outside. A save re-reads the file under a lock
+    shared by the user's processes (a lock file beside the file a save replaces, where the settings
+    file's links lead) and writes back only the keys this holder changed, so instances never undo
+    each other's changes. The file is replaced whole or not at all: after a failed save the old
+    file stays and the changes are written at the next change or when the holder closes. */
 class PluginSettings
 {
 public:
@@ -45,7 +45,9 @@ public:
         virtual bool isFrozen(const juce::String& parameterId) const = 0;
     };
 
-    /** Opens the file the options name (see getSettingsFile); JUCE reads it at once. frozenFlags
+    /** Opens the file the options name (see getSettingsFile) and reads it at once; a file that does
+        not read gives no values and is replaced by the first save. Keys ignore case as the options
+        say; the file is always XML, saved by this class as described above. frozenFlags
         gives the owner's current flags for the forms without arguments, or null while it has none
         (as does an empty function). */
     explicit PluginSettings(const juce::PropertiesFile::Options& options,
@@ -67,7 +69,8 @@ public:
     /** The value used when a key of the file is absent; empty for keys without one. */
     static juce::String getDefaultValue(const juce::String& key);
 
-    juce::PropertiesFile& getPropertiesFile() noexcept;
+    /** The file's values as this holder has them. */
+    juce::PropertySet& getProperties() noexcept;
     const juce::File& getFile() const noexcept;
 
     juce::String getValue(const juce::String& key, const juce::String& defaultValue) const;
@@ -75,7 +78,7 @@ public:
     juce::String getValue(const juce::String& key) const;
     void setValue(const juce::String& key, const juce::String& value);
 
-    /** The parsed value, or null when it is absent or is not XML. */
+    /** The parsed value, or null when it is absent or does not read (SafeXml). */
     std::unique_ptr<juce::XmlElement> getXmlValue(const juce::String& key) const;
     void setXmlValue(const juce::String& key, const juce::XmlElement& xml);
 

@@ -140,7 +140,7 @@ TEST_F(FreezerTest, SaveAsDefaultWritesEveryFlagAndANewInstanceReadsThemBack)
 
 TEST_F(FreezerTest, RecallWithoutADefaultUnfreezesEverything)
 {
-    processor->getSettings()->getPropertiesFile().removeValue("frozen");
+    processor->getSettings()->getProperties().removeValue("frozen");
     PresetsFreezerComponent freezer(*processor);
     freezer.getParametersList().selectRow(3);
     freezer.getRecallDefaultButton().triggerClick();

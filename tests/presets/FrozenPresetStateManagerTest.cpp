@@ -126,7 +126,7 @@ TEST_F(FrozenParameters, DefaultFlagsAreStoredInTheSettingsAndRestored)
     EXPECT_FALSE(next.isFrozen("mix"));
 
     // Without stored defaults everything is unfrozen.
-    settings->getPropertiesFile().removeValue("frozen");
+    settings->getProperties().removeValue("frozen");
     next.restoreDefaultFrozenStates(*settings);
     EXPECT_FALSE(next.isFrozen("gain"));
 }
@@ -137,9 +137,9 @@ TEST(FrozenDefaultsOfTheProcessor, SettingsFormsWithoutArgumentsCoverItsParamete
     PresetTestProcessor processor;
     auto& settings = *processor.getSettings();
     const juce::ScopeGuard forgetDefaults{[&settings] { forgetDefaultFrozenFlags(settings); }};
-    settings.getPropertiesFile().removeValue("frozen");
+    settings.getProperties().removeValue("frozen");
     settings.storeFrozenStates();
-    EXPECT_FALSE(settings.getPropertiesFile().containsKey("frozen")) << "no flags before the set-up";
+    EXPECT_FALSE(settings.getProperties().containsKey("frozen")) << "no flags before the set-up";
     EXPECT_EQ(settings.getFrozenStates().size(), 0);
 
     processor.setUpPresetManagers();

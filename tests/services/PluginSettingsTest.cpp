@@ -74,7 +74,7 @@ TEST_F(PluginSettingsTest, everyKeyHasItsDefaultWithoutAFile)
     {
         SCOPED_TRACE(entry.key);
         EXPECT_EQ(settings->getValue(entry.key), entry.value);
-        EXPECT_FALSE(settings->getPropertiesFile().containsKey(entry.key));
+        EXPECT_FALSE(settings->getProperties().containsKey(entry.key));
     }
     EXPECT_EQ(settings->getLanguage(), "");
     EXPECT_EQ(settings->getRecentFiles("PARAMS"), "");
@@ -190,7 +190,7 @@ TEST_F(PluginSettingsTest, instancesKeepEachOthersChanges)
     second.reset(); // saved when deleted
 
     first->setLanguage("es");
-    first->getPropertiesFile().removeValue("removed");
+    first->getProperties().removeValue("removed");
     ASSERT_TRUE(
         quorin::test::pumpUntil([this] { return fileXml()->getChildByAttribute("name", "language"); }));
     EXPECT_EQ(first->getValue("shared"), "new") << "a save also brings in the others' changes";
@@ -200,7 +200,7 @@ TEST_F(PluginSettingsTest, instancesKeepEachOthersChanges)
     EXPECT_EQ(reopened->getValue("shared"), "new");
     EXPECT_EQ(reopened->getValue(Keys::hideTapTempo), "1");
     EXPECT_EQ(reopened->getLanguage(), "es");
-    EXPECT_FALSE(reopened->getPropertiesFile().containsKey("removed"));
+    EXPECT_FALSE(reopened->getProperties().containsKey("removed"));
 }
 
 TEST_F(PluginSettingsTest, anUnreadableFileGivesDefaultsAndIsReplacedByTheChanges)

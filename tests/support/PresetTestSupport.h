@@ -160,7 +160,7 @@ inline juce::String deeplyNested(const juce::String& head)
     product in the process would start with. */
 inline void forgetDefaultFrozenFlags(PluginSettings& settings)
 {
-    settings.getPropertiesFile().removeValue("frozen");
+    settings.getProperties().removeValue("frozen");
     settings.save();
 }
 

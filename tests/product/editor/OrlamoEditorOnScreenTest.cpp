@@ -495,9 +495,8 @@ TEST_P(OrlamoEditorOnScreen, TheBrowserStaysAfterItsRowMenuAndDeleteAsksFirst)
     };
 
     chooseForRow(kept, TRANS("Set as default Preset"));
-    EXPECT_TRUE(
-        settings().getPropertiesFile().getAllProperties().getAllValues().joinIntoString("\n").contains(
-            kept.getFullPathName()));
+    EXPECT_TRUE(settings().getProperties().getAllProperties().getAllValues().joinIntoString("\n").contains(
+        kept.getFullPathName()));
     chooseForRow(kept, TRANS("Reveal in the explorer"));
     EXPECT_EQ(launched, juce::StringArray(bank.getFullPathName()));
 

@@ -102,7 +102,7 @@ TEST_F(OrlamoEditorTest, withoutSettingsOpensLightAtTheDefaultSizeWithRatiosAndT
     EXPECT_FALSE(e.getControls()->getNoteList(0).isVisible());
     EXPECT_EQ(processor->getPreferences()->getValue("theme"), "1");
     for (const char* key : {Keys::defaultTheme, Keys::hideTapTempo, Keys::syncTimesStyle, Keys::defaultWidth})
-        EXPECT_FALSE(settings().getPropertiesFile().containsKey(key)) << key;
+        EXPECT_FALSE(settings().getProperties().containsKey(key)) << key;
 }
 
 TEST_F(OrlamoEditorTest, sizeComesFromTheSavedStateThenTheSettingsThenTheDefault)
@@ -133,8 +133,8 @@ TEST_F(OrlamoEditorTest, sizeComesFromTheSavedStateThenTheSettingsThenTheDefault
         EXPECT_EQ(e.getWidth(), c.width);
         EXPECT_EQ(e.getHeight(), c.height);
         editor.reset();
-        settings().getPropertiesFile().removeValue(Keys::defaultWidth);
-        settings().getPropertiesFile().removeValue(Keys::defaultHeight);
+        settings().getProperties().removeValue(Keys::defaultWidth);
+        settings().getProperties().removeValue(Keys::defaultHeight);
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(OrlamoEditorTest, themeComesFromTheInstancePreferenceElseTheDefaultTheme)
         if (c.defaultTheme != nullptr)
             settings().setValue(Keys::defaultTheme, c.defaultTheme);
         else
-            settings().getPropertiesFile().removeValue(Keys::defaultTheme);
+            settings().getProperties().removeValue(Keys::defaultTheme);
         if (c.storedKey != nullptr)
         {
             // As a saved project restores it.

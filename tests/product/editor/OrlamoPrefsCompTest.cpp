@@ -38,7 +38,7 @@ std::vector<int> prefsTextLines(const juce::Image& image, Rect area, juce::Colou
 class OrlamoPrefsCompTest : public OrlamoEditorFixture
 {
 protected:
-    juce::StringPairArray allSettings() { return settings().getPropertiesFile().getAllProperties(); }
+    juce::StringPairArray allSettings() { return settings().getProperties().getAllProperties(); }
 };
 
 TEST_F(OrlamoPrefsCompTest, rowsAndTogglesAtFiveHundredByThreeHundred)
@@ -78,7 +78,7 @@ TEST_F(OrlamoPrefsCompTest, showsTheEditorsChoicesWritesNothingWhileBuiltAndTheS
     e.setCurrentTheme(false);
     pumpMessages(30); // the editor's own page stores the style
 
-    settings().getPropertiesFile().removeValue(Keys::syncTimesStyle);
+    settings().getProperties().removeValue(Keys::syncTimesStyle);
     const auto before = allSettings();
     OrlamoPrefsComp page(e);
     EXPECT_EQ(page.getDefaultThemeBox().getSelectedId(), 1);
