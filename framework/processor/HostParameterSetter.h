@@ -86,9 +86,8 @@ public:
         {
             controller.noteHostProgramChoice(value);
             // The message thread runs the load at once; there it could not wait for itself.
-            controller.loadHostProgramChoice(id, value,
-                                             controller.mayCallHost()
-                                                 && !juce::MessageManager::existsAndIsCurrentThread());
+            controller.loadHostProgramChoice(
+                id, value, controller.mayCallHost() && !juce::MessageManager::existsAndIsCurrentThread());
             controller.endHostProgramChoice();
         }
 
