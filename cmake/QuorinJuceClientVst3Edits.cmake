@@ -153,6 +153,7 @@ function(quorin_juce_client_vst3_program_change_edits)
 #include <juce_audio_processors/format_types/juce_VST3Common.h>
 #include "framework/processor/DeferredRestarter.h"
 #include "framework/processor/HostOutputEchoes.h"
+#include "framework/processor/HostParameterSetter.h"
 #include "framework/processor/HostProgramChoiceLoader.h"
 #include "framework/processor/HostProgramChoices.h"
 #include "framework/processor/HostReportDelivery.h"
@@ -167,16 +168,18 @@ function(quorin_juce_client_vst3_program_change_edits)
     Vst::ParamID getProgramParamID()         const noexcept { return programParamID; }
 
     // Quorin: host program choices and their echoes (quorin::HostProgramChoices).
-    int getProgramForValue (double value) const noexcept
+    int getNumProgramSteps() const noexcept
     {
         auto* parameter = getProgramParameter();
-        return quorin::HostProgramChoices::programForValue (value, parameter != nullptr ? parameter->getNumSteps() : 0);
+        return parameter != nullptr ? parameter->getNumSteps() : 0;
     }
 
     juce::uint32 startProgramBlock() noexcept { return programChoices.startBlock(); }
-    void noteHostProgramChoice (double value) noexcept { programChoices.choose (getProgramForValue (value)); }
+    void noteHostProgramChoice (double value) noexcept
+    {
+        programChoices.choose (quorin::HostProgramChoices::programForValue (value, getNumProgramSteps()));
+    }
     void endHostProgramChoice() noexcept { programChoices.choiceReturned(); }
-    bool takeHostProgramEcho (int program, juce::uint32 block) noexcept { return programChoices.takeEcho (program, block); }
     quorin::HostProgramChoices programChoices;
 
     // Quorin: a value the host set itself: a value of the parameter still waiting in the cache goes
@@ -224,29 +227,22 @@ function(quorin_juce_client_vst3_program_change_edits)
         cachedParamValues.ifSet ([] (Steinberg::int32, float) {});
     }
 
-    // Quorin: values handed back by the host (quorin::HostOutputEchoes).
-    bool isOutputEcho (Vst::ParamID paramID, double value) const
-    {
-        return outputEchoes != nullptr && outputEchoes->isEcho (vstParamIDs.indexOf (paramID), value);
-    }
-
-    // Quorin: the value the controller takes from a host; a late echo gives the current value,
-    // which goes out again.
-    double valueFromHost (Vst::ParamID paramID, double value)
+    // Quorin: what a value the host hands the controller is (quorin::HostOutputEchoes); a late
+    // echo's current value goes out again.
+    quorin::HostOutputEchoes::FromHost valueFromHost (Vst::ParamID paramID, double value)
     {
         const auto index = vstParamIDs.indexOf (paramID);
         auto* param = getParamForVSTParamID (paramID);
 
         if (param == nullptr || outputEchoes == nullptr)
-            return value;
+            return {};
 
-        if (const auto current = outputEchoes->valueInsteadOf (index, value, param->getValue()))
-        {
-            setParameterValue (index, *current);
-            return *current;
-        }
+        const auto fromHost = outputEchoes->fromHost (index, value, param->getValue());
 
-        return value;
+        if (fromHost.current)
+            setParameterValue (index, *fromHost.current);
+
+        return fromHost;
     }
 ]=])
 
@@ -375,51 +371,44 @@ function(quorin_juce_client_vst3_program_change_edits)
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramChangeParameter)
     };
 
-    // Quorin: the host's own call. For the program-change parameter it is a host program choice,
-    // on any thread and whether or not the value changes; the processor then expects its echo in
-    // the process data. The controller's own updates call the base class and choose nothing.
+    // Quorin: the host's own call (quorin::HostParameterSetter): the host's own value stands, a
+    // late echo takes the current value, a program-change value is a host program choice. The
+    // controller's own updates call the base class and choose nothing.
     tresult PLUGIN_API setParamNormalized (Vst::ParamID tag, Vst::ParamValue value) override
     {
-        // Quorin: an older value of the processor's own, handed back after the parameter moved
-        // on (a second program change while the host passes on the first one's values), would
-        // set the parameter back: the controller takes the value it holds now.
-        if (audioProcessor != nullptr && tag != audioProcessor->getProgramParamID())
+        return hostSetter.set (tag, value);
+    }
+
+    quorin::HostParameterSetter hostSetter { *this };
+
+    Kind kindOf (juce::uint32 tag) override
+    {
+        if (audioProcessor == nullptr)
+            return Kind::other;
+
+        if (tag != audioProcessor->getProgramParamID())
+            return Kind::processorParameter;
+
+        return dynamic_cast<ProgramChangeParameter*> (getParameterObject (tag)) != nullptr ? Kind::programChoice : Kind::other;
+    }
+
+    quorin::HostOutputEchoes::FromHost takeValueFromHost (juce::uint32 tag, double value) override
+    {
+        return audioProcessor->valueFromHost (tag, value);
+    }
+
+    int32 setControllerValue (juce::uint32 tag, double value) override { return EditController::setParamNormalized (tag, value); }
+    void noteHostProgramChoice (double value) override { audioProcessor->noteHostProgramChoice (value); }
+    void endHostProgramChoice() override { audioProcessor->endHostProgramChoice(); }
+    void flushReports() override { hostReports.flush(); }
+
+    void loadHostProgramChoice (juce::uint32 tag, double value, bool onMessageThread) override
+    {
+        programChoiceLoader.load (*this, onMessageThread, [tag, value] (JuceVST3EditController& controller)
         {
-            // Quorin: a value other than the one the processor sent out last is the host's own,
-            // which stands; the one sent out is handed back (an echo) and the report of it still
-            // goes to the handler, the host's only news of it in some hosts.
-            const auto hostsOwn = ! audioProcessor->isOutputEcho (tag, value);
-            value = audioProcessor->valueFromHost (tag, value);
-
-            if (hostsOwn)
-                hostValueStands (tag, value);
-        }
-
-        const auto result = EditController::setParamNormalized (tag, value);
-
-        if (result == kResultTrue && audioProcessor != nullptr && tag == audioProcessor->getProgramParamID())
-        {
-            if (auto* programParameter = dynamic_cast<ProgramChangeParameter*> (getParameterObject (tag)))
-            {
-                audioProcessor->noteHostProgramChoice (value);
-
-                // Quorin: on the host's UI thread the message thread loads it while the call waits
-                // (quorin::HostProgramChoiceLoader); its values reach the host before the call
-                // returns (hostReports.flush() below).
-                programChoiceLoader.load (*this, mayCallHost() && ! MessageManager::existsAndIsCurrentThread(),
-                                          [tag, value] (JuceVST3EditController& controller)
-                {
-                    if (auto* parameter = dynamic_cast<ProgramChangeParameter*> (controller.getParameterObject (tag)))
-                        parameter->chooseProgram (value);
-                });
-
-                audioProcessor->endHostProgramChoice();
-            }
-        }
-
-        // Quorin: on the host's UI thread, the plug-in's own changes that wait for it go out.
-        hostReports.flush();
-        return result;
+            if (auto* parameter = dynamic_cast<ProgramChangeParameter*> (controller.getParameterObject (tag)))
+                parameter->chooseProgram (value);
+        });
     }
 ]=])
 
@@ -482,25 +471,15 @@ function(quorin_juce_client_vst3_program_change_edits)
 ]=]
 [=[
     // Quorin: each point of the program-change parameter is a program change on channel 1, except
-    // the echo of a host program choice.
+    // the echo of a host program choice (quorin::HostProgramChoices).
     void addProgramChangesToMidiBuffer (Vst::IParamValueQueue& queue)
     {
        #if JucePlugin_WantsMidiInput
-        for (Steinberg::int32 point = 0; point < queue.getPointCount(); ++point)
+        comPluginInstance->programChoices.takeProgramChanges (queue, comPluginInstance->getNumProgramSteps(), currentProgramBlock,
+                                                              [this] (int offsetSamples, int program)
         {
-            Steinberg::int32 offsetSamples = 0;
-            double value = 0.0;
-
-            if (queue.getPoint (point, offsetSamples, value) != kResultTrue)
-                continue;
-
-            const auto program = comPluginInstance->getProgramForValue (value);
-
-            if (comPluginInstance->takeHostProgramEcho (program, currentProgramBlock))
-                continue;
-
-            midiBuffer.addEvent (MidiMessage::programChange (1, program), jmax (0, (int) offsetSamples));
-        }
+            midiBuffer.addEvent (MidiMessage::programChange (1, program), offsetSamples);
+        });
        #else
         ignoreUnused (queue);
        #endif
@@ -598,7 +577,8 @@ public:
 [=[
                                public AudioProcessorListener,
                                private ComponentRestarter::Listener,
-                               private quorin::HostReportDelivery::Controller // Quorin
+                               private quorin::HostReportDelivery::Controller, // Quorin
+                               private quorin::HostParameterSetter::Controller // Quorin
 {
 public:
     explicit JuceVST3EditController (Vst::IHostApplication* host)
@@ -745,9 +725,9 @@ public:
 
     // Quorin: when the handler is called (quorin::HostReportDelivery), and the controller's side.
     quorin::HostReportDelivery hostReports { *this };
-    bool mayCallHost() const { return hostReports.mayCallHost(); }
+    bool mayCallHost() const override { return hostReports.mayCallHost(); }
 
-    void hostValueStands (Vst::ParamID tag, double value)
+    void hostValueStands (Vst::ParamID tag, double value) override
     {
         const auto index = audioProcessor->getParamIDs().indexOf (tag);
 
@@ -761,6 +741,8 @@ public:
     void beginHostEdit (juce::uint32 id) override { beginEdit (id); }
     void endHostEdit (juce::uint32 id) override { endEdit (id); }
     void restartHostNow (int32 flags) override { restartComponentNow (flags); }
+    void reportedToHost (int index, double value) override { audioProcessor->noteReportedToHost (index, (float) value); }
+    void sendWithNextBlock (int index, double value) override { audioProcessor->setParameterValue (index, (float) value); }
 
     // NB: Cubase has problems if performEdit is called without setParamNormalized
     void performHostEdit (juce::uint32 id, double value) override
@@ -841,24 +823,8 @@ public:
 ]=]
 [=[
         // Quorin: on the host's UI thread at once; elsewhere in the next block's output parameter
-        // changes, and to the handler from the host's UI thread later.
-        if (mayCallHost())
-        {
-            hostReports.flush();
-
-            // NB: Cubase has problems if performEdit is called without setParamNormalized
-            EditController::setParamNormalized (vstParamId, newValue);
-            performEdit (vstParamId, newValue);
-
-            // Quorin: a value of this parameter still waiting to go out with the next block (a
-            // change made off this thread) goes out as it is now, not as it was.
-            audioProcessor->noteReportedToHost (parameterIndex, (float) newValue);
-        }
-        else
-        {
-            audioProcessor->setParameterValue (parameterIndex, (float) newValue);
-            hostReports.queue (parameterIndex);
-        }
+        // changes, and to the handler from the host's UI thread later (quorin::HostReportDelivery).
+        hostReports.processorChanged (parameterIndex, vstParamId, newValue);
 ]=])
 
     quorin_juce_client_edit(${wrapper}

@@ -27,11 +27,20 @@ public:
     /** Whether this is the value of the parameter sent out last. */
     bool isEcho(int index, double value) const noexcept;
 
-    /** A value a host hands the controller. An echo of a value sent out that the parameter has
-        changed from since (current) gives the current value, which the controller then takes and
-        sends out again; otherwise nothing, and a value of the host's own makes the one sent out
-        no echo any more. */
-    std::optional<float> valueInsteadOf(int index, double hostValue, float current) noexcept;
+    /** What a value a host hands the controller is, decided once. */
+    struct FromHost
+    {
+        /** Not the value sent out last: the host's own, which stands over anything the plug-in
+            still has to report of the parameter. */
+        bool hostsOwn = true;
+        /** An echo of a value the parameter has changed from since: its current value, which the
+            controller takes instead and sends out again (a late echo must not set it back). */
+        std::optional<float> current;
+    };
+
+    /** The value of the parameter at this index a host hands the controller, while the parameter
+        holds current. A value of the host's own makes the one sent out no echo any more. */
+    FromHost fromHost(int index, double hostValue, float current) noexcept;
 
 private:
     static constexpr float none = std::numeric_limits<float>::quiet_NaN();
@@ -66,18 +75,16 @@ inline bool HostOutputEchoes::isEcho(int index, double value) const noexcept
     return index >= 0 && index < numParameters && lastSent[(size_t)index].load() == (float)value;
 }
 
-inline std::optional<float> HostOutputEchoes::valueInsteadOf(int index, double hostValue,
+inline HostOutputEchoes::FromHost HostOutputEchoes::fromHost(int index, double hostValue,
                                                              float current) noexcept
 {
-    if (index < 0 || index >= numParameters)
-        return std::nullopt;
     if (!isEcho(index, hostValue))
     {
         forget(index);
-        return std::nullopt;
+        return {};
     }
     if (current == (float)hostValue)
-        return std::nullopt;
-    return current;
+        return {false, std::nullopt};
+    return {false, current};
 }
 } // namespace quorin

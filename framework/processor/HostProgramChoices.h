@@ -32,6 +32,13 @@ public:
         then consumes. */
     bool takeEcho(int program, std::uint32_t block) noexcept;
 
+    /** The MIDI program changes among the points of the program-change parameter in the block of
+        this number, from a queue like VST3's IParamValueQueue (getPointCount, and getPoint (i,
+        offset, value) answering 0 for a point it gave): add (offset, program) for each, at its
+        sample (at least 0), except the echo of the last choice. */
+    template <typename Queue, typename Add>
+    void takeProgramChanges(Queue& queue, int numPrograms, std::uint32_t block, Add&& add);
+
 private:
     static constexpr std::uint32_t inProgress = 0xffffffff;
 
@@ -74,5 +81,22 @@ inline bool HostProgramChoices::takeEcho(int program, std::uint32_t block) noexc
     const auto startedAfterChoice = (std::int32_t)(block - blocksBefore) >= 1;
     const auto notLaterThanNext = end == inProgress || (std::int32_t)(block - end) <= 1;
     return startedAfterChoice && notLaterThanNext && choice.compare_exchange_strong(current, 0);
+}
+
+template <typename Queue, typename Add>
+void HostProgramChoices::takeProgramChanges(Queue& queue, int numPrograms, std::uint32_t block, Add&& add)
+{
+    constexpr auto pointGiven = 0; // VST3's kResultTrue
+    for (decltype(queue.getPointCount()) point = 0; point < queue.getPointCount(); ++point)
+    {
+        std::int32_t offset = 0;
+        double value = 0.0;
+        if (queue.getPoint(point, offset, value) != pointGiven)
+            continue;
+
+        const auto program = programForValue(value, numPrograms);
+        if (!takeEcho(program, block))
+            add(std::max<std::int32_t>(0, offset), program);
+    }
 }
 } // namespace quorin

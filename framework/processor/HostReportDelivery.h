@@ -41,6 +41,11 @@ public:
         virtual void endHostEdit(std::uint32_t id) = 0;
         /** Asks the handler to restart now. */
         virtual void restartHostNow(std::int32_t flags) = 0;
+        /** The host heard this value at once: a value of the parameter at this index still waiting
+            to go out with the next block goes out as it is now, not as it was. */
+        virtual void reportedToHost(int index, double value) = 0;
+        /** Puts this value of the parameter at this index among the next block's output changes. */
+        virtual void sendWithNextBlock(int index, double value) = 0;
     };
 
     explicit HostReportDelivery(Controller& controllerToUse) : controller(controllerToUse) {}
@@ -67,6 +72,22 @@ public:
         const auto wasInStateCall = inControllerStateCall.exchange(true);
         const juce::ScopeGuard restore{[this, wasInStateCall] { inControllerStateCall = wasInStateCall; }};
         return fn();
+    }
+
+    /** A change of the processor's own: where the host may be called, told to the handler at once
+        (after the reports that wait); elsewhere it goes out with the next block's output changes
+        and waits to reach the handler from the host's UI thread. */
+    void processorChanged(int index, std::uint32_t id, double value)
+    {
+        if (!mayCallHost())
+        {
+            controller.sendWithNextBlock(index, value);
+            queue(index);
+            return;
+        }
+        flush();
+        controller.performHostEdit(id, value);
+        controller.reportedToHost(index, value);
     }
 
     /** A change of the parameter at this index made where the host may not be called. */

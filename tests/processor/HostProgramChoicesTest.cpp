@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 using namespace quorin;
 
@@ -75,5 +78,55 @@ TEST(HostProgramChoices, theChoicesEchoIsTakenOnceInTheBlocksThatMayCarryIt)
     const auto running = choices.startBlock();
     choices.choose(1);
     EXPECT_FALSE(choices.takeEcho(1, running));
+}
+
+// A program-change parameter's points in a block, as a host's parameter queue hands them.
+struct FakeQueue
+{
+    struct Point
+    {
+        std::int32_t offset;
+        double value;
+        bool given = true;
+    };
+
+    int getPointCount() const { return (int)points.size(); }
+    int getPoint(int index, std::int32_t& offset, double& value) const
+    {
+        const auto& point = points[(size_t)index];
+        if (!point.given)
+            return 1; // kResultFalse
+        offset = point.offset;
+        value = point.value;
+        return 0;
+    }
+
+    std::vector<Point> points;
+};
+
+// Each point of the block is a MIDI program change at its sample, except the echo of the host's
+// choice, which is left out once; a point the queue does not give is skipped.
+TEST(HostProgramChoices, aBlocksPointsAreProgramChangesExceptTheChoicesEcho)
+{
+    HostProgramChoices choices;
+    choices.startBlock();
+    choices.choose(2);
+    choices.choiceReturned();
+    const auto block = choices.startBlock();
+
+    // Five programs: the value v stands for program round (v * 4).
+    const FakeQueue queue{{{0, 0.25}, {-3, 0.5}, {16, 0.0, false}, {32, 0.5}, {511, 1.0}}};
+    std::vector<std::pair<std::int32_t, int>> changes;
+    choices.takeProgramChanges(
+        queue, 5, block, [&](std::int32_t offset, int program) { changes.emplace_back(offset, program); });
+    EXPECT_EQ(changes, (std::vector<std::pair<std::int32_t, int>>{{0, 1}, {32, 2}, {511, 4}}))
+        << "the first point of program 2 is the echo; a negative offset counts as the block's start";
+
+    // With no choice waiting, the same points are all program changes.
+    changes.clear();
+    choices.takeProgramChanges(queue, 5, choices.startBlock(),
+                               [&](std::int32_t offset, int program)
+                               { changes.emplace_back(offset, program); });
+    EXPECT_EQ(changes, (std::vector<std::pair<std::int32_t, int>>{{0, 1}, {0, 2}, {32, 2}, {511, 4}}));
 }
 } // namespace

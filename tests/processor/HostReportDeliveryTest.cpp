@@ -34,6 +34,15 @@ struct RecordingController : HostReportDelivery::Controller
     }
     void endHostEdit(std::uint32_t id) override { calls.push_back("end " + std::to_string(id)); }
     void restartHostNow(std::int32_t flags) override { calls.push_back("restart " + std::to_string(flags)); }
+    void reportedToHost(int index, double value) override
+    {
+        calls.push_back("reported " + std::to_string(index) + " " + juce::String(value, 2).toStdString());
+    }
+    void sendWithNextBlock(int index, double value) override
+    {
+        calls.push_back("next block " + std::to_string(index) + " " + juce::String(value, 2).toStdString());
+        values[(size_t)index] = value;
+    }
 
     bool loadingState = false, processor = true;
     std::vector<double> values{0.25, 0.5, 0.75};
@@ -177,4 +186,27 @@ TEST(HostReportDelivery, aQueuedReportGoesOutFromTheMessageLoop)
     EXPECT_TRUE(controller.calls.empty());
     EXPECT_TRUE(test::pumpUntil([&] { return !controller.calls.empty(); }));
     EXPECT_EQ(controller.calls, (Calls{"begin 101", "perform 101 0.50", "end 101"}));
+}
+
+// The processor's own change: on the host's UI thread the handler hears it at once, after what
+// waits, and the value waiting for the next block is brought up to it; from another thread it
+// goes out with the next block and reaches the handler later, with the value the parameter holds.
+TEST(HostReportDelivery, aProcessorChangeReachesTheHandlerAtOnceOrLater)
+{
+    RecordingController controller;
+    HostReportDelivery delivery(controller);
+    delivery.setNumParameters(3);
+    runOnAnotherThread([&] { delivery.processorChanged(2, 102, 0.2); });
+    EXPECT_EQ(controller.calls, (Calls{"next block 2 0.20"}));
+
+    controller.calls.clear();
+    controller.openGestures.insert(100);
+    delivery.processorChanged(0, 100, 0.4);
+    EXPECT_EQ(controller.calls,
+              (Calls{"begin 102", "perform 102 0.20", "end 102", "perform 100 0.40", "reported 0 0.40"}));
+
+    controller.calls.clear();
+    controller.loadingState = true;
+    delivery.processorChanged(1, 101, 0.6);
+    EXPECT_EQ(controller.calls, (Calls{"next block 1 0.60"})) << "nothing from inside a state load";
 }
