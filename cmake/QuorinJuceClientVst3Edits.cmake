@@ -157,6 +157,7 @@ function(quorin_juce_client_vst3_program_change_edits)
 #include "framework/processor/HostProgramChoiceLoader.h"
 #include "framework/processor/HostProgramChoices.h"
 #include "framework/processor/HostReportDelivery.h"
+#include "framework/processor/HostStateStream.h"
 #include "framework/processor/ProcessorListenerRelay.h"
 ]=])
 
@@ -922,9 +923,6 @@ function(quorin_juce_client_vst3_state_size_edits)
         FUnknownPtr<ISizeableStream> s (state);
 ]=]
 [=[
-    // Quorin: no processor of ours reads a state longer than this.
-    static constexpr Steinberg::int64 largestStateBytes = 8 * 1024 * 1024;
-
     // Quorin: set when the state being loaded was refused for its length.
     bool stateRefusedForLength = false;
 
@@ -951,42 +949,16 @@ function(quorin_juce_client_vst3_state_size_edits)
             block.setSize (static_cast<size_t> (len));
 ]=]
 [=[
-            // Quorin: each piece after the last, until the stream ends (past the size told, which
-            // can be short) or one byte past the largest state.
-            MemoryBlock block (static_cast<size_t> (jmin (size, largestStateBytes + 1)));
-            Steinberg::int64 len = 0;
+            // Quorin: until the stream ends, within the bound (quorin::HostStateStream).
+            MemoryBlock block;
+            const auto outcome = quorin::HostStateStream::readUntilEnd (block, size,
+                [state] (void* data, Steinberg::int32 wanted, Steinberg::int32& bytesRead)
+                { return state->read (data, wanted, &bytesRead) == kResultOk; });
 
-            for (;;)
-            {
-                if (len == (Steinberg::int64) block.getSize())
-                {
-                    if (len > largestStateBytes)
-                        break;
+            stateRefusedForLength = outcome == quorin::HostStateStream::Outcome::tooLong;
 
-                    block.setSize (static_cast<size_t> (jmin (len * 2, largestStateBytes + 1)));
-                }
-
-                const auto wanted = (Steinberg::int32) ((Steinberg::int64) block.getSize() - len);
-                Steinberg::int32 bytesRead = 0;
-
-                if (state->read (addBytesToPointer (block.getData(), len), wanted, &bytesRead) != kResultOk
-                     || bytesRead <= 0 || bytesRead > wanted)
-                    break;
-
-                len += bytesRead;
-            }
-
-            if (len == 0)
+            if (outcome != quorin::HostStateStream::Outcome::read)
                 return false;
-
-            // Quorin: refused beyond the bound, unread past it.
-            if (len > largestStateBytes)
-            {
-                stateRefusedForLength = true;
-                return false;
-            }
-
-            block.setSize (static_cast<size_t> (len));
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -1004,7 +976,7 @@ function(quorin_juce_client_vst3_state_size_edits)
                 allData.write (buffer, static_cast<size_t> (bytesRead));
 
                 // Quorin: the same bound for a stream that tells no size.
-                if ((Steinberg::int64) allData.getDataSize() > largestStateBytes)
+                if (quorin::HostStateStream::isTooLong ((Steinberg::int64) allData.getDataSize()))
                     return false;
 ]=])
 

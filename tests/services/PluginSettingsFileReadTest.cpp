@@ -44,7 +44,10 @@ protected:
 TEST_F(PluginSettingsFileReadTest, theLargestFileTheProductWritesReadsBackWhole)
 {
     const auto longPath = [](int n)
-    { return "/" + juce::String::repeatedString(juce::String::fromUTF8("\xe3\x81\x82"), 1360) + juce::String(n); };
+    {
+        return "/" + juce::String::repeatedString(juce::String::fromUTF8("\xe3\x81\x82"), 1360) +
+               juce::String(n);
+    };
     juce::StringArray recent;
     for (int i = 0; i < 10; ++i)
         recent.add(longPath(i));
@@ -54,10 +57,10 @@ TEST_F(PluginSettingsFileReadTest, theLargestFileTheProductWritesReadsBackWhole)
 
     {
         const auto settings = open();
-        for (const auto* key : {Keys::language, Keys::checkVersionOnStartup, Keys::allowHiResUI,
-                                Keys::lastVersionCheck, Keys::lastChangeLogTime, Keys::defaultWidth,
-                                Keys::defaultHeight, Keys::defaultTheme, Keys::hideTapTempo,
-                                Keys::syncTimesStyle})
+        for (const auto* key :
+             {Keys::language, Keys::checkVersionOnStartup, Keys::allowHiResUI, Keys::lastVersionCheck,
+              Keys::lastChangeLogTime, Keys::defaultWidth, Keys::defaultHeight, Keys::defaultTheme,
+              Keys::hideTapTempo, Keys::syncTimesStyle})
             settings->setValue(key, juce::String(key) + "\x01 <&> \"'");
         settings->setRecentFiles("PARAMS", recent.joinIntoString("\n"));
         settings->setDefaultPreset("PARAMS", juce::File(longPath(99)));
@@ -110,8 +113,8 @@ TEST_F(PluginSettingsFileReadTest, aFileTheReaderRefusesGivesDefaultsAndIsReplac
         {"entity expansion",
          [&]
          {
-             return "<!DOCTYPE p [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>" + head +
-                    "<VALUE name=\"b\" val=\"&b;&b;&b;&b;&b;&b;&b;&b;&b;\"/>" + tail;
+             return "<!DOCTYPE p [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>" +
+                    head + "<VALUE name=\"b\" val=\"&b;&b;&b;&b;&b;&b;&b;&b;&b;\"/>" + tail;
          }},
         {"hidden names",
          [&]
