@@ -229,6 +229,12 @@ void PluginProcessor::reportPendingHostChanges()
     }
 }
 
+void PluginProcessor::clearPendingHostReports()
+{
+    for (int index = 0; index < numHostReportFlags; ++index)
+        hostReportPending[(size_t)index].store(false);
+}
+
 // Hosts send a reported value back to the processor with the next block. When MIDI has moved the
 // parameter again before that report went out, the echo would set the older value, and the report
 // that follows would confirm it: the last move of a controller sweep could be lost.
@@ -360,6 +366,14 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     const auto xml = readStateBlock(data, sizeInBytes);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(getStateTagName()))
         return;
+
+    // The host reads the values of a state it hands over: nothing that waited, and nothing this
+    // load changes on the way (a sync switch converting a time, a link), goes out as a change of
+    // the plug-in's own. Some hosts take such a change as the user's and mark their preset as
+    // modified.
+    clearPendingHostReports();
+    hostStateLoader.store(juce::Thread::getCurrentThreadId());
+    const juce::ScopeGuard loaded{[this] { hostStateLoader.store(nullptr); }};
 
     editorWidth = xml->getIntAttribute("pluginEditorWidth", -1);
     editorHeight = xml->getIntAttribute("pluginEditorHeight", -1);
@@ -616,8 +630,9 @@ void PluginProcessor::sendParamChangeToHost(Param* param, float normalisedValue,
         notifyHost(param, normalisedValue);
         return;
     }
-    // A load off the message thread is the host restoring a state: it reads the values afterwards.
-    if (source == ChangeSource::load)
+    // A load off the message thread is the host restoring a state: it reads the values afterwards,
+    // also those the load changed through links.
+    if (source == ChangeSource::load || hostStateLoader.load() == juce::Thread::getCurrentThreadId())
         return;
     // From here JUCE's report path locks, and its VST3 wrapper sends the change out with the audio
     // only, which hosts need not take as a knob move: the message thread reports the latest value.

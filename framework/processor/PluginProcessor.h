@@ -264,6 +264,8 @@ private:
     void applyPendingHostPrograms();
     /** Reports every change handed over from another thread, with its parameter's current value. */
     void reportPendingHostChanges();
+    /** Drops every change handed over from another thread and not yet reported. */
+    void clearPendingHostReports();
     /** Whether a host change is the host sending back the last value reported to it while a newer
         change waits to be reported; it would undo that change. Consumes the reported value. */
     bool isStaleEchoOfReport(int index, float value);
@@ -279,6 +281,8 @@ private:
     std::unique_ptr<std::atomic<float>[]> lastReported; // NaN when none awaits its echo
     int numHostReportFlags = 0;
     std::atomic<bool> hostReportsOpen{false}; // from the end of setUpPresetManagers
+    // The thread loading a state the host handed over, while it does; null otherwise.
+    std::atomic<juce::Thread::ThreadID> hostStateLoader{nullptr};
     // Widget gestures in progress per index (message thread): a report inside one adds no gesture.
     std::vector<int> openGestures;
     // Host programs chosen off the message thread, each loaded there in the order they came. Any

@@ -257,6 +257,78 @@ TEST_F(SorvelHostSyncRestore, theHostsOwnChangeStandsWhetherPlayingOrStopped)
     }
 }
 
+// A reopened session reaches the host as the values it restored, never as an edit of the plug-in's
+// own: a host that marks its preset as changed on any edit from the plug-in (Ardour does) would show
+// the reopened session's preset as modified. The saved state has free times (the times the sync
+// switches convert while it loads) or a new instance's synced ones; the host restores it as Ardour
+// does (the component's state, then the controller's, then each value it reads back set again
+// after the first block), the state under its lock, or the state from a loader thread; before or
+// after blocks.
+TEST_F(SorvelHostSyncRestore, aRestoredStateReachesTheHostAsNoEditOfThePlugins)
+{
+    loadAsArdour();
+    play(100);
+    const auto synced = host.getComponentState();
+    const auto freeTimes = editedState(
+        [](juce::XmlElement& root)
+        {
+            auto* params = root.getChildByName("PARAMS");
+            params->setAttribute("timesLink", "0.0");
+            params->setAttribute("syncLeft", "0.0");
+            params->setAttribute("syncRight", "0.0");
+            params->setAttribute("timeLeft", "0.25");
+            params->setAttribute("timeRight", "0.5");
+            params->setAttribute("filterLFORate", "1.5");
+        });
+    host.unload();
+
+    for (const auto& [stateName, state] :
+         {std::pair{"free times", freeTimes}, std::pair{"synced times", synced}})
+    {
+        const auto restoreAsArdour = [&, &state = state]
+        {
+            ASSERT_TRUE(host.setComponentState(state));
+            ASSERT_TRUE(host.setControllerComponentState(state));
+        };
+        const auto restoreUnderLock = [&, &state = state]
+        { ASSERT_TRUE(host.loadPresetUnderStateLock(state)); };
+        const auto restoreFromLoader = [&, &state = state]
+        {
+            std::thread([&] { ASSERT_TRUE(host.setComponentState(state)); }).join();
+            ASSERT_TRUE(host.setControllerComponentState(state));
+        };
+        const std::vector<std::pair<const char*, std::function<void()>>> orders{
+            {"as Ardour", restoreAsArdour},
+            {"under the state lock", restoreUnderLock},
+            {"from a loader thread", restoreFromLoader}};
+
+        for (const auto& [orderName, restore] : orders)
+        {
+            for (const bool afterBlocks : {false, true})
+            {
+                SCOPED_TRACE(juce::String(stateName) + ", " + orderName +
+                             (afterBlocks ? ", after blocks" : ", before the first block"));
+                loadAsArdour();
+                if (afterBlocks)
+                    play(100);
+                host.takePerformedEdits();
+                restore();
+                play(200);
+                // Ardour reads every value after the restore and sets each control's value again.
+                for (const auto& [id, value] : controllerValues())
+                    host.setParamNormalized(id, value);
+                play(200);
+
+                juce::StringArray edits;
+                for (const auto& [id, value] : host.takePerformedEdits())
+                    edits.add(juce::String(id) + " " + host.getParamStringByValue(id, value));
+                EXPECT_TRUE(edits.isEmpty()) << edits.joinIntoString("\n");
+                host.unload();
+            }
+        }
+    }
+}
+
 // A reset as Ardour makes it (each control that differs from its declared default set to it, and
 // passed to the processor) from a preset with free times: what the switch to synced times converts
 // reaches the host's controls, playing or stopped.

@@ -219,6 +219,50 @@ TEST_F(HostView, changesOffTheMessageThreadReachTheHostFromItAsGestures)
     EXPECT_TRUE(host.changes.empty());
 }
 
+// The host reads the values of a state it hands over: hosts that take a change of the plug-in's
+// own for the user's would mark a just restored preset as modified. Neither a change still waiting
+// from before the state nor one the load makes through a link (here the level switching "on" off,
+// whichever of the two loads first) reaches the host; a change from another thread after the
+// load does.
+TEST(HostReportsOfAState, noneForTheStateTheHostRestoresNorWhatItsLoadLinks)
+{
+    struct LinkingOnLoad : test::HostFacingProcessor
+    {
+        void parameterValueChanged(Param* param, double value, double normalised, int source) override
+        {
+            StubProcessor::parameterValueChanged(param, value, normalised, source);
+            if (param == level && source == ChangeSource::load)
+                on->setValue(0.0, ChangeSource::link);
+        }
+    };
+    LinkingOnLoad processor;
+    processor.setUpPresetManagers();
+    processor.level->setValue(-20.0, ChangeSource::widget);
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
+    processor.level->setValue(0.0, ChangeSource::widget);
+    processor.on->setValue(1.0, ChangeSource::widget);
+    test::HostListener host;
+    processor.addListener(&host);
+
+    std::thread(
+        [&]
+        {
+            processor.time->setValueFromMidi(0, ChangeSource::midiCC);
+            processor.setStateInformation(state.getData(), (int)state.getSize());
+        })
+        .join();
+    processor.handleUpdateNowIfNeeded();
+    EXPECT_EQ(processor.level->getValue(), -20.0);
+    EXPECT_EQ(processor.time->getValue(), 500.0);
+    EXPECT_TRUE(host.changes.empty());
+
+    std::thread([&] { processor.time->setValueFromMidi(127, ChangeSource::midiCC); }).join();
+    processor.handleUpdateNowIfNeeded();
+    EXPECT_EQ(host.changes, (std::vector<std::pair<int, float>>{{1, 1.0f}}));
+    processor.removeListener(&host);
+}
+
 TEST_F(HostView, theHostsEchoOfAReportDoesNotUndoANewerChange)
 {
     const auto midi = [&](int value)
