@@ -214,15 +214,8 @@ TEST_F(SorvelHostSyncCalls, aFreshInstanceAndAResetShowWhatThePluginPlays)
     expectShowsWhatPlays("a fresh instance");
 
     // A preset with free times loaded as a host loads one; the host re-reads its controls.
-    const auto freeTimes = editedState(
-        [](juce::XmlElement& root)
-        {
-            auto* params = root.getChildByName("PARAMS");
-            params->setAttribute("syncLeft", "0.0");
-            params->setAttribute("syncRight", "0.0");
-            params->setAttribute("timeLeft", "0.5");
-            params->setAttribute("timeRight", "0.5");
-        });
+    const auto freeTimes =
+        stateWith({{"syncLeft", "0.0"}, {"syncRight", "0.0"}, {"timeLeft", "0.5"}, {"timeRight", "0.5"}});
     ASSERT_TRUE(host.loadPresetUnderStateLock(freeTimes));
     play(200);
 

@@ -87,6 +87,19 @@ protected:
         return edited;
     }
 
+    /** The component's state with these parameter values written over it, as a host saves a
+        preset's values. */
+    juce::MemoryBlock stateWith(const std::map<juce::String, juce::String>& values)
+    {
+        return editedState(
+            [&values](juce::XmlElement& root)
+            {
+                auto* params = root.getChildByName("PARAMS");
+                for (const auto& [id, value] : values)
+                    params->setAttribute(id, value);
+            });
+    }
+
     /** The host keeps processing, as hosts do, for the time given. */
     void play(int milliseconds)
     {

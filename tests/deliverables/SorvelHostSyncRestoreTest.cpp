@@ -33,6 +33,17 @@ protected:
         ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE), 48000.0, 256, false), "");
     }
 
+    /** The state of "1 Alpha" (free times 0.25 s and 0.5 s, Filter LFO Rate 1.5) over the current one. */
+    juce::MemoryBlock alphaState()
+    {
+        return stateWith({{"timesLink", "0.0"},
+                          {"syncLeft", "0.0"},
+                          {"syncRight", "0.0"},
+                          {"timeLeft", "0.25"},
+                          {"timeRight", "0.5"},
+                          {"filterLFORate", "1.5"}});
+    }
+
     /** The parameter values the processor plays, as its state writes them. */
     std::map<juce::String, double> playedValues()
     {
@@ -94,17 +105,7 @@ TEST_F(SorvelHostSyncRestore, aReopenedSessionPlaysAndShowsAsSavedInEachRestoreO
     // The session: "1 Alpha" (free times 0.25 s and 0.5 s, Filter LFO Rate 1.5) loaded, as the host
     // saves it: the values its controls show and the component's state.
     loadAsArdour();
-    const auto alpha = editedState(
-        [](juce::XmlElement& root)
-        {
-            auto* params = root.getChildByName("PARAMS");
-            params->setAttribute("timesLink", "0.0");
-            params->setAttribute("syncLeft", "0.0");
-            params->setAttribute("syncRight", "0.0");
-            params->setAttribute("timeLeft", "0.25");
-            params->setAttribute("timeRight", "0.5");
-            params->setAttribute("filterLFORate", "1.5");
-        });
+    const auto alpha = alphaState();
     ASSERT_TRUE(host.loadPresetUnderStateLock(alpha));
     play(200);
     const auto savedState = host.getComponentState();
@@ -269,17 +270,7 @@ TEST_F(SorvelHostSyncRestore, aRestoredStateReachesTheHostAsNoEditOfThePlugins)
     loadAsArdour();
     play(100);
     const auto synced = host.getComponentState();
-    const auto freeTimes = editedState(
-        [](juce::XmlElement& root)
-        {
-            auto* params = root.getChildByName("PARAMS");
-            params->setAttribute("timesLink", "0.0");
-            params->setAttribute("syncLeft", "0.0");
-            params->setAttribute("syncRight", "0.0");
-            params->setAttribute("timeLeft", "0.25");
-            params->setAttribute("timeRight", "0.5");
-            params->setAttribute("filterLFORate", "1.5");
-        });
+    const auto freeTimes = alphaState();
     host.unload();
 
     for (const auto& [stateName, state] :
@@ -340,18 +331,13 @@ TEST_F(SorvelHostSyncRestore, aResetFromFreeTimesShowsWhatTheModeSwitchConverts)
         loadAsArdour();
         host.setPlaying(playing);
         play(100);
-        const auto freeTimes = editedState(
-            [](juce::XmlElement& root)
-            {
-                auto* params = root.getChildByName("PARAMS");
-                params->setAttribute("timesLink", "0.0");
-                params->setAttribute("syncLeft", "0.0");
-                params->setAttribute("syncRight", "0.0");
-                params->setAttribute("timeLeft", "0.25");
-                params->setAttribute("timeRight", "0.5");
-                params->setAttribute("timeSyncedLeft", "6.0");
-                params->setAttribute("timeSyncedRight", "6.0");
-            });
+        const auto freeTimes = stateWith({{"timesLink", "0.0"},
+                                          {"syncLeft", "0.0"},
+                                          {"syncRight", "0.0"},
+                                          {"timeLeft", "0.25"},
+                                          {"timeRight", "0.5"},
+                                          {"timeSyncedLeft", "6.0"},
+                                          {"timeSyncedRight", "6.0"}});
         ASSERT_TRUE(host.loadPresetUnderStateLock(freeTimes));
         play(200);
 
