@@ -1,6 +1,6 @@
+#include "tests/support/LinkFolders.h"
 #include "tests/support/PresetTestSupport.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quorin::test;
@@ -10,12 +10,6 @@ namespace
 class PresetSaveThroughLinks : public PresetFixture
 {
 };
-
-bool isSymbolicLink(const juce::File& file)
-{
-    struct stat status;
-    return ::lstat(file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISLNK(status.st_mode);
-}
 } // namespace
 
 TEST_F(PresetSaveThroughLinks, SavingOverALinkedPresetWritesTheFileItLeadsTo)
@@ -30,7 +24,7 @@ TEST_F(PresetSaveThroughLinks, SavingOverALinkedPresetWritesTheFileItLeadsTo)
     processor.set("gain", 7.5);
     presets.setAuthor("Ann");
     ASSERT_TRUE(presets.savePreset(link).wasOk());
-    EXPECT_TRUE(isSymbolicLink(link)) << "the link stays";
+    EXPECT_TRUE(isLinkItself(link)) << "the link stays";
     EXPECT_TRUE(shared.loadFileAsString().contains("author=\"Ann\""));
     EXPECT_EQ(presets.getCurrentFile(), link);
     EXPECT_TRUE(presets.getUserPresets().contains(link.getFullPathName()));

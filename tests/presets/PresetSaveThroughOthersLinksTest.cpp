@@ -1,6 +1,6 @@
+#include "tests/support/LinkFolders.h"
 #include "tests/support/PresetTestSupport.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quorin::test;
@@ -10,12 +10,6 @@ namespace
 class PresetSaveThroughOthersLinks : public PresetFixture
 {
 };
-
-bool isALink(const juce::File& file)
-{
-    struct stat status;
-    return ::lstat(file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISLNK(status.st_mode);
-}
 } // namespace
 
 // A team's bank (group-writable, linked into the user's root): another member has replaced the
@@ -48,7 +42,7 @@ TEST_F(PresetSaveThroughOthersLinks, UpdatingAPresetAnotherUserTurnedIntoALinkIs
     EXPECT_TRUE(result.failed());
     EXPECT_TRUE(result.getErrorMessage().contains("another user")) << result.getErrorMessage();
     EXPECT_EQ(keys.loadFileAsString(), "ssh-ed25519 AAAA member-b");
-    EXPECT_TRUE(isALink(loaded));
+    EXPECT_TRUE(isLinkItself(loaded));
 }
 
 // The user's own link to a preset not made yet: saved where it leads inside the user's banks, and
@@ -65,12 +59,12 @@ TEST_F(PresetSaveThroughOthersLinks, ALinkToAPresetNotMadeYetIsFollowedOnlyInsid
 
     EXPECT_TRUE(presets.savePreset(inside).wasOk());
     EXPECT_TRUE(user.getChildFile("Other/New.bvpreset").existsAsFile());
-    EXPECT_TRUE(isALink(inside));
+    EXPECT_TRUE(isLinkItself(inside));
 
     const auto refused = presets.savePreset(outside);
     EXPECT_TRUE(refused.failed());
     EXPECT_TRUE(refused.getErrorMessage().contains("outside the preset and settings folders"))
         << refused.getErrorMessage();
     EXPECT_FALSE(base.getChildFile("elsewhere/New.bvpreset").exists());
-    EXPECT_TRUE(isALink(outside));
+    EXPECT_TRUE(isLinkItself(outside));
 }

@@ -1,5 +1,5 @@
 #include "framework/services/AtomicFileWriter.h"
-#include "tests/services/LinkFolders.h"
+#include "tests/support/LinkFolders.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "framework/services/LinkFollowingRule.h"
 #include "framework/services/AtomicFileWriter.h"
-#include "tests/services/LinkFolders.h"
+#include "tests/support/LinkFolders.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
