@@ -626,32 +626,7 @@ juce::String SafeXml::toString(const juce::XmlElement& xml, const juce::XmlEleme
     return juce::String::fromUTF8(static_cast<const char*>(bytes.getData()), (int)bytes.getSize());
 }
 
-bool SafeXml::hasDeclarations(const char* text, size_t size)
-{
-    const auto matchesAt = [&](size_t i, const char* word)
-    {
-        const auto length = std::strlen(word);
-        if (size - i < length)
-            return false;
-        for (size_t k = 0; k < length; ++k)
-            if (std::toupper((unsigned char)text[i + k]) != word[k])
-                return false;
-        return true;
-    };
-
-    for (size_t i = 0; i + 1 < size; ++i)
-        if (text[i] == '<' && text[i + 1] == '!' &&
-            (matchesAt(i + 2, "DOCTYPE") || matchesAt(i + 2, "ENTITY")))
-            return true;
-    return false;
-}
-
 bool SafeXml::isNestingWithin(const char* text, size_t size, int maxDepth)
-{
-    return isWithinLimits(text, size, maxDepth);
-}
-
-bool SafeXml::isWithinLimits(const char* text, size_t size, int maxDepth)
 {
     return readDocument(text, size, maxDepth) != nullptr;
 }

@@ -65,15 +65,9 @@ public:
     /** The same as a string (the clipboard's form). */
     static juce::String toString(const juce::XmlElement& xml, const juce::XmlElement::TextFormat& format);
 
-    /** Whether the UTF-8 text holds "<!DOCTYPE" or "<!ENTITY" in any letter case, anywhere. */
-    static bool hasDeclarations(const char* text, size_t size);
-
     /** Whether the UTF-8 text reads with no element deeper than maxDepth (the root is at depth 1;
-        an element closed in its own tag does not count). */
+        an element closed in its own tag does not count): every other bound above holds as well. */
     static bool isNestingWithin(const char* text, size_t size, int maxDepth);
-
-    /** The same as isNestingWithin: every other bound above holds as well. */
-    static bool isWithinLimits(const char* text, size_t size, int maxDepth);
 
     SafeXml() = delete;
 };
