@@ -176,12 +176,11 @@ juce::String LongTextLayout::fitToWidth(const juce::String& text, const juce::Fo
     const float narrowest = juce::jmax(0.5f, font.getHeight() * 0.1f);
     const int visible = (int)std::ceil(juce::jmax(0.0f, width) / narrowest) + 8;
     const int length = text.length();
-    const auto shown = length > visible ? text.substring(0, visible) : text;
-    juce::Array<int> glyphs;
-    juce::Array<float> positions;
-    font.getGlyphPositions(shown, glyphs, positions);
     if (length <= visible && font.getStringWidthFloat(text) <= width)
         return text;
+    juce::Array<int> glyphs;
+    juce::Array<float> positions;
+    font.getGlyphPositions(length > visible ? text.substring(0, visible) : text, glyphs, positions);
     const int measured = juce::jmax(0, positions.size() - 1);
 
     const float ellipsisWidth = font.getStringWidthFloat(ellipsis);
