@@ -6,11 +6,11 @@
 namespace quorin
 {
 /**
-    The plug-in's own parameter changes that wait to be reported to a VST3
-    host: its component handler is called on the host's UI thread only, so a change made elsewhere
-    waits here until the controller runs there. What the host restores or sets itself stands over
-    anything waiting: its own value of a parameter drops that parameter's report, a state it hands
-    over drops every report. Any thread may queue; the host's UI thread takes.
+    The plug-in's own parameter changes that wait to be reported to the host: a VST3 host's
+    component handler is called on its UI thread only, and JUCE's report path locks, so a change
+    made elsewhere waits here until the thread that reports runs. What the host restores or sets
+    itself stands over anything waiting: its own value of a parameter drops that parameter's report,
+    a state it hands over drops every report. Any thread may queue; the reporting thread takes.
 */
 class HostReportQueue
 {

@@ -124,9 +124,8 @@ void PluginProcessor::addHostParameters()
         hostParameters.add(parameter);
         addParameter(parameter);
     }
-    numHostReportFlags = juce::jmax(0, paramSet.size());
-    const auto numFlags = (size_t)numHostReportFlags;
-    hostReportPending = std::make_unique<std::atomic<bool>[]>(numFlags);
+    hostReports = std::make_unique<HostReportQueue>(paramSet.size());
+    const auto numFlags = (size_t)hostReports->getNumParameters();
     lastReported = std::make_unique<std::atomic<float>[]>(numFlags);
     for (size_t i = 0; i < numFlags; ++i)
         lastReported[i].store(std::numeric_limits<float>::quiet_NaN());
@@ -210,29 +209,22 @@ void PluginProcessor::applyPendingHostPrograms()
 
 void PluginProcessor::reportPendingHostChanges()
 {
-    for (int index = 0; index < numHostReportFlags; ++index)
-    {
-        if (!hostReportPending[(size_t)index].exchange(false))
-            continue;
-        auto* param = paramSet.getParamAt(index);
-        // Hosts record a change as automation inside a gesture; one the user holds open already counts.
-        const bool ownGesture = openGestures[(size_t)index] == 0;
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
-        const auto normalised = (float)param->getNormalisedValue();
-        lastReported[(size_t)index].store(normalised);
-        if (ownGesture)
-            beginParameterChangeGesture(index);
-        notifyHost(param, normalised);
-        if (ownGesture)
-            endParameterChangeGesture(index);
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-    }
-}
-
-void PluginProcessor::clearPendingHostReports()
-{
-    for (int index = 0; index < numHostReportFlags; ++index)
-        hostReportPending[(size_t)index].store(false);
+    hostReports->take(
+        [this](int index)
+        {
+            auto* param = paramSet.getParamAt(index);
+            // Hosts record a change as automation inside a gesture; one the user holds open already counts.
+            const bool ownGesture = openGestures[(size_t)index] == 0;
+            JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+            const auto normalised = (float)param->getNormalisedValue();
+            lastReported[(size_t)index].store(normalised);
+            if (ownGesture)
+                beginParameterChangeGesture(index);
+            notifyHost(param, normalised);
+            if (ownGesture)
+                endParameterChangeGesture(index);
+            JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+        });
 }
 
 // Hosts send a reported value back to the processor with the next block. When MIDI has moved the
@@ -240,10 +232,10 @@ void PluginProcessor::clearPendingHostReports()
 // that follows would confirm it: the last move of a controller sweep could be lost.
 bool PluginProcessor::isStaleEchoOfReport(int index, float value)
 {
-    if (!juce::isPositiveAndBelow(index, numHostReportFlags))
+    if (!juce::isPositiveAndBelow(index, hostReports->getNumParameters()))
         return false;
     const float reported = lastReported[(size_t)index].exchange(std::numeric_limits<float>::quiet_NaN());
-    return value == reported && hostReportPending[(size_t)index].load();
+    return value == reported && hostReports->isWaiting(index);
 }
 
 void PluginProcessor::applyPendingMidiProgram()
@@ -371,7 +363,7 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     // load changes on the way (a sync switch converting a time, a link), goes out as a change of
     // the plug-in's own. Some hosts take such a change as the user's and mark their preset as
     // modified.
-    clearPendingHostReports();
+    hostReports->hostRestoredState();
     hostStateLoader.store(juce::Thread::getCurrentThreadId());
     const juce::ScopeGuard loaded{[this] { hostStateLoader.store(nullptr); }};
 
@@ -637,9 +629,9 @@ void PluginProcessor::sendParamChangeToHost(Param* param, float normalisedValue,
     // From here JUCE's report path locks, and its VST3 wrapper sends the change out with the audio
     // only, which hosts need not take as a knob move: the message thread reports the latest value.
     const int index = paramSet.indexOf(param);
-    if (hostReportsOpen.load() && juce::isPositiveAndBelow(index, numHostReportFlags))
+    if (hostReportsOpen.load() && juce::isPositiveAndBelow(index, hostReports->getNumParameters()))
     {
-        hostReportPending[(size_t)index].store(true);
+        hostReports->queue(index);
         triggerAsyncUpdate();
     }
 }

@@ -10,6 +10,7 @@
 #include "framework/presets/PresetFileManager.h"
 #include "framework/processor/HostParameter.h"
 #include "framework/processor/HostProgramList.h"
+#include "framework/processor/HostReportQueue.h"
 #include "framework/processor/ProcessorParamsSet.h"
 #include "framework/services/ParamsMidiMapper.h"
 #include "framework/services/PluginSettings.h"
@@ -264,8 +265,6 @@ private:
     void applyPendingHostPrograms();
     /** Reports every change handed over from another thread, with its parameter's current value. */
     void reportPendingHostChanges();
-    /** Drops every change handed over from another thread and not yet reported. */
-    void clearPendingHostReports();
     /** Whether a host change is the host sending back the last value reported to it while a newer
         change waits to be reported; it would undo that change. Consumes the reported value. */
     bool isStaleEchoOfReport(int index, float value);
@@ -275,12 +274,11 @@ private:
 
     RealtimeListenerList<Listener> listeners;
     juce::Array<HostParameter*> hostParameters; // owned by the JUCE processor's parameter tree
-    // Changes made off the message thread and not yet reported to the host: one flag per index of
-    // the set, made with the host parameters (no host listens before).
-    std::unique_ptr<std::atomic<bool>[]> hostReportPending;
+    // Changes made off the message thread and not yet reported to the host, per index of the set,
+    // made with the host parameters (no host listens before).
+    std::unique_ptr<HostReportQueue> hostReports = std::make_unique<HostReportQueue>(0);
     std::unique_ptr<std::atomic<float>[]> lastReported; // NaN when none awaits its echo
-    int numHostReportFlags = 0;
-    std::atomic<bool> hostReportsOpen{false}; // from the end of setUpPresetManagers
+    std::atomic<bool> hostReportsOpen{false};           // from the end of setUpPresetManagers
     // The thread loading a state the host handed over, while it does; null otherwise.
     std::atomic<juce::Thread::ThreadID> hostStateLoader{nullptr};
     // Widget gestures in progress per index (message thread): a report inside one adds no gesture.

@@ -1,6 +1,7 @@
 #include "hosts/fuzz/StateRoundTrip.h"
 
 #include "hosts/fuzz/StateBlock.h"
+#include "hosts/vst3/HostedComponent.h"
 #include "hosts/vst3/TestSignal.h"
 
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
@@ -100,16 +101,7 @@ Outcome StateRoundTrip::check(const juce::MemoryBlock& componentState)
 
 double StateRoundTrip::timeComponentSetState(const juce::MemoryBlock& componentState)
 {
-    struct ComponentFinder : juce::ExtensionsVisitor
-    {
-        void visitVST3Client(const VST3Client& client) override
-        {
-            component = static_cast<Steinberg::Vst::IComponent*>(client.getIComponentPtr());
-        }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } finder;
-    host.plugin()->getExtensions(finder);
-    auto* component = finder.component;
+    auto* component = host::hostedVst3Component(host);
     if (component == nullptr)
         return 0.0;
     juce::MemoryBlock copy(componentState);

@@ -1,7 +1,7 @@
 #include "hosts/fuzz/SizedStateStream.h"
 #include "hosts/fuzz/StateBlock.h"
 #include "hosts/fuzz/StateRoundTrip.h"
-#include "tests/deliverables/HostedComponent.h"
+#include "hosts/vst3/HostedComponent.h"
 #include "tests/support/ManyNames.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +103,7 @@ TEST_F(SorvelHostileXmlTest, HiddenMarkupInAUserPresetLeavesNewInstancesWhole)
 
 TEST_F(SorvelHostileXmlTest, AStateHandedOverInPiecesOrWithAShortSizeIsReadWhole)
 {
-    auto* component = host::test::hostedVst3Component(host);
+    auto* component = host::hostedVst3Component(host);
     ASSERT_NE(component, nullptr);
     host.setParameter("Feedback Left", 0.2f);
     const auto saved = host.getState();

@@ -2,7 +2,7 @@
 #include "hosts/fuzz/StateBlock.h"
 #include "hosts/fuzz/StateMutator.h"
 #include "hosts/fuzz/StateRoundTrip.h"
-#include "tests/deliverables/HostedComponent.h"
+#include "hosts/vst3/HostedComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -294,7 +294,7 @@ TEST_F(SorvelStateBlockTest, AStreamThatTellsItsSizeIsReadNoFurtherThanTheBound)
     // No processor of ours reads a state of more than 8 MB: one longer is refused once a byte past
     // that has been read, whatever its magic and whatever size the stream tells.
     constexpr juce::int64 bound = 8 * 1024 * 1024;
-    auto* component = host::test::hostedVst3Component(host);
+    auto* component = host::hostedVst3Component(host);
     ASSERT_NE(component, nullptr);
 
     host.setParameter("Feedback Left", 0.2f);

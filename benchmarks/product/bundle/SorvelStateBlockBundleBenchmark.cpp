@@ -24,6 +24,7 @@
 #include "hosts/fuzz/StateBlock.h"
 #include "hosts/fuzz/StateRoundTrip.h"
 #include "hosts/vst3/HeadlessHost.h"
+#include "hosts/vst3/HostedComponent.h"
 #include "hosts/vst3/Vst3InterfaceHost.h"
 
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -146,19 +147,7 @@ struct LoadedBundle
             blocks = makeOversizedBlocks(host);
     }
 
-    Steinberg::Vst::IComponent* component() const
-    {
-        struct Finder : juce::ExtensionsVisitor
-        {
-            void visitVST3Client(const VST3Client& client) override
-            {
-                found = static_cast<Steinberg::Vst::IComponent*>(client.getIComponentPtr());
-            }
-            Steinberg::Vst::IComponent* found = nullptr;
-        } finder;
-        host.plugin()->getExtensions(finder);
-        return finder.found;
-    }
+    Steinberg::Vst::IComponent* component() const { return quorin::host::hostedVst3Component(host); }
 
     const juce::ScopedJuceInitialiser_GUI juce;
     quorin::host::HeadlessHost host;

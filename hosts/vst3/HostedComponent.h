@@ -4,10 +4,10 @@
 
 #include <pluginterfaces/vst/ivstcomponent.h>
 
-namespace quorin::host::test
+namespace quorin::host
 {
 /** The plug-in's component as JUCE's hosting holds it, for states and streams handed to it
-    directly. */
+    directly (null when the plug-in is not a VST3 one). */
 inline Steinberg::Vst::IComponent* hostedVst3Component(const HeadlessHost& host)
 {
     struct Finder : juce::ExtensionsVisitor
@@ -21,4 +21,4 @@ inline Steinberg::Vst::IComponent* hostedVst3Component(const HeadlessHost& host)
     host.plugin()->getExtensions(finder);
     return finder.component;
 }
-} // namespace quorin::host::test
+} // namespace quorin::host
