@@ -4,9 +4,9 @@
 #include "framework/editor/PresetsFreezerComponent.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/presetbrowser/SavePresetWindow.h"
-#include "framework/services/ForegroundService.h"
 #include "hosts/MessageLoop.h"
 #include "tests/support/FrameTestEditor.h"
+#include "tests/support/InFrontForeground.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -28,13 +28,8 @@ constexpr int headerSaveAsItem = 2, headerBrowseItem = 3;
 
 struct EditorFrameWiringTest : ::testing::Test
 {
-    struct InFront : ForegroundService
-    {
-        bool isProcessInForeground() const override { return true; }
-    };
-
     FrameTestProcessor processor;
-    InFront inFront;
+    test::InFrontForeground inFront;
     std::unique_ptr<FrameTestEditor> editor;
 
     void SetUp() override

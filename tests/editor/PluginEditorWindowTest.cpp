@@ -5,6 +5,7 @@
 #include "framework/controls/MidiCCLearnComponent.h"
 #include "framework/editor/PluginEditor.h"
 #include "tests/support/FrameTestEditor.h"
+#include "tests/support/InFrontForeground.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/SyntheticMouse.h"
 #include "tests/support/TestEnvironment.h"
@@ -55,13 +56,8 @@ struct PluginEditorWindowTest : ::testing::Test
         return editor;
     }
 
-    struct InFront : ForegroundService
-    {
-        bool isProcessInForeground() const override { return true; }
-    };
-
     test::ScopedXErrorHandler xErrors;
-    InFront foreground;
+    test::InFrontForeground foreground;
     FrameTestProcessor processor;
 };
 

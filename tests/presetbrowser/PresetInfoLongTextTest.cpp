@@ -5,6 +5,7 @@
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/presets/PresetFileManager.h"
 #include "tests/support/FrameTestEditor.h"
+#include "tests/support/InFrontForeground.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XErrorHandler.h"
@@ -60,7 +61,9 @@ TEST(PresetInfoLongText, TheEditorOpensWithALongUnbrokenDescriptionCurrentAndSho
 
     // A bound on time only to catch the freeze (seconds), the work itself is counted below.
     const auto start = juce::Time::getMillisecondCounterHiRes();
+    InFrontForeground inFront; // outlives the editor's windows
     std::unique_ptr<FrameTestEditor> editor(static_cast<FrameTestEditor*>(processor.createEditor()));
+    editor->windowsHolder->setForegroundService(inFront);
     auto image = editor->createComponentSnapshot(editor->getLocalBounds());
     // In a window, as a host shows it.
     editor->addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
