@@ -73,9 +73,9 @@ juce::ValueTree everyPlainValue()
 // What the wrappers write, and every tree of plain values up to the bounds, reads back whole.
 TEST(ValueTreeDataCheck, takesTreesOfPlainValuesUpToItsBounds)
 {
-    const std::vector<juce::ValueTree> trees{
-        everyPlainValue(), withProperties(ValueTreeDataCheck::maxCount),
-        withChildren(ValueTreeDataCheck::maxCount), chainOfDepth(ValueTreeDataCheck::maxDepth)};
+    const std::vector<juce::ValueTree> trees{everyPlainValue(), withProperties(ValueTreeDataCheck::maxCount),
+                                             withChildren(ValueTreeDataCheck::maxCount),
+                                             chainOfDepth(ValueTreeDataCheck::maxDepth)};
 
     for (const auto& tree : trees)
     {
@@ -106,19 +106,22 @@ TEST(ValueTreeDataCheck, refusesWhatPassesItsBoundsOrWhatJuceWouldMisread)
         {"an array", dataOf(withArray)},
         {"nothing", {}},
         {"no tree", raw([](auto& out) { out.writeByte(0); })},
-        {"negative property count", raw([](auto& out)
+        {"negative property count", raw(
+                                        [](auto& out)
                                         {
                                             out.writeString("t");
                                             out.writeCompressedInt(-1);
                                         })},
-        {"a count of five bytes", raw([](auto& out)
+        {"a count of five bytes", raw(
+                                      [](auto& out)
                                       {
                                           out.writeString("t");
                                           out.writeByte(5);
                                           out.writeInt(1);
                                           out.writeByte(0);
                                       })},
-        {"a nameless property", raw([](auto& out)
+        {"a nameless property", raw(
+                                    [](auto& out)
                                     {
                                         out.writeString("t");
                                         out.writeCompressedInt(1);
@@ -126,7 +129,8 @@ TEST(ValueTreeDataCheck, refusesWhatPassesItsBoundsOrWhatJuceWouldMisread)
                                         out.writeCompressedInt(0);
                                         out.writeCompressedInt(0);
                                     })},
-        {"binary longer than the data", raw([](auto& out)
+        {"binary longer than the data", raw(
+                                            [](auto& out)
                                             {
                                                 out.writeString("t");
                                                 out.writeCompressedInt(1);
@@ -135,7 +139,8 @@ TEST(ValueTreeDataCheck, refusesWhatPassesItsBoundsOrWhatJuceWouldMisread)
                                                 out.writeByte(8);
                                                 out.writeCompressedInt(0);
                                             })},
-        {"negative child count", raw([](auto& out)
+        {"negative child count", raw(
+                                     [](auto& out)
                                      {
                                          out.writeString("t");
                                          out.writeCompressedInt(0);
@@ -207,7 +212,8 @@ TEST(ValueTreeDataCheck, damagedDataItTakesReadsWithoutAssertions)
             const test::ExpectedJuceAssertions assertions;
             juce::ValueTree::readFromData(data.getData(), data.getSize());
             ASSERT_TRUE(assertions.logged().isEmpty())
-                << assertions.logged().joinIntoString(" ") << " reading " << juce::String::toHexString(data.getData(), (int)data.getSize());
+                << assertions.logged().joinIntoString(" ") << " reading "
+                << juce::String::toHexString(data.getData(), (int)data.getSize());
         }
     }
     EXPECT_GT(taken, 1000);

@@ -31,7 +31,8 @@ std::string stateOf(const juce::MemoryBlock& block, const HostStateTrailer::Part
 
 std::string privateDataOf(const HostStateTrailer::Parts& parts)
 {
-    return parts.privateData != nullptr ? std::string(parts.privateData, parts.privateDataSize) : std::string();
+    return parts.privateData != nullptr ? std::string(parts.privateData, parts.privateDataSize)
+                                        : std::string();
 }
 } // namespace
 
