@@ -41,9 +41,9 @@ TEST(DeferredRestarter, nothingGoesOutOnceTheRestarterIsGone)
         ~LetsTheMessageLoopRunWhenDestroyed()
         {
             membersGoing = true;
-            std::atomic<bool> ran{false};
-            juce::MessageManager::callAsync([&ran] { ran = true; });
-            while (!ran)
+            const auto ran = std::make_shared<std::atomic<bool>>(false);
+            juce::MessageManager::callAsync([ran] { *ran = true; });
+            for (int waited = 0; !*ran && waited < 20000; ++waited) // bounded: a failure, never a hang
                 juce::Thread::sleep(1);
         }
     };
