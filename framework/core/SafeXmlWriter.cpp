@@ -63,7 +63,8 @@ public:
         else if (format.addDefaultHeader)
         {
             out << "<?xml version=\"1.0\" encoding=\""
-                << (format.customEncoding.isNotEmpty() ? format.customEncoding : juce::String("UTF-8")) << "\"?>";
+                << (format.customEncoding.isNotEmpty() ? format.customEncoding : juce::String("UTF-8"))
+                << "\"?>";
             endHeaderLine(true);
         }
         if (format.dtd.isNotEmpty())
@@ -216,7 +217,8 @@ private:
 };
 } // namespace
 
-juce::MemoryBlock SafeXmlWriter::write(const juce::XmlElement& xml, const juce::XmlElement::TextFormat& format)
+juce::MemoryBlock SafeXmlWriter::write(const juce::XmlElement& xml,
+                                       const juce::XmlElement::TextFormat& format)
 {
     juce::MemoryOutputStream out;
     TreeWriter(out, format).writeDocument(xml);

@@ -38,9 +38,11 @@ TEST(SafeXmlWriter, EveryTreeTheReaderBuildsReadsBackAsTheSameTree)
         "<r>a<![CDATA[b]]>c<![CDATA[]]><![CDATA[  ]]><x/><![CDATA[\r\n]]></r>",
         "<r><![CDATA[a]]>]]&gt;b<![CDATA[c]]></r>",
         "<r>one&#13;two\nthree&#9;&#1;<a>&lt;&amp;&gt;&quot;'</a></r>",
-        "<r>\xc3\xa9\xe3\x81\x82\xf0\x9f\x8e\xb5&#65534;<a v=\"\xe3\x81\x82&#10;&#13;&#9;&#1;&lt;&amp;\"/></r>",
+        "<r>\xc3\xa9\xe3\x81\x82\xf0\x9f\x8e\xb5&#65534;<a "
+        "v=\"\xe3\x81\x82&#10;&#13;&#9;&#1;&lt;&amp;\"/></r>",
         "<r><a b=\"1\" c=\"2\" d=\"a long value that wraps the attributes past sixty characters\" e=\"3\" "
-        "f=\"4\">t<g h=\"a long value that wraps the attributes past sixty characters\" i=\"5\"><j/></g></a></r>",
+        "f=\"4\">t<g h=\"a long value that wraps the attributes past sixty characters\" "
+        "i=\"5\"><j/></g></a></r>",
     };
     for (const auto* document : documents)
     {

@@ -76,8 +76,8 @@ TEST(TextBeforeAnElement, GivesDefaultsOrARefusalAndWhatIsWrittenAfterReadsBack)
 
              // Each value is written back with the tree read from the file in it.
              auto& main = *processor.getPresetFileManager();
-             const auto warm = test::writePreset(main.getUserFolder().getChildFile("Warm.bvpreset"),
-                                                 {{"gain", "-3.0"}});
+             const auto warm =
+                 test::writePreset(main.getUserFolder().getChildFile("Warm.bvpreset"), {{"gain", "-3.0"}});
              ASSERT_TRUE(main.loadPresetFile(warm, nullptr));
              main.setDefaultPreset(warm);
              processor.getFrozenStateManager()->setFrozen("gain", true);
@@ -95,7 +95,8 @@ TEST(TextBeforeAnElement, GivesDefaultsOrARefusalAndWhatIsWrittenAfterReadsBack)
          {
              auto& main = *processor.getPresetFileManager();
              const auto file = main.getUserFolder().getChildFile("Trick.bvpreset");
-             ASSERT_TRUE(file.replaceWithText("<sorvel company=\"Brenvo\"><PARAMS>" + trick + "</PARAMS></sorvel>"));
+             ASSERT_TRUE(
+                 file.replaceWithText("<sorvel company=\"Brenvo\"><PARAMS>" + trick + "</PARAMS></sorvel>"));
              processor.gain->setValue(5.0, ChangeSource::widget);
              main.loadPresetFile(file, nullptr);
              EXPECT_DOUBLE_EQ(processor.gain->getValue(), 0.0);
@@ -124,11 +125,12 @@ TEST(TextBeforeAnElement, GivesDefaultsOrARefusalAndWhatIsWrittenAfterReadsBack)
          {
              processor.gain->setValue(5.0, ChangeSource::widget);
              processor.setState(stateBlock("<sorvel><INSTANCEPREFS>" + trick + "</INSTANCEPREFS><PARAMS>" +
-                                           trick + "</PARAMS><MIDIMAPPING>" + trick + "</MIDIMAPPING></sorvel>"));
+                                           trick + "</PARAMS><MIDIMAPPING>" + trick +
+                                           "</MIDIMAPPING></sorvel>"));
              EXPECT_DOUBLE_EQ(processor.gain->getValue(), 0.0);
              const auto state = processor.getState();
-             EXPECT_TRUE(readsBack(juce::MemoryBlock(static_cast<const char*>(state.getData()) + 8,
-                                                     state.getSize() - 9)));
+             EXPECT_TRUE(readsBack(
+                 juce::MemoryBlock(static_cast<const char*>(state.getData()) + 8, state.getSize() - 9)));
          }},
     };
 
