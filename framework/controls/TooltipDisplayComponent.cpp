@@ -1,6 +1,7 @@
 #include "framework/controls/TooltipDisplayComponent.h"
 
 #include "framework/controls/ControlColours.h"
+#include "framework/controls/DisplayText.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 
 namespace quorin
@@ -55,8 +56,9 @@ void TooltipDisplayComponent::timerCallback()
     if (!changed)
         return;
 
+    // A strip of one line: a tooltip naming a long description shows what fits of it.
     if (candidate.isNotEmpty())
-        displayedText = candidate;
+        displayedText = DisplayText::excerpt(candidate);
     else if (displayedText.isNotEmpty())
         displayedText.clear();
     else

@@ -1,5 +1,6 @@
 #include "framework/editor/PluginHeaderComponent.h"
 
+#include "framework/controls/DisplayText.h"
 #include "framework/core/JuceListenerRegistration.h"
 #include "framework/core/SafeXml.h"
 #include "framework/editor/PluginEditor.h"
@@ -480,11 +481,11 @@ juce::String PluginHeaderComponent::buildTooltip() const
         if (presetFileManager.isValidPresetFile(file))
             description = presetFileManager.getPresetFileDescription(file);
     }
-    description = description.replace("\r\n", "  ");
     if (description.isEmpty())
         return {};
-    // The tooltip display shows the text between the double asterisks in bold.
-    return "**" + getPresetNameText() + "** : " + description;
+    // The tooltip display shows the text between the double asterisks in bold, on one line: an
+    // excerpt of a long description, never the whole of it.
+    return "**" + DisplayText::excerpt(getPresetNameText()) + "** : " + DisplayText::excerpt(description);
 }
 
 void PluginHeaderComponent::presetLoaded(PresetFileManager* manager, const juce::File& file,

@@ -26,6 +26,22 @@ void SavePresetWindow::visibilityChanged()
     form.showMainPage();
 }
 
+void SavePresetWindow::parentSizeChanged()
+{
+    NonModalTopWindow::parentSizeChanged();
+    auto* parent = getParentComponent();
+    if (parent == nullptr || parent->getWidth() <= 0 || parent->getHeight() <= 0)
+        return;
+    const auto area = parent->getLocalBounds();
+    // Plain bounds, not the constrainer's: its minimum size would push the buttons out again.
+    const auto fitted =
+        getBounds()
+            .withSize(juce::jmin(getWidth(), area.getWidth()), juce::jmin(getHeight(), area.getHeight()))
+            .constrainedWithin(area);
+    if (fitted != getBounds())
+        setBounds(fitted);
+}
+
 void SavePresetWindow::showWindow(bool show)
 {
     // The base brings the window to the front with the focus on itself.

@@ -20,6 +20,9 @@ public:
     SavePresetComponent& getForm() noexcept { return form; }
 
     void visibilityChanged() override;
+    /** Kept inside the editor that holds it: a window larger than a shrunk editor would leave its
+        buttons out of reach. */
+    void parentSizeChanged() override;
     /** A shown form has the focus in Name, not the window that holds it. */
     void showWindow(bool show) override;
     void savePresetComponentClosed(SavePresetComponent* closedForm) override;
