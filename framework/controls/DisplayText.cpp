@@ -11,7 +11,14 @@ bool DisplayText::continuesCharacter(juce::juce_wchar previous, juce::juce_wchar
     constexpr juce::juce_wchar zeroWidthJoiner = 0x200d;
     const bool lowSurrogate = c >= 0xdc00 && c <= 0xdfff;
     const bool afterHighSurrogate = previous >= 0xd800 && previous <= 0xdbff;
-    return LongTextLayout::joinsPrevious(c) || previous == zeroWidthJoiner || (lowSurrogate && afterHighSurrogate);
+    return LongTextLayout::joinsPrevious(c) || previous == zeroWidthJoiner ||
+           (lowSurrogate && afterHighSurrogate);
+}
+
+void DisplayText::boundField(juce::TextEditor& field)
+{
+    field.setInputFilter(new juce::TextEditor::LengthAndCharacterRestriction(maximumFieldCharacters, {}),
+                         true);
 }
 
 juce::String DisplayText::firstCharacters(const juce::String& text, int count)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quorin
 {
@@ -13,6 +13,12 @@ class DisplayText
 public:
     /** More characters than any one-line place of the editor shows, at its widest. */
     static constexpr int oneLineCharacters = 400;
+    /** The most characters a one-line edit field (a name, an author, a rename) holds: a file name
+        takes at most 255 bytes, and a line shows fewer; more would make each repaint draw them all. */
+    static constexpr int maximumFieldCharacters = 256;
+
+    /** Makes a one-line edit field hold at most maximumFieldCharacters. */
+    static void boundField(juce::TextEditor& field);
 
     /** The text for a one-line place: line breaks and tabs become spaces, and a text longer than
         `maximumCharacters` is cut there and ends in "...". The cut never parts a letter from its

@@ -39,7 +39,8 @@ public:
         if (text.isEmpty())
             return {};
 
-        auto before = editor.getTextInRange({juce::jmax(0, selection.getStart() - runContext), selection.getStart()});
+        auto before =
+            editor.getTextInRange({juce::jmax(0, selection.getStart() - runContext), selection.getStart()});
         // A line break written where one is shown takes its place.
         if (text[0] == '\n' && before.getLastCharacter() == shownBreak)
         {
@@ -82,7 +83,8 @@ private:
         for (auto p = broken.getCharPointer(); !p.isEmpty(); ++index)
         {
             const auto c = p.getAndAdvance();
-            const bool isInserted = nextInserted < inserted.size() && inserted.getUnchecked(nextInserted) == index;
+            const bool isInserted =
+                nextInserted < inserted.size() && inserted.getUnchecked(nextInserted) == index;
             if (isInserted)
             {
                 ++nextInserted;
@@ -133,10 +135,12 @@ void LongTextEditor::copyWrittenSelection()
 
 bool LongTextEditor::keyPressed(const juce::KeyPress& key)
 {
-    const bool copyKey = key == juce::KeyPress('c', juce::ModifierKeys::commandModifier, 0) ||
-                         key == juce::KeyPress(juce::KeyPress::insertKey, juce::ModifierKeys::ctrlModifier, 0);
-    const bool cutKey = key == juce::KeyPress('x', juce::ModifierKeys::commandModifier, 0) ||
-                        key == juce::KeyPress(juce::KeyPress::deleteKey, juce::ModifierKeys::shiftModifier, 0);
+    const bool copyKey =
+        key == juce::KeyPress('c', juce::ModifierKeys::commandModifier, 0) ||
+        key == juce::KeyPress(juce::KeyPress::insertKey, juce::ModifierKeys::ctrlModifier, 0);
+    const bool cutKey =
+        key == juce::KeyPress('x', juce::ModifierKeys::commandModifier, 0) ||
+        key == juce::KeyPress(juce::KeyPress::deleteKey, juce::ModifierKeys::shiftModifier, 0);
     if (copyKey || (cutKey && !isReadOnly()))
     {
         copyWrittenSelection();

@@ -31,10 +31,7 @@ struct OutlineBuilder
     float scale;
     bool open = false;
 
-    juce::Point<float> point(const FT_Vector* v) const
-    {
-        return {scale * (float)v->x, -scale * (float)v->y};
-    }
+    juce::Point<float> point(const FT_Vector* v) const { return {scale * (float)v->x, -scale * (float)v->y}; }
 
     static int moveTo(const FT_Vector* to, void* user)
     {
@@ -141,7 +138,9 @@ juce::Typeface::Ptr FreeTypeFace::create(std::unique_ptr<Handle> handle, const j
     if (!handle->usable())
         return nullptr;
     const auto family =
-        name.isNotEmpty() ? name : juce::String::fromUTF8(handle->face->family_name != nullptr ? handle->face->family_name : "");
+        name.isNotEmpty()
+            ? name
+            : juce::String::fromUTF8(handle->face->family_name != nullptr ? handle->face->family_name : "");
     const auto faceStyle = style.isNotEmpty() ? style
                                               : juce::String::fromUTF8(handle->face->style_name != nullptr
                                                                            ? handle->face->style_name
@@ -224,8 +223,8 @@ FreeTypeFace::Glyph& FreeTypeFace::glyphFor(juce::juce_wchar character)
     // The advance alone, read from the face's metrics without loading the outline: the outline is
     // read only for a glyph that is drawn.
     FT_Fixed advance = 0;
-    if (FT_Get_Advance(handle->face, glyph.index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM |
-                                                      FT_LOAD_NO_HINTING,
+    if (FT_Get_Advance(handle->face, glyph.index,
+                       FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM | FT_LOAD_NO_HINTING,
                        &advance) == 0)
         glyph.advance = (float)advance * scale;
     recency.push_front(std::move(glyph));
@@ -240,7 +239,8 @@ const juce::Path& FreeTypeFace::outlineOf(Glyph& glyph)
         glyph.outlineLoaded = true;
         auto* face = handle->face;
         if (FT_Load_Glyph(face, glyph.index,
-                          FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM | FT_LOAD_NO_HINTING) == 0 &&
+                          FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM |
+                              FT_LOAD_NO_HINTING) == 0 &&
             face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
         {
             OutlineBuilder builder{glyph.outline, scale};
@@ -323,7 +323,8 @@ juce::EdgeTable* FreeTypeFace::getEdgeTableForGlyph(int glyphNumber, const juce:
     const auto& outline = outlineOf(glyphFor((juce::juce_wchar)glyphNumber));
     if (outline.isEmpty())
         return nullptr;
-    return new juce::EdgeTable(outline.getBoundsTransformed(transform).getSmallestIntegerContainer().expanded(1, 0),
-                               outline, transform);
+    return new juce::EdgeTable(
+        outline.getBoundsTransformed(transform).getSmallestIntegerContainer().expanded(1, 0), outline,
+        transform);
 }
 } // namespace quorin

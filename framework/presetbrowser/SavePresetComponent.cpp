@@ -1,6 +1,7 @@
 #include "framework/presetbrowser/SavePresetComponent.h"
 
 #include "framework/controls/ControlColours.h"
+#include "framework/controls/DisplayText.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
 
@@ -55,8 +56,7 @@ SavePresetComponent::SavePresetComponent(PresetFileManager& manager, int folderI
     createBankPage = std::make_unique<CreateBankComponent>(*this);
     addChildComponent(*createBankPage);
     for (auto* field : {&nameEditor, &authorEditor})
-        field->setInputFilter(new juce::TextEditor::LengthAndCharacterRestriction(maximumLineCharacters, {}),
-                              true);
+        DisplayText::boundField(*field);
     colourChanged();
 }
 

@@ -56,9 +56,6 @@ public:
     /** The longest description the form holds: a preset written with it stays readable, as each
         character takes at most 6 bytes in the file (4 in UTF-8, or an escape). */
     static constexpr int maximumDescriptionCharacters = (int)(SafeXml::maxDocumentBytes / 16);
-    /** The longest name or author the form's one-line fields hold: far more than a file name takes
-        or a line shows, far less than what would make each repaint lay out megabytes. */
-    static constexpr int maximumLineCharacters = 1024;
     /** The failure page's reason is drawn at least this high (and never below its headline). */
     static constexpr float minimumReasonHeight = 9.0f;
     /** ... and at this height while the page holds it. */
