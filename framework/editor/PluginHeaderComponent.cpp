@@ -46,10 +46,10 @@ QuorinLookAndFeel* asQuorin(juce::LookAndFeel& lookAndFeel)
     reasonable width however long the names in a bank are. */
 juce::String menuText(const juce::String& name)
 {
+    // Whole when it fits, else cut between two characters so that it ends in "..." within the length.
     constexpr int maximumLength = 40;
-    if (name.length() <= maximumLength)
-        return name;
-    return name.substring(0, maximumLength - 3).trimEnd() + "...";
+    const auto whole = DisplayText::excerpt(name, maximumLength);
+    return whole.endsWith("...") && whole != name ? DisplayText::excerpt(name, maximumLength - 3) : whole;
 }
 
 bool isPresetReference(const juce::XmlElement& element)

@@ -29,17 +29,36 @@ void SavePresetWindow::visibilityChanged()
 void SavePresetWindow::parentSizeChanged()
 {
     NonModalTopWindow::parentSizeChanged();
+    keepInsideParent();
+}
+
+void SavePresetWindow::moved()
+{
+    NonModalTopWindow::moved();
+    keepInsideParent();
+}
+
+void SavePresetWindow::resized()
+{
+    NonModalTopWindow::resized();
+    keepInsideParent();
+}
+
+void SavePresetWindow::keepInsideParent()
+{
     auto* parent = getParentComponent();
-    if (parent == nullptr || parent->getWidth() <= 0 || parent->getHeight() <= 0)
+    if (fitting || parent == nullptr || parent->getWidth() <= 0 || parent->getHeight() <= 0)
         return;
     const auto area = parent->getLocalBounds();
-    // Plain bounds, not the constrainer's: its minimum size would push the buttons out again.
+    // Plain bounds: the constrainer's minimum size and on-screen amounts would leave the buttons out.
     const auto fitted =
         getBounds()
             .withSize(juce::jmin(getWidth(), area.getWidth()), juce::jmin(getHeight(), area.getHeight()))
             .constrainedWithin(area);
-    if (fitted != getBounds())
-        setBounds(fitted);
+    if (fitted == getBounds())
+        return;
+    const juce::ScopedValueSetter<bool> guard(fitting, true);
+    setBounds(fitted);
 }
 
 void SavePresetWindow::showWindow(bool show)

@@ -58,11 +58,11 @@ juce::String chineseText()
 juce::String marksJoinersAndRightToLeft()
 {
     const juce::String piece(juce::CharPointer_UTF8(
-        "a\xcc\x81\xcc\xa3"                                                     // a with two marks
+        "a\xcc\x81\xcc\xa3"                                                        // a with two marks
         "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7" // joined family
-        "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"                                     // Hebrew
-        "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7"                             // Arabic
-        "\xe2\x80\x8f\xe0\xa4\x95\xe0\xa5\x8d\xe0\xa4\xb7"));                  // mark, Devanagari
+        "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"                                         // Hebrew
+        "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7"                                 // Arabic
+        "\xe2\x80\x8f\xe0\xa4\x95\xe0\xa5\x8d\xe0\xa4\xb7"));                      // mark, Devanagari
     return juce::String::repeatedString(piece, 20000 / piece.length() + 1).substring(0, 20000);
 }
 
@@ -123,8 +123,8 @@ bool holdsARunWiderThanALine(const juce::TextEditor& editor)
 
 void paintRepeatedly(juce::Component& component, int times)
 {
-    juce::Image image(juce::Image::ARGB, juce::jmax(1, component.getWidth()), juce::jmax(1, component.getHeight()),
-                      true);
+    juce::Image image(juce::Image::ARGB, juce::jmax(1, component.getWidth()),
+                      juce::jmax(1, component.getHeight()), true);
     for (int i = 0; i < times; ++i)
     {
         juce::Graphics g(image);
@@ -318,6 +318,18 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
                 cell->hideEditor(true);
             });
 
+        // The change log, a text from the update server, shown over the editor.
+        auto& changeLog = walk.editor->changeLogComponent;
+        costs["show the change log"] = walk.cpuMs(
+            [&]
+            {
+                changeLog.setChangeLogText(text);
+                changeLog.setVisible(true);
+                paintRepeatedly(changeLog, 1);
+            });
+        EXPECT_FALSE(holdsARunWiderThanALine(changeLog.getChangeLogText().getEditor()));
+        changeLog.setVisible(false);
+
         // Nothing done above left the message thread busy.
         bool answered = false;
         juce::MessageManager::callAsync([&] { answered = true; });
@@ -330,5 +342,99 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
             EXPECT_LE(ms, hostile.boundMs * timeScale) << action;
         }
     }
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+TEST(UserTextPaths, TheSaveFormAndTheTooltipShowALongDescriptionInBothThemes)
+{
+    ScopedXErrorHandler xErrors;
+    UserTextWalk walk(japaneseRun(20000));
+    walk.processor.getPresetFileManager()->loadPresetFile(walk.preset, nullptr);
+    auto& header = *walk.editor->header;
+    ASSERT_TRUE(pumpUntil([&] { return header.getPresetNameButton().getTooltip().isNotEmpty(); }));
+    walk.holder().showSavePresetWindow();
+    pumpMessages(50);
+    auto& window = walk.holder().getSavePresetWindow();
+    auto& form = dynamic_cast<SavePresetWindow&>(window).getForm();
+    auto& description = form.getDescriptionEditor();
+    juce::SystemClipboard::copyTextToClipboard(walk.text);
+    description.grabKeyboardFocus();
+    description.paste();
+    description.moveCaretToTop(false);
+
+    for (bool dark : {true, false})
+    {
+        walk.editor->setColourSet(dark);
+        pumpMessages(100);
+        const auto theme = juce::String(dark ? "dark" : "light");
+        const auto picture = window.createComponentSnapshot(window.getLocalBounds());
+        writePng(picture, "save-form-long-pasted-description-" + theme);
+        const auto field = description.getBoundsInParent() + form.getBoundsInParent().getPosition();
+        EXPECT_GT(pixelsOtherThan(picture, picture.getPixelAt(field.getX() + 2, field.getY() + 2), field),
+                  300)
+            << "the description shows";
+
+        PointedTooltipDisplay strip;
+        strip.setLookAndFeel(&walk.editor->headerLookAndFeel);
+        strip.setForegroundService(walk.inFront);
+        strip.setSize(walk.editor->footer->getTooltipDisplay().getWidth(),
+                      walk.editor->footer->getTooltipDisplay().getHeight());
+        strip.underPointer = &header.getPresetNameButton();
+        strip.timerCallback();
+        const auto tip = strip.createComponentSnapshot(strip.getLocalBounds());
+        writePng(tip, "tooltip-long-description-" + theme);
+        EXPECT_TRUE(strip.getDisplayedText().endsWith("...")) << "an excerpt";
+        EXPECT_GT(pixelsOtherThan(tip, tip.getPixelAt(0, 0)), 100) << "the excerpt shows";
+        strip.setLookAndFeel(nullptr);
+    }
+    // What a save writes is the description as pasted, without the breaks shown.
+    EXPECT_EQ(description.getWrittenText(), walk.text);
+    window.showWindow(false);
+}
+
+TEST(UserTextPaths, TheSaveFormStaysInsideAShrunkEditorAndEscapeClosesIt)
+{
+    ScopedXErrorHandler xErrors;
+    UserTextWalk walk("short");
+    walk.holder().showSavePresetWindow();
+    pumpMessages(50);
+    auto& window = walk.holder().getSavePresetWindow();
+    auto& form = dynamic_cast<SavePresetWindow&>(window).getForm();
+    walk.editor->setSize(walk.editor->getWidth() / 2, walk.editor->getHeight() / 2);
+    pumpMessages(50);
+    EXPECT_TRUE(walk.editor->getLocalBounds().contains(window.getBounds()));
+    for (auto* button : {&form.getSaveButton(), &form.getCancelButton()})
+        EXPECT_TRUE(walk.editor->getLocalBounds().contains(
+            walk.editor->getLocalArea(button->getParentComponent(), button->getBounds())));
+
+    // Escape in any field closes the form, as its cancel button does.
+    for (auto* field : {&form.getNameEditor(), &form.getAuthorEditor(),
+                        static_cast<juce::TextEditor*>(&form.getDescriptionEditor())})
+    {
+        window.showWindow(true);
+        pumpMessages(20);
+        ASSERT_TRUE(window.isShown());
+        field->grabKeyboardFocus();
+        EXPECT_TRUE(field->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+        // The field tells its listeners through a message.
+        EXPECT_TRUE(pumpUntil([&] { return !window.isShown(); }, 2000));
+    }
+    // On the replace question, Escape returns to the form.
+    window.showWindow(true);
+    const auto bank = walk.preset.getParentDirectory();
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            form.restoreEntries("short", bank);
+            return form.getBanksTree().getSelectedFolder() == bank;
+        }));
+    form.getSaveButton().triggerClick();
+    pumpMessages(20);
+    ASSERT_EQ(form.getCurrentPage(), SavePresetComponent::replacePage);
+    form.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_EQ(form.getCurrentPage(), SavePresetComponent::formPage);
+    EXPECT_TRUE(window.isShown());
 }
 } // namespace quorin::test
