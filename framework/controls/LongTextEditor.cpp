@@ -47,7 +47,11 @@ public:
             editor.setHighlightedRegion({selection.getStart() - 1, selection.getEnd()});
             before = before.dropLastCharacters(1);
         }
-        return breakJoined(editor, runAtEnd(before), text);
+        // The breaks count against the capacity too.
+        auto broken = breakJoined(editor, runAtEnd(before), text);
+        if (broken.length() > room)
+            broken = DisplayText::firstCharacters(broken, room).trimCharactersAtEnd("\r");
+        return broken;
     }
 
 private:

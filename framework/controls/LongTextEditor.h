@@ -15,7 +15,8 @@ namespace quorin
     between two pieces, inserted as text arrives (typed or pasted). The text as written is the
     editor's text without those breaks: getWrittenText gives it, copying and cutting put it on the
     clipboard, and the breaks come and go with the undo of what brought them. The editor holds at
-    most a given number of characters. Message thread only.
+    most a given number of characters, the breaks it shows included: text beyond is not taken.
+    Message thread only.
 */
 class LongTextEditor : public juce::TextEditor
 {
