@@ -123,13 +123,6 @@ juce::String LongTextEditor::getWrittenText() const
     return getText().removeCharacters(juce::String::charToString(shownBreak));
 }
 
-void LongTextEditor::setWrittenText(const juce::String& text)
-{
-    clear();
-    insertTextAtCaret(text);
-    moveCaretToTop(false);
-}
-
 void LongTextEditor::copyWrittenSelection()
 {
     const auto selected = getHighlightedText().removeCharacters(juce::String::charToString(shownBreak));

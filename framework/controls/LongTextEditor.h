@@ -26,8 +26,6 @@ public:
 
     /** The text as written: the editor's text without the breaks it shows. */
     juce::String getWrittenText() const;
-    /** Shows the text (cut to the editor's capacity), its long runs broken for the current width. */
-    void setWrittenText(const juce::String& text);
 
     int getMaximumCharacters() const noexcept { return maximumCharacters; }
 

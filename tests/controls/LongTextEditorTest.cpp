@@ -10,7 +10,8 @@ namespace
 {
 juce::String japaneseRun(int characters)
 {
-    const juce::String phrase(juce::CharPointer_UTF8("\xe9\x95\xb7\xe3\x81\x84\xe3\x82\xa8\xe3\x82\xb3\xe3\x83\xbc"));
+    const juce::String phrase(
+        juce::CharPointer_UTF8("\xe9\x95\xb7\xe3\x81\x84\xe3\x82\xa8\xe3\x82\xb3\xe3\x83\xbc"));
     return juce::String::repeatedString(phrase, characters / phrase.length() + 1).substring(0, characters);
 }
 

@@ -1,5 +1,5 @@
-#include "framework/lookandfeel/FallbackTypeface.h"
 #include "framework/lookandfeel/FreeTypeFace.h"
+#include "framework/lookandfeel/FallbackTypeface.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,10 @@ TEST(FreeTypeFace, MeasuresAndDrawsAsJucesOwnFaceOfTheSameFile)
     EXPECT_EQ(own->getName(), "DejaVu Sans");
     EXPECT_FLOAT_EQ(own->getAscent(), juces->getAscent());
     EXPECT_FLOAT_EQ(own->getHeightToPointsFactor(), juces->getHeightToPointsFactor());
-    for (const auto* utf8 : {"AVATAR Type, WAVE!", "Gr\xc3\xbc\xc3\x9f" "e", "na\xc3\xafve", "\xce\xb1\xce\xb2\xce\xb3"})
+    for (const auto* utf8 : {"AVATAR Type, WAVE!",
+                             "Gr\xc3\xbc\xc3\x9f"
+                             "e",
+                             "na\xc3\xafve", "\xce\xb1\xce\xb2\xce\xb3"})
     {
         const juce::String text(juce::CharPointer_UTF8{utf8});
         SCOPED_TRACE(text);
@@ -30,13 +33,15 @@ TEST(FreeTypeFace, MeasuresAndDrawsAsJucesOwnFaceOfTheSameFile)
         for (int i = 0; i < ownOffsets.size(); ++i)
             EXPECT_NEAR(ownOffsets[i], juceOffsets[i], 1.0e-4f);
     }
-    for (const juce::juce_wchar c : {juce::juce_wchar('A'), juce::juce_wchar('g'), juce::juce_wchar('@'), juce::juce_wchar(0x00e9)})
+    for (const juce::juce_wchar c :
+         {juce::juce_wchar('A'), juce::juce_wchar('g'), juce::juce_wchar('@'), juce::juce_wchar(0x00e9)})
     {
         juce::Path ownPath, jucePath;
         own->getOutlineForGlyph((int)c, ownPath);
         juces->getOutlineForGlyph((int)c, jucePath);
         EXPECT_TRUE(ownPath.getBounds().toNearestInt() == jucePath.getBounds().toNearestInt() &&
-                    ownPath.getBounds().getTopLeft().getDistanceFrom(jucePath.getBounds().getTopLeft()) < 1.0e-3f)
+                    ownPath.getBounds().getTopLeft().getDistanceFrom(jucePath.getBounds().getTopLeft()) <
+                        1.0e-3f)
             << (int)c;
     }
 }
