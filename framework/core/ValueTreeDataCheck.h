@@ -53,14 +53,54 @@ public:
             position += (std::size_t)std::min<std::int64_t>(numBytes, (std::int64_t)remaining());
     }
 
-    /** Reads a string as InputStream::readString does; answers whether it is empty (JUCE keeps a
-        string's UTF-8 bytes as they are, so only a first byte of 0 makes it empty). */
-    bool readStringIsEmpty() noexcept
+    enum class Name
     {
-        const auto first = readByte();
-        for (auto c = first; c != 0;)
-            c = readByte();
-        return first == 0;
+        none,
+        valid,
+        invalid
+    };
+
+    /** Reads a name as InputStream::readString does. JUCE pools every name it reads (a tree's type,
+        a property's name) in one process-wide pool whose comparisons decode UTF-8 leniently, so a
+        name that is not well-formed UTF-8 (an overlong zero, a lone continuation byte) can stand in
+        for a valid name anywhere later in the process: only shortest-form UTF-8 is taken. */
+    Name readName() noexcept
+    {
+        auto lead = readByte();
+        if (lead == 0)
+            return Name::none;
+        bool wellFormed = true;
+        for (; lead != 0; lead = readByte())
+        {
+            if (lead < 0x80)
+                continue;
+            int extra = lead >= 0xc2 && lead <= 0xdf   ? 1
+                        : lead >= 0xe0 && lead <= 0xef ? 2
+                        : lead >= 0xf0 && lead <= 0xf4 ? 3
+                                                       : -1;
+            if (extra < 0)
+            {
+                wellFormed = false;
+                continue;
+            }
+            std::uint32_t codePoint = lead & (0x3fu >> extra);
+            for (int i = 0; i < extra && wellFormed; ++i)
+            {
+                const auto next = position < size ? bytes[position] : 0;
+                if ((next & 0xc0) != 0x80)
+                    wellFormed = false;
+                else
+                {
+                    ++position;
+                    codePoint = (codePoint << 6) | (next & 0x3fu);
+                }
+            }
+            const std::uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+            if (wellFormed && (codePoint < smallest[extra] || codePoint > 0x10ffff ||
+                               (codePoint >= 0xd800 && codePoint <= 0xdfff)))
+                wellFormed = false;
+        }
+        return wellFormed ? Name::valid : Name::invalid;
     }
 
     /** InputStream::readCompressedInt, or nothing where JUCE's reader asserts (more than 4 bytes). */
@@ -143,8 +183,15 @@ inline bool readValue(DataReader& in)
     empty type (no tree) reads as -1. */
 inline std::optional<std::int64_t> readTreeHead(DataReader& in)
 {
-    if (in.readStringIsEmpty())
-        return -1;
+    switch (in.readName())
+    {
+        case DataReader::Name::none:
+            return -1;
+        case DataReader::Name::invalid:
+            return std::nullopt;
+        case DataReader::Name::valid:
+            break;
+    }
 
     const auto numProps = in.readCompressedInt();
     if (!numProps || *numProps < 0 || *numProps > ValueTreeDataCheck::maxCount)
@@ -152,8 +199,9 @@ inline std::optional<std::int64_t> readTreeHead(DataReader& in)
 
     for (std::int64_t i = 0; i < *numProps; ++i)
     {
-        if (in.readStringIsEmpty())
-            return std::nullopt; // JUCE's reader asserts on a nameless property
+        // JUCE's reader asserts on a nameless property.
+        if (in.readName() != DataReader::Name::valid)
+            return std::nullopt;
         if (!readValue(in))
             return std::nullopt;
     }

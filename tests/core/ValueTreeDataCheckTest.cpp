@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -150,6 +151,53 @@ TEST(ValueTreeDataCheck, refusesWhatPassesItsBoundsOrWhatJuceWouldMisread)
 
     for (const auto& [name, data] : cases)
         EXPECT_FALSE(isReadable(data)) << name;
+}
+
+// A name is pooled for the whole process, where JUCE compares names by decoding UTF-8 leniently:
+// a malformed one would stand in for a valid name read later. Only shortest-form UTF-8 is taken,
+// as a type and as a property's name; every well-formed name reads back as written.
+TEST(ValueTreeDataCheck, takesNamesOnlyInWellFormedUtf8)
+{
+    const auto treeNamed = [](const char* type, const char* property)
+    {
+        juce::MemoryOutputStream out;
+        out.write(type, std::strlen(type) + 1);
+        out.writeCompressedInt(1);
+        out.write(property, std::strlen(property) + 1);
+        out.writeCompressedInt(1);
+        out.writeByte(2); // true
+        out.writeCompressedInt(0);
+        return out.getMemoryBlock();
+    };
+
+    const std::vector<std::pair<const char*, bool>> names{
+        {"Bypass", true},
+        {"caf\xc3\xa9", true},
+        {"\xe6\x97\xa5\xe6\x9c\xac", true},
+        {"\xf0\x9f\x8e\xb9", true},
+        {"\xf4\x8f\xbf\xbf", true},
+        {"a\xc0\x80", false},        // an overlong zero: "a" to JUCE's comparison
+        {"\xc1\xa1", false},         // an overlong "a"
+        {"\xe0\x80\xaf", false},     // an overlong "/"
+        {"\xed\xa0\x80", false},     // a surrogate
+        {"\xf4\x90\x80\x80", false}, // past U+10FFFF
+        {"a\x80", false},            // a lone continuation byte
+        {"\xe6\x97", false},         // a character cut short
+        {"\xf8\x88\x80\x80\x80", false},
+    };
+    for (const auto& [name, valid] : names)
+    {
+        SCOPED_TRACE(juce::String::toHexString(name, (int)std::strlen(name)).toStdString());
+        const auto asType = treeNamed(name, "p");
+        const auto asProperty = treeNamed("t", name);
+        EXPECT_EQ(isReadable(asType), valid);
+        EXPECT_EQ(isReadable(asProperty), valid);
+        if (valid)
+        {
+            const auto read = juce::ValueTree::readFromData(asProperty.getData(), asProperty.getSize());
+            EXPECT_TRUE(read.hasProperty(juce::Identifier(juce::String::fromUTF8(name))));
+        }
+    }
 }
 
 // The check walks the bytes as JUCE's reader does: an unknown value's bytes are skipped, and a
