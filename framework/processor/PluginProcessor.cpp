@@ -2,8 +2,10 @@
 
 #include "framework/core/SafeXml.h"
 #include "framework/presets/PresetFolders.h"
+#include "framework/processor/HostValueConsequence.h"
 
 #include <cmath>
+#include <utility>
 
 namespace quorin
 {
@@ -11,16 +13,20 @@ juce::AudioProcessorEditor* (*initialisePluginEditor)(PluginEditor* editor) = nu
 
 namespace
 {
-/** The parameter whose change this thread is reporting to the host right now. JUCE calls
-    setParameter back synchronously from setParameterNotifyingHost; only that echo, on the same
-    thread, may be ignored, so a host change arriving on another thread meanwhile is never lost. */
-struct HostEcho
+/** A parameter of a processor that the calling thread is busy with. */
+struct ThreadsParameter
 {
     const PluginProcessor* processor = nullptr;
     int index = -1;
 };
 
-thread_local HostEcho hostEcho;
+/** The parameter whose change this thread is reporting to the host right now. JUCE calls
+    setParameter back synchronously from setParameterNotifyingHost; only that echo, on the same
+    thread, may be ignored, so a host change arriving on another thread meanwhile is never lost. */
+thread_local ThreadsParameter hostEcho;
+
+/** The parameter whose value, set by the host itself, this thread is applying right now. */
+thread_local ThreadsParameter applyingHostValue;
 
 constexpr const char* buildDate = "Dec 19 2022";
 } // namespace
@@ -125,6 +131,7 @@ void PluginProcessor::addHostParameters()
         addParameter(parameter);
     }
     hostReports = std::make_unique<HostReportQueue>(paramSet.size());
+    hostConsequences = std::make_unique<HostReportQueue>(paramSet.size());
     const auto numFlags = (size_t)hostReports->getNumParameters();
     lastReported = std::make_unique<std::atomic<float>[]>(numFlags);
     for (size_t i = 0; i < numFlags; ++i)
@@ -190,6 +197,7 @@ void PluginProcessor::processMidi(juce::MidiBuffer& midi)
 void PluginProcessor::handleAsyncUpdate()
 {
     reportPendingHostChanges();
+    reportHostValueConsequences();
     applyPendingMidiProgram();
     applyPendingHostPrograms();
 }
@@ -224,6 +232,17 @@ void PluginProcessor::reportPendingHostChanges()
             if (ownGesture)
                 endParameterChangeGesture(index);
             JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+        });
+}
+
+void PluginProcessor::reportHostValueConsequences()
+{
+    hostConsequences->take(
+        [this](int index)
+        {
+            auto* param = paramSet.getParamAt(index);
+            const HostValueConsequence::Scope consequence;
+            notifyHost(param, (float)param->getNormalisedValue());
         });
 }
 
@@ -364,6 +383,7 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     // the plug-in's own. Some hosts take such a change as the user's and mark their preset as
     // modified.
     hostReports->hostRestoredState();
+    hostConsequences->hostRestoredState();
     hostStateLoader.store(juce::Thread::getCurrentThreadId());
     const juce::ScopeGuard loaded{[this] { hostStateLoader.store(nullptr); }};
 
@@ -577,6 +597,8 @@ void PluginProcessor::setParameter(int index, float newValue)
     auto* param = paramSet.getParamAt(index);
     if (param == nullptr || !param->automatable || isStaleEchoOfReport(index, newValue))
         return;
+    const auto outer = std::exchange(applyingHostValue, {this, index});
+    const juce::ScopeGuard applied{[outer] { applyingHostValue = outer; }};
     param->setNormalisedValue(newValue, ChangeSource::host, &undoManager);
 }
 
@@ -615,6 +637,19 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 void PluginProcessor::sendParamChangeToHost(Param* param, float normalisedValue, int source)
 {
+    const int index = paramSet.indexOf(param);
+    // What the host's own value changes on the way (a sync switch converting a time, a link),
+    // whatever source the change names, is reported later, from the message thread, as the
+    // consequence it is: never from inside the host's call, nor as an edit of the plug-in's own.
+    if (applyingHostValue.processor == this && applyingHostValue.index != index)
+    {
+        if (hostReportsOpen.load() && juce::isPositiveAndBelow(index, hostConsequences->getNumParameters()))
+        {
+            hostConsequences->queue(index);
+            triggerAsyncUpdate();
+        }
+        return;
+    }
     if (source == ChangeSource::host)
         return;
     if (juce::MessageManager::existsAndIsCurrentThread())
@@ -628,7 +663,6 @@ void PluginProcessor::sendParamChangeToHost(Param* param, float normalisedValue,
         return;
     // From here JUCE's report path locks, and its VST3 wrapper sends the change out with the audio
     // only, which hosts need not take as a knob move: the message thread reports the latest value.
-    const int index = paramSet.indexOf(param);
     if (hostReportsOpen.load() && juce::isPositiveAndBelow(index, hostReports->getNumParameters()))
     {
         hostReports->queue(index);

@@ -1,4 +1,6 @@
+#include "framework/processor/HostValueConsequence.h"
 #include "tests/support/HostFacingProcessor.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,62 @@ TEST_F(Fixture, HostChangeOnAnotherThreadIsNotTakenForTheEcho)
     };
     processor.time->setValue(100.0, ChangeSource::widget);
     EXPECT_EQ(processor.time->getValue(), 1500.0);
+}
+
+// What a host's value changes on the way (here Link setting Mode, as a link or a sync switch sets
+// other parameters, naming the change as a link's or as the host's) reaches the host later, from
+// the message thread, marked as a consequence of the host's value; on the host's thread, whatever
+// it is, nothing is reported from inside its call. The same change made by a widget is the
+// plug-in's own, reported at once.
+TEST(PluginProcessorHostValues, whatTheHostsValueChangesIsReportedLaterAsItsConsequence)
+{
+    struct LinkingProcessor : test::HostFacingProcessor
+    {
+        void parameterValueChanged(Param* param, double value, double normalised, int source) override
+        {
+            HostFacingProcessor::parameterValueChanged(param, value, normalised, source);
+            if (param == link)
+                mode->setValue(value > 0.5 ? 3.0 : 0.0, sourceNamed >= 0 ? sourceNamed : source);
+        }
+        int sourceNamed = -1;
+    };
+    constexpr int linkIndex = 5, modeIndex = 2;
+
+    for (const int sourceNamed : {(int)ChangeSource::link, -1})
+    {
+        for (const bool fromAnotherThread : {false, true})
+        {
+            SCOPED_TRACE(juce::String(sourceNamed < 0 ? "named as the host's" : "named as a link's") +
+                         (fromAnotherThread ? ", from another thread" : ", from the message thread"));
+            LinkingProcessor processor;
+            processor.sourceNamed = sourceNamed;
+            processor.setUpPresetManagers();
+            test::HostListener host;
+            processor.addListener(&host);
+            std::vector<bool> consequence;
+            host.onChange = [&] { consequence.push_back(HostValueConsequence::isActive()); };
+
+            PluginProcessor& base = processor;
+            if (fromAnotherThread)
+                std::thread([&] { base.setParameter(linkIndex, 1.0f); }).join();
+            else
+                base.setParameter(linkIndex, 1.0f);
+            EXPECT_EQ(processor.mode->getValue(), 3.0);
+            EXPECT_TRUE(host.changes.empty()) << "nothing from inside the host's call";
+
+            EXPECT_TRUE(test::pumpUntil([&] { return !host.changes.empty(); }));
+            EXPECT_EQ(host.changes, (std::vector<std::pair<int, float>>{{modeIndex, 1.0f}}));
+            EXPECT_EQ(consequence, std::vector<bool>{true});
+
+            host.changes.clear();
+            consequence.clear();
+            processor.link->setValue(0.0, ChangeSource::widget);
+            EXPECT_EQ(host.changes,
+                      (std::vector<std::pair<int, float>>{{linkIndex, 0.0f}, {modeIndex, 0.0f}}));
+            EXPECT_EQ(consequence, (std::vector<bool>{false, false}));
+            processor.removeListener(&host);
+        }
+    }
 }
 
 TEST_F(Fixture, GesturesAreForwardedOnceForParametersOfTheSet)
