@@ -744,7 +744,6 @@ public:
     void restartHostNow (int32 flags) override { restartComponentNow (flags); }
     void reportedToHost (int index, double value) override { audioProcessor->noteReportedToHost (index, (float) value); }
     void sendWithNextBlock (int index, double value) override { audioProcessor->setParameterValue (index, (float) value); }
-    void holdValueForHost (juce::uint32 id, double value) override { EditController::setParamNormalized (id, value); }
 
     // NB: Cubase has problems if performEdit is called without setParamNormalized
     void performHostEdit (juce::uint32 id, double value) override

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/processor/HostReportQueue.h"
-#include "framework/processor/HostValueConsequence.h"
 
 #include <juce_events/juce_events.h>
 
@@ -20,11 +19,6 @@ namespace quorin
     and reaches the handler as a knob move the next time the controller runs on the host's UI
     thread, or from the message thread, which is the host's UI thread once the host gave its run
     loop. Restart requests wait the same way, after the reports.
-
-    A consequence of the host's own value (HostValueConsequence) is no edit of the plug-in's own:
-    some hosts mark their preset as modified on an edit, also when the values end as the preset
-    holds them. It goes out with the next block and the host is asked, from its UI thread, to read
-    every value again, the controller holding the processor's value of each such parameter by then.
 */
 class HostReportDelivery : private juce::AsyncUpdater
 {
@@ -52,21 +46,13 @@ public:
         virtual void reportedToHost(int index, double value) = 0;
         /** Puts this value of the parameter at this index among the next block's output changes. */
         virtual void sendWithNextBlock(int index, double value) = 0;
-        /** Sets the controller's value only, which the host reads (no edit reaches the host). */
-        virtual void holdValueForHost(std::uint32_t id, double value) = 0;
     };
-
-    static constexpr std::int32_t valuesChanged = 1 << 2; // VST3's kParamValuesChanged
 
     explicit HostReportDelivery(Controller& controllerToUse) : controller(controllerToUse) {}
     ~HostReportDelivery() override { cancelPendingUpdate(); }
 
     /** Made before any report can arrive: one waiting flag per parameter. */
-    void setNumParameters(int numParameters)
-    {
-        reports = std::make_unique<HostReportQueue>(numParameters);
-        consequences = std::make_unique<HostReportQueue>(numParameters);
-    }
+    void setNumParameters(int numParameters) { reports = std::make_unique<HostReportQueue>(numParameters); }
 
     /** The calling thread is the host's UI thread (it initialises or gives the handler). */
     void hostUiThreadIsThisOne() noexcept { hostUiThread = std::this_thread::get_id(); }
@@ -93,11 +79,6 @@ public:
         and waits to reach the handler from the host's UI thread. */
     void processorChanged(int index, std::uint32_t id, double value)
     {
-        if (HostValueConsequence::isActive())
-        {
-            consequenceOfHostValue(index, value);
-            return;
-        }
         if (!mayCallHost())
         {
             controller.sendWithNextBlock(index, value);
@@ -107,18 +88,6 @@ public:
         flush();
         controller.performHostEdit(id, value);
         controller.reportedToHost(index, value);
-    }
-
-    /** A change of the parameter at this index that followed from a value the host set itself:
-        out with the next block, and the host reads every value again from its UI thread. */
-    void consequenceOfHostValue(int index, double value)
-    {
-        controller.sendWithNextBlock(index, value);
-        if (consequences != nullptr)
-            consequences->queue(index);
-        // Posted, also on the host's UI thread: the consequences of one value go out as one request.
-        pendingRestarts.fetch_or(valuesChanged);
-        triggerAsyncUpdate();
     }
 
     /** A change of the parameter at this index made where the host may not be called. */
@@ -134,8 +103,6 @@ public:
     {
         if (reports != nullptr)
             reports->hostRestoredState();
-        if (consequences != nullptr)
-            consequences->hostRestoredState();
     }
 
     /** The host set the parameter at this index itself: no older report of it goes out. Returns
@@ -145,7 +112,6 @@ public:
         if (reports == nullptr || index < 0 || index >= reports->getNumParameters())
             return false;
         reports->hostSet(index);
-        consequences->hostSet(index);
         return true;
     }
 
@@ -172,7 +138,6 @@ public:
 
         const juce::ScopedValueSetter<bool> busy(flushing, true);
         reports->take([this](int index) { report(index); });
-        consequences->take([this](int index) { holdForHost(index); });
 
         if (const auto flags = pendingRestarts.exchange(0); flags != 0)
             controller.restartHostNow(flags);
@@ -196,16 +161,8 @@ private:
             controller.endHostEdit(id);
     }
 
-    void holdForHost(int index)
-    {
-        std::uint32_t id = 0;
-        double value = 0.0;
-        if (controller.currentValue(index, id, value))
-            controller.holdValueForHost(id, value);
-    }
-
     Controller& controller;
-    std::unique_ptr<HostReportQueue> reports, consequences;
+    std::unique_ptr<HostReportQueue> reports;
     std::atomic<std::thread::id> hostUiThread{std::this_thread::get_id()};
     std::atomic<bool> inControllerStateCall{false}; // hosts may load a state on another thread
     bool flushing = false;                          // host's UI thread only

@@ -2,7 +2,6 @@
 
 #include "framework/core/SafeXml.h"
 #include "framework/presets/PresetFolders.h"
-#include "framework/processor/HostValueConsequence.h"
 
 #include <cmath>
 #include <utility>
@@ -131,7 +130,6 @@ void PluginProcessor::addHostParameters()
         addParameter(parameter);
     }
     hostReports = std::make_unique<HostReportQueue>(paramSet.size());
-    hostConsequences = std::make_unique<HostReportQueue>(paramSet.size());
     const auto numFlags = (size_t)hostReports->getNumParameters();
     lastReported = std::make_unique<std::atomic<float>[]>(numFlags);
     for (size_t i = 0; i < numFlags; ++i)
@@ -197,7 +195,6 @@ void PluginProcessor::processMidi(juce::MidiBuffer& midi)
 void PluginProcessor::handleAsyncUpdate()
 {
     reportPendingHostChanges();
-    reportHostValueConsequences();
     applyPendingMidiProgram();
     applyPendingHostPrograms();
 }
@@ -232,17 +229,6 @@ void PluginProcessor::reportPendingHostChanges()
             if (ownGesture)
                 endParameterChangeGesture(index);
             JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-        });
-}
-
-void PluginProcessor::reportHostValueConsequences()
-{
-    hostConsequences->take(
-        [this](int index)
-        {
-            auto* param = paramSet.getParamAt(index);
-            const HostValueConsequence::Scope consequence;
-            notifyHost(param, (float)param->getNormalisedValue());
         });
 }
 
@@ -383,7 +369,6 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     // the plug-in's own. Some hosts take such a change as the user's and mark their preset as
     // modified.
     hostReports->hostRestoredState();
-    hostConsequences->hostRestoredState();
     hostStateLoader.store(juce::Thread::getCurrentThreadId());
     const juce::ScopeGuard loaded{[this] { hostStateLoader.store(nullptr); }};
 
@@ -639,28 +624,25 @@ void PluginProcessor::sendParamChangeToHost(Param* param, float normalisedValue,
 {
     const int index = paramSet.indexOf(param);
     // What the host's own value changes on the way (a sync switch converting a time, a link),
-    // whatever source the change names, is reported later, from the message thread, as the
-    // consequence it is: never from inside the host's call, nor as an edit of the plug-in's own.
-    if (applyingHostValue.processor == this && applyingHostValue.index != index)
+    // whatever source the change names, is news to the host, which believes its value was all that
+    // changed (a host's reset skips the parameters it holds at their defaults). It waits and is
+    // reported from the message thread: from inside the host's call JUCE's wrapper takes any
+    // report for the host's own value and drops it.
+    const bool followsHostValue = applyingHostValue.processor == this && applyingHostValue.index != index;
+    if (!followsHostValue)
     {
-        if (hostReportsOpen.load() && juce::isPositiveAndBelow(index, hostConsequences->getNumParameters()))
+        if (source == ChangeSource::host)
+            return;
+        if (juce::MessageManager::existsAndIsCurrentThread())
         {
-            hostConsequences->queue(index);
-            triggerAsyncUpdate();
+            notifyHost(param, normalisedValue);
+            return;
         }
-        return;
+        // A load off the message thread is the host restoring a state: it reads the values
+        // afterwards, also those the load changed through links.
+        if (source == ChangeSource::load || hostStateLoader.load() == juce::Thread::getCurrentThreadId())
+            return;
     }
-    if (source == ChangeSource::host)
-        return;
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        notifyHost(param, normalisedValue);
-        return;
-    }
-    // A load off the message thread is the host restoring a state: it reads the values afterwards,
-    // also those the load changed through links.
-    if (source == ChangeSource::load || hostStateLoader.load() == juce::Thread::getCurrentThreadId())
-        return;
     // From here JUCE's report path locks, and its VST3 wrapper sends the change out with the audio
     // only, which hosts need not take as a knob move: the message thread reports the latest value.
     if (hostReportsOpen.load() && juce::isPositiveAndBelow(index, hostReports->getNumParameters()))

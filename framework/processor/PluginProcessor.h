@@ -265,9 +265,6 @@ private:
     void applyPendingHostPrograms();
     /** Reports every change handed over from another thread, with its parameter's current value. */
     void reportPendingHostChanges();
-    /** Reports, as consequences of the host's values (HostValueConsequence), the changes its values
-        made, with each parameter's current value. */
-    void reportHostValueConsequences();
     /** Whether a host change is the host sending back the last value reported to it while a newer
         change waits to be reported; it would undo that change. Consumes the reported value. */
     bool isStaleEchoOfReport(int index, float value);
@@ -280,8 +277,6 @@ private:
     // Changes made off the message thread and not yet reported to the host, per index of the set,
     // made with the host parameters (no host listens before).
     std::unique_ptr<HostReportQueue> hostReports = std::make_unique<HostReportQueue>(0);
-    // Changes that followed from a value the host set itself, reported on the message thread.
-    std::unique_ptr<HostReportQueue> hostConsequences = std::make_unique<HostReportQueue>(0);
     std::unique_ptr<std::atomic<float>[]> lastReported; // NaN when none awaits its echo
     std::atomic<bool> hostReportsOpen{false};           // from the end of setUpPresetManagers
     // The thread loading a state the host handed over, while it does; null otherwise.

@@ -523,7 +523,7 @@ protected:
 // Ardour's "Reset Plugin" from a preset with free times and no default preset (the sync switches
 // convert the free times into notes), and from a preset with the links on while a default preset
 // with Delays Link off and Input Gains Link on is set (Delays Link sets the other links): the host
-// holds what plays, and no edit reaches it (Ardour would mark its preset modified).
+// holds what plays.
 TEST_F(SorvelArdourModel, aResetShowsWhatItsSwitchesChanged)
 {
     const bool display = HostEditorWindow::hasDisplay();
@@ -549,7 +549,6 @@ TEST_F(SorvelArdourModel, aResetShowsWhatItsSwitchesChanged)
             resetAsArdour();
             const auto reset = settle();
             EXPECT_TRUE(reset.isEmpty()) << "after the reset:\n" << reset.joinIntoString("\n");
-            EXPECT_TRUE(host.takePerformedEdits().empty());
             host.closeEditor();
             host.unload();
         }

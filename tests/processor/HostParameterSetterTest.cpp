@@ -157,7 +157,6 @@ struct WiredController : HostParameterSetter::Controller, HostReportDelivery::Co
     void restartHostNow(std::int32_t) override {}
     void reportedToHost(int, double) override {}
     void sendWithNextBlock(int, double) override {}
-    void holdValueForHost(std::uint32_t, double) override {}
 
     std::vector<double> processor{0.2, 0.5}, controller{0.2, 0.5};
     HostOutputEchoes echoes{2};

@@ -43,10 +43,6 @@ struct RecordingController : HostReportDelivery::Controller
         calls.push_back("next block " + std::to_string(index) + " " + juce::String(value, 2).toStdString());
         values[(size_t)index] = value;
     }
-    void holdValueForHost(std::uint32_t id, double value) override
-    {
-        calls.push_back("hold " + std::to_string(id) + " " + juce::String(value, 2).toStdString());
-    }
 
     bool loadingState = false, processor = true;
     std::vector<double> values{0.25, 0.5, 0.75};
@@ -213,49 +209,4 @@ TEST(HostReportDelivery, aProcessorChangeReachesTheHandlerAtOnceOrLater)
     controller.loadingState = true;
     delivery.processorChanged(1, 101, 0.6);
     EXPECT_EQ(controller.calls, (Calls{"next block 1 0.60"})) << "nothing from inside a state load";
-}
-
-// What followed from a value the host set itself (a sync switch converting a time, a link) is no
-// edit of the plug-in's own, on any thread, also where the host may be called at once: it goes out
-// with the next block, and from the host's UI thread the controller holds the parameter's value as
-// it is then and the host is asked once to read every value again. A state the host hands over, or
-// its own value of the parameter, drops what waited; a consequence reported without one is a knob
-// move as before.
-TEST(HostReportDelivery, aConsequenceOfTheHostsValueAsksTheHostToReadTheValuesAgain)
-{
-    RecordingController controller;
-    HostReportDelivery delivery(controller);
-    delivery.setNumParameters(3);
-    runOnAnotherThread(
-        [&]
-        {
-            const HostValueConsequence::Scope consequence;
-            delivery.processorChanged(2, 102, 0.2);
-        });
-    {
-        const HostValueConsequence::Scope consequence;
-        delivery.processorChanged(0, 100, 0.4);
-    }
-    EXPECT_EQ(controller.calls, (Calls{"next block 2 0.20", "next block 0 0.40"})) << "nothing at once";
-    controller.calls.clear();
-    controller.values[2] = 0.3;
-    EXPECT_TRUE(test::pumpUntil([&] { return !controller.calls.empty(); }));
-    EXPECT_EQ(controller.calls, (Calls{"hold 100 0.40", "hold 102 0.30", "restart 4"}));
-
-    controller.calls.clear();
-    for (const auto& drop : std::vector<std::function<void()>>{[&] { delivery.hostRestoredState(); },
-                                                               [&] { delivery.hostSet(1); }})
-    {
-        {
-            const HostValueConsequence::Scope consequence;
-            delivery.processorChanged(1, 101, 0.6);
-        }
-        drop();
-        delivery.flush();
-        EXPECT_EQ(controller.calls, (Calls{"next block 1 0.60", "restart 4"}));
-        controller.calls.clear();
-    }
-
-    delivery.processorChanged(1, 101, 0.7);
-    EXPECT_EQ(controller.calls, (Calls{"perform 101 0.70", "reported 1 0.70"})) << "outside the scope";
 }

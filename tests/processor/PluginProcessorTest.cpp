@@ -1,4 +1,3 @@
-#include "framework/processor/HostValueConsequence.h"
 #include "tests/support/HostFacingProcessor.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -153,9 +152,9 @@ TEST_F(Fixture, HostChangeOnAnotherThreadIsNotTakenForTheEcho)
 
 // What a host's value changes on the way (here Link setting Mode, as a link or a sync switch sets
 // other parameters, naming the change as a link's or as the host's) reaches the host later, from
-// the message thread, marked as a consequence of the host's value; on the host's thread, whatever
-// it is, nothing is reported from inside its call. The same change made by a widget is the
-// plug-in's own, reported at once.
+// the message thread, whichever thread the host's call came on: nothing is reported from inside
+// its call, where a wrapper takes any report for the host's own value. The same change made by a
+// widget is reported at once.
 TEST(PluginProcessorHostValues, whatTheHostsValueChangesIsReportedLaterAsItsConsequence)
 {
     struct LinkingProcessor : test::HostFacingProcessor
@@ -181,8 +180,6 @@ TEST(PluginProcessorHostValues, whatTheHostsValueChangesIsReportedLaterAsItsCons
             processor.setUpPresetManagers();
             test::HostListener host;
             processor.addListener(&host);
-            std::vector<bool> consequence;
-            host.onChange = [&] { consequence.push_back(HostValueConsequence::isActive()); };
 
             PluginProcessor& base = processor;
             if (fromAnotherThread)
@@ -194,14 +191,11 @@ TEST(PluginProcessorHostValues, whatTheHostsValueChangesIsReportedLaterAsItsCons
 
             EXPECT_TRUE(test::pumpUntil([&] { return !host.changes.empty(); }));
             EXPECT_EQ(host.changes, (std::vector<std::pair<int, float>>{{modeIndex, 1.0f}}));
-            EXPECT_EQ(consequence, std::vector<bool>{true});
 
             host.changes.clear();
-            consequence.clear();
             processor.link->setValue(0.0, ChangeSource::widget);
             EXPECT_EQ(host.changes,
                       (std::vector<std::pair<int, float>>{{linkIndex, 0.0f}, {modeIndex, 0.0f}}));
-            EXPECT_EQ(consequence, (std::vector<bool>{false, false}));
             processor.removeListener(&host);
         }
     }
