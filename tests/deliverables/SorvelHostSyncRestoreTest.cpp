@@ -456,6 +456,7 @@ protected:
             setDefaultPreset(defaultPreset);
         else
             settingsFile().deleteFile();
+        host.showOutputChanges(false);
         loadAsArdour();
         if (editorOpen)
         {
