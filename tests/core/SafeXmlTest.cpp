@@ -202,23 +202,23 @@ TEST(SafeXml, ReadsUtf16FilesAsTheirUtf8FormAndRefusesBrokenOnes)
     {
         const char* name;
         juce::MemoryBlock bytes;
-        bool reads;
+        juce::String read; // nothing when refused
     };
     auto oddCount = utf16(with({0xd83c, 0xdfb5}), false);
     oddCount.append("\0", 1);
     juce::MemoryBlock utf8WithMark("\xef\xbb\xbf", 3);
     utf8WithMark.append(utf8.toRawUTF8(), utf8.getNumBytesAsUTF8());
     const Case cases[] = {
-        {"little-endian, outside the basic plane", utf16(with({0xd83c, 0xdfb5}), false), true},
-        {"big-endian, outside the basic plane", utf16(with({0xd83c, 0xdfb5}), true), true},
-        {"little-endian, basic plane only", utf16(with({}), false), true},
-        {"UTF-8 with its mark", utf8WithMark, true},
-        {"a high surrogate alone", utf16(with({0xd83c, 'x'}), false), false},
-        {"a low surrogate alone", utf16(with({0xdfb5}), true), false},
-        {"two high surrogates", utf16(with({0xd83c, 0xd83c, 0xdfb5}), false), false},
-        {"a high surrogate last", utf16({'<', 'r', '/', '>', 0xd83c}, true), false},
-        {"an odd number of bytes", oddCount, false},
-        {"a NUL", utf16(with({0}), false), false},
+        {"little-endian, outside the basic plane", utf16(with({0xd83c, 0xdfb5}), false), value},
+        {"big-endian, outside the basic plane", utf16(with({0xd83c, 0xdfb5}), true), value},
+        {"big-endian, basic plane only", utf16(with({}), true), value.substring(0, 2)},
+        {"UTF-8 with its mark", utf8WithMark, value},
+        {"a high surrogate alone", utf16(with({0xd83c, 'x'}), false), {}},
+        {"a low surrogate alone", utf16(with({0xdfb5}), true), {}},
+        {"two high surrogates", utf16(with({0xd83c, 0xd83c, 0xdfb5}), false), {}},
+        {"a high surrogate last", utf16({'<', 'r', '/', '>', 0xd83c}, true), {}},
+        {"an odd number of bytes", oddCount, {}},
+        {"a NUL", utf16(with({0}), false), {}},
     };
     const auto file = test::testHome().getChildFile("utf16.xml");
     for (const auto& c : cases)
@@ -226,10 +226,11 @@ TEST(SafeXml, ReadsUtf16FilesAsTheirUtf8FormAndRefusesBrokenOnes)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(file.replaceWithData(c.bytes.getData(), c.bytes.getSize()));
         const auto xml = SafeXml::parse(file);
-        ASSERT_EQ(xml != nullptr, c.reads);
+        ASSERT_EQ(xml != nullptr, c.read.isNotEmpty());
         if (xml != nullptr)
-            EXPECT_EQ(xml->getStringAttribute("v"),
-                      juce::String(c.name).contains("basic plane only") ? value.substring(0, 2) : value);
+        {
+            EXPECT_EQ(xml->getStringAttribute("v"), c.read);
+        }
     }
 }
 
