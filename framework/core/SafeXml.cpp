@@ -3,6 +3,7 @@
 #include "framework/core/TextDecoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -78,6 +79,23 @@ bool isCleanUtf8(const char* text, size_t size)
         p += extra + 1;
     }
     return true;
+}
+
+/** Called before the tree of an accepted document makes up to that many names into Identifiers.
+    JUCE drops pooled names no one holds any longer only every 30 s, so the names of the documents
+    read meanwhile (a bank of files of names no other file uses) would make every insertion into
+    the pool, and so every read, cost more than the one before. After every few documents' worth of
+    names made, the names no one holds are dropped: the pool then holds at most those and the names
+    that trees and the rest of the process still use. */
+void keepNamePoolSmall(size_t namesToMake)
+{
+    constexpr size_t namesBetweenCollections = 2 * SafeXml::maxDistinctNames;
+    static std::atomic<size_t> madeSinceCollection{0};
+    if (madeSinceCollection.fetch_add(namesToMake) + namesToMake > namesBetweenCollections)
+    {
+        madeSinceCollection = namesToMake;
+        juce::StringPool::getGlobalPool().garbageCollect();
+    }
 }
 
 /** Builds the element tree of a document from outside in one pass, with an explicit stack in place
@@ -344,6 +362,10 @@ private:
         each once. */
     std::unique_ptr<juce::XmlElement> buildTree()
     {
+        size_t attributeNames = 0;
+        for (const auto& entry : names)
+            attributeNames += entry.second.lastTag >= 0 ? 1 : 0;
+        keepNamePoolSmall(attributeNames);
         std::vector<juce::XmlElement*> made;
         made.reserve(drafts.size());
         std::unique_ptr<juce::XmlElement> root;

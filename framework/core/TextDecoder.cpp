@@ -6,20 +6,48 @@ namespace quorin
 {
 namespace
 {
-bool decodeUtf16(std::string_view units, bool bigEndian, std::string& out)
+/** Writes the UTF-8 form of a code point (not a surrogate) at out; returns the end. */
+char* writeUtf8(char* out, std::uint32_t code)
+{
+    if (code < 0x80)
+    {
+        *out++ = (char)code;
+    }
+    else if (code < 0x800)
+    {
+        *out++ = (char)(0xc0 | (code >> 6));
+        *out++ = (char)(0x80 | (code & 0x3f));
+    }
+    else if (code < 0x10000)
+    {
+        *out++ = (char)(0xe0 | (code >> 12));
+        *out++ = (char)(0x80 | ((code >> 6) & 0x3f));
+        *out++ = (char)(0x80 | (code & 0x3f));
+    }
+    else
+    {
+        *out++ = (char)(0xf0 | (code >> 18));
+        *out++ = (char)(0x80 | ((code >> 12) & 0x3f));
+        *out++ = (char)(0x80 | ((code >> 6) & 0x3f));
+        *out++ = (char)(0x80 | (code & 0x3f));
+    }
+    return out;
+}
+
+template <bool bigEndian> bool decodeUtf16(std::string_view units, std::string& decoded)
 {
     if (units.size() % 2 != 0)
         return false;
     const auto* p = reinterpret_cast<const unsigned char*>(units.data());
     const auto count = units.size() / 2;
-    const auto unitAt = [p, bigEndian](size_t i) -> std::uint32_t
+    const auto unitAt = [p](size_t i) -> std::uint32_t
     {
         const std::uint32_t a = p[2 * i], b = p[2 * i + 1];
         return bigEndian ? (a << 8 | b) : (b << 8 | a);
     };
-    // Most text is in the basic plane: three bytes of UTF-8 at most per unit.
-    out.clear();
-    out.reserve(count * 3);
+    // A unit takes three bytes of UTF-8 at most; a pair of them takes four.
+    decoded.resize(count * 3);
+    auto* out = decoded.data();
     for (size_t i = 0; i < count; ++i)
     {
         auto code = unitAt(i);
@@ -31,43 +59,26 @@ bool decodeUtf16(std::string_view units, bool bigEndian, std::string& out)
             code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
             ++i;
         }
-        TextDecoder::appendUtf8(out, code);
+        out = writeUtf8(out, code);
     }
+    decoded.resize((size_t)(out - decoded.data()));
     return true;
 }
 } // namespace
 
 void TextDecoder::appendUtf8(std::string& out, std::uint32_t code)
 {
-    if (code < 0x80)
-    {
-        out += (char)code;
-    }
-    else if (code < 0x800)
-    {
-        out += (char)(0xc0 | (code >> 6));
-        out += (char)(0x80 | (code & 0x3f));
-    }
-    else if (code < 0x10000)
-    {
-        out += (char)(0xe0 | (code >> 12));
-        out += (char)(0x80 | ((code >> 6) & 0x3f));
-        out += (char)(0x80 | (code & 0x3f));
-    }
-    else
-    {
-        out += (char)(0xf0 | (code >> 18));
-        out += (char)(0x80 | ((code >> 12) & 0x3f));
-        out += (char)(0x80 | ((code >> 6) & 0x3f));
-        out += (char)(0x80 | (code & 0x3f));
-    }
+    char bytes[4];
+    out.append(bytes, (size_t)(writeUtf8(bytes, code) - bytes));
 }
 
 std::optional<std::string_view> TextDecoder::toUtf8(std::string_view bytes, std::string& decoded)
 {
     if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xff\xfe" || bytes.substr(0, 2) == "\xfe\xff"))
     {
-        if (!decodeUtf16(bytes.substr(2), bytes[0] == '\xfe', decoded))
+        const bool decodes = bytes[0] == '\xfe' ? decodeUtf16<true>(bytes.substr(2), decoded)
+                                                : decodeUtf16<false>(bytes.substr(2), decoded);
+        if (!decodes)
             return std::nullopt;
         return std::string_view(decoded);
     }

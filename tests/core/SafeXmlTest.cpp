@@ -123,31 +123,29 @@ TEST(SafeXml, ADocumentOfManyDistinctNamesIsRefusedPromptly)
     EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, test::stallMs);
 }
 
-/** Names read from one document cost nothing to the next: sixty documents, each with names no
-    other uses and refused for one distinct name too many, each read in the time of the first. The
-    bound is on the thread's own CPU time, with room for a loaded machine; such a document takes a
-    few milliseconds. */
+/** Names read from one document weigh nothing on the next: sixty documents, each with names no
+    other uses, refused for one distinct name too many or read with the most a document may have,
+    each read in the time of the first. The bound is on the thread's own CPU time, with room for a
+    loaded machine; such a document takes a few milliseconds. */
 TEST(SafeXml, ReadingADocumentCostsTheSameWhateverWasReadBefore)
 {
-    for (int document = 0; document < 60; ++document)
-    {
-        const auto text = test::documentOfDistinctNames("d" + juce::String(document) + "n");
-        const auto start = test::threadCpuMs();
-        EXPECT_EQ(SafeXml::parse(text), nullptr);
-        EXPECT_LT(test::threadCpuMs() - start, 100.0 * test::timeScale) << "document " << document;
-    }
-    // The largest documents accepted make their names once they are read whole.
-    for (int document = 0; document < 3; ++document)
-    {
-        const auto text = test::documentOfDistinctNames("a" + juce::String(document) + "n",
-                                                        (int)SafeXml::maxDistinctNames - 2);
-        const auto start = test::threadCpuMs();
-        const auto xml = SafeXml::parse(text);
-        ASSERT_NE(xml, nullptr);
-        EXPECT_EQ(xml->getChildElement(3)->getStringAttribute("a" + juce::String(document) + "n_4093"),
-                  "0.5");
-        EXPECT_LT(test::threadCpuMs() - start, 100.0 * test::timeScale) << "document " << document;
-    }
+    for (const bool read : {false, true})
+        for (int document = 0; document < 60; ++document)
+        {
+            SCOPED_TRACE((read ? "read " : "refused ") + juce::String(document));
+            const auto prefix = juce::String(read ? "a" : "r") + juce::String(document) + "n";
+            const auto text =
+                test::documentOfDistinctNames(prefix, (int)SafeXml::maxDistinctNames + (read ? -2 : 4));
+            const auto start = test::threadCpuMs();
+            const auto xml = SafeXml::parse(text);
+            const auto ms = test::threadCpuMs() - start;
+            EXPECT_LT(ms, 100.0 * test::timeScale);
+            ASSERT_EQ(xml != nullptr, read);
+            if (read)
+            {
+                EXPECT_EQ(xml->getChildElement(3)->getStringAttribute(prefix + "_4093"), "0.5");
+            }
+        }
 }
 
 TEST(SafeXml, ReadsFilesWithTheSameCheck)
