@@ -47,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     // Preset files, the clipboard and state blocks (one line, with and without the declaration).
-    const juce::XmlElement::TextFormat formats[] = {{},
-                                                    juce::XmlElement::TextFormat().singleLine(),
-                                                    juce::XmlElement::TextFormat().singleLine().withoutHeader()};
+    const juce::XmlElement::TextFormat formats[] = {
+        {},
+        juce::XmlElement::TextFormat().singleLine(),
+        juce::XmlElement::TextFormat().singleLine().withoutHeader()};
     for (const auto& format : formats)
     {
         const auto written = quorin::SafeXml::write(*read, format);
