@@ -228,9 +228,10 @@ void BM_HostileDocuments(benchmark::State& state)
 }
 BENCHMARK(BM_HostileDocuments)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-/** One file after another, each with names no other file uses, as a listing reads a bank: refused
-    for one distinct name too many (0) or the most names a document may have (1). Every iteration
-    reads new names, so the time per file shows whether names read before weigh on the next. */
+/** A hundred files one after another, each with names no other file uses, as a listing reads a
+    bank: refused for one distinct name too many (0) or read with the most names a document may
+    have (1). Every file has new names, so the time per file shows whether names read before weigh
+    on the next. */
 void BM_ManyFilesOfDistinctNames(benchmark::State& state)
 {
     const auto accepted = state.range(0) == 1;
@@ -248,7 +249,7 @@ void BM_ManyFilesOfDistinctNames(benchmark::State& state)
     }
     state.SetLabel(accepted ? "the most distinct names, read" : "one distinct name too many, refused");
 }
-BENCHMARK(BM_ManyFilesOfDistinctNames)->DenseRange(0, 1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyFilesOfDistinctNames)->DenseRange(0, 1)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 /** A 2.8 MB preset file read from disk, as UTF-8 (0) and as UTF-16 in either byte order (1, 2), its
     description of Cyrillic text with emoji. */
