@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (under a virtual display when none is set), then the
-# sanitizer lanes, ThreadSanitizer's first (scripts/sanitizers.sh). The tested build evaluates
+# Builds everything and runs every test (under a virtual display when none is set), then the fuzz
+# lane (scripts/fuzz.sh: the reader and writer of outside documents for 60 s), then the sanitizer
+# lanes, ThreadSanitizer's first (scripts/sanitizers.sh). The tested build evaluates
 # JUCE's assertions: any one logged, in a test process or a plug-in it loads, fails its test.
 #
 # Usage: scripts/test.sh [--no-sanitizers]
@@ -19,6 +20,8 @@ if [ -z "${DISPLAY:-}" ]; then
 else
     "${run[@]}"
 fi
+# The fuzz lane: a crash or a document that reads back otherwise fails the run.
+scripts/fuzz.sh 60
 # The sanitizer lanes: a race, a memory fault or a leak fails the run.
 if [ $sanitizers -eq 1 ]; then
     scripts/sanitizers.sh thread address

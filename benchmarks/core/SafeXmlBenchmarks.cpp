@@ -10,6 +10,7 @@
 #include "framework/core/ParamSet.h"
 #include "framework/core/SafeXml.h"
 #include "framework/presets/PresetFileManager.h"
+#include "tests/support/ManyNames.h"
 
 #include <benchmark/benchmark.h>
 
@@ -226,6 +227,72 @@ void BM_HostileDocuments(benchmark::State& state)
     parseText(state, out.toString(), false, label);
 }
 BENCHMARK(BM_HostileDocuments)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+/** A hundred files one after another, each with names no other file uses, as a listing reads a
+    bank: refused for one distinct name too many (0) or read with the most names a document may
+    have (1). Every file has new names, so the time per file shows whether names read before weigh
+    on the next. */
+void BM_ManyFilesOfDistinctNames(benchmark::State& state)
+{
+    const auto accepted = state.range(0) == 1;
+    const int names = (int)quorin::SafeXml::maxDistinctNames + (accepted ? -2 : 4);
+    int file = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const auto text = quorin::test::documentOfDistinctNames("f" + juce::String(file++) + "n", names);
+        state.ResumeTiming();
+        auto xml = quorin::SafeXml::parse(text);
+        if ((xml != nullptr) != accepted)
+            state.SkipWithError("read or refused otherwise than expected");
+        benchmark::DoNotOptimize(xml);
+    }
+    state.SetLabel(accepted ? "the most distinct names, read" : "one distinct name too many, refused");
+}
+BENCHMARK(BM_ManyFilesOfDistinctNames)->DenseRange(0, 1)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+/** A 2.8 MB preset file read from disk, as UTF-8 (0) and as UTF-16 in either byte order (1, 2), its
+    description of Cyrillic text with emoji. */
+void BM_PresetFileByEncoding(benchmark::State& state)
+{
+    const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                            .getChildFile("quorin-bench-encodings")
+                            .getNonexistentSibling();
+    folder.createDirectory();
+    const auto text = quorin::SafeXml::toString(
+        presetWith(juce::String::repeatedString(
+            description(1) + juce::String(juce::CharPointer_UTF8("\xf0\x9f\x8e\xb5")), 70)),
+        {});
+    const auto file = folder.getChildFile("Preset.bvpreset");
+    const char* labels[] = {"UTF-8", "UTF-16 little-endian", "UTF-16 big-endian"};
+    {
+        juce::FileOutputStream out(file);
+        if (state.range(0) == 0)
+            out << text;
+        else
+            out.writeText(text, true, true, nullptr);
+    }
+    if (state.range(0) == 2)
+    {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData(bytes);
+        auto* b = static_cast<char*>(bytes.getData());
+        for (size_t i = 0; i + 1 < bytes.getSize(); i += 2)
+            std::swap(b[i], b[i + 1]);
+        file.replaceWithData(bytes.getData(), bytes.getSize());
+    }
+    for (auto _ : state)
+    {
+        auto xml = quorin::SafeXml::parse(file);
+        if (xml == nullptr)
+            state.SkipWithError("refused");
+        benchmark::DoNotOptimize(xml);
+    }
+    state.SetLabel((juce::String(labels[state.range(0)]) + ", " + juce::String(file.getSize() / 1024) + " kB")
+                       .toRawUTF8());
+    folder.deleteRecursively();
+}
+BENCHMARK(BM_PresetFileByEncoding)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 /** Saving and loading a preset with each description through a preset file manager. */
 void BM_SaveAndLoadPreset(benchmark::State& state)

@@ -1,11 +1,15 @@
 #include "framework/core/SafeXml.h"
+
 #include "framework/core/SafeXmlWriter.h"
+#include "framework/core/TextDecoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,12 +82,21 @@ bool isCleanUtf8(const char* text, size_t size)
     return true;
 }
 
-void appendUtf8(std::string& out, juce::uint32 code)
+/** Called before the tree of an accepted document makes up to that many names into Identifiers.
+    JUCE drops pooled names no one holds any longer only every 30 s, so the names of the documents
+    read meanwhile (a bank of files of names no other file uses) would make every insertion into
+    the pool, and so every read, cost more than the one before. After every few documents' worth of
+    names made, the names no one holds are dropped: the pool then holds at most those and the names
+    that trees and the rest of the process still use. */
+void keepNamePoolSmall(size_t namesToMake)
 {
-    char bytes[4];
-    auto writer = juce::CharPointer_UTF8(bytes);
-    writer.write((juce::juce_wchar)code);
-    out.append(bytes, (size_t)(writer.getAddress() - bytes));
+    constexpr size_t namesBetweenCollections = 2 * SafeXml::maxDistinctNames;
+    static std::atomic<size_t> madeSinceCollection{0};
+    if (madeSinceCollection.fetch_add(namesToMake) + namesToMake > namesBetweenCollections)
+    {
+        madeSinceCollection = namesToMake;
+        juce::StringPool::getGlobalPool().garbageCollect();
+    }
 }
 
 /** Builds the element tree of a document from outside in one pass, with an explicit stack in place
@@ -93,7 +106,12 @@ void appendUtf8(std::string& out, juce::uint32 code)
     JUCE's lenient parser would read something other than what a writer meant: a name that is not
     an XML name, an unquoted value, a broken or unknown reference, a repeated attribute, an end tag
     that closes another element, a declaration, a processing instruction inside the root, a comment
-    holding "--", text outside the root. */
+    holding "--", text outside the root.
+    It first reads the document into a draft of its own; the element tree, and with it a
+    juce::Identifier per distinct attribute name, is made only of a document that passed every
+    bound. JUCE pools every Identifier in one sorted array that it empties of unused names only
+    now and then, so names made of every document read, refused ones included, would make each
+    read cost more than the one before. */
 class TreeReader
 {
 public:
@@ -105,39 +123,47 @@ public:
     /** The document element, or null when the text is refused. */
     std::unique_ptr<juce::XmlElement> read()
     {
-        if (!skipMisc() || pos >= size || text[pos] != '<' || !readStartTag())
+        if (!check())
             return nullptr;
+        return buildTree();
+    }
+
+    /** Whether the text passes every bound, with no element tree made. */
+    bool check()
+    {
+        if (!skipMisc() || pos >= size || text[pos] != '<' || !readStartTag())
+            return false;
         while (!open.empty())
         {
             if (pos >= size)
-                return refuse("an element left open");
+                return fail("an element left open");
             if (text[pos] != '<' || startsWith("<!--"))
             {
                 if (!readText())
-                    return nullptr;
+                    return false;
             }
             else if (startsWith("</"))
             {
                 if (!readEndTag())
-                    return nullptr;
+                    return false;
             }
             else if (startsWith("<![CDATA["))
             {
                 if (!readCData())
-                    return nullptr;
+                    return false;
             }
             else if (startsWith("<!") || startsWith("<?"))
             {
-                return refuse("a declaration or processing instruction inside the root");
+                return fail("a declaration or processing instruction inside the root");
             }
             else if (!readStartTag())
             {
-                return nullptr;
+                return false;
             }
         }
         if (!skipMisc() || pos != size)
-            return refuse("text after the root");
-        return std::move(root);
+            return fail("text after the root");
+        return true;
     }
 
 private:
@@ -145,29 +171,35 @@ private:
     const size_t size;
     const int maxDepth;
     size_t pos = 0;
-    std::unique_ptr<juce::XmlElement> root;
-    std::vector<juce::XmlElement*> open;
-    std::vector<std::string_view> openNames;
-    /** A distinct name of the document, made once, and the start tag that last used it for an
-        attribute (to find an attribute named twice). */
+    /** A distinct name of the document, its Identifier once the tree is built, and the start tag
+        that last used it for an attribute (to find an attribute named twice). */
     struct Name
     {
-        juce::Identifier identifier;
+        juce::String string;
+        std::optional<juce::Identifier> identifier;
         int lastTag = -1;
     };
     std::unordered_map<std::string_view, Name> names;
+    /** An element (with its attributes at [firstAttribute, endAttribute) of draftAttributes) or a
+        text element (no name), under the draft at parent (-1 for the root). */
+    struct Draft
+    {
+        int parent = -1;
+        Name* name = nullptr;
+        std::string_view key;
+        juce::String text;
+        size_t firstAttribute = 0, endAttribute = 0;
+    };
+    std::vector<Draft> drafts;
+    std::vector<std::pair<Name*, juce::String>> draftAttributes;
+    /** The drafts of the elements open at pos, innermost last. */
+    std::vector<int> open;
     int nodes = 0, tags = 0, attributes = 0;
     std::string buffer;
 
-    std::nullptr_t refuse([[maybe_unused]] const char* why) const
+    bool fail([[maybe_unused]] const char* why) const
     {
         DBG("Refused XML at byte " << (juce::int64)pos << ": " << why);
-        return nullptr;
-    }
-
-    bool fail(const char* why) const
-    {
-        refuse(why);
         return false;
     }
 
@@ -266,7 +298,7 @@ private:
         }
         if (names.size() >= SafeXml::maxDistinctNames)
             return fail("more distinct names than a document may have"), nullptr;
-        return &names.emplace(key, Name{juce::Identifier(string)}).first->second;
+        return &names.emplace(key, Name{string, std::nullopt}).first->second;
     }
 
     /** Decodes the reference at pos ("&") as JUCE's parser does and moves past it: one of the five
@@ -312,23 +344,51 @@ private:
         return (juce::uint32)code;
     }
 
-    bool addNode(std::unique_ptr<juce::XmlElement> node, bool staysOpen, std::string_view name)
+    bool addNode(Draft draft, bool staysOpen)
     {
         if (++nodes > SafeXml::maxElements)
             return fail("more elements than a document may have");
-        auto* element = node.get();
-        if (open.empty())
-            root = std::move(node);
-        else
-            open.back()->addChildElement(node.release());
+        draft.parent = open.empty() ? -1 : open.back();
+        drafts.push_back(std::move(draft));
         if (staysOpen)
         {
             if ((int)open.size() >= maxDepth)
                 return fail("elements nested deeper than a document may go");
-            open.push_back(element);
-            openNames.push_back(name);
+            open.push_back((int)drafts.size() - 1);
         }
         return true;
+    }
+
+    /** The element tree of the draft: only now are the names of its attributes made Identifiers,
+        each once. */
+    std::unique_ptr<juce::XmlElement> buildTree()
+    {
+        size_t attributeNames = 0;
+        for (const auto& entry : names)
+            attributeNames += entry.second.lastTag >= 0 ? 1 : 0;
+        keepNamePoolSmall(attributeNames);
+        std::vector<juce::XmlElement*> made;
+        made.reserve(drafts.size());
+        std::unique_ptr<juce::XmlElement> root;
+        for (auto& draft : drafts)
+        {
+            std::unique_ptr<juce::XmlElement> element(draft.name == nullptr
+                                                          ? juce::XmlElement::createTextElement(draft.text)
+                                                          : new juce::XmlElement(draft.name->string));
+            for (auto a = draft.firstAttribute; a < draft.endAttribute; ++a)
+            {
+                auto& [name, value] = draftAttributes[a];
+                if (!name->identifier.has_value())
+                    name->identifier.emplace(name->string);
+                element->setAttribute(*name->identifier, value);
+            }
+            made.push_back(element.get());
+            if (draft.parent < 0)
+                root = std::move(element);
+            else
+                made[(size_t)draft.parent]->addChildElement(element.release());
+        }
+        return root;
     }
 
     /** At "<" and a name: the element, its attributes and its place in the tree. */
@@ -336,11 +396,15 @@ private:
     {
         const auto nameStart = pos + 1;
         pos = nameEnd(nameStart);
-        const auto* name = takeName(nameStart, pos);
+        auto* name = takeName(nameStart, pos);
         if (name == nullptr)
             return false;
-        const std::string_view tagName(text + nameStart, pos - nameStart);
-        auto element = std::make_unique<juce::XmlElement>(name->identifier);
+        Draft element{-1,
+                      name,
+                      std::string_view(text + nameStart, pos - nameStart),
+                      {},
+                      draftAttributes.size(),
+                      draftAttributes.size()};
         const auto tag = tags++;
         int tagAttributes = 0;
         for (;;)
@@ -352,7 +416,8 @@ private:
             {
                 const bool staysOpen = text[pos] == '>';
                 pos += staysOpen ? 1 : 2;
-                return addNode(std::move(element), staysOpen, tagName);
+                element.endAttribute = draftAttributes.size();
+                return addNode(std::move(element), staysOpen);
             }
             if (!spaced)
                 return fail("an attribute not set apart by white space");
@@ -376,7 +441,7 @@ private:
             juce::String value;
             if (!readValue(value))
                 return false;
-            element->setAttribute(attribute->identifier, value);
+            draftAttributes.emplace_back(attribute, std::move(value));
         }
     }
 
@@ -406,7 +471,7 @@ private:
             const auto code = readReference();
             if (code == 0)
                 return fail("a broken or unknown reference");
-            appendUtf8(buffer, code);
+            TextDecoder::appendUtf8(buffer, code);
             start = pos;
             decoded = true;
         }
@@ -428,14 +493,13 @@ private:
     {
         const auto nameStart = pos + 2;
         pos = nameEnd(nameStart);
-        if (std::string_view(text + nameStart, pos - nameStart) != openNames.back())
+        if (std::string_view(text + nameStart, pos - nameStart) != drafts[(size_t)open.back()].key)
             return fail("an end tag of another element");
         skipSpace();
         if (pos >= size || text[pos] != '>')
             return fail("an unclosed end tag");
         ++pos;
         open.pop_back();
-        openNames.pop_back();
         return true;
     }
 
@@ -446,9 +510,8 @@ private:
         const auto start = pos;
         if (!skipPast("]]>"))
             return fail("an unclosed CDATA section");
-        const auto node =
-            juce::XmlElement::createTextElement(juce::String::fromUTF8(text + start, (int)(pos - 3 - start)));
-        return addNode(std::unique_ptr<juce::XmlElement>(node), false, {});
+        return addNode(Draft{-1, nullptr, {}, juce::String::fromUTF8(text + start, (int)(pos - 3 - start))},
+                       false);
     }
 
     /** Text up to the next markup other than a comment: one text element, as JUCE's parser makes
@@ -475,7 +538,7 @@ private:
                 const auto code = readReference();
                 if (code == 0)
                     return fail("a broken or unknown reference");
-                appendUtf8(buffer, code);
+                TextDecoder::appendUtf8(buffer, code);
                 note((juce::juce_wchar)code);
             }
             else if (c == '\r')
@@ -502,9 +565,8 @@ private:
             return fail("an element left open");
         if (!content)
             return true;
-        const auto node =
-            juce::XmlElement::createTextElement(juce::String::fromUTF8(buffer.data(), (int)buffer.size()));
-        return addNode(std::unique_ptr<juce::XmlElement>(node), false, {});
+        return addNode(Draft{-1, nullptr, {}, juce::String::fromUTF8(buffer.data(), (int)buffer.size())},
+                       false);
     }
 };
 
@@ -532,6 +594,10 @@ std::unique_ptr<juce::XmlElement> readDocument(const char* text, size_t size, in
     return TreeReader(text, size, maxDepth).read();
 }
 
+bool checkDocument(const char* text, size_t size, int maxDepth)
+{
+    return passesFirstChecks(text, size) && TreeReader(text, size, maxDepth).check();
+}
 } // namespace
 
 bool SafeXml::isReadableDocument(const juce::File& file)
@@ -581,7 +647,7 @@ bool SafeXml::readFile(const juce::File& file, juce::MemoryBlock& bytes)
 
 bool SafeXml::isAcceptable(const char* text, size_t size)
 {
-    return readDocument(text, size, maxNesting) != nullptr;
+    return checkDocument(text, size, maxNesting);
 }
 
 juce::MemoryBlock SafeXml::write(const juce::XmlElement& xml, const juce::XmlElement::TextFormat& format)
@@ -597,7 +663,7 @@ juce::String SafeXml::toString(const juce::XmlElement& xml, const juce::XmlEleme
 
 bool SafeXml::isNestingWithin(const char* text, size_t size, int maxDepth)
 {
-    return readDocument(text, size, maxDepth) != nullptr;
+    return checkDocument(text, size, maxDepth);
 }
 
 std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::String& text)
@@ -615,14 +681,14 @@ std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::File& file)
     juce::MemoryBlock bytes;
     if (!readFile(file, bytes))
         return nullptr;
-    const auto* text = static_cast<const char*>(bytes.getData());
-    auto size = bytes.getSize();
-    // A file saved as UTF-16 by another editor becomes a string first; UTF-8 is read as it is.
-    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian(text) ||
-                      juce::CharPointer_UTF16::isByteOrderMarkLittleEndian(text)))
-        return parse(juce::String::createStringFromData(text, (int)size));
-    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark(text))
-        text += 3, size -= 3;
-    return readDocument(text, size, maxNesting);
+    std::string decoded;
+    const auto text = TextDecoder::toUtf8(
+        std::string_view(static_cast<const char*>(bytes.getData()), bytes.getSize()), decoded);
+    if (!text.has_value())
+    {
+        DBG("Refused " << file.getFullPathName() << ": broken UTF-16");
+        return nullptr;
+    }
+    return readDocument(text->data(), text->size(), maxNesting);
 }
 } // namespace quorin

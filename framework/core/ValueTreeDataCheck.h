@@ -24,6 +24,10 @@ public:
     static constexpr int maxCount = 64;
     /** Levels below the root taken at most. */
     static constexpr int maxDepth = 8;
+    /** Type and property names in all taken at most. JUCE's reader makes each one a juce::Identifier,
+        which JUCE pools for the whole process (dropping unused ones only every 30 s), so each block
+        read would otherwise make reading the next cost more. */
+    static constexpr int maxNames = 4 * maxCount;
 
     /** Whether juce::ValueTree::readFromData may read these bytes: it then reads a valid tree
         within the bounds above, without asserting and without reserving more than the data holds. */
@@ -179,9 +183,9 @@ inline bool readValue(DataReader& in)
     }
 }
 
-/** Reads a tree's type and properties; the number of its children, or nothing when refused. An
-    empty type (no tree) reads as -1. */
-inline std::optional<std::int64_t> readTreeHead(DataReader& in)
+/** Reads a tree's type and properties, counting their names; the number of its children, or
+    nothing when refused. An empty type (no tree) reads as -1. */
+inline std::optional<std::int64_t> readTreeHead(DataReader& in, int& names)
 {
     switch (in.readName())
     {
@@ -192,6 +196,8 @@ inline std::optional<std::int64_t> readTreeHead(DataReader& in)
         case DataReader::Name::valid:
             break;
     }
+    if (++names > ValueTreeDataCheck::maxNames)
+        return std::nullopt;
 
     const auto numProps = in.readCompressedInt();
     if (!numProps || *numProps < 0 || *numProps > ValueTreeDataCheck::maxCount)
@@ -201,6 +207,8 @@ inline std::optional<std::int64_t> readTreeHead(DataReader& in)
     {
         // JUCE's reader asserts on a nameless property.
         if (in.readName() != DataReader::Name::valid)
+            return std::nullopt;
+        if (++names > ValueTreeDataCheck::maxNames)
             return std::nullopt;
         if (!readValue(in))
             return std::nullopt;
@@ -219,7 +227,8 @@ inline bool ValueTreeDataCheck::isReadable(const void* data, std::size_t numByte
         return false;
 
     valueTreeDataCheckDetail::DataReader in(data, numBytes);
-    const auto rootChildren = valueTreeDataCheckDetail::readTreeHead(in);
+    int names = 0;
+    const auto rootChildren = valueTreeDataCheckDetail::readTreeHead(in, names);
     if (!rootChildren || *rootChildren < 0)
         return false;
 
@@ -237,7 +246,7 @@ inline bool ValueTreeDataCheck::isReadable(const void* data, std::size_t numByte
         }
         --childrenLeft[(std::size_t)level];
 
-        const auto numChildren = valueTreeDataCheckDetail::readTreeHead(in);
+        const auto numChildren = valueTreeDataCheckDetail::readTreeHead(in, names);
         if (!numChildren)
             return false;
         if (*numChildren < 0)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace quorin;
 
@@ -122,6 +123,31 @@ TEST(SafeXml, ADocumentOfManyDistinctNamesIsRefusedPromptly)
     EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, test::stallMs);
 }
 
+/** Names read from one document weigh nothing on the next: sixty documents, each with names no
+    other uses, refused for one distinct name too many or read with the most a document may have,
+    each read in the time of the first. The bound is on the thread's own CPU time, with room for a
+    loaded machine; such a document takes a few milliseconds. */
+TEST(SafeXml, ReadingADocumentCostsTheSameWhateverWasReadBefore)
+{
+    for (const bool read : {false, true})
+        for (int document = 0; document < 60; ++document)
+        {
+            SCOPED_TRACE((read ? "read " : "refused ") + juce::String(document));
+            const auto prefix = juce::String(read ? "a" : "r") + juce::String(document) + "n";
+            const auto text =
+                test::documentOfDistinctNames(prefix, (int)SafeXml::maxDistinctNames + (read ? -2 : 4));
+            const auto start = test::threadCpuMs();
+            const auto xml = SafeXml::parse(text);
+            const auto ms = test::threadCpuMs() - start;
+            EXPECT_LT(ms, 100.0 * test::timeScale);
+            ASSERT_EQ(xml != nullptr, read);
+            if (read)
+            {
+                EXPECT_EQ(xml->getChildElement(3)->getStringAttribute(prefix + "_4093"), "0.5");
+            }
+        }
+}
+
 TEST(SafeXml, ReadsFilesWithTheSameCheck)
 {
     const auto folder = test::testHome().getChildFile("safe-xml");
@@ -138,6 +164,72 @@ TEST(SafeXml, ReadsFilesWithTheSameCheck)
     EXPECT_EQ(SafeXml::parse(deep), nullptr);
     EXPECT_EQ(SafeXml::parse(folder.getChildFile("missing.xml")), nullptr);
     EXPECT_EQ(SafeXml::parse(folder), nullptr);
+}
+
+/** The text as UTF-16 code units in either byte order, with its byte-order mark. */
+juce::MemoryBlock utf16(const std::vector<juce::uint32>& units, bool bigEndian)
+{
+    juce::MemoryOutputStream out;
+    std::vector<juce::uint32> marked{0xfeff};
+    marked.insert(marked.end(), units.begin(), units.end());
+    for (const auto unit : marked)
+    {
+        if (bigEndian)
+            out.writeShortBigEndian((short)unit);
+        else
+            out.writeShort((short)unit);
+    }
+    return out.getMemoryBlock();
+}
+
+TEST(SafeXml, ReadsUtf16FilesAsTheirUtf8FormAndRefusesBrokenOnes)
+{
+    // <r v="A<e-acute><emoji>"/>, the emoji as a surrogate pair.
+    const std::vector<juce::uint32> head{'<', 'r', ' ', 'v', '=', '"', 'A', 0xe9};
+    const std::vector<juce::uint32> tail{'"', '/', '>'};
+    const auto with = [&](std::vector<juce::uint32> middle)
+    {
+        auto units = head;
+        units.insert(units.end(), middle.begin(), middle.end());
+        units.insert(units.end(), tail.begin(), tail.end());
+        return units;
+    };
+    const juce::String value(juce::CharPointer_UTF8("A\xc3\xa9\xf0\x9f\x8e\xb5"));
+    const auto utf8 = "<r v=\"" + value + "\"/>";
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        juce::String read; // nothing when refused
+    };
+    auto oddCount = utf16(with({0xd83c, 0xdfb5}), false);
+    oddCount.append("\0", 1);
+    juce::MemoryBlock utf8WithMark("\xef\xbb\xbf", 3);
+    utf8WithMark.append(utf8.toRawUTF8(), utf8.getNumBytesAsUTF8());
+    const Case cases[] = {
+        {"little-endian, outside the basic plane", utf16(with({0xd83c, 0xdfb5}), false), value},
+        {"big-endian, outside the basic plane", utf16(with({0xd83c, 0xdfb5}), true), value},
+        {"big-endian, basic plane only", utf16(with({}), true), value.substring(0, 2)},
+        {"UTF-8 with its mark", utf8WithMark, value},
+        {"a high surrogate alone", utf16(with({0xd83c, 'x'}), false), {}},
+        {"a low surrogate alone", utf16(with({0xdfb5}), true), {}},
+        {"two high surrogates", utf16(with({0xd83c, 0xd83c, 0xdfb5}), false), {}},
+        {"a high surrogate last", utf16({'<', 'r', '/', '>', 0xd83c}, true), {}},
+        {"an odd number of bytes", oddCount, {}},
+        {"a NUL", utf16(with({0}), false), {}},
+    };
+    const auto file = test::testHome().getChildFile("utf16.xml");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(file.replaceWithData(c.bytes.getData(), c.bytes.getSize()));
+        const auto xml = SafeXml::parse(file);
+        ASSERT_EQ(xml != nullptr, c.read.isNotEmpty());
+        if (xml != nullptr)
+        {
+            EXPECT_EQ(xml->getStringAttribute("v"), c.read);
+        }
+    }
 }
 
 TEST(SafeXml, RefusesDocumentTypeAndEntityDeclarations)

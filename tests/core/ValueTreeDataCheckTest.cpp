@@ -55,6 +55,21 @@ juce::ValueTree withChildren(int count)
     return tree;
 }
 
+/** A tree of that many type and property names in all, in children of the most properties each;
+    a prefix no other tree uses makes every name distinct. */
+juce::ValueTree withNames(int count, const juce::String& prefix = "n")
+{
+    juce::ValueTree tree("JUCEPrivateData");
+    for (int name = 1; name < count;)
+    {
+        juce::ValueTree child(prefix + juce::String(name++));
+        for (int p = 0; p < ValueTreeDataCheck::maxCount && name < count; ++p)
+            child.setProperty(prefix + juce::String(name++), p, nullptr);
+        tree.appendChild(child, nullptr);
+    }
+    return tree;
+}
+
 juce::ValueTree everyPlainValue()
 {
     juce::ValueTree tree("JUCEPrivateData");
@@ -76,7 +91,8 @@ TEST(ValueTreeDataCheck, takesTreesOfPlainValuesUpToItsBounds)
 {
     const std::vector<juce::ValueTree> trees{everyPlainValue(), withProperties(ValueTreeDataCheck::maxCount),
                                              withChildren(ValueTreeDataCheck::maxCount),
-                                             chainOfDepth(ValueTreeDataCheck::maxDepth)};
+                                             chainOfDepth(ValueTreeDataCheck::maxDepth),
+                                             withNames(ValueTreeDataCheck::maxNames)};
 
     for (const auto& tree : trees)
     {
@@ -104,6 +120,7 @@ TEST(ValueTreeDataCheck, refusesWhatPassesItsBoundsOrWhatJuceWouldMisread)
         {"too many properties", dataOf(withProperties(ValueTreeDataCheck::maxCount + 1))},
         {"too many children", dataOf(withChildren(ValueTreeDataCheck::maxCount + 1))},
         {"too deep", dataOf(chainOfDepth(ValueTreeDataCheck::maxDepth + 1))},
+        {"too many names in all", dataOf(withNames(ValueTreeDataCheck::maxNames + 1))},
         {"an array", dataOf(withArray)},
         {"nothing", {}},
         {"no tree", raw([](auto& out) { out.writeByte(0); })},

@@ -3,6 +3,7 @@
 #include "framework/presets/PresetFolderVisits.h"
 #include "framework/presets/PresetListing.h"
 #include "hosts/MessageLoop.h"
+#include "tests/support/ManyNames.h"
 #include "tests/support/PresetTestSupport.h"
 
 #include <sys/stat.h>
@@ -441,6 +442,40 @@ TEST_F(LargeBankListing, HostThreadsReadProgramsWhileTheListsChange)
     done = true;
     host.join();
     EXPECT_EQ(manager->getNumPrograms(), 300);
+}
+
+/** Names read from the files of a bank do not pile up: a bank of a hundred files, each with names
+    no other file uses (each refused for one distinct name too many), lists in the time of a bank of
+    the same files all using the same names, in every one of five runs, each of new names. (Without
+    a plug-in around it, an empty bank lists in well under a millisecond: the files' reading is what
+    is compared.) */
+TEST_F(LargeBankListing, FilesOfDistinctNamesListInTheTimeOfFilesOfTheSameNames)
+{
+    const auto listingMs = [this](const std::function<juce::String(int)>& prefixOfFile)
+    {
+        user.deleteRecursively();
+        user.createDirectory();
+        for (int i = 0; i < 100; ++i)
+            if (!user.getChildFile("Preset " + juce::String(i) + ".bvpreset")
+                     .replaceWithText(documentOfDistinctNames(prefixOfFile(i))))
+                return -1.0;
+        PresetListing::forgetTestedFiles();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        makeManagerOnHostThread();
+        const auto ms = juce::Time::getMillisecondCounterHiRes() - start;
+        return manager->getUserPresets().isEmpty() ? ms : -1.0;
+    };
+    for (int run = 0; run < 5; ++run)
+    {
+        const auto sameMs = listingMs([](int) { return juce::String("same"); });
+        const auto distinctMs =
+            listingMs([run](int i) { return "r" + juce::String(run) + "f" + juce::String(i) + "n"; });
+        ASSERT_GT(sameMs, 0.0);
+        ASSERT_GT(distinctMs, 0.0);
+        // A run that fails stops the test: on a pool that fills, each run costs more than the last.
+        ASSERT_LT(distinctMs, 4.0 * sameMs)
+            << "run " << run << ": " << distinctMs << " ms against " << sameMs;
+    }
 }
 
 /** A listing that is held up (a slow disk) holds up no other listing of the process. */

@@ -1,19 +1,50 @@
 #pragma once
 
+#include "framework/core/SafeXml.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <juce_core/juce_core.h>
 
+#include <ctime>
+
 namespace quorin::test
 {
 /** Attribute text " k0=\"0\" k1=\"0\" ..." with that many distinct names: 300,000 of them fill
-    about 3.5 MB, under the size a document may have, and took JUCE's name pool close to a minute. */
-inline juce::String manyDistinctNames(int count = 300000)
+    about 3.5 MB, under the size a document may have, and took JUCE's name pool close to a minute.
+    Names of another prefix are used by no other text. */
+inline juce::String manyDistinctNames(int count = 300000, const juce::String& prefix = "k")
 {
     juce::MemoryOutputStream out;
     for (int i = 0; i < count; ++i)
-        out << " k" << i << "=\"0\"";
+        out << " " << prefix << i << "=\"0\"";
     return out.toString();
+}
+
+/** A preset document of that many attribute names of the prefix, in sections of the most attributes
+    an element may have: with more than the distinct names a document may have it passes every other
+    bound, so it is read up to that bound before it is refused. */
+inline juce::String documentOfDistinctNames(const juce::String& prefix,
+                                            int count = (int)SafeXml::maxDistinctNames + 4)
+{
+    juce::MemoryOutputStream out;
+    out << "<sorvel>";
+    for (int i = 0; i < count; ++i)
+    {
+        if (i % SafeXml::maxAttributesPerElement == 0)
+            out << (i == 0 ? "<PARAMS" : "/><PARAMS");
+        out << " " << prefix << "_" << i << "=\"0.5\"";
+    }
+    out << "/>";
+    return out.toString() + "</sorvel>";
+}
+
+/** The calling thread's own CPU time in milliseconds: what a thread spends, apart from the time a
+    loaded machine keeps it waiting. */
+inline double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1.0e6;
 }
 
 /** Generous: only catches a stall. What reading such a document costs is measured by the
