@@ -322,7 +322,8 @@ void PluginEditor::showSettingsSaveFailure()
         LaunchFailureAlert::show(
             TRANS("The settings could not be saved"),
             failure->reason + "\n" +
-                TRANS("Changes made now are lost when the plug-in closes. The settings file:"),
+                TRANS("Until this is mended, settings changed now are lost when the plug-in closes. The "
+                      "settings file:"),
             failure->file.getFullPathName(), this);
 }
 

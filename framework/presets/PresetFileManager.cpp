@@ -682,8 +682,8 @@ juce::Result PresetFileManager::savePreset(const juce::File& file)
     if (!SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize()))
         return juce::Result::fail(TRANS("The preset would be too large to be read back: "
                                         "please shorten its description."));
-    // Whole or not at all: a disk that fills up mid-write leaves the old preset as it was. Only the
-    // user's own links are followed, to a file or to a new one in the user's banks.
+    // Whole or not at all: a disk that fills up mid-write leaves the old preset as it was. Resolved
+    // from the user root through trusted links only.
     const auto written = AtomicFileWriter::write(file, text, userFolderRule());
     if (written.failed())
         return written;

@@ -276,7 +276,7 @@ juce::Result AtomicFileWriter::writeIn(int folder, const std::string& name, cons
         struct stat folderInfo;
         if (::fstat(folder, &folderInfo) == 0 && folderInfo.st_nlink == 0)
             return failure(TRANS("The folder does not exist:") + " " + shownFolder, ENOENT);
-        return juce::Result::fail(TRANS("Not saved: another program removed the file being written before "
+        return juce::Result::fail(TRANS("Another program removed the file being written before "
                                         "it could replace") +
                                   " " + shownPath);
     };

@@ -70,187 +70,206 @@ juce::String LinkFollowingRule::describeUser(uid_t uid)
     return "uid " + juce::String((juce::int64)uid);
 }
 
-LinkFollowingRule::Resolution LinkFollowingRule::resolve(const std::string& target) const
+/** One walk of a path, part by part, from a folder held open: `here` is the folder reached so far and
+    `shown` its path as walked ("" for the file system's root), for messages only. */
+class LinkFollowingRule::Walk
 {
-    return walk(target, true);
-}
+public:
+    Walk(const LinkFollowingRule& ruleToUse, const std::string& targetToWalk, bool followLastLink)
+        : rule(ruleToUse), target(targetToWalk), followLast(followLastLink)
+    {
+    }
 
-LinkFollowingRule::Resolution LinkFollowingRule::resolveEntry(const std::string& target) const
-{
-    return walk(target, false);
-}
+    Resolution run()
+    {
+        if (target.empty() || target[0] != '/')
+            return fail(ENOENT, target);
+        if (!start())
+            return fail(errno, shown);
+        while (!parts.empty())
+        {
+            const auto part = parts.front();
+            parts.pop_front();
+            const auto partPath = shown + "/" + part;
+            const bool last = parts.empty();
+            if (part == "." || part == "..")
+            {
+                if (last)
+                    return fail(EISDIR, partPath);
+                if (!enter(::openat(here.get(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC), partPath))
+                    return fail(errno, shown);
+                continue;
+            }
+            struct stat info;
+            if (::fstatat(here.get(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            {
+                if (errno == ENOENT && last)
+                    return land(part, partPath); // a file not made yet
+                return fail(errno, errno == ENOENT ? partPath : shown);
+            }
+            if (S_ISLNK(info.st_mode) && (followLast || !last))
+            {
+                if (!follow(part, partPath, last))
+                    return std::move(resolution);
+                continue;
+            }
+            if (!last)
+            {
+                if (!S_ISDIR(info.st_mode))
+                    return fail(ENOTDIR, partPath);
+                if (!enterFolder(part, partPath))
+                    return std::move(resolution);
+                continue;
+            }
+            if (followLast && lastFromLink && !S_ISREG(info.st_mode))
+            {
+                refused(TRANS("The link leads to something other than a file, and is not followed:") + " " +
+                            forDisplay(target) + " -> " + forDisplay(partPath),
+                        partPath);
+                return std::move(resolution);
+            }
+            if (followLast && S_ISDIR(info.st_mode))
+                return fail(EISDIR, partPath);
+            return land(part, partPath);
+        }
+        return fail(EISDIR, shown);
+    }
 
-LinkFollowingRule::Resolution LinkFollowingRule::walk(const std::string& target, bool followLast) const
-{
-    Resolution resolution;
-    const auto fail = [&resolution](int error, const std::string& folder)
+private:
+    // The deepest root the target lies in: its parent is opened as the system resolves it, and from
+    // there on every part is the rule's, the root's own name included. Outside every root, the walk
+    // starts at the file system's root.
+    bool start()
+    {
+        const juce::File targetFile(forDisplay(target));
+        juce::File root;
+        for (const auto& candidate : rule.roots)
+            if ((targetFile == candidate || targetFile.isAChildOf(candidate)) &&
+                candidate.getFullPathName().length() > root.getFullPathName().length())
+                root = candidate;
+        const auto rootParent = root.getParentDirectory();
+        const bool fromRoot = root != juce::File() && rootParent != root;
+        const auto startFolder = fromRoot ? rootParent.getFullPathName() : juce::String("/");
+        here.reset(openFolder(startFolder.toRawUTF8()));
+        shown = startFolder == "/" ? std::string() : startFolder.toStdString();
+        const auto rest = fromRoot ? targetFile.getRelativePathFrom(rootParent).toStdString() : target;
+        for (auto& part : partsOf(rest))
+            parts.push_back(std::move(part));
+        return here.isOpen();
+    }
+
+    bool enter(int folder, const std::string& path)
+    {
+        if (folder < 0)
+            return false;
+        here.reset(folder);
+        shown = path;
+        return true;
+    }
+
+    // Never through a link: one swapped in since it was looked at is looked at again.
+    bool enterFolder(const std::string& part, const std::string& partPath)
+    {
+        if (enter(::openat(here.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC),
+                  partPath))
+            return true;
+        const int error = errno;
+        if (error != ELOOP && error != ENOTDIR && error != ENOENT)
+            return failed(error, shown);
+        return lookAgain(part);
+    }
+
+    // The link itself is held, so that its owner and its text are read from the one entry.
+    bool follow(const std::string& part, const std::string& partPath, bool last)
+    {
+        if (++links > maxLinks)
+            return failed(ELOOP, shown);
+        const FileDescriptor link(::openat(here.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat linkInfo, folderInfo;
+        if (!link.isOpen() || ::fstat(link.get(), &linkInfo) != 0 || ::fstat(here.get(), &folderInfo) != 0)
+            return failed(errno, shown);
+        if (!S_ISLNK(linkInfo.st_mode))
+            return lookAgain(part);
+        if (!isTrusted(linkInfo, folderInfo, rule.user))
+        {
+            return refused(TRANS("A link on the way was made by another user (%1), in a folder others can "
+                                 "write to; a save follows only your own links there. Save elsewhere, or "
+                                 "remove the link:")
+                                   .replace("%1", describeUser(linkInfo.st_uid)) +
+                               " " + forDisplay(partPath),
+                           partPath);
+            return false;
+        }
+        std::string text(PATH_MAX, '\0');
+        const auto length = ::readlinkat(link.get(), "", text.data(), text.size());
+        if (length < 0 || (size_t)length >= text.size())
+            return failed(length < 0 ? errno : ENAMETOOLONG, shown);
+        text.resize((size_t)length);
+        if (text.empty())
+            return failed(ENOENT, partPath);
+        const auto linkParts = partsOf(text);
+        if (linkParts.empty())
+            return failed(EISDIR, "/"); // a link to the file system's root
+        parts.insert(parts.begin(), linkParts.begin(), linkParts.end());
+        lastFromLink = lastFromLink || last;
+        return text[0] != '/' || enter(openFolder("/"), {}) || failed(errno, "/");
+    }
+
+    bool lookAgain(const std::string& part)
+    {
+        if (++swaps > maxSwaps)
+            return failed(EAGAIN, shown);
+        parts.push_front(part);
+        return true;
+    }
+
+    bool failed(int error, const std::string& folder)
     {
         resolution.error = error;
         resolution.errorFolder = folder.empty() ? std::string("/") : folder;
-        resolution.folder.reset();
+        return false;
+    }
+
+    Resolution fail(int error, const std::string& folder)
+    {
+        failed(error, folder);
         return std::move(resolution);
-    };
-    if (target.empty() || target[0] != '/')
-        return fail(ENOENT, target);
-    FileDescriptor here;
-    const auto land = [&resolution, &here](const std::string& name, const std::string& path)
+    }
+
+    bool refused(const juce::String& why, const std::string& path)
+    {
+        resolution.refusal = why;
+        resolution.path = path;
+        return false;
+    }
+
+    Resolution land(const std::string& name, const std::string& path)
     {
         resolution.folder = std::move(here);
         resolution.name = name;
         resolution.path = path;
         return std::move(resolution);
-    };
+    }
 
-    // The deepest root the target lies in; its parent is opened as the system resolves it, and
-    // from there on every part is the rule's, the root's own name included.
-    const juce::File targetFile(forDisplay(target));
-    juce::File root;
-    for (const auto& candidate : roots)
-        if ((targetFile == candidate || targetFile.isAChildOf(candidate)) &&
-            candidate.getFullPathName().length() > root.getFullPathName().length())
-            root = candidate;
-
-    std::string shown; // the folder of `here` as walked, "" for the file system's root
+    const LinkFollowingRule& rule;
+    const std::string& target;
+    const bool followLast;
+    Resolution resolution;
+    FileDescriptor here;
+    std::string shown;
     std::deque<std::string> parts;
-    const auto rootParent = root.getParentDirectory();
-    if (root != juce::File() && rootParent != root)
-    {
-        shown = rootParent.getFullPathName().toStdString();
-        here.reset(openFolder(shown.c_str()));
-        const auto relative = targetFile.getRelativePathFrom(rootParent).toStdString();
-        for (auto& part : partsOf(relative))
-            parts.push_back(std::move(part));
-    }
-    else
-    {
-        here.reset(openFolder("/"));
-        for (auto& part : partsOf(target))
-            parts.push_back(std::move(part));
-    }
-    if (!here.isOpen())
-        return fail(errno, shown);
-    if (parts.empty())
-        return fail(EISDIR, shown);
-
     int links = 0, swaps = 0;
     // Whether the part now last came from the text of a link (the file's own name was a link).
     bool lastFromLink = false;
-    while (!parts.empty())
-    {
-        const auto part = parts.front();
-        parts.pop_front();
-        const bool last = parts.empty();
-        const auto partPath = shown + "/" + part;
+};
 
-        if (part == "." || part == "..")
-        {
-            if (last)
-            {
-                resolution.path = partPath;
-                return fail(EISDIR, partPath);
-            }
-            here.reset(::openat(here.get(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (!here.isOpen())
-                return fail(errno, shown);
-            shown = partPath;
-            continue;
-        }
+LinkFollowingRule::Resolution LinkFollowingRule::resolve(const std::string& target) const
+{
+    return Walk(*this, target, true).run();
+}
 
-        struct stat info;
-        if (::fstatat(here.get(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        {
-            if (errno == ENOENT && last)
-                return land(part, partPath); // a file not made yet
-            return fail(errno, errno == ENOENT ? partPath : shown);
-        }
-
-        if (S_ISLNK(info.st_mode) && (followLast || !last))
-        {
-            if (++links > maxLinks)
-                return fail(ELOOP, shown);
-            // The link itself, held: its owner and its text are read from the one entry.
-            const FileDescriptor link(::openat(here.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-            struct stat linkInfo, folderInfo;
-            if (!link.isOpen() || ::fstat(link.get(), &linkInfo) != 0 ||
-                ::fstat(here.get(), &folderInfo) != 0)
-                return fail(errno, shown);
-            if (!S_ISLNK(linkInfo.st_mode))
-            {
-                if (++swaps > maxSwaps)
-                    return fail(EAGAIN, shown);
-                parts.push_front(part);
-                continue;
-            }
-            if (!isTrusted(linkInfo, folderInfo, user))
-            {
-                resolution.refusal =
-                    TRANS(
-                        "Not saved: a link on the way was made by another user (%1), in a folder others can "
-                        "write to; a save follows only your own links there. Save elsewhere, or remove the "
-                        "link:")
-                        .replace("%1", describeUser(linkInfo.st_uid)) +
-                    " " + forDisplay(partPath);
-                resolution.path = partPath;
-                resolution.folder.reset();
-                return resolution;
-            }
-            std::string text(PATH_MAX, '\0');
-            const auto length = ::readlinkat(link.get(), "", text.data(), text.size());
-            if (length < 0 || (size_t)length >= text.size())
-                return fail(length < 0 ? errno : ENAMETOOLONG, shown);
-            text.resize((size_t)length);
-            if (text.empty())
-                return fail(ENOENT, partPath);
-            const auto linkParts = partsOf(text);
-            parts.insert(parts.begin(), linkParts.begin(), linkParts.end());
-            if (last)
-                lastFromLink = true;
-            if (text[0] == '/')
-            {
-                here.reset(openFolder("/"));
-                shown.clear();
-                if (!here.isOpen())
-                    return fail(errno, "/");
-            }
-            if (parts.empty())
-                return fail(EISDIR, "/"); // a link to "/"
-            continue;
-        }
-
-        if (!last)
-        {
-            if (!S_ISDIR(info.st_mode))
-                return fail(ENOTDIR, partPath);
-            // Never through a link: one swapped in since the look above is looked at again.
-            const int next =
-                ::openat(here.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (next < 0)
-            {
-                if ((errno != ELOOP && errno != ENOTDIR && errno != ENOENT) || ++swaps > maxSwaps)
-                    return fail(errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? EAGAIN : errno,
-                                shown);
-                parts.push_front(part);
-                continue;
-            }
-            here.reset(next);
-            shown = partPath;
-            continue;
-        }
-
-        // The last part, there already.
-        resolution.path = partPath;
-        if (followLast && lastFromLink && !S_ISREG(info.st_mode))
-        {
-            resolution.refusal = TRANS("Not saved: the link leads to something other than a file, and is "
-                                       "not followed:") +
-                                 " " + forDisplay(target) + " -> " + forDisplay(partPath);
-            resolution.folder.reset();
-            return resolution;
-        }
-        if (followLast && S_ISDIR(info.st_mode))
-            return fail(EISDIR, partPath);
-        return land(part, partPath);
-    }
-    return fail(EISDIR, shown);
+LinkFollowingRule::Resolution LinkFollowingRule::resolveEntry(const std::string& target) const
+{
+    return Walk(*this, target, false).run();
 }
 } // namespace quorin

@@ -103,7 +103,7 @@ public:
     static constexpr int maxLinks = 40;
 
 private:
-    Resolution walk(const std::string& target, bool followLast) const;
+    class Walk;
 
     juce::Array<juce::File> roots;
     uid_t user;

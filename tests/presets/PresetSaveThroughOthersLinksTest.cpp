@@ -226,8 +226,9 @@ TEST_F(PresetSaveThroughOthersLinks, UpdatesRacingAMembersFolderSwapWriteNothing
                 ::usleep(100);
             }
         });
-    int saved = 0, refused = 0;
+    int saved = 0, refused = 0, intoTheUsersBank = 0;
     juce::StringArray reasons;
+    const auto usersPreset = share.mine.getChildFile("Lead.bvpreset");
     for (int i = 0; i < 200; ++i)
     {
         processor.set("gain", (double)(i % 20));
@@ -239,17 +240,25 @@ TEST_F(PresetSaveThroughOthersLinks, UpdatesRacingAMembersFolderSwapWriteNothing
             ++refused;
             reasons.addIfNotAlreadyThere(result.getErrorMessage().upToFirstOccurrenceOf(":", false, false));
         }
+        // Counted, and put back, so that every save is judged on its own.
+        if (usersPreset.loadFileAsString() != "<mine/>")
+        {
+            ++intoTheUsersBank;
+            ASSERT_TRUE(usersPreset.replaceWithText("<mine/>"));
+        }
     }
     done = true;
     member.join();
     // The real folder back in its place, wherever the swaps stopped.
     if (isLinkItself(share.team.getChildFile("Sub")))
+    {
         ASSERT_EQ(::renameat2(teamFolder.get(), "Sub", teamFolder.get(), "Swap", RENAME_EXCHANGE), 0);
+    }
 
     std::cout << "[          ] 200 updates racing " << swaps.load() << " folder swaps: " << saved
-              << " saved in the share, " << refused << " refused (" << reasons.joinIntoString("; ")
-              << "), 0 written in the user's bank" << std::endl;
-    EXPECT_EQ(share.mine.getChildFile("Lead.bvpreset").loadFileAsString(), "<mine/>");
+              << " answered ok, " << refused << " refused (" << reasons.joinIntoString("; ") << "), "
+              << intoTheUsersBank << " written over the user's own preset" << std::endl;
+    EXPECT_EQ(intoTheUsersBank, 0);
     EXPECT_EQ(namesInFolder(share.mine).joinIntoString(","), "Lead.bvpreset");
     EXPECT_GT(swaps.load(), 0);
     EXPECT_EQ(saved + refused, 200);
