@@ -782,8 +782,15 @@ bool PresetFileManager::renamePreset(const juce::File& file, const juce::String&
         !S_ISREG(info.st_mode))
         return false;
     const auto newFileName = target.getFileName().toStdString();
-    if (::renameat2(place.folder.get(), place.name.c_str(), place.folder.get(), newFileName.c_str(),
-                    RENAME_NOREPLACE) != 0)
+    const int folderFd = place.folder.get();
+    bool renamed =
+        ::renameat2(folderFd, place.name.c_str(), folderFd, newFileName.c_str(), RENAME_NOREPLACE) == 0;
+    // File systems without the no-replace form: the name is checked just before.
+    if (!renamed && errno == EINVAL)
+        renamed = ::fstatat(folderFd, newFileName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 &&
+                  errno == ENOENT &&
+                  ::renameat(folderFd, place.name.c_str(), folderFd, newFileName.c_str()) == 0;
+    if (!renamed)
         return false;
 
     const bool wasCurrent = samePath(file, lockedCurrentFile());

@@ -5,6 +5,7 @@
 #include "framework/services/PlatformFolders.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -73,7 +74,10 @@ public:
     {
         fd = ::openat(folder, lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
+        {
+            openError = errno;
             return false;
+        }
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMilliseconds;
         for (;;)
         {
@@ -90,6 +94,9 @@ public:
         fd = -1;
         return false;
     }
+
+    /** Why the lock file could not be opened; 0 when it was (and another process held it). */
+    int openError = 0;
 
 private:
     int fd = -1;
@@ -218,8 +225,13 @@ public:
             return failed(AtomicFileWriter::describeRefusal(landing).getErrorMessage());
         SettingsFolderLock betweenProcesses;
         if (!betweenProcesses.enter(landing.folder.get(), landing.name + ".lock", lockTimeoutMilliseconds))
-            return failed(TRANS("Another program keeps the settings file locked:") + " " +
-                          juce::String::fromUTF8((landing.path + ".lock").c_str()));
+        {
+            const auto lockPath = juce::String::fromUTF8((landing.path + ".lock").c_str());
+            if (betweenProcesses.openError != 0)
+                return failed(TRANS("The settings file's lock cannot be made:") + " " + lockPath + " (" +
+                              juce::String(std::strerror(betweenProcesses.openError)) + ")");
+            return failed(TRANS("Another program keeps the settings file locked:") + " " + lockPath);
+        }
 
         const auto onDisk = readFile();
         auto& current = getAllProperties();

@@ -136,7 +136,8 @@ struct TeamShare
 TEST_F(PresetSaveThroughOthersLinks, NoWriteOfEitherManagerFollowsAMembersLinkInAFolderOnTheWay)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to make a link another user's (the writer's own test covers the rule)";
+        GTEST_SKIP()
+            << "needs root: the member's link is given another owner with lchown, which only root may do";
     const auto midiRoot = base.getChildFile("midi");
     ASSERT_TRUE(midiRoot.createDirectory());
     auto& parameters = makeManager();
@@ -200,7 +201,8 @@ TEST_F(PresetSaveThroughOthersLinks, NoWriteOfEitherManagerFollowsAMembersLinkIn
 TEST_F(PresetSaveThroughOthersLinks, UpdatesRacingAMembersFolderSwapWriteNothingOutsideTheChosenFolder)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to make a link another user's (the writer's own test covers the rule)";
+        GTEST_SKIP()
+            << "needs root: the member's link is given another owner with lchown, which only root may do";
     const TeamShare share(base, user);
     auto& presets = makeManager();
     const auto teamPreset = share.team.getChildFile("Sub/Lead.bvpreset");

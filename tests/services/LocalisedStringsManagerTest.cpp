@@ -262,10 +262,10 @@ TEST_F(LocalisedStringsManagerTest, everyLanguageReadsAllItsEntries)
         int entries;
         juce::StringArray englishOnly;
     } cases[] = {
-        {"en", 335, {}},
-        {"fr", 333, {"Display sync delay times as:", "Hide TapTempo buttons"}},
-        {"es", 333, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
-        {"pt", 333, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
+        {"en", 336, {}},
+        {"fr", 334, {"Display sync delay times as:", "Hide TapTempo buttons"}},
+        {"es", 334, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
+        {"pt", 334, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
     };
     LocalisedStringsManager manager(settings.get());
     ASSERT_TRUE(manager.setLanguage("en"));

@@ -386,6 +386,10 @@ TEST_F(PluginSettingsTest, theLockBetweenProcessesIsTheUsersOwnAndOneNotTakenSto
     settings->setLanguage("es");
     EXPECT_FALSE(settings->save());
     EXPECT_EQ(file.loadFileAsString(), saved);
+    const auto heldFailure = settings->takeSaveFailure();
+    ASSERT_TRUE(heldFailure.has_value());
+    EXPECT_TRUE(heldFailure->reason.contains("keeps the settings file locked: " + lockFile.getFullPathName()))
+        << heldFailure->reason;
     ::close(held);
     EXPECT_TRUE(settings->save());
     EXPECT_EQ(open()->getLanguage(), "es");
@@ -396,6 +400,10 @@ TEST_F(PluginSettingsTest, theLockBetweenProcessesIsTheUsersOwnAndOneNotTakenSto
     settings->setLanguage("fr");
     EXPECT_FALSE(settings->save());
     EXPECT_EQ(open()->getLanguage(), "es");
+    const auto unopened = settings->takeSaveFailure();
+    ASSERT_TRUE(unopened.has_value());
+    EXPECT_TRUE(unopened->reason.contains("lock cannot be made: " + lockFile.getFullPathName()))
+        << unopened->reason;
     ASSERT_TRUE(lockFile.deleteRecursively());
     EXPECT_TRUE(settings->save());
     EXPECT_EQ(open()->getLanguage(), "fr");
