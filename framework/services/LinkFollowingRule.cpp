@@ -4,7 +4,9 @@
 #include <climits>
 #include <deque>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <pwd.h>
+#include <sys/statfs.h>
 #include <vector>
 
 namespace quorin
@@ -123,9 +125,7 @@ public:
             }
             if (followLast && lastFromLink && !S_ISREG(info.st_mode))
             {
-                refused(TRANS("The link leads to something other than a file, and is not followed:") + " " +
-                            forDisplay(target) + " -> " + forDisplay(partPath),
-                        partPath);
+                refusedAsNoFile(partPath);
                 return std::move(resolution);
             }
             if (followLast && S_ISDIR(info.st_mode))
@@ -198,8 +198,9 @@ private:
                                    .replace("%1", describeUser(linkInfo.st_uid)) +
                                " " + forDisplay(partPath),
                            partPath);
-            return false;
         }
+        if (isProcessLink(here.get()))
+            return followProcessLink(part, partPath, last);
         std::string text(PATH_MAX, '\0');
         const auto length = ::readlinkat(link.get(), "", text.data(), text.size());
         if (length < 0 || (size_t)length >= text.size())
@@ -213,6 +214,22 @@ private:
         parts.insert(parts.begin(), linkParts.begin(), linkParts.end());
         lastFromLink = lastFromLink || last;
         return text[0] != '/' || enter(openFolder("/"), {}) || failed(errno, "/");
+    }
+
+    // The links of /proc (a process's root, cwd, open files) lead to objects, not to the text they
+    // read as: only the system can follow them. A trusted one is, to a folder; never to the file.
+    static bool isProcessLink(int folder)
+    {
+        struct statfs system;
+        return ::fstatfs(folder, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+    }
+
+    bool followProcessLink(const std::string& part, const std::string& partPath, bool last)
+    {
+        if (last)
+            return refusedAsNoFile(partPath);
+        return enter(::openat(here.get(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC), partPath) ||
+               failed(errno, partPath);
     }
 
     bool lookAgain(const std::string& part)
@@ -241,6 +258,13 @@ private:
         resolution.refusal = why;
         resolution.path = path;
         return false;
+    }
+
+    bool refusedAsNoFile(const std::string& path)
+    {
+        return refused(TRANS("The link leads to something other than a file, and is not followed:") + " " +
+                           forDisplay(target) + " -> " + forDisplay(path),
+                       path);
     }
 
     Resolution land(const std::string& name, const std::string& path)
