@@ -244,7 +244,8 @@ public:
         const auto written =
             SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize())
                 ? AtomicFileWriter::writeInto(landing, text.getData(), text.getSize())
-                : juce::Result::fail(TRANS("The settings would be too large to be read back, and are not written"));
+                : juce::Result::fail(
+                      TRANS("The settings would be too large to be read back, and are not written"));
         const bool saved = written.wasOk();
         if (!saved)
             failed(written.getErrorMessage());
