@@ -87,7 +87,7 @@ public:
         if (target.empty() || target[0] != '/')
             return fail(ENOENT, target);
         if (!start())
-            return fail(errno, shown);
+            return std::move(resolution);
         while (!parts.empty())
         {
             const auto part = parts.front();
@@ -150,12 +150,12 @@ private:
         const auto rootParent = root.getParentDirectory();
         const bool fromRoot = root != juce::File() && rootParent != root;
         const auto startFolder = fromRoot ? rootParent.getFullPathName() : juce::String("/");
-        here.reset(openFolder(startFolder.toRawUTF8()));
-        shown = startFolder == "/" ? std::string() : startFolder.toStdString();
         const auto rest = fromRoot ? targetFile.getRelativePathFrom(rootParent).toStdString() : target;
         for (auto& part : partsOf(rest))
             parts.push_back(std::move(part));
-        return here.isOpen();
+        return enter(openFolder(startFolder.toRawUTF8()),
+                     startFolder == "/" ? std::string() : startFolder.toStdString()) ||
+               failed(errno, startFolder.toStdString());
     }
 
     bool enter(int folder, const std::string& path)

@@ -59,7 +59,8 @@ private:
     never followed unchecked) and the write then happens in the descriptor of the last folder, so
     nothing is resolved twice. A trusted link is followed wherever it leads, to a place not made yet
     too (a settings file kept with the user's dotfiles); what it leads to must be a regular file or
-    nothing yet. Refusals name the link and whose it is. Parts above the root are the system's to
+    nothing yet (a trusted link of /proc, which only the system can follow, only to a folder).
+    Refusals name the link and whose it is. Parts above the root are the system's to
     resolve, as for any path the product itself chose; a target outside every root is resolved from
     the file system's root. */
 class LinkFollowingRule
