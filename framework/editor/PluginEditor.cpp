@@ -1,5 +1,6 @@
 #include "framework/editor/PluginEditor.h"
 
+#include "framework/controls/LaunchFailureAlert.h"
 #include "framework/editor/PresetsFreezerComponent.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/presetbrowser/SavePresetWindow.h"
@@ -304,9 +305,26 @@ void PluginEditor::timerCallback()
 {
     if (changeLogFetchPending)
         fetchChangeLog();
+    showSettingsSaveFailure();
     for (auto* widget : widgets)
         if (widget->needsUpdate.exchange(false))
             widget->updateFromParam();
+}
+
+// Settings are saved from many places (the preferences page, the size, the language, the default
+// preset): whichever change could not be saved, the user learns once where and why.
+void PluginEditor::showSettingsSaveFailure()
+{
+    auto* settings = processor->getSettings();
+    if (settings == nullptr)
+        return;
+    if (const auto failure = settings->takeSaveFailure())
+        LaunchFailureAlert::show(
+            TRANS("The settings could not be saved"),
+            failure->reason + "\n" +
+                TRANS("Until this is mended, settings changed now are lost when the plug-in closes. The "
+                      "settings file:"),
+            failure->file.getFullPathName(), this);
 }
 
 void PluginEditor::setMidiLearnMode(bool learning)

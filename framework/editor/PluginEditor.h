@@ -99,7 +99,7 @@ public:
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     int getControlParameterIndex(juce::Component& component) override;
 
-    // juce::Timer: the widget refresh.
+    // juce::Timer: the widget refresh, and a failed save of the settings shown once.
     void timerCallback() override;
 
     // juce::FileDragAndDropTarget
@@ -178,6 +178,7 @@ protected:
 
 private:
     void writeSetting(const char* key, const juce::String& value);
+    void showSettingsSaveFailure();
     void fetchChangeLog();
     bool isUserResizing() const;
     void applySizeLimits();

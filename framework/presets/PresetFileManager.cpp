@@ -11,6 +11,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
 namespace quorin
 {
 namespace
@@ -677,9 +682,9 @@ juce::Result PresetFileManager::savePreset(const juce::File& file)
     if (!SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize()))
         return juce::Result::fail(TRANS("The preset would be too large to be read back: "
                                         "please shorten its description."));
-    // Whole or not at all: a disk that fills up mid-write leaves the old preset as it was. Only the
-    // user's own links are followed, to a file or to a new one in the user's banks.
-    const auto written = AtomicFileWriter::write(file, text, LinkFollowingRule({userFolder}));
+    // Whole or not at all: a disk that fills up mid-write leaves the old preset as it was. Resolved
+    // from the user root through trusted links only.
+    const auto written = AtomicFileWriter::write(file, text, userFolderRule());
     if (written.failed())
         return written;
 
@@ -746,6 +751,11 @@ juce::String PresetFileManager::fitToFileName(const juce::String& name, const ju
     return AtomicFileWriter::cutToBytes(name, AtomicFileWriter::maxFileNameBytes - extensionBytes);
 }
 
+LinkFollowingRule PresetFileManager::userFolderRule() const
+{
+    return LinkFollowingRule({userFolder});
+}
+
 bool PresetFileManager::isInReadOnlyBank(const juce::File& file) const
 {
     return file.isAChildOf(factoryFolder) || file.isAChildOf(designersFolder);
@@ -764,7 +774,23 @@ bool PresetFileManager::renamePreset(const juce::File& file, const juce::String&
     // only the extension would hide the preset from every list.
     if (target.getParentDirectory() != folder || target.isHidden() || target.exists())
         return false;
-    if (!file.existsAsFile() || !file.moveFileTo(target))
+    // In the folder as resolved from the user's root, through trusted links only; never over a
+    // file that appeared meanwhile.
+    const auto place = userFolderRule().resolveEntry(file.getFullPathName().toStdString());
+    struct stat info;
+    if (!place.ok() || ::fstatat(place.folder.get(), place.name.c_str(), &info, 0) != 0 ||
+        !S_ISREG(info.st_mode))
+        return false;
+    const auto newFileName = target.getFileName().toStdString();
+    const int folderFd = place.folder.get();
+    bool renamed =
+        ::renameat2(folderFd, place.name.c_str(), folderFd, newFileName.c_str(), RENAME_NOREPLACE) == 0;
+    // File systems without the no-replace form: the name is checked just before.
+    if (!renamed && errno == EINVAL)
+        renamed = ::fstatat(folderFd, newFileName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 &&
+                  errno == ENOENT &&
+                  ::renameat(folderFd, place.name.c_str(), folderFd, newFileName.c_str()) == 0;
+    if (!renamed)
         return false;
 
     const bool wasCurrent = samePath(file, lockedCurrentFile());
@@ -780,7 +806,7 @@ bool PresetFileManager::renamePreset(const juce::File& file, const juce::String&
 
 bool PresetFileManager::deletePreset(const juce::File& file)
 {
-    if (isInReadOnlyBank(file) || !Trash::moveToTrash(file))
+    if (isInReadOnlyBank(file) || !Trash::moveToTrash(file, userFolderRule()))
         return false;
     {
         const std::lock_guard<std::mutex> sl(listsLock);
@@ -797,8 +823,14 @@ bool PresetFileManager::deletePreset(const juce::File& file)
 bool PresetFileManager::createBank(const juce::File& folder)
 {
     // A bank's name is typed like a preset's: no control characters in it either.
-    const bool created = folder.getFullPathName().isNotEmpty() &&
-                         !hasControlCharacters(folder.getFileName()) && folder.createDirectory().wasOk();
+    bool created = false;
+    if (folder.getFullPathName().isNotEmpty() && !hasControlCharacters(folder.getFileName()))
+    {
+        // Made in the folder as resolved from the user's root, through trusted links only.
+        const auto place = userFolderRule().resolveEntry(folder.getFullPathName().toStdString());
+        created = place.ok() && (::mkdirat(place.folder.get(), place.name.c_str(), 0777) == 0 ||
+                                 (errno == EEXIST && folder.isDirectory()));
+    }
     notify([&](auto& l) { l.bankCreated(this, folder); });
     return created;
 }

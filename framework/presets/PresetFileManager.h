@@ -3,6 +3,7 @@
 #include "framework/core/PresetStateManager.h"
 #include "framework/core/RealtimeAsyncUpdater.h"
 #include "framework/presets/PresetFileManagerListener.h"
+#include "framework/services/LinkFollowingRule.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
@@ -94,7 +95,8 @@ public:
 
     /** Writes the current state as a preset file and makes it the current preset. The file is
         written whole or not at all: false, with the old file (if any) unchanged, when it could not
-        be. */
+        be. Every write to the user's banks (saves, renames, deletions, new banks) resolves its path
+        from the user root through trusted links only (LinkFollowingRule). */
     bool savePresetFile(const juce::File& file);
     /** savePresetFile, with what failed for the user to read: a folder that cannot be written to,
         a full disk, a name too long, or a preset this manager could not read back (too large),
@@ -256,6 +258,9 @@ private:
     juce::StringArray& listOf(Root root);
     const juce::File& folderOf(Root root) const;
     bool isInReadOnlyBank(const juce::File& file) const;
+    /** How every write to the user's banks resolves its path: from the user root, through trusted
+        links only. */
+    LinkFollowingRule userFolderRule() const;
 
     // Called on the message thread and on the host's thread while it loads a state: the list's
     // lock keeps the two walks (and registrations) apart.

@@ -45,9 +45,18 @@ juce::Result failureWithCause(int error, const juce::String& folder, const juce:
             return failure(TRANS("The folder does not exist:") + " " + folder, error);
         case ELOOP:
             return failure(TRANS("A link leads round in a loop"), error);
+        case EAGAIN:
+            return failure(TRANS("A folder on the way keeps being replaced:") + " " + folder, error);
         default:
             return failure(otherwise, error);
     }
+}
+
+/** The folder part of a path as text, without tidying. */
+std::string folderText(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 constexpr const char* temporarySuffix = ".part";
@@ -203,38 +212,41 @@ juce::Result AtomicFileWriter::write(const juce::File& target, const void* data,
 {
     if (target.getFullPathName().isEmpty())
         return juce::Result::fail(TRANS("No file to write"));
-    const auto resolution = links.resolve(target.getFullPathName().toStdString());
-    if (resolution.refusal.isNotEmpty())
-        return juce::Result::fail(resolution.refusal);
-    if (!resolution.ok())
-        return failureWithCause(resolution.error, juce::String::fromUTF8(resolution.errorFolder.c_str()),
-                                TRANS("The link cannot be followed:") + " " + target.getFullPathName());
-    const auto& path = resolution.path;
-    const auto shownPath = juce::String::fromUTF8(path.c_str());
-    const auto folderPath = LinkFollowingRule::folderOf(path);
-    const auto shownFolder = juce::String::fromUTF8(folderPath.c_str());
-    const auto name = LinkFollowingRule::nameOf(path);
-    const auto targetName = juce::String::fromUTF8(name.c_str());
-    if (name.empty() || name == "." || name == "..")
-        return juce::Result::fail(TRANS("A folder is in the way:") + " " + shownPath);
+    return writeInto(links.resolve(target.getFullPathName().toStdString()), data, size);
+}
+
+juce::Result AtomicFileWriter::describeRefusal(const LinkFollowingRule::Resolution& place)
+{
+    if (place.refusal.isNotEmpty())
+        return juce::Result::fail(place.refusal);
+    if (place.error == EISDIR)
+        return juce::Result::fail(TRANS("A folder is in the way:") + " " +
+                                  juce::String::fromUTF8(place.errorFolder.c_str()));
+    const auto folder = juce::String::fromUTF8(place.errorFolder.c_str());
+    return failureWithCause(place.error, folder, TRANS("The link cannot be followed:") + " " + folder);
+}
+
+juce::Result AtomicFileWriter::writeInto(const LinkFollowingRule::Resolution& place, const void* data,
+                                         size_t size)
+{
+    if (!place.ok())
+        return describeRefusal(place);
+    const auto shownPath = juce::String::fromUTF8(place.path.c_str());
+    const auto shownFolder = juce::String::fromUTF8(folderText(place.path).c_str());
+    const auto targetName = juce::String::fromUTF8(place.name.c_str());
     if ((size_t)targetName.getNumBytesAsUTF8() > maxFileNameBytes)
         return failure(TRANS("The name is too long for the file system"), ENAMETOOLONG);
-
-    // The folder as the system resolves it, once: the temporary file, the clean-up and the rename
-    // all work in the one folder the file is written in, whatever its path says as text.
-    const int folder = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return failureWithCause(errno, shownFolder, TRANS("A file cannot be created in") + " " + shownFolder);
-    const auto result = writeIn(folder, name, shownPath, shownFolder, data, size);
-    ::close(folder);
-    return result;
+    // The folder as the walk resolved it, once: the temporary file, the clean-up and the rename all
+    // work in that one folder, whatever its path says as text.
+    return writeIn(place.folder.get(), place.name, shownPath, shownFolder, data, size);
 }
 
 juce::Result AtomicFileWriter::writeIn(int folder, const std::string& name, const juce::String& shownPath,
                                        const juce::String& shownFolder, const void* data, size_t size)
 {
     struct stat old;
-    const bool replacing = ::fstatat(folder, name.c_str(), &old, 0) == 0;
+    // Not through a link swapped in at the name since: the rename replaces the entry itself.
+    const bool replacing = ::fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (replacing && S_ISDIR(old.st_mode))
         return juce::Result::fail(TRANS("A folder is in the way:") + " " + shownPath);
     const auto targetName = juce::String::fromUTF8(name.c_str());
@@ -264,7 +276,7 @@ juce::Result AtomicFileWriter::writeIn(int folder, const std::string& name, cons
         struct stat folderInfo;
         if (::fstat(folder, &folderInfo) == 0 && folderInfo.st_nlink == 0)
             return failure(TRANS("The folder does not exist:") + " " + shownFolder, ENOENT);
-        return juce::Result::fail(TRANS("Not saved: another program removed the file being written before "
+        return juce::Result::fail(TRANS("Another program removed the file being written before "
                                         "it could replace") +
                                   " " + shownPath);
     };

@@ -15,11 +15,11 @@ namespace quorin
     stays as it was. A replaced target keeps its permissions, and its group where the user may give
     a file that group.
 
-    A target that is a link (a preset shared from another folder, a settings file kept with the
-    user's dotfiles) is written through where the rule given allows it (LinkFollowingRule: the links
-    are the user's own and lead to a regular file, or to no file yet inside the folders for new
-    files): the file the links lead to is replaced, beside itself, and the links stay. Where the
-    rule does not allow it, nothing is written and the message says which link was not followed.
+    The path is resolved by the rule given (LinkFollowingRule: one part at a time from the root the
+    product chose, following only trusted links, to a regular file or to a place not made yet) and
+    the file is written into the folder so resolved: the file a link leads to is replaced, beside
+    itself, and the links stay. Where the rule does not allow it, nothing is written and the message
+    says which link was not followed and whose it is.
     A failure's message says what failed (the folder cannot be written to, the disk is full, the
     name is too long) for the user to read.
 
@@ -36,6 +36,10 @@ public:
                               const LinkFollowingRule& links = LinkFollowingRule());
     static juce::Result write(const juce::File& target, const juce::MemoryBlock& data,
                               const LinkFollowingRule& links = LinkFollowingRule());
+    /** Writes into a place already resolved (so that a caller may hold a lock there first). */
+    static juce::Result writeInto(const LinkFollowingRule::Resolution& place, const void* data, size_t size);
+    /** Why nothing may be written to a place that is not ok(). */
+    static juce::Result describeRefusal(const LinkFollowingRule::Resolution& place);
     /** The XML as SafeXml::write puts it with that format (JUCE's file form, text outside ASCII as
         UTF-8). */
     static juce::Result writeXml(const juce::File& target, const juce::XmlElement& xml,

@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <deque>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <utility>
+#include <linux/magic.h>
+#include <pwd.h>
+#include <sys/statfs.h>
 #include <vector>
 
 namespace quorin
@@ -16,158 +18,282 @@ juce::String forDisplay(const std::string& path)
     return juce::String::fromUTF8(path.c_str());
 }
 
-/** Closes a descriptor when it goes. */
-struct Descriptor
+/** The non-empty parts of a path, in order. */
+std::vector<std::string> partsOf(const std::string& path)
 {
-    explicit Descriptor(int fdToOwn) : fd(fdToOwn) {}
-    ~Descriptor()
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size())
     {
-        if (fd >= 0)
-            ::close(fd);
+        const auto slash = path.find('/', start);
+        const auto end = slash == std::string::npos ? path.size() : slash;
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        start = end + 1;
     }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int fd;
-};
+    return parts;
+}
 
-/** How deep a folder may lie below the folders for new files; deeper ones are taken as outside. */
-constexpr int maxFolderDepth = 256;
+int openFolder(const char* path)
+{
+    return ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+/** A folder met in place of a part that was a link when first looked at (or the other way round):
+    looked at again, so many times at most before the write gives up. */
+constexpr int maxSwaps = 1000;
 } // namespace
 
-std::string LinkFollowingRule::folderOf(const std::string& path)
+LinkFollowingRule::LinkFollowingRule(std::initializer_list<juce::File> rootsToUse, uid_t userToFollow)
+    : roots(rootsToUse), user(userToFollow)
 {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".")
-           : slash == 0               ? std::string("/")
-                                      : path.substr(0, slash);
 }
 
-std::string LinkFollowingRule::nameOf(const std::string& path)
+bool LinkFollowingRule::isTrusted(const struct stat& link, const struct stat& folder, uid_t user) noexcept
 {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    if (link.st_uid == user)
+        return true;
+    // A folder of another user's is theirs to fill with anything.
+    if (folder.st_uid != user && folder.st_uid != 0)
+        return false;
+    if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    // In a sticky folder no one but its owner (and root) may replace the owner's entries.
+    return (folder.st_mode & S_ISVTX) != 0 && link.st_uid == folder.st_uid;
 }
 
-LinkFollowingRule::LinkFollowingRule(std::initializer_list<juce::File> folders, uid_t userToFollow)
-    : foldersForNewFiles(folders), user(userToFollow)
+juce::String LinkFollowingRule::describeUser(uid_t uid)
 {
+    struct passwd entry, *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_name != nullptr && found->pw_name[0] != 0)
+        return juce::String::fromUTF8(found->pw_name);
+    return "uid " + juce::String((juce::int64)uid);
 }
+
+/** One walk of a path, part by part, from a folder held open: `here` is the folder reached so far and
+    `shown` its path as walked ("" for the file system's root), for messages only. */
+class LinkFollowingRule::Walk
+{
+public:
+    Walk(const LinkFollowingRule& ruleToUse, const std::string& targetToWalk, bool followLastLink)
+        : rule(ruleToUse), target(targetToWalk), followLast(followLastLink)
+    {
+    }
+
+    Resolution run()
+    {
+        if (target.empty() || target[0] != '/')
+            return fail(ENOENT, target);
+        if (!start())
+            return std::move(resolution);
+        while (!parts.empty())
+        {
+            const auto part = parts.front();
+            parts.pop_front();
+            const auto partPath = shown + "/" + part;
+            const bool last = parts.empty();
+            if (part == "." || part == "..")
+            {
+                if (last)
+                    return fail(EISDIR, partPath);
+                if (!enter(::openat(here.get(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC), partPath))
+                    return fail(errno, shown);
+                continue;
+            }
+            struct stat info;
+            if (::fstatat(here.get(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            {
+                if (errno == ENOENT && last)
+                    return land(part, partPath); // a file not made yet
+                return fail(errno, errno == ENOENT ? partPath : shown);
+            }
+            if (S_ISLNK(info.st_mode) && (followLast || !last))
+            {
+                if (!follow(part, partPath, last))
+                    return std::move(resolution);
+                continue;
+            }
+            if (!last)
+            {
+                if (!S_ISDIR(info.st_mode))
+                    return fail(ENOTDIR, partPath);
+                if (!enterFolder(part, partPath))
+                    return std::move(resolution);
+                continue;
+            }
+            if (followLast && lastFromLink && !S_ISREG(info.st_mode))
+            {
+                refusedAsNoFile(partPath);
+                return std::move(resolution);
+            }
+            if (followLast && S_ISDIR(info.st_mode))
+                return fail(EISDIR, partPath);
+            return land(part, partPath);
+        }
+        return fail(EISDIR, shown);
+    }
+
+private:
+    // The deepest root the target lies in: its parent is opened as the system resolves it, and from
+    // there on every part is the rule's, the root's own name included. Outside every root, the walk
+    // starts at the file system's root.
+    bool start()
+    {
+        const juce::File targetFile(forDisplay(target));
+        juce::File root;
+        for (const auto& candidate : rule.roots)
+            if ((targetFile == candidate || targetFile.isAChildOf(candidate)) &&
+                candidate.getFullPathName().length() > root.getFullPathName().length())
+                root = candidate;
+        const auto rootParent = root.getParentDirectory();
+        const bool fromRoot = root != juce::File() && rootParent != root;
+        const auto startFolder = fromRoot ? rootParent.getFullPathName() : juce::String("/");
+        const auto rest = fromRoot ? targetFile.getRelativePathFrom(rootParent).toStdString() : target;
+        for (auto& part : partsOf(rest))
+            parts.push_back(std::move(part));
+        return enter(openFolder(startFolder.toRawUTF8()),
+                     startFolder == "/" ? std::string() : startFolder.toStdString()) ||
+               failed(errno, startFolder.toStdString());
+    }
+
+    bool enter(int folder, const std::string& path)
+    {
+        if (folder < 0)
+            return false;
+        here.reset(folder);
+        shown = path;
+        return true;
+    }
+
+    // Never through a link: one swapped in since it was looked at is looked at again.
+    bool enterFolder(const std::string& part, const std::string& partPath)
+    {
+        if (enter(::openat(here.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC),
+                  partPath))
+            return true;
+        const int error = errno;
+        if (error != ELOOP && error != ENOTDIR && error != ENOENT)
+            return failed(error, shown);
+        return lookAgain(part);
+    }
+
+    // The link itself is held, so that its owner and its text are read from the one entry.
+    bool follow(const std::string& part, const std::string& partPath, bool last)
+    {
+        if (++links > maxLinks)
+            return failed(ELOOP, shown);
+        const FileDescriptor link(::openat(here.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat linkInfo, folderInfo;
+        if (!link.isOpen() || ::fstat(link.get(), &linkInfo) != 0 || ::fstat(here.get(), &folderInfo) != 0)
+            return failed(errno, shown);
+        if (!S_ISLNK(linkInfo.st_mode))
+            return lookAgain(part);
+        if (!isTrusted(linkInfo, folderInfo, rule.user))
+        {
+            return refused(TRANS("A link on the way was made by another user (%1), in a folder others can "
+                                 "write to; a save follows only your own links there. Save elsewhere, or "
+                                 "remove the link:")
+                                   .replace("%1", describeUser(linkInfo.st_uid)) +
+                               " " + forDisplay(partPath),
+                           partPath);
+        }
+        if (isProcessLink(here.get()))
+            return followProcessLink(part, partPath, last);
+        std::string text(PATH_MAX, '\0');
+        const auto length = ::readlinkat(link.get(), "", text.data(), text.size());
+        if (length < 0 || (size_t)length >= text.size())
+            return failed(length < 0 ? errno : ENAMETOOLONG, shown);
+        text.resize((size_t)length);
+        if (text.empty())
+            return failed(ENOENT, partPath);
+        const auto linkParts = partsOf(text);
+        if (linkParts.empty())
+            return failed(EISDIR, "/"); // a link to the file system's root
+        parts.insert(parts.begin(), linkParts.begin(), linkParts.end());
+        lastFromLink = lastFromLink || last;
+        return text[0] != '/' || enter(openFolder("/"), {}) || failed(errno, "/");
+    }
+
+    // The links of /proc (a process's root, cwd, open files) lead to objects, not to the text they
+    // read as: only the system can follow them. A trusted one is, to a folder; never to the file.
+    static bool isProcessLink(int folder)
+    {
+        struct statfs system;
+        return ::fstatfs(folder, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+    }
+
+    bool followProcessLink(const std::string& part, const std::string& partPath, bool last)
+    {
+        if (last)
+            return refusedAsNoFile(partPath);
+        return enter(::openat(here.get(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC), partPath) ||
+               failed(errno, partPath);
+    }
+
+    bool lookAgain(const std::string& part)
+    {
+        if (++swaps > maxSwaps)
+            return failed(EAGAIN, shown);
+        parts.push_front(part);
+        return true;
+    }
+
+    bool failed(int error, const std::string& folder)
+    {
+        resolution.error = error;
+        resolution.errorFolder = folder.empty() ? std::string("/") : folder;
+        return false;
+    }
+
+    Resolution fail(int error, const std::string& folder)
+    {
+        failed(error, folder);
+        return std::move(resolution);
+    }
+
+    bool refused(const juce::String& why, const std::string& path)
+    {
+        resolution.refusal = why;
+        resolution.path = path;
+        return false;
+    }
+
+    bool refusedAsNoFile(const std::string& path)
+    {
+        return refused(TRANS("The link leads to something other than a file, and is not followed:") + " " +
+                           forDisplay(target) + " -> " + forDisplay(path),
+                       path);
+    }
+
+    Resolution land(const std::string& name, const std::string& path)
+    {
+        resolution.folder = std::move(here);
+        resolution.name = name;
+        resolution.path = path;
+        return std::move(resolution);
+    }
+
+    const LinkFollowingRule& rule;
+    const std::string& target;
+    const bool followLast;
+    Resolution resolution;
+    FileDescriptor here;
+    std::string shown;
+    std::deque<std::string> parts;
+    int links = 0, swaps = 0;
+    // Whether the part now last came from the text of a link (the file's own name was a link).
+    bool lastFromLink = false;
+};
 
 LinkFollowingRule::Resolution LinkFollowingRule::resolve(const std::string& target) const
 {
-    Resolution resolution;
-    auto path = target;
-    bool followed = false;
-    for (int links = 0;; ++links)
-    {
-        struct stat info;
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            break;
-        if (links == maxLinks)
-        {
-            resolution.error = ELOOP;
-            resolution.errorFolder = folderOf(target);
-            return resolution;
-        }
-        if (info.st_uid != user)
-        {
-            resolution.refusal = TRANS("Not saved: the file is a link that another user made, and a save "
-                                       "follows only your own links. Save under another name, or "
-                                       "remove the link:") +
-                                 " " + forDisplay(path);
-            return resolution;
-        }
-        std::string link(PATH_MAX, '\0');
-        const auto length = ::readlink(path.c_str(), link.data(), link.size());
-        if (length < 0 || (size_t)length >= link.size())
-        {
-            resolution.error = length < 0 ? errno : ENAMETOOLONG;
-            resolution.errorFolder = folderOf(path);
-            return resolution;
-        }
-        link.resize((size_t)length);
-        // Joined as text and never tidied: the system takes a ".." after the link before it.
-        path = link.empty() || link[0] == '/' ? link : folderOf(path) + "/" + link;
-        followed = true;
-    }
-
-    if (followed)
-    {
-        struct stat info;
-        if (::stat(path.c_str(), &info) == 0)
-        {
-            if (!S_ISREG(info.st_mode))
-            {
-                resolution.refusal = TRANS("Not saved: the link leads to something other than a file, and is "
-                                           "not followed:") +
-                                     " " + forDisplay(target) + " -> " + forDisplay(path);
-                return resolution;
-            }
-        }
-        else if (errno != ENOENT)
-        {
-            resolution.error = errno;
-            resolution.errorFolder = folderOf(path);
-            return resolution;
-        }
-        else
-        {
-            const Descriptor folder(::open(folderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (folder.fd < 0)
-            {
-                resolution.error = errno;
-                resolution.errorFolder = folderOf(path);
-                return resolution;
-            }
-            if (!isInsideFoldersForNewFiles(folder.fd))
-            {
-                resolution.refusal = TRANS("Not saved: the link leads to no file yet, outside the preset and "
-                                           "settings folders, and is not followed:") +
-                                     " " + forDisplay(target) + " -> " + forDisplay(path);
-                return resolution;
-            }
-        }
-    }
-    resolution.path = path;
-    return resolution;
+    return Walk(*this, target, true).run();
 }
 
-// Walks up from the folder through "..", as the system takes it, comparing each folder by device
-// and inode with the folders for new files: no text of a path is compared.
-bool LinkFollowingRule::isInsideFoldersForNewFiles(int folderDescriptor) const
+LinkFollowingRule::Resolution LinkFollowingRule::resolveEntry(const std::string& target) const
 {
-    std::vector<std::pair<dev_t, ino_t>> allowed;
-    for (const auto& folder : foldersForNewFiles)
-    {
-        struct stat info;
-        if (folder.getFullPathName().isNotEmpty() &&
-            ::stat(folder.getFullPathName().toRawUTF8(), &info) == 0 && S_ISDIR(info.st_mode))
-            allowed.emplace_back(info.st_dev, info.st_ino);
-    }
-    if (allowed.empty())
-        return false;
-
-    int current = ::openat(folderDescriptor, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    for (int depth = 0; current >= 0 && depth < maxFolderDepth; ++depth)
-    {
-        const Descriptor here(current);
-        struct stat info, parent;
-        if (::fstat(here.fd, &info) != 0)
-            return false;
-        for (const auto& [device, inode] : allowed)
-            if (info.st_dev == device && info.st_ino == inode)
-                return true;
-        current = ::openat(here.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        // The root is its own parent.
-        if (current >= 0 && ::fstat(current, &parent) == 0 && parent.st_dev == info.st_dev &&
-            parent.st_ino == info.st_ino)
-        {
-            ::close(current);
-            return false;
-        }
-    }
-    if (current >= 0)
-        ::close(current);
-    return false;
+    return Walk(*this, target, false).run();
 }
 } // namespace quorin

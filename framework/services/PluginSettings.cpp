@@ -5,6 +5,7 @@
 #include "framework/services/PlatformFolders.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -69,11 +70,14 @@ public:
 
     /** False when the lock could not be taken within the time (or its file not be opened): the
         caller then writes nothing. */
-    bool enter(const std::string& lockFile, int timeoutMilliseconds)
+    bool enter(int folder, const std::string& lockFile, int timeoutMilliseconds)
     {
-        fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        fd = ::openat(folder, lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
+        {
+            openError = errno;
             return false;
+        }
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMilliseconds;
         for (;;)
         {
@@ -90,6 +94,9 @@ public:
         fd = -1;
         return false;
     }
+
+    /** Why the lock file could not be opened; 0 when it was (and another process held it). */
+    int openError = 0;
 
 private:
     int fd = -1;
@@ -205,17 +212,26 @@ public:
         // Whatever the outcome: a failed save is tried again at the next change, not in a loop.
         saveTimer.stopTimer();
 
-        if (doNotSave || file == juce::File() || file.isDirectory() ||
-            !file.getParentDirectory().createDirectory())
+        if (doNotSave || file == juce::File())
             return false;
-        // Links are followed only where the user made them, to a file or to a new one in this folder.
-        const LinkFollowingRule links({file.getParentDirectory()});
-        const auto landing = links.resolve(file.getFullPathName().toStdString());
+        if (!file.getParentDirectory().createDirectory())
+            return failed(TRANS("The settings folder cannot be created:") + " " +
+                          file.getParentDirectory().getFullPathName());
+        // Resolved once from the settings folder, following only trusted links: the lock, the
+        // temporary file and the rename all happen in the folder so found.
+        const auto landing =
+            LinkFollowingRule({file.getParentDirectory()}).resolve(file.getFullPathName().toStdString());
         if (!landing.ok())
-            return false;
+            return failed(AtomicFileWriter::describeRefusal(landing).getErrorMessage());
         SettingsFolderLock betweenProcesses;
-        if (!betweenProcesses.enter(landing.path + ".lock", lockTimeoutMilliseconds))
-            return false;
+        if (!betweenProcesses.enter(landing.folder.get(), landing.name + ".lock", lockTimeoutMilliseconds))
+        {
+            const auto lockPath = juce::String::fromUTF8((landing.path + ".lock").c_str());
+            if (betweenProcesses.openError != 0)
+                return failed(TRANS("The settings file's lock cannot be made:") + " " + lockPath + " (" +
+                              juce::String(std::strerror(betweenProcesses.openError)) + ")");
+            return failed(TRANS("Another program keeps the settings file locked:") + " " + lockPath);
+        }
 
         const auto onDisk = readFile();
         auto& current = getAllProperties();
@@ -225,13 +241,22 @@ public:
         // What the reader would refuse (more keys than a document may hold) is not written: the
         // next start would read nothing. The old file stays and the changes stay pending.
         const auto text = SafeXml::write(*createPropertiesDocument(merged), {});
-        const bool saved = SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize()) &&
-                           AtomicFileWriter::write(file, text, links).wasOk();
+        const auto written =
+            SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize())
+                ? AtomicFileWriter::writeInto(landing, text.getData(), text.getSize())
+                : juce::Result::fail(
+                      TRANS("The settings would be too large to be read back, and are not written"));
+        const bool saved = written.wasOk();
+        if (!saved)
+            failed(written.getErrorMessage());
 
         if (saved)
         {
             savedValues = merged;
             needsSaving = false;
+            const std::lock_guard<std::mutex> failures(failureLock);
+            lastFailure = {};
+            failureShown = false;
         }
         else if (onDisk.has_value())
         {
@@ -240,8 +265,27 @@ public:
         return saved;
     }
 
+    /** The last failure not yet taken, once per different reason (see PluginSettings). */
+    std::optional<SaveFailure> takeSaveFailure()
+    {
+        const std::lock_guard<std::mutex> failures(failureLock);
+        if (lastFailure.reason.isEmpty() || failureShown)
+            return std::nullopt;
+        failureShown = true;
+        return lastFailure;
+    }
+
 private:
     static constexpr int lockTimeoutMilliseconds = 2000;
+
+    bool failed(const juce::String& reason)
+    {
+        const std::lock_guard<std::mutex> failures(failureLock);
+        if (reason != lastFailure.reason)
+            failureShown = false;
+        lastFailure = {file, reason};
+        return false;
+    }
 
     // A change starts the save timer; no delay saves soon all the same, on the message thread rather
     // than on the thread that changed the value. A negative delay leaves saving to save().
@@ -280,6 +324,9 @@ private:
     const int saveDelayMilliseconds;
     juce::StringPairArray savedValues;
     bool needsSaving = false;
+    std::mutex failureLock;
+    SaveFailure lastFailure;
+    bool failureShown = false;
     SaveTimer saveTimer;
 };
 
@@ -428,6 +475,11 @@ void PluginSettings::storeFrozenStates()
     if (const auto* frozen = frozenFlags ? frozenFlags() : nullptr)
         storeFrozenStates(frozen->getParameterIds(),
                           [frozen](const juce::String& id) { return frozen->isFrozen(id); });
+}
+
+std::optional<PluginSettings::SaveFailure> PluginSettings::takeSaveFailure()
+{
+    return propertiesFile->takeSaveFailure();
 }
 
 bool PluginSettings::save()

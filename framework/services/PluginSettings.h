@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quorin
 {
@@ -106,6 +107,16 @@ public:
     /** Writes this holder's changes now; false when the file could not be written (the old file
         then stays as it was and the changes stay pending). */
     bool save();
+
+    /** Where and why a save of this holder's changes failed. */
+    struct SaveFailure
+    {
+        juce::File file;
+        juce::String reason;
+    };
+    /** The last failure of a save, for the user to be told once: given once per different reason
+        and not again until a save fails for another reason (a success clears it). */
+    std::optional<SaveFailure> takeSaveFailure();
 
 private:
     class MergingPropertiesFile;

@@ -1,5 +1,6 @@
 #include "framework/services/Trash.h"
 
+#include "framework/services/LinkFollowingRule.h"
 #include "framework/services/PlatformFolders.h"
 
 #include <cerrno>
@@ -81,9 +82,47 @@ juce::String Trash::createTrashInfo(const juce::File& item, juce::Time deletionT
            "\nDeletionDate=" + deletionTime.formatted("%Y-%m-%dT%H:%M:%S") + "\n";
 }
 
-bool Trash::moveToTrash(const juce::File& item)
+namespace
+{
+// Moves the entry the walk found; a trash on another disk gets a copy of a file, then the entry goes.
+bool moveEntry(const LinkFollowingRule::Resolution& place, const juce::File& target)
+{
+    const auto targetPath = target.getFullPathName().toStdString();
+    if (::renameat(place.folder.get(), place.name.c_str(), AT_FDCWD, targetPath.c_str()) == 0)
+        return true;
+    if (errno != EXDEV)
+        return false;
+    const FileDescriptor in(
+        ::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info;
+    if (!in.isOpen() || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const FileDescriptor out(
+        ::open(targetPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!out.isOpen())
+        return false;
+    char buffer[65536];
+    ssize_t length;
+    bool copied = true;
+    while ((length = ::read(in.get(), buffer, sizeof(buffer))) > 0 && copied)
+        copied = ::write(out.get(), buffer, (size_t)length) == length;
+    copied = copied && length == 0 && ::fsync(out.get()) == 0;
+    if (!copied || ::unlinkat(place.folder.get(), place.name.c_str(), 0) != 0)
+    {
+        ::unlink(targetPath.c_str());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool Trash::moveToTrash(const juce::File& item, const LinkFollowingRule& links)
 {
     if (item.getFullPathName().isEmpty() || !item.exists())
+        return false;
+    // The entry itself, in its folder as resolved through trusted links only.
+    const auto place = links.resolveEntry(item.getFullPathName().toStdString());
+    if (!place.ok())
         return false;
 
     const auto trash = getTrashFolder();
@@ -105,7 +144,7 @@ bool Trash::moveToTrash(const juce::File& item)
             continue;
         if (reservation == Reservation::failed)
             return false;
-        if (item.moveFileTo(target))
+        if (moveEntry(place, target))
             return true;
         record.deleteFile();
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/services/LinkFollowingRule.h"
+
 #include <juce_core/juce_core.h>
 
 namespace quorin
@@ -10,9 +12,10 @@ namespace quorin
 class Trash
 {
 public:
-    /** Moves a file or folder into the trash. False when it does not exist or could not be moved;
-        the item is then left where it was. */
-    static bool moveToTrash(const juce::File& item);
+    /** Moves a file or folder into the trash, the item's folders resolved by the rule given (a link
+        at the item's own name is moved, never followed). False when it does not exist or could not
+        be moved; the item is then left where it was. */
+    static bool moveToTrash(const juce::File& item, const LinkFollowingRule& links = LinkFollowingRule());
 
     /** $XDG_DATA_HOME/Trash. */
     static juce::File getTrashFolder();

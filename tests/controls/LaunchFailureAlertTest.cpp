@@ -3,6 +3,7 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/Launcher.h"
 #include "tests/support/PngOutput.h"
+#include "tests/support/ShownAlerts.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XErrorHandler.h"
 
@@ -24,17 +25,6 @@ struct ScriptedLauncher
     }
     ~ScriptedLauncher() { Launcher::setLaunchFunction({}); }
 };
-
-std::vector<LaunchFailureAlert*> shownAlerts()
-{
-    std::vector<LaunchFailureAlert*> alerts;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* alert = dynamic_cast<LaunchFailureAlert*>(desktop.getComponent(i)))
-            alerts.push_back(alert);
-    return alerts;
-}
-
 } // namespace
 
 TEST(LaunchFailureAlert, AFailedLaunchShowsTheAddressToCopyUntilDismissedOrItsWindowCloses)
@@ -48,11 +38,11 @@ TEST(LaunchFailureAlert, AFailedLaunchShowsTheAddressToCopyUntilDismissedOrItsWi
     {
         const ScriptedLauncher works(true);
         EXPECT_TRUE(LaunchFailureAlert::open(address, &link));
-        EXPECT_TRUE(shownAlerts().empty()) << "nothing to tell";
+        EXPECT_TRUE(shownLaunchFailureAlerts().empty()) << "nothing to tell";
     }
     const ScriptedLauncher fails(false);
     EXPECT_FALSE(LaunchFailureAlert::open(address, &link));
-    auto alerts = shownAlerts();
+    auto alerts = shownLaunchFailureAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(alerts[0]->isCurrentlyModal());
     EXPECT_EQ(alerts[0]->getTargetField().getText(), address);
@@ -66,17 +56,17 @@ TEST(LaunchFailureAlert, AFailedLaunchShowsTheAddressToCopyUntilDismissedOrItsWi
 
     // OK dismisses it.
     alerts[0]->exitModalState(0);
-    EXPECT_TRUE(pumpUntil([] { return shownAlerts().empty(); }));
+    EXPECT_TRUE(pumpUntil([] { return shownLaunchFailureAlerts().empty(); }));
 
     // A file that cannot be shown gives its path; the alert goes with the window it was shown for.
     const auto file = testHome().getChildFile("bank/Lead.bvpreset");
     EXPECT_FALSE(LaunchFailureAlert::reveal(file, &link));
-    alerts = shownAlerts();
+    alerts = shownLaunchFailureAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->getTargetField().getText(), file.getFullPathName());
     window->removeChildComponent(&link);
     window.reset();
-    EXPECT_TRUE(shownAlerts().empty());
+    EXPECT_TRUE(shownLaunchFailureAlerts().empty());
     pumpMessages(20); // the modal manager lets go of it without calling into it
     EXPECT_EQ(ScopedXErrorHandler::errors().load(), errorsBefore);
 }
@@ -92,7 +82,7 @@ TEST(LaunchFailureAlert, ItsOkButtonReadsAsPlainlyAsTheMessageInTheEditorsStyle)
     window->addAndMakeVisible(link);
     const ScriptedLauncher fails(false);
     EXPECT_FALSE(LaunchFailureAlert::reveal(testHome().getChildFile("bank/Lead.bvpreset"), &link));
-    auto alerts = shownAlerts();
+    auto alerts = shownLaunchFailureAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     auto& alert = *alerts[0];
     juce::TextButton* ok = nullptr;
@@ -117,7 +107,7 @@ TEST(LaunchFailureAlert, ItsOkButtonReadsAsPlainlyAsTheMessageInTheEditorsStyle)
     EXPECT_GT(ink, 15) << "the OK is drawn in a readable colour";
 
     alert.exitModalState(0);
-    EXPECT_TRUE(pumpUntil([] { return shownAlerts().empty(); }));
+    EXPECT_TRUE(pumpUntil([] { return shownLaunchFailureAlerts().empty(); }));
     window.reset();
     QuorinLookAndFeel::makeDefault(nullptr);
 }

@@ -1,12 +1,16 @@
 #include "framework/editor/PluginEditor.h"
+#include "framework/controls/LaunchFailureAlert.h"
 #include "tests/services/LocalHttpServer.h"
 #include "tests/support/FrameTestEditor.h"
+#include "tests/support/ShownAlerts.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 using namespace quorin;
 using quorin::test::FrameTestEditor;
@@ -217,6 +221,36 @@ TEST_F(PluginEditorTest, TheRefreshTouchesOnlyFlaggedWidgetsOncePerTick)
     pan->writeAsUser(0.5);
     editor->timerCallback();
     EXPECT_EQ(pan->refreshes, 0);
+}
+
+// A change of the settings that cannot be saved (the settings file links into a folder that is
+// gone) is shown once, with the file's path and the reason; later ticks show nothing more.
+TEST_F(PluginEditorTest, ASettingsSaveThatFailsIsShownOnceWithWhereAndWhy)
+{
+    const auto file = settings.getFile();
+    const auto gone = quorin::test::testHome().getChildFile("settings-unplugged/sorvel.settings");
+    file.deleteFile();
+    ASSERT_EQ(::symlink(gone.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()), 0);
+
+    auto editor = openEditor();
+    editor->setVisible(true);
+    editor->addToDesktop(0);
+    settings.setValue(PluginSettings::Keys::language, "fr");
+    EXPECT_FALSE(settings.save());
+    editor->timerCallback();
+    auto shown = quorin::test::shownLaunchFailureAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->getTargetField().getText(), file.getFullPathName());
+    EXPECT_EQ(shown[0]->getName(), "The settings could not be saved");
+    shown[0]->exitModalState(0);
+    EXPECT_TRUE(quorin::test::pumpUntil([&] { return quorin::test::shownLaunchFailureAlerts().empty(); }));
+
+    settings.setValue(PluginSettings::Keys::language, "es");
+    EXPECT_FALSE(settings.save());
+    editor->timerCallback();
+    EXPECT_TRUE(quorin::test::shownLaunchFailureAlerts().empty()) << "told once";
+    editor.reset();
+    file.deleteFile();
 }
 
 TEST_F(PluginEditorTest, TheHostFindsTheParameterOfAWidgetButNotOfOtherComponents)

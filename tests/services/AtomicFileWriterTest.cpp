@@ -267,7 +267,7 @@ TEST(AtomicFileWriter, AWriteWhoseTemporaryFileIsRemovedSaysSo)
         if (removals == 0)
             continue;
         EXPECT_TRUE(result.failed());
-        EXPECT_TRUE(result.getErrorMessage().contains("another program removed")) << result.getErrorMessage();
+        EXPECT_TRUE(result.getErrorMessage().contains("Another program removed")) << result.getErrorMessage();
         EXPECT_FALSE(target.exists());
     }
     EXPECT_EQ(removals, 1) << "no removal came before the write ended";

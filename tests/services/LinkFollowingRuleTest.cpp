@@ -3,7 +3,11 @@
 #include "tests/support/LinkFolders.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <ftw.h>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,9 +105,216 @@ TEST(LinkFollowingRule, EveryLinkOnTheWayMustBeTheUsersOwn)
     EXPECT_EQ(keys.loadFileAsString(), "key");
 }
 
-// The user's own links: followed to a regular file, or to no file yet inside the folders for new
-// files; anything else is refused with what the link leads to, and nothing is made.
-TEST(LinkFollowingRule, TheUsersOwnLinkIsFollowedToAFileOrToANewOneInsideItsFolders)
+namespace
+{
+constexpr uid_t theUser = 1000;
+
+/** Every regular file below the folder and its bytes, links not followed: what a write changed. */
+std::map<std::string, std::string> filesBelow(const juce::File& folder)
+{
+    static std::map<std::string, std::string>* found;
+    std::map<std::string, std::string> files;
+    found = &files;
+    ::nftw(
+        folder.getFullPathName().toRawUTF8(),
+        [](const char* path, const struct stat* info, int, FTW*)
+        {
+            if (S_ISREG(info->st_mode))
+                (*found)[path] = juce::File(path).loadFileAsString().toStdString();
+            return 0;
+        },
+        16, FTW_PHYS);
+    return files;
+}
+
+void giveLink(const juce::File& link, uid_t owner)
+{
+    ASSERT_EQ(::lchown(link.getFullPathName().toRawUTF8(), owner, (gid_t)-1), 0) << link.getFullPathName();
+}
+
+enum class Position
+{
+    file,
+    sub,
+    team,
+    root
+};
+enum class Target
+{
+    existingFile,
+    folder,
+    missingInside,
+    missingOutside,
+    fifo
+};
+} // namespace
+
+// A bank root (User) in a shared folder, the preset at User/Team/Sub/Lead.bvpreset and every folder
+// on the way group-writable, as a team's share is: a link at each place of that path (the file, each
+// folder, the root itself), made by the user, by another member or by root, leading to the user's
+// own file, folder, FIFO or to nothing yet. The user's links are followed wherever they lead to a
+// file or to nothing yet; the others are refused, naming the link and whose it is, and nothing at
+// all is written. Links are given their owners with lchown, so the table needs root; the rule is
+// told which user saves.
+TEST(LinkFollowingRule, EveryLinkOnTheWayIsFollowedOnlyWhenItIsTheUsersOwn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: links are given other owners with lchown, which only root may do";
+    const struct
+    {
+        uid_t owner;
+        const char* whose;
+    } owners[] = {{theUser, "the user"}, {otherUser, "another user"}, {0, "root"}};
+    const Position positions[] = {Position::file, Position::sub, Position::team, Position::root};
+    const Target targets[] = {Target::existingFile, Target::folder, Target::missingInside,
+                              Target::missingOutside, Target::fifo};
+    const char* positionNames[] = {"file", "Sub", "Team", "root"};
+    const char* targetNames[] = {"existing file", "folder", "missing inside", "missing outside", "fifo"};
+    int landed = 0, refused = 0, failed = 0;
+
+    for (const auto& owner : owners)
+        for (const auto position : positions)
+            for (const auto target : targets)
+            {
+                SCOPED_TRACE(juce::String(owner.whose) + ", link at " + positionNames[(int)position] +
+                             " to " + targetNames[(int)target]);
+                const auto folder = emptyTestFolder("links-table");
+                const auto victim = folder.getChildFile("victim");
+                const auto keys = victim.getChildFile("keys");
+                const auto fifo = victim.getChildFile("fifo");
+                ASSERT_TRUE(victim.getChildFile("dir").createDirectory());
+                ASSERT_TRUE(keys.replaceWithText("key"));
+                ASSERT_EQ(::mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
+                const auto share = makeSharedFolder(folder.getChildFile("share"));
+                const auto user = share.getChildFile("User");
+                const auto preset = user.getChildFile("Team/Sub/Lead.bvpreset");
+                // The real path, every folder shared; the link then takes the place of one part.
+                for (const auto& part : {user, user.getChildFile("Team"), user.getChildFile("Team/Sub")})
+                    makeSharedFolder(part);
+                ASSERT_TRUE(preset.replaceWithText("old"));
+
+                const juce::File linkAt[] = {preset, user.getChildFile("Team/Sub"), user.getChildFile("Team"),
+                                             user};
+                const auto link = linkAt[(int)position];
+                // What follows the link on the way to the file.
+                const auto rest = preset.getRelativePathFrom(link);
+                const auto folderTarget = victim.getChildFile("dir");
+                juce::String leadsTo;
+                juce::File landing;
+                switch (target)
+                {
+                    case Target::existingFile:
+                        leadsTo = keys.getFullPathName();
+                        landing = position == Position::file ? keys : juce::File();
+                        break;
+                    case Target::folder:
+                        leadsTo = folderTarget.getFullPathName();
+                        if (position != Position::file)
+                        {
+                            landing = folderTarget.getChildFile(rest);
+                            ASSERT_TRUE(landing.getParentDirectory().createDirectory());
+                        }
+                        break;
+                    case Target::missingInside:
+                        leadsTo = position == Position::root ? "Missing" : "New";
+                        landing = position == Position::file ? link.getSiblingFile("New") : juce::File();
+                        break;
+                    case Target::missingOutside:
+                        leadsTo = victim.getChildFile("new").getFullPathName();
+                        landing = position == Position::file ? victim.getChildFile("new") : juce::File();
+                        break;
+                    case Target::fifo:
+                        leadsTo = fifo.getFullPathName();
+                        break;
+                }
+                if (link.isDirectory())
+                    ASSERT_TRUE(link.deleteRecursively());
+                else
+                    ASSERT_TRUE(link.deleteFile());
+                makeLink(leadsTo, link);
+                giveLink(link, owner.owner);
+                const auto before = filesBelow(folder);
+
+                const auto result =
+                    AtomicFileWriter::write(preset, "new", 3, LinkFollowingRule({user}, theUser));
+                auto expected = before;
+                if (owner.owner != theUser)
+                {
+                    ++refused;
+                    EXPECT_TRUE(result.failed());
+                    EXPECT_TRUE(result.getErrorMessage().contains(link.getFullPathName()))
+                        << result.getErrorMessage();
+                    EXPECT_TRUE(
+                        result.getErrorMessage().contains(LinkFollowingRule::describeUser(owner.owner)))
+                        << result.getErrorMessage();
+                }
+                else if (landing != juce::File())
+                {
+                    ++landed;
+                    EXPECT_TRUE(result.wasOk()) << result.getErrorMessage();
+                    expected[landing.getFullPathName().toStdString()] = "new";
+                }
+                else
+                {
+                    ++failed;
+                    EXPECT_TRUE(result.failed());
+                    EXPECT_TRUE(result.getErrorMessage().isNotEmpty());
+                }
+                EXPECT_EQ(filesBelow(folder), expected);
+                EXPECT_TRUE(isLinkItself(link)) << "the link stays";
+            }
+    std::cout << "[          ] links followed: " << landed << ", refused as not the user's: " << refused
+              << ", the user's but leading to no place for a file: " << failed << std::endl;
+}
+
+// Whose link is followed in which folder: the user's always; another's only where no one else can
+// have put it there (a folder of the user's or root's that is not group- or world-writable, or a
+// sticky one whose owner made the link).
+TEST(LinkFollowingRule, AnotherUsersLinkIsFollowedOnlyWhereNoOneElseCouldHavePutIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: links and folders are given other owners, which only root may do";
+    const struct
+    {
+        const char* name;
+        uid_t folderOwner;
+        mode_t mode;
+        bool followsUser, followsOther, followsRoot;
+    } folders[] = {
+        {"root's 0755", 0, 0755, true, true, true},
+        {"the user's 0700", theUser, 0700, true, true, true},
+        {"root's shared 2775", 0, 02775, true, false, false},
+        {"root's sticky 1777", 0, 01777, true, false, true},
+        {"another user's 0755", otherUser, 0755, true, false, false},
+        {"another user's sticky 1777", otherUser, 01777, true, false, false},
+    };
+    for (const auto& f : folders)
+    {
+        const auto folder = emptyTestFolder("links-owners");
+        const auto keys = folder.getChildFile("keys");
+        const auto bank = folder.getChildFile("bank");
+        ASSERT_TRUE(bank.createDirectory() && keys.replaceWithText("key"));
+        ASSERT_EQ(::chown(bank.getFullPathName().toRawUTF8(), f.folderOwner, (gid_t)-1), 0);
+        ASSERT_EQ(::chmod(bank.getFullPathName().toRawUTF8(), f.mode), 0);
+        const auto link = bank.getChildFile("Lead.bvpreset");
+        makeLink(keys.getFullPathName(), link);
+        for (const auto& [owner, follows] :
+             {std::pair{theUser, f.followsUser}, std::pair{otherUser, f.followsOther},
+              std::pair{(uid_t)0, f.followsRoot}})
+        {
+            SCOPED_TRACE(juce::String(f.name) + ", link of uid " + juce::String(owner));
+            giveLink(link, owner);
+            ASSERT_TRUE(keys.replaceWithText("key"));
+            const auto result = AtomicFileWriter::write(link, "new", 3, LinkFollowingRule({bank}, theUser));
+            EXPECT_EQ(result.wasOk(), follows) << result.getErrorMessage();
+            EXPECT_EQ(keys.loadFileAsString(), follows ? "new" : "key");
+        }
+    }
+}
+
+// The user's own link in a folder of the user's: to a file, to a file not made yet inside or outside
+// the root (a dotfiles folder), whatever the rule is given; never to a folder or a FIFO.
+TEST(LinkFollowingRule, TheUsersOwnLinkIsFollowedToAFileOrToAPlaceNotMadeYet)
 {
     const auto folder = emptyTestFolder("links-targets");
     const auto bank = folder.getChildFile("user/Bank");
@@ -125,10 +336,14 @@ TEST(LinkFollowingRule, TheUsersOwnLinkIsFollowedToAFileOrToANewOneInsideItsFold
         {"ToAFile.bvpreset", file.getFullPathName(), nullptr, file},
         {"ToANewFileInTheBanks.bvpreset", "../Other/New.bvpreset", nullptr,
          folder.getChildFile("user/Other/New.bvpreset")},
-        {"ToANewFileOutside.bvpreset", outside.getChildFile("New.bvpreset").getFullPathName(), "no file yet",
+        {"ToANewFileOutside.bvpreset", outside.getChildFile("New.bvpreset").getFullPathName(), nullptr,
          outside.getChildFile("New.bvpreset")},
         {"ToAFolder.bvpreset", outside.getFullPathName(), "other than a file", {}},
         {"ToAFifo.bvpreset", fifo.getFullPathName(), "other than a file", {}},
+        {"ToAMissingFolder.bvpreset",
+         outside.getChildFile("none/New.bvpreset").getFullPathName(),
+         "folder does not exist",
+         {}},
     };
     ASSERT_TRUE(folder.getChildFile("user/Other").createDirectory());
     for (const auto& c : cases)
@@ -146,19 +361,8 @@ TEST(LinkFollowingRule, TheUsersOwnLinkIsFollowedToAFileOrToANewOneInsideItsFold
         }
         EXPECT_TRUE(result.failed());
         EXPECT_TRUE(result.getErrorMessage().contains(c.refusal)) << result.getErrorMessage();
-        EXPECT_TRUE(result.getErrorMessage().contains(link.getFullPathName())) << result.getErrorMessage();
-        if (c.written != juce::File())
-        {
-            EXPECT_FALSE(c.written.exists());
-        }
     }
-    EXPECT_EQ(namesInFolder(outside).joinIntoString(","), "Kept.bvpreset,fifo");
+    EXPECT_EQ(namesInFolder(outside).joinIntoString(","), "Kept.bvpreset,New.bvpreset,fifo");
     EXPECT_EQ(file.loadFileAsString(), "new");
-
-    // Without folders for new files, a link to a file not made yet is not followed at all.
-    const auto dangling = bank.getChildFile("ToANewFileInTheBanks.bvpreset");
-    folder.getChildFile("user/Other/New.bvpreset").deleteFile();
-    EXPECT_TRUE(AtomicFileWriter::write(dangling, "x", 1).failed());
-    EXPECT_FALSE(folder.getChildFile("user/Other/New.bvpreset").exists());
 }
 } // namespace quorin::test

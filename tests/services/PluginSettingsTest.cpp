@@ -258,6 +258,65 @@ TEST_F(PluginSettingsTest, aLinkedFileIsWrittenThroughItsLink)
     file.deleteFile();
 }
 
+// The settings file linked, by the user, to a file in a dotfiles folder that is not made yet (as
+// stow does before the first save): the changes are written there, the link stays, and the lock
+// goes beside the file the link leads to.
+TEST_F(PluginSettingsTest, aSaveThroughTheUsersOwnLinkToAFileNotMadeYetMakesIt)
+{
+    const auto dotfiles = quorin::test::testHome().getChildFile("dotfiles-new");
+    dotfiles.deleteRecursively();
+    ASSERT_TRUE(dotfiles.createDirectory());
+    const auto target = dotfiles.getChildFile("sorvel.settings");
+    ASSERT_EQ(::symlink(target.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()), 0);
+
+    auto settings = open();
+    settings->setLanguage("pt");
+    settings->setValue(Keys::defaultTheme, "0");
+    EXPECT_TRUE(settings->save());
+    EXPECT_FALSE(settings->takeSaveFailure().has_value());
+    EXPECT_TRUE(file.isSymbolicLink());
+    EXPECT_TRUE(target.existsAsFile());
+    EXPECT_TRUE(dotfiles.getChildFile("sorvel.settings.lock").existsAsFile());
+    settings.reset();
+    EXPECT_EQ(open()->getLanguage(), "pt");
+    EXPECT_EQ(open()->getValue(Keys::defaultTheme), "0");
+    file.deleteFile();
+}
+
+// A save that cannot be made (here the link leads into a folder that is gone) keeps the changes
+// pending and tells where and why, once: the same failure again is not told twice, a save that
+// works clears it, and a new failure is told again.
+TEST_F(PluginSettingsTest, aFailedSaveIsToldOnceWithTheFileAndTheReason)
+{
+    const auto gone = quorin::test::testHome().getChildFile("unplugged/sorvel.settings");
+    gone.getParentDirectory().deleteRecursively();
+    ASSERT_EQ(::symlink(gone.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()), 0);
+
+    auto settings = open();
+    settings->setLanguage("es");
+    EXPECT_FALSE(settings->save());
+    const auto failure = settings->takeSaveFailure();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->file, file);
+    EXPECT_TRUE(failure->reason.contains(gone.getParentDirectory().getFullPathName())) << failure->reason;
+    EXPECT_FALSE(settings->takeSaveFailure().has_value()) << "told once";
+    settings->setLanguage("fr");
+    EXPECT_FALSE(settings->save());
+    EXPECT_FALSE(settings->takeSaveFailure().has_value()) << "the same failure is not told again";
+
+    ASSERT_TRUE(gone.getParentDirectory().createDirectory());
+    EXPECT_TRUE(settings->save());
+    EXPECT_FALSE(settings->takeSaveFailure().has_value());
+    EXPECT_EQ(open()->getLanguage(), "fr");
+
+    ASSERT_TRUE(gone.getParentDirectory().deleteRecursively());
+    settings->setLanguage("en");
+    EXPECT_FALSE(settings->save());
+    EXPECT_TRUE(settings->takeSaveFailure().has_value()) << "failing again after a save that worked";
+    settings.reset();
+    file.deleteFile();
+}
+
 // A value of 10,000 characters on a 64 KiB file system with 8 KiB left: the save fails, the old file
 // stays whole, and the change is written with the next change once there is room.
 TEST(PluginSettingsOnFullDisk, keepsTheOldFileAndWritesTheChangeWithTheNextOne)
@@ -327,6 +386,10 @@ TEST_F(PluginSettingsTest, theLockBetweenProcessesIsTheUsersOwnAndOneNotTakenSto
     settings->setLanguage("es");
     EXPECT_FALSE(settings->save());
     EXPECT_EQ(file.loadFileAsString(), saved);
+    const auto heldFailure = settings->takeSaveFailure();
+    ASSERT_TRUE(heldFailure.has_value());
+    EXPECT_TRUE(heldFailure->reason.contains("keeps the settings file locked: " + lockFile.getFullPathName()))
+        << heldFailure->reason;
     ::close(held);
     EXPECT_TRUE(settings->save());
     EXPECT_EQ(open()->getLanguage(), "es");
@@ -337,6 +400,10 @@ TEST_F(PluginSettingsTest, theLockBetweenProcessesIsTheUsersOwnAndOneNotTakenSto
     settings->setLanguage("fr");
     EXPECT_FALSE(settings->save());
     EXPECT_EQ(open()->getLanguage(), "es");
+    const auto unopened = settings->takeSaveFailure();
+    ASSERT_TRUE(unopened.has_value());
+    EXPECT_TRUE(unopened->reason.contains("lock cannot be made: " + lockFile.getFullPathName()))
+        << unopened->reason;
     ASSERT_TRUE(lockFile.deleteRecursively());
     EXPECT_TRUE(settings->save());
     EXPECT_EQ(open()->getLanguage(), "fr");
