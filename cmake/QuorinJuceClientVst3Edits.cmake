@@ -247,13 +247,13 @@ function(quorin_juce_client_vst3_program_change_edits)
 [=[
         auto numPrograms = audioProcessor->getNumPrograms();
 
-        // Quorin: from one program on (a range needs two ends, so one program has the range 0 to 1).
-        if (numPrograms > 0)
+        // Quorin: from one program on (quorin::HostParameterInfo).
+        if (quorin::HostParameterInfo::hasProgramParameter (numPrograms))
         {
             ownedProgramParameter = std::make_unique<AudioParameterInt> ("juceProgramParameter", "Program",
-                                                                         0, jmax (1, numPrograms - 1),
-                                                                         jlimit (0, numPrograms - 1,
-                                                                                 audioProcessor->getCurrentProgram()));
+                                                                         0, quorin::HostParameterInfo::lastProgramValue (numPrograms),
+                                                                         quorin::HostParameterInfo::startProgram (audioProcessor->getCurrentProgram(),
+                                                                                                                  numPrograms));
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -280,7 +280,7 @@ function(quorin_juce_client_vst3_program_change_edits)
             toString128 (info.shortTitle, "Program");
             toString128 (info.units, "");
             // Quorin: one program has no steps; its only value is 0.
-            info.stepCount = jmax (0, owner.getNumPrograms() - 1);
+            info.stepCount = quorin::HostParameterInfo::programStepCount (owner.getNumPrograms());
             info.defaultNormalizedValue = toNormalized (owner.getCurrentProgram());
 ]=])
 
