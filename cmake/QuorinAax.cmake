@@ -42,12 +42,7 @@ function(quorin_juce_client_aax_edits)
 ]=]
 [=[
         // Quorin: wraps in unsigned arithmetic instead of overflowing.
-        uint32 result = 0;
-
-        while (*paramID != 0)
-            result = (31u * result) + (uint32) (*paramID++);
-
-        return (int32) result;
+        return quorin::aax::parameterIdHash (paramID);
 ]=])
 
     # Whether the processor's own bypass is among its parameters is asked once the list holds
@@ -115,13 +110,16 @@ function(quorin_juce_client_aax_edits)
             return AAX_CEffectParameters::TimerWakeup();
         }
 ]=])
-    # The declaration of the function the wake-ups call (aax/wrapper/AaxMessageDispatch.cpp).
+    # The declaration of the function the wake-ups call (aax/wrapper/AaxMessageDispatch.cpp), and the
+    # identifier hash.
     quorin_juce_client_edit(AAX/juce_AAX_Wrapper.cpp
 [=[
 using namespace juce;
 ]=]
 [=[
 using namespace juce;
+
+#include "aax/wrapper/AaxParameterHash.h"
 
 namespace quorin::aax
 {

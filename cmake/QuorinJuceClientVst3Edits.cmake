@@ -79,19 +79,9 @@ function(quorin_juce_client_vst3_host_call_edits)
         return Vst::EditController::setComponentState (stream);
 ]=]
 [=[
-        // Quorin: never asked from inside this call. Where this thread runs the plug-in's messages
-        // (the host's run loop drives them) it is asked once the call has returned. Elsewhere the
-        // plug-in gets no later turn on the host's UI thread (from its own message thread the
-        // request would come off it), and the host that called this reads the values itself.
-        if (MessageManager::existsAndIsCurrentThread())
-            deferredRestarter.restart (Vst::kParamValuesChanged);
-
-        // Quorin: the controller took the state (its values are now the processor's, which loaded
-        // it); hosts re-read the values after a state the controller took.
-        if (getPluginInstance() != nullptr)
-            return kResultOk;
-
-        return Vst::EditController::setComponentState (stream);
+        // Quorin: never asked from inside this call (quorin::HostStateCallRestarts).
+        return stateCallRestarts.controllerTookState (Vst::kParamValuesChanged, getPluginInstance() != nullptr,
+                                                      [&] { return Vst::EditController::setComponentState (stream); });
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -106,10 +96,7 @@ function(quorin_juce_client_vst3_host_call_edits)
             flags &= Vst::kLatencyChanged;
 
         // Quorin: a change raised while a state loads reaches the host after the load.
-        if (inSetState && MessageManager::existsAndIsCurrentThread())
-            deferredRestarter.restart (flags);
-        else
-            componentRestarter.restart (flags);
+        stateCallRestarts.restart (flags, inSetState, [this] (int32 f) { componentRestarter.restart (f); });
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -119,8 +106,8 @@ function(quorin_juce_client_vst3_host_call_edits)
 [=[
     ComponentRestarter componentRestarter { *this };
 
-    // Quorin: like componentRestarter, but always posted, also from the message thread.
-    quorin::DeferredRestarter deferredRestarter { [this] (int32 flags) { restartComponentOnMessageThread (flags); } };
+    // Quorin: like componentRestarter, but posted around a host's state calls.
+    quorin::HostStateCallRestarts stateCallRestarts { [this] (int32 flags) { restartComponentOnMessageThread (flags); } };
 ]=])
 endfunction()
 
@@ -146,8 +133,8 @@ function(quorin_juce_client_vst3_program_change_edits)
 
     # What to tell the host and when is decided in the framework's sources; the edits call them.
     set(headers
-        DeferredRestarter.h HostGestures.h HostOutputEchoes.h HostParameterInfo.h
-        HostParameterSetter.h HostProgramChoiceLoader.h HostProgramChoices.h HostReportDelivery.h
+        HostGestures.h HostOutputEchoes.h HostParameterInfo.h HostParameterSetter.h
+        HostProgramChoiceLoader.h HostProgramChoices.h HostReportDelivery.h HostStateCallRestarts.h
         HostStateStream.h ProcessorListenerRelay.h)
     list(TRANSFORM headers PREPEND framework/processor/)
     quorin_juce_client_vst3_include(${headers})
@@ -223,18 +210,13 @@ function(quorin_juce_client_vst3_program_change_edits)
     // echo's current value goes out again.
     quorin::HostOutputEchoes::FromHost valueFromHost (Vst::ParamID paramID, double value)
     {
-        const auto index = vstParamIDs.indexOf (paramID);
         auto* param = getParamForVSTParamID (paramID);
 
         if (param == nullptr || outputEchoes == nullptr)
             return {};
 
-        const auto fromHost = outputEchoes->fromHost (index, value, param->getValue());
-
-        if (fromHost.current)
-            setParameterValue (index, *fromHost.current);
-
-        return fromHost;
+        return outputEchoes->takeFromHost (vstParamIDs.indexOf (paramID), value, param->getValue(),
+                                           [this] (Steinberg::int32 index, float current) { setParameterValue (index, current); });
     }
 ]=])
 
@@ -265,13 +247,13 @@ function(quorin_juce_client_vst3_program_change_edits)
 [=[
         auto numPrograms = audioProcessor->getNumPrograms();
 
-        // Quorin: from one program on (a range needs two ends, so one program has the range 0 to 1).
-        if (numPrograms > 0)
+        // Quorin: from one program on (quorin::HostParameterInfo).
+        if (quorin::HostParameterInfo::hasProgramParameter (numPrograms))
         {
             ownedProgramParameter = std::make_unique<AudioParameterInt> ("juceProgramParameter", "Program",
-                                                                         0, jmax (1, numPrograms - 1),
-                                                                         jlimit (0, numPrograms - 1,
-                                                                                 audioProcessor->getCurrentProgram()));
+                                                                         0, quorin::HostParameterInfo::lastProgramValue (numPrograms),
+                                                                         quorin::HostParameterInfo::startProgram (audioProcessor->getCurrentProgram(),
+                                                                                                                  numPrograms));
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -298,7 +280,7 @@ function(quorin_juce_client_vst3_program_change_edits)
             toString128 (info.shortTitle, "Program");
             toString128 (info.units, "");
             // Quorin: one program has no steps; its only value is 0.
-            info.stepCount = jmax (0, owner.getNumPrograms() - 1);
+            info.stepCount = quorin::HostParameterInfo::programStepCount (owner.getNumPrograms());
             info.defaultNormalizedValue = toNormalized (owner.getCurrentProgram());
 ]=])
 
@@ -367,13 +349,8 @@ function(quorin_juce_client_vst3_program_change_edits)
 
     Kind kindOf (juce::uint32 tag) override
     {
-        if (audioProcessor == nullptr)
-            return Kind::other;
-
-        if (tag != audioProcessor->getProgramParamID())
-            return Kind::processorParameter;
-
-        return dynamic_cast<ProgramChangeParameter*> (getParameterObject (tag)) != nullptr ? Kind::programChoice : Kind::other;
+        return quorin::HostParameterSetter::kindOf (audioProcessor.get(), tag, [&]
+            { return dynamic_cast<ProgramChangeParameter*> (getParameterObject (tag)) != nullptr; });
     }
 
     quorin::HostOutputEchoes::FromHost takeValueFromHost (juce::uint32 tag, double value) override
@@ -440,8 +417,7 @@ function(quorin_juce_client_vst3_program_change_edits)
                     if (auto* param = comPluginInstance->getParamForVSTParamID (vstParamID))
                     {
                         // Quorin: the program-change parameter's points are MIDI program changes.
-                        if (vstParamID == comPluginInstance->getProgramParamID())
-                            addProgramChangesToMidiBuffer (*paramQueue);
+                        addProgramChangesToMidiBuffer (vstParamID, *paramQueue);
 
                         setValueAndNotifyIfChanged (*param, (float) change->value);
                     }
@@ -456,16 +432,17 @@ function(quorin_juce_client_vst3_program_change_edits)
 [=[
     // Quorin: each point of the program-change parameter is a program change on channel 1, except
     // the echo of a host program choice (quorin::HostProgramChoices).
-    void addProgramChangesToMidiBuffer (Vst::IParamValueQueue& queue)
+    void addProgramChangesToMidiBuffer (Vst::ParamID id, Vst::IParamValueQueue& queue)
     {
        #if JucePlugin_WantsMidiInput
-        comPluginInstance->programChoices.takeProgramChanges (queue, comPluginInstance->getNumProgramSteps(), currentProgramBlock,
-                                                              [this] (int offsetSamples, int program)
+        comPluginInstance->programChoices.takeProgramChangesOf (id, comPluginInstance->getProgramParamID(), queue,
+                                                                comPluginInstance->getNumProgramSteps(), currentProgramBlock,
+                                                                [this] (int offsetSamples, int program)
         {
             midiBuffer.addEvent (MidiMessage::programChange (1, program), offsetSamples);
         });
        #else
-        ignoreUnused (queue);
+        ignoreUnused (id, queue);
        #endif
     }
 
@@ -714,9 +691,7 @@ public:
     void hostValueStands (Vst::ParamID tag, double value) override
     {
         const auto index = audioProcessor->getParamIDs().indexOf (tag);
-
-        if (hostReports.hostSet (index))
-            audioProcessor->noteHostValue (index, (float) value);
+        hostReports.hostValueStands (index, [&] { audioProcessor->noteHostValue (index, (float) value); });
     }
 
     bool isLoadingState() const override { return inSetState; }
@@ -913,10 +888,8 @@ function(quorin_juce_client_vst3_state_size_edits)
         FUnknownPtr<ISizeableStream> s (state);
 ]=]
 [=[
-    // Quorin: set when the state being loaded was refused for its length.
-    bool stateRefusedForLength = false;
-
-    bool readFromMemoryStream (IBStream* state)
+    // Quorin: sets outcome when it read (quorin::HostStateStream::loadState).
+    bool readFromMemoryStream (IBStream* state, quorin::HostStateStream::Outcome& outcome)
     {
         FUnknownPtr<ISizeableStream> s (state);
 ]=])
@@ -941,11 +914,9 @@ function(quorin_juce_client_vst3_state_size_edits)
 [=[
             // Quorin: until the stream ends, within the bound (quorin::HostStateStream).
             MemoryBlock block;
-            const auto outcome = quorin::HostStateStream::readUntilEnd (block, size,
+            outcome = quorin::HostStateStream::readUntilEnd (block, size,
                 [state] (void* data, Steinberg::int32 wanted, Steinberg::int32& bytesRead)
                 { return state->read (data, wanted, &bytesRead) == kResultOk; });
-
-            stateRefusedForLength = outcome == quorin::HostStateStream::Outcome::tooLong;
 
             if (outcome != quorin::HostStateStream::Outcome::read)
                 return false;
@@ -997,16 +968,16 @@ function(quorin_juce_client_vst3_state_size_edits)
 [=[
             if (! getHostType().isFruityLoops() && readFromMemoryStream (state))
                 return kResultTrue;
+
+            if (readFromUnknownStream (state))
+                return kResultTrue;
 ]=]
 [=[
-            stateRefusedForLength = false;
-
-            if (! getHostType().isFruityLoops() && readFromMemoryStream (state))
-                return kResultTrue;
-
             // Quorin: a state refused for its length is not read again in steps.
-            if (stateRefusedForLength)
-                return kResultFalse;
+            if (quorin::HostStateStream::loadState (! getHostType().isFruityLoops(),
+                                                    [&] (auto& outcome) { return readFromMemoryStream (state, outcome); },
+                                                    [&] { return readFromUnknownStream (state); }))
+                return kResultTrue;
 ]=])
 endfunction()
 

@@ -42,6 +42,10 @@ public:
         holds current. A value of the host's own makes the one sent out no echo any more. */
     FromHost fromHost(int index, double hostValue, float current) noexcept;
 
+    /** fromHost, and the current value of a late echo goes out again: sendAgain (index, value). */
+    template <typename SendAgain>
+    FromHost takeFromHost(int index, double hostValue, float current, SendAgain&& sendAgain);
+
 private:
     static constexpr float none = std::numeric_limits<float>::quiet_NaN();
 
@@ -86,5 +90,15 @@ inline HostOutputEchoes::FromHost HostOutputEchoes::fromHost(int index, double h
     if (current == (float)hostValue)
         return {false, std::nullopt};
     return {false, current};
+}
+
+template <typename SendAgain>
+HostOutputEchoes::FromHost HostOutputEchoes::takeFromHost(int index, double hostValue, float current,
+                                                          SendAgain&& sendAgain)
+{
+    const auto taken = fromHost(index, hostValue, current);
+    if (taken.current)
+        sendAgain(index, *taken.current);
+    return taken;
 }
 } // namespace quorin

@@ -64,6 +64,21 @@ public:
 
     explicit HostParameterSetter(Controller& controllerToUse) : controller(controllerToUse) {}
 
+    /** What the parameter with this id is to a controller with this processor (none once it has
+        been terminated), which tells its program-change parameter's id (getProgramParamID). Only
+        that id asks isProgramChoice () whether the controller's parameter of it chooses host
+        programs. */
+    template <typename Processor, typename IsProgramChoice>
+    static Controller::Kind kindOf(const Processor* processor, std::uint32_t id,
+                                   IsProgramChoice&& isProgramChoice)
+    {
+        if (processor == nullptr)
+            return Controller::Kind::other;
+        if (id != processor->getProgramParamID())
+            return Controller::Kind::processorParameter;
+        return isProgramChoice() ? Controller::Kind::programChoice : Controller::Kind::other;
+    }
+
     /** The host's setParamNormalized; returns what the controller's base class answered. */
     std::int32_t set(std::uint32_t id, double value)
     {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace quorin
 {
@@ -38,6 +39,16 @@ public:
         sample (at least 0), except the echo of the last choice. */
     template <typename Queue, typename Add>
     void takeProgramChanges(Queue& queue, int numPrograms, std::uint32_t block, Add&& add);
+
+    /** takeProgramChanges for the points of the parameter with this id: only the program-change
+        parameter's (programId) are program changes. */
+    template <typename Queue, typename Add>
+    void takeProgramChangesOf(std::uint32_t id, std::uint32_t programId, Queue& queue, int numPrograms,
+                              std::uint32_t block, Add&& add)
+    {
+        if (id == programId)
+            takeProgramChanges(queue, numPrograms, block, std::forward<Add>(add));
+    }
 
 private:
     static constexpr std::uint32_t inProgress = 0xffffffff;

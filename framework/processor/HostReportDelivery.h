@@ -115,6 +115,15 @@ public:
         return true;
     }
 
+    /** The host set the parameter at this index to a value of its own, which stands: no older
+        report of it goes out, and takeHostValue () puts the host's value in place of one still
+        waiting to go out with the next block. Nothing for an index of no parameter. */
+    template <typename TakeHostValue> void hostValueStands(int index, TakeHostValue&& takeHostValue)
+    {
+        if (hostSet(index))
+            takeHostValue();
+    }
+
     /** A restart the controller asks for: at once where the host may be called (after the
         waiting reports), else later from there. */
     void restart(std::int32_t flags)

@@ -34,6 +34,13 @@ public:
     template <typename Read>
     static Outcome readUntilEnd(juce::MemoryBlock& block, std::int64_t sizeTold, Read&& read);
 
+    /** A host's state call: read by the stream's size first where bySizeFirst, then in steps,
+        unless the first reading refused the state for its length (a state over the bound is not
+        read again). bySize (outcome) answers whether it loaded the state and sets outcome when it
+        read; inSteps () answers whether it did. Answers whether the state loaded. */
+    template <typename BySize, typename InSteps>
+    static bool loadState(bool bySizeFirst, BySize&& bySize, InSteps&& inSteps);
+
     /** Whether a state of this many bytes is refused (for a reader that reads in steps of its own). */
     static constexpr bool isTooLong(std::int64_t bytes) noexcept { return bytes > largestStateBytes; }
 
@@ -70,5 +77,19 @@ HostStateStream::Outcome HostStateStream::readUntilEnd(juce::MemoryBlock& block,
         return Outcome::tooLong;
     block.setSize((size_t)length);
     return Outcome::read;
+}
+
+template <typename BySize, typename InSteps>
+bool HostStateStream::loadState(bool bySizeFirst, BySize&& bySize, InSteps&& inSteps)
+{
+    if (bySizeFirst)
+    {
+        auto outcome = Outcome::nothing;
+        if (bySize(outcome))
+            return true;
+        if (outcome == Outcome::tooLong)
+            return false;
+    }
+    return inSteps();
 }
 } // namespace quorin

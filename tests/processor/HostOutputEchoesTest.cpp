@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 using namespace quorin;
 
@@ -68,4 +69,22 @@ TEST(HostOutputEchoes, keepsToItsParametersAndToNumbers)
     echoes.sentOut(0, (float)nan);
     EXPECT_FALSE(echoes.isEcho(0, nan));
 }
+
+// Only a late echo sends the parameter's current value out again, once; the host's own value and an
+// echo in time send nothing.
+TEST(HostOutputEchoes, onlyALateEchoSendsTheCurrentValueAgain)
+{
+    HostOutputEchoes echoes(2);
+    echoes.sentOut(1, 0.25f);
+    std::vector<std::pair<int, float>> sent;
+    const auto sendAgain = [&](int index, float value) { sent.emplace_back(index, value); };
+
+    EXPECT_EQ(echoes.takeFromHost(1, 0.25, 0.25f, sendAgain).current, std::nullopt) << "in time";
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(echoes.takeFromHost(1, 0.25, 0.75f, sendAgain).current, 0.75f) << "late";
+    EXPECT_EQ(sent, (std::vector<std::pair<int, float>>{{1, 0.75f}}));
+    EXPECT_TRUE(echoes.takeFromHost(1, 0.5, 0.75f, sendAgain).hostsOwn);
+    EXPECT_EQ(sent.size(), 1u) << "the host's own";
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace quorin;
 
 // A list is a discrete parameter other than the bypass with a text for every one of its values.
@@ -32,4 +34,26 @@ TEST(HostParameterInfo, ASingleValueNormalisesToZero)
     EXPECT_EQ(HostParameterInfo::toNormalized(3.0, 4), 0.75);
     EXPECT_EQ(HostParameterInfo::toNormalized(0.0, 0), 0.0);
     EXPECT_EQ(HostParameterInfo::toNormalized(1.0, 0), 0.0);
+}
+
+// The program-change parameter from one program on: one program has the range 0 to 1 and no
+// steps; the start is the current program within the programs, at both ends.
+TEST(HostParameterInfo, TheProgramParameterCoversTheProgramsFromOneOn)
+{
+    const struct
+    {
+        int numPrograms;
+        bool exists;
+        int lastValue, stepCount;
+    } cases[] = {{0, false, 1, 0}, {1, true, 1, 0}, {2, true, 1, 1}, {128, true, 127, 127}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.numPrograms);
+        EXPECT_EQ(HostParameterInfo::hasProgramParameter(c.numPrograms), c.exists);
+        EXPECT_EQ(HostParameterInfo::lastProgramValue(c.numPrograms), c.lastValue);
+        EXPECT_EQ(HostParameterInfo::programStepCount(c.numPrograms), c.stepCount);
+    }
+    for (const auto& [current, start] : {std::pair{-1, 0}, {0, 0}, {4, 4}, {5, 4}})
+        EXPECT_EQ(HostParameterInfo::startProgram(current, 5), start) << current;
+    EXPECT_EQ(HostParameterInfo::startProgram(3, 1), 0);
 }

@@ -205,4 +205,42 @@ TEST(HostParameterSetter, noReportFromInsideTheHostsCallCarriesAnOlderValueOfIts
         EXPECT_DOUBLE_EQ(wired.controller[0], c.controllerValue);
     }
 }
+
+// Which parameter an id names: nothing without a processor; the program-change parameter's id is
+// a host program choice only where the controller's parameter of it chooses programs (asked of no
+// other id); any other id is a processor parameter.
+TEST(HostParameterSetter, theKindOfAnIdFollowsTheProcessorAndItsProgramParameter)
+{
+    struct Processor
+    {
+        std::uint32_t getProgramParamID() const { return 9; }
+    } processor;
+    struct Case
+    {
+        const char* name;
+        const Processor* processor;
+        std::uint32_t id;
+        bool choosesPrograms;
+        Kind kind;
+        int asked;
+    };
+    for (const auto& c :
+         std::vector<Case>{{"no processor", nullptr, 9, true, Kind::other, 0},
+                           {"a processor parameter", &processor, 4, true, Kind::processorParameter, 0},
+                           {"the program parameter", &processor, 9, true, Kind::programChoice, 1},
+                           {"the program id, another parameter", &processor, 9, false, Kind::other, 1}})
+    {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        EXPECT_EQ(HostParameterSetter::kindOf(c.processor, c.id,
+                                              [&]
+                                              {
+                                                  ++asked;
+                                                  return c.choosesPrograms;
+                                              }),
+                  c.kind);
+        EXPECT_EQ(asked, c.asked);
+    }
+}
+
 } // namespace

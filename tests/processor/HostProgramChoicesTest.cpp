@@ -129,4 +129,18 @@ TEST(HostProgramChoices, aBlocksPointsAreProgramChangesExceptTheChoicesEcho)
                                { changes.emplace_back(offset, program); });
     EXPECT_EQ(changes, (std::vector<std::pair<std::int32_t, int>>{{0, 1}, {0, 2}, {32, 2}, {511, 4}}));
 }
+
+// Only the points of the program-change parameter are program changes.
+TEST(HostProgramChoices, onlyTheProgramParametersPointsAreProgramChanges)
+{
+    HostProgramChoices choices;
+    const FakeQueue queue{{{8, 0.5}}};
+    std::vector<std::pair<std::int32_t, int>> changes;
+    const auto add = [&](std::int32_t offset, int program) { changes.emplace_back(offset, program); };
+    choices.takeProgramChangesOf(3, 7, queue, 5, choices.startBlock(), add);
+    EXPECT_TRUE(changes.empty());
+    choices.takeProgramChangesOf(7, 7, queue, 5, choices.startBlock(), add);
+    EXPECT_EQ(changes, (std::vector<std::pair<std::int32_t, int>>{{8, 2}}));
+}
+
 } // namespace

@@ -175,6 +175,27 @@ TEST(HostReportDelivery, theHostsOwnValueDropsItsReport)
     EXPECT_TRUE(controller.calls.empty());
 }
 
+// The host's own value takes the place of a waiting value of its parameter only for the indices of
+// the parameters, and drops the parameter's report.
+TEST(HostReportDelivery, theHostsOwnValueStandsOnlyForItsParameters)
+{
+    RecordingController controller;
+    HostReportDelivery delivery(controller);
+    std::vector<int> taken;
+    delivery.hostValueStands(0, [&] { taken.push_back(0); });
+    EXPECT_TRUE(taken.empty()) << "no parameters yet";
+
+    delivery.setNumParameters(3);
+    for (const int index : {-1, 0, 2, 3})
+    {
+        delivery.queue(index);
+        delivery.hostValueStands(index, [&] { taken.push_back(index); });
+    }
+    EXPECT_EQ(taken, (std::vector<int>{0, 2}));
+    delivery.flush();
+    EXPECT_TRUE(controller.calls.empty());
+}
+
 // A report queued off the host's UI thread reaches the host from the message loop, which is the
 // host's UI thread once the host gave its run loop.
 TEST(HostReportDelivery, aQueuedReportGoesOutFromTheMessageLoop)

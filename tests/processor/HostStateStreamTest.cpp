@@ -118,4 +118,46 @@ TEST(HostStateStream, aFailingOrLyingReadEndsTheStream)
     lies.claimsTooMuch = true;
     EXPECT_EQ(readAll(lies, 300, block), Outcome::nothing);
 }
+
+// The readings a state call runs: by size first where asked, then in steps, except after a state
+// refused for its length.
+TEST(HostStateStream, aStateRefusedForItsLengthIsNotReadAgainInSteps)
+{
+    struct Case
+    {
+        const char* what;
+        bool bySizeFirst, loadedBySize;
+        Outcome bySizeOutcome;
+        bool loadedInSteps, loaded, readInSteps;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"loaded by size", true, true, Outcome::read, true, true, false},
+             {"nothing by size", true, false, Outcome::nothing, true, true, true},
+             {"read by size, not loaded", true, false, Outcome::read, false, false, true},
+             {"too long by size", true, false, Outcome::tooLong, true, false, false},
+             {"no size first", false, true, Outcome::read, true, true, true},
+             {"no size first, not loaded", false, true, Outcome::read, false, false, true},
+         })
+    {
+        SCOPED_TRACE(c.what);
+        bool readBySize = false, readInSteps = false;
+        EXPECT_EQ(HostStateStream::loadState(
+                      c.bySizeFirst,
+                      [&](Outcome& outcome)
+                      {
+                          readBySize = true;
+                          outcome = c.bySizeOutcome;
+                          return c.loadedBySize;
+                      },
+                      [&]
+                      {
+                          readInSteps = true;
+                          return c.loadedInSteps;
+                      }),
+                  c.loaded);
+        EXPECT_EQ(readBySize, c.bySizeFirst);
+        EXPECT_EQ(readInSteps, c.readInSteps);
+    }
+}
+
 } // namespace
