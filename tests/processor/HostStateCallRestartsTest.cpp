@@ -27,7 +27,9 @@ struct Restarts
 void expectLater(Restarts& r, std::int32_t flags)
 {
     if (flags != 0)
+    {
         EXPECT_TRUE(test::pumpUntil([&] { return r.later.load() != 0; }));
+    }
     test::pumpMessages(20);
     EXPECT_EQ(r.later.load(), flags);
 }
