@@ -55,7 +55,7 @@ PluginFooterComponent::PluginFooterComponent(PluginEditor* editorToUse, PluginPr
     midiMenuButton = std::make_unique<juce::TextButton>(midiButtonText);
     addChildComponent(*midiMenuButton);
     midiMenuButton->addListener(this);
-    stopMidiLearnButton = std::make_unique<juce::TextButton>(TRANS("Stop Midi Learn"));
+    stopMidiLearnButton = std::make_unique<juce::TextButton>(TRANS("Stop MIDI Learn"));
     addChildComponent(*stopMidiLearnButton);
     stopMidiLearnButton->addListener(this);
 
@@ -64,7 +64,7 @@ PluginFooterComponent::PluginFooterComponent(PluginEditor* editorToUse, PluginPr
     buildMidiMenu();
 
     confirmDialog = std::make_unique<ConfirmDialogComponent>(
-        TRANS("Update midi preset with current mapping") + "?", TRANS("cancel"), TRANS("ok"));
+        TRANS("Update midi preset with current mapping?"), TRANS("cancel"), TRANS("ok"));
     confirmDialog->addListener(this);
     updateQuestion = std::make_unique<PresetUpdateQuestion>(*confirmDialog);
     confirmWindow = std::make_unique<NonModalTopWindow>(TRANS("Save Preset"), juce::Colours::lightgrey,

@@ -397,7 +397,7 @@ TEST_P(FrameLearnOnScreen, LearningWaitsForTheControllerWhileAnotherApplicationH
         << "the call-out shows it";
     EXPECT_TRUE(widget->isMidiLearning());
 
-    // "Stop Midi Learn" ends it; a controller without a mapping then moves nothing.
+    // "Stop MIDI Learn" ends it; a controller without a mapping then moves nothing.
     input.click(e.footer->getStopMidiLearnButton());
     EXPECT_FALSE(widget->isMidiLearning());
     EXPECT_EQ(processor->getMidiLearnTarget(), nullptr);

@@ -262,10 +262,10 @@ TEST_F(LocalisedStringsManagerTest, everyLanguageReadsAllItsEntries)
         int entries;
         juce::StringArray englishOnly;
     } cases[] = {
-        {"en", 331, {}},
-        {"fr", 329, {"Display sync delay times as:", "Hide TapTempo buttons"}},
-        {"es", 329, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
-        {"pt", 329, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
+        {"en", 332, {}},
+        {"fr", 330, {"Display sync delay times as:", "Hide TapTempo buttons"}},
+        {"es", 330, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
+        {"pt", 330, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
     };
     LocalisedStringsManager manager(settings.get());
     ASSERT_TRUE(manager.setLanguage("en"));

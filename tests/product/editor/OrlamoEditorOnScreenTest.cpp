@@ -506,7 +506,7 @@ TEST_P(OrlamoEditorOnScreen, TheBrowserStaysAfterItsRowMenuAndDeleteAsksFirst)
     EXPECT_TRUE(doomed.existsAsFile());
     ASSERT_TRUE(question.isShowing()) << "no question before deleting";
     EXPECT_EQ(const_cast<quorin::ConfirmDialogComponent&>(question).getMessageLabel().getText(),
-              TRANS("Delete Preset") + " \"Doomed\"?");
+              TRANS("Delete the preset <name>?").replace("<name>", "Doomed"));
     choose(TRANS("cancel"), juce::AccessibilityRole::button);
     EXPECT_TRUE(doomed.existsAsFile());
     chooseForRow(doomed, TRANS("Delete Preset"));
