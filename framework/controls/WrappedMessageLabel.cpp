@@ -72,7 +72,7 @@ void WrappedMessageLabel::paint(juce::Graphics& g)
     // Centred in the area, as the label's own drawing centres one line.
     const float height = heightOf(shown.text, shown.font, area.getWidth());
     g.setColour(findColour(textColourId).withMultipliedAlpha(isEnabled() ? 1.0f : 0.5f));
-    glyphs.draw(g, juce::AffineTransform::translation(area.getX(),
-                                                      area.getY() + 0.5f * (area.getHeight() - height)));
+    glyphs.draw(
+        g, juce::AffineTransform::translation(area.getX(), area.getY() + 0.5f * (area.getHeight() - height)));
 }
 } // namespace quorin

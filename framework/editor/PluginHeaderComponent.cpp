@@ -83,14 +83,20 @@ bool PluginHeaderComponent::SwitchActiveStateAction::perform()
     {
         // The states on both sides of the first switch are kept for when the header is gone.
         if (!performed)
+        {
             manager.writeState(before);
+            beforeWasA = owner->isStateAActive();
+        }
         owner->switchActiveState();
         if (!performed)
             manager.writeState(after);
         performed = true;
     }
     else if (performed)
+    {
         manager.applyState(after, {});
+        showSideOnCurrentHeader(!beforeWasA);
+    }
     return true;
 }
 
@@ -99,8 +105,28 @@ bool PluginHeaderComponent::SwitchActiveStateAction::undo()
     if (auto* owner = header.getComponent())
         owner->switchActiveState();
     else if (performed)
+    {
         manager.applyState(before, {});
+        showSideOnCurrentHeader(beforeWasA);
+    }
     return true;
+}
+
+namespace
+{
+/** The headers that exist, to find the one a reopened editor shows. Message thread only. */
+juce::Array<PluginHeaderComponent*>& liveHeaders()
+{
+    static juce::Array<PluginHeaderComponent*> headers;
+    return headers;
+}
+} // namespace
+
+void PluginHeaderComponent::SwitchActiveStateAction::showSideOnCurrentHeader(bool a) const
+{
+    for (auto* live : liveHeaders())
+        if (&live->presetFileManager == &manager)
+            live->showActiveState(a);
 }
 
 //==================================================================================================
@@ -108,6 +134,7 @@ PluginHeaderComponent::PluginHeaderComponent(PluginEditor* editorToUse, PluginPr
     : processor(processorToUse), editor(editorToUse), undoManager(processorToUse.getUndoManager()),
       presetFileManager(*processorToUse.getPresetFileManager())
 {
+    liveHeaders().add(this);
     undoRegistration = listenForChanges(undoManager, this);
 
     // Stand-ins until the product gives the logos their shapes.
@@ -178,6 +205,7 @@ PluginHeaderComponent::PluginHeaderComponent(PluginEditor* editorToUse, PluginPr
 
 PluginHeaderComponent::~PluginHeaderComponent()
 {
+    liveHeaders().removeFirstMatchingValue(this);
     stopTimer();
     cancelPendingUpdate();
     presetsMenu.setLookAndFeel(nullptr);
@@ -695,8 +723,14 @@ void PluginHeaderComponent::switchActiveState()
     if (entered.getNumChildElements() > 0)
         presetFileManager.applyState(entered, {});
 
-    stateAButton->setToggleState(stateAIsActive, juce::dontSendNotification);
-    stateBButton->setToggleState(!stateAIsActive, juce::dontSendNotification);
+    showActiveState(stateAIsActive);
+}
+
+void PluginHeaderComponent::showActiveState(bool a)
+{
+    stateAIsActive = a;
+    stateAButton->setToggleState(a, juce::dontSendNotification);
+    stateBButton->setToggleState(!a, juce::dontSendNotification);
 }
 
 void PluginHeaderComponent::copyActiveStateToInactive()
