@@ -10,10 +10,11 @@
 # quorin_juce_client_edit(<file> <original> <replacement>)
 #     Inside an edit function: replaces the original text in <file> (relative to the module).
 #     Texts are written with plain new lines; the module's line ends are normalised first.
+# quorin_juce_client_vst3_include(<headers...>)
+#     Inside an edit function: includes our headers in the VST3 wrapper, after JUCE's own.
 # quorin_juce_client_state_edits()
 #     The edit function every wrapper copy gets: the VST3 state trailer is read within the block,
-#     its private data only when its counts are sane, a state stream of unknown size no further
-#     than 8 MB, and a load on another thread never splits a gesture the host hears.
+#     and its private data only when JUCE's reader reads it within bounds.
 
 set(QUORIN_JUCE_CLIENT_MODULE "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
 include(QuorinJuceClientVst3RunLoopEdits)
@@ -89,174 +90,82 @@ function(quorin_juce_client_edit file original replacement)
     set_property(GLOBAL PROPERTY "QUORIN_JUCE_CLIENT_TEXT_${file}" "${text}")
 endfunction()
 
+# Inside an edit function: includes our headers (paths from the source folder) in the VST3 wrapper,
+# after JUCE's own.
+function(quorin_juce_client_vst3_include)
+    set(anchor "#include <juce_audio_processors/format_types/juce_VST3Common.h>\n")
+    set(lines "${anchor}")
+    foreach(header IN LISTS ARGN)
+        string(APPEND lines "#include \"${header}\"\n")
+    endforeach()
+    quorin_juce_client_edit(VST3/juce_VST3_Wrapper.cpp "${anchor}" "${lines}")
+endfunction()
+
 function(quorin_juce_client_state_edits)
     set(wrapper VST3/juce_VST3_Wrapper.cpp)
 
-    # The tag at the end of the block is compared byte for byte: decoding it as UTF-8 text could
-    # read past the block's end.
+    quorin_juce_client_vst3_include(framework/core/ValueTreeDataCheck.h framework/processor/HostStateTrailer.h)
+
+    # The trailer is found within the block only (quorin::HostStateTrailer).
     quorin_juce_client_edit(${wrapper}
 [=[
+        auto size = (uint64) sizeAsInt;
+
+        // Check if this data was written with a newer JUCE version
+        // and if it has the JUCE private data magic code at the end
+        auto jucePrivDataIdentifierSize = std::strlen (kJucePrivateDataIdentifier);
+
+        if ((size_t) size >= jucePrivDataIdentifierSize + sizeof (int64))
+        {
+            auto buffer = static_cast<const char*> (data);
+
             String magic (CharPointer_UTF8 (buffer + size - jucePrivDataIdentifierSize),
                           CharPointer_UTF8 (buffer + size));
 
             if (magic == kJucePrivateDataIdentifier)
-]=]
-[=[
-            // Quorin: the tag is compared byte for byte, never decoded past the block's end.
-            if (std::memcmp (buffer + size - jucePrivDataIdentifierSize, kJucePrivateDataIdentifier,
-                             jucePrivDataIdentifierSize) == 0)
-]=])
+            {
+                // found a JUCE private data section
+                uint64 privateDataSize;
 
-    # The trailer's size field comes from outside: a size that does not fit in the block makes
-    # the block one without a trailer, passed on whole.
-    quorin_juce_client_edit(${wrapper}
-[=[
+                std::memcpy (&privateDataSize,
+                             buffer + ((size_t) size - jucePrivDataIdentifierSize - sizeof (uint64)),
+                             sizeof (uint64));
+
                 privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
                 size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
+
+                if (privateDataSize > 0)
+                    setJucePrivateStateInformation (buffer + size, static_cast<int> (privateDataSize));
+
+                size -= sizeof (uint64);
+            }
+        }
+
+        if (size > 0)
+            pluginInstance->setStateInformation (data, static_cast<int> (size));
 ]=]
 [=[
-                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
+        // Quorin: the trailer within the block only (quorin::HostStateTrailer).
+        const auto parts = quorin::HostStateTrailer::split (data, (size_t) jmax (0, sizeAsInt), kJucePrivateDataIdentifier);
 
-                // Quorin: a trailer whose size does not fit in the block is ignored.
-                const auto trailerFrame = (uint64) (jucePrivDataIdentifierSize + 2 * sizeof (uint64));
+        if (parts.privateDataSize > 0)
+            setJucePrivateStateInformation (parts.privateData, static_cast<int> (parts.privateDataSize));
 
-                if (size < trailerFrame || privateDataSize > size - trailerFrame)
-                {
-                    pluginInstance->setStateInformation (data, sizeAsInt);
-                    return;
-                }
-
-                size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
+        if (parts.stateSize > 0)
+            pluginInstance->setStateInformation (data, static_cast<int> (parts.stateSize));
 ]=])
 
     # The private data's counts come from outside too: JUCE's tree reader reserves storage for and
-    # loops over whatever counts it finds (a flipped bit asks for gigabytes). Only data of the
-    # shape the wrapper writes (a few properties of plain values, no arrays) is read.
+    # loops over whatever counts it finds (quorin::ValueTreeDataCheck).
     quorin_juce_client_edit(${wrapper}
 [=[
                 auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
 ]=]
 [=[
-                // Quorin: the counts are checked the way JUCE's reader walks them before it runs.
-                struct PrivateDataCheck
-                {
-                    // A count JUCE's reader would take, or -1 where that reader would assert.
-                    static int readCount (MemoryInputStream& in)
-                    {
-                        const auto start = in.getPosition();
-
-                        if ((((uint8) in.readByte()) & 0x7f) > 4)
-                            return -1;
-
-                        in.setPosition (start);
-                        return in.readCompressedInt();
-                    }
-
-                    static bool isTree (MemoryInputStream& in, int depth)
-                    {
-                        if (in.readString().isEmpty())
-                            return depth > 0; // an empty type ends the reading
-
-                        const auto numProps = readCount (in);
-
-                        if (numProps < 0 || numProps > 64)
-                            return false;
-
-                        for (int i = 0; i < numProps; ++i)
-                        {
-                            if (in.readString().isEmpty())
-                                return false; // JUCE's reader asserts on a nameless property
-
-                            const auto numBytes = readCount (in);
-
-                            if (numBytes < 0)
-                                return false;
-
-                            if (numBytes == 0)
-                                continue;
-
-                            switch (in.readByte())
-                            {
-                                case 1:  in.skipNextBytes (4); break;           // int
-                                case 4:
-                                case 6:  in.skipNextBytes (8); break;           // double, int64
-                                case 5:
-                                case 8:  in.skipNextBytes (numBytes - 1); break; // string, binary
-                                case 7:  return false;                          // an array has counts of its own
-                                default: break;
-                            }
-                        }
-
-                        const auto numChildren = readCount (in);
-
-                        if (numChildren < 0 || numChildren > 64 || (numChildren > 0 && depth >= 8))
-                            return false;
-
-                        for (int i = 0; i < numChildren; ++i)
-                            if (! isTree (in, depth + 1))
-                                return false;
-
-                        return true;
-                    }
-                };
-
-                MemoryInputStream privateDataStream (data, static_cast<size_t> (sizeInBytes), false);
-
-                if (! PrivateDataCheck::isTree (privateDataStream, 0))
+                // Quorin: only data JUCE's reader reads within bounds.
+                if (! quorin::ValueTreeDataCheck::isReadable (data, static_cast<size_t> (sizeInBytes)))
                     return;
 
                 auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
-]=])
-
-    # A host may load a state on its own thread while the plug-in's message thread tells it of a
-    # gesture: the flag that mutes gestures during a load can then change between a begin and its
-    # end, and the host hears a begin without an end (or an end without a begin). The host hears an
-    # end for each begin it heard, and only then.
-    quorin_juce_client_edit(${wrapper}
-[=[
-    void beginGesture (Vst::ParamID vstParamId)
-    {
-        if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread())
-            beginEdit (vstParamId);
-    }
-
-    void endGesture (Vst::ParamID vstParamId)
-    {
-        if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread())
-            endEdit (vstParamId);
-    }
-]=]
-[=[
-    // Quorin: the gestures the host heard begin, so that it hears their ends and no others
-    // (touched on the message thread only).
-    std::set<Vst::ParamID> gesturesBegunForHost;
-
-    void beginGesture (Vst::ParamID vstParamId)
-    {
-        if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread()
-            && gesturesBegunForHost.insert (vstParamId).second)
-            beginEdit (vstParamId);
-    }
-
-    void endGesture (Vst::ParamID vstParamId)
-    {
-        if (MessageManager::getInstance()->isThisTheMessageThread() && gesturesBegunForHost.erase (vstParamId) > 0)
-            endEdit (vstParamId);
-    }
-]=])
-
-    # A stream of unknown size is gathered in steps of at most 1 MB, each copying all read so far:
-    # a block of many megabytes takes seconds before the processor can refuse it. Our processors
-    # refuse blocks above 4 MB, so reading stops well past that.
-    quorin_juce_client_edit(${wrapper}
-[=[
-                allData.write (buffer, static_cast<size_t> (bytesRead));
-]=]
-[=[
-                allData.write (buffer, static_cast<size_t> (bytesRead));
-
-                // Quorin: no processor of ours reads a state this large.
-                if (allData.getDataSize() > (size_t) 8 * 1024 * 1024)
-                    return false;
 ]=])
 endfunction()

@@ -17,8 +17,8 @@ function(quorin_juce_client_vst3_parameter_edits)
                 info.flags |= Vst::ParameterInfo::kIsBypass;
 
             // Quorin: a discrete parameter that names each of its values is a list to hosts.
-            if (param.isDiscrete() && ! isBypassParameter && info.stepCount > 0
-                && param.getAllValueStrings().size() == info.stepCount + 1)
+            if (quorin::HostParameterInfo::isList (param.isDiscrete(), isBypassParameter, info.stepCount,
+                                                   param.getAllValueStrings().size()))
                 info.flags |= Vst::ParameterInfo::kIsList;
 ]=])
 endfunction()
@@ -145,21 +145,12 @@ function(quorin_juce_client_vst3_program_change_edits)
     set(wrapper VST3/juce_VST3_Wrapper.cpp)
 
     # What to tell the host and when is decided in the framework's sources; the edits call them.
-    quorin_juce_client_edit(${wrapper}
-[=[
-#include <juce_audio_processors/format_types/juce_VST3Common.h>
-]=]
-[=[
-#include <juce_audio_processors/format_types/juce_VST3Common.h>
-#include "framework/processor/DeferredRestarter.h"
-#include "framework/processor/HostOutputEchoes.h"
-#include "framework/processor/HostParameterSetter.h"
-#include "framework/processor/HostProgramChoiceLoader.h"
-#include "framework/processor/HostProgramChoices.h"
-#include "framework/processor/HostReportDelivery.h"
-#include "framework/processor/HostStateStream.h"
-#include "framework/processor/ProcessorListenerRelay.h"
-]=])
+    set(headers
+        DeferredRestarter.h HostGestures.h HostOutputEchoes.h HostParameterInfo.h
+        HostParameterSetter.h HostProgramChoiceLoader.h HostProgramChoices.h HostReportDelivery.h
+        HostStateStream.h ProcessorListenerRelay.h)
+    list(TRANSFORM headers PREPEND framework/processor/)
+    quorin_juce_client_vst3_include(${headers})
 
     quorin_juce_client_edit(${wrapper}
 [=[
@@ -263,14 +254,6 @@ function(quorin_juce_client_vst3_program_change_edits)
 
     quorin_juce_client_edit(${wrapper}
 [=[
-    Vst::ParamID bypassParamID = 0, programParamID = static_cast<Vst::ParamID> (paramPreset);
-]=]
-[=[
-    Vst::ParamID bypassParamID = 0, programParamID = static_cast<Vst::ParamID> (paramPreset);
-]=])
-
-    quorin_juce_client_edit(${wrapper}
-[=[
         auto numPrograms = audioProcessor->getNumPrograms();
 
         if (numPrograms > 1)
@@ -360,7 +343,7 @@ function(quorin_juce_client_vst3_program_change_edits)
         Vst::ParamValue toNormalized (Vst::ParamValue v) const override  { return v / info.stepCount; }
 ]=]
 [=[
-        Vst::ParamValue toNormalized (Vst::ParamValue v) const override  { return info.stepCount > 0 ? v / info.stepCount : 0.0; }
+        Vst::ParamValue toNormalized (Vst::ParamValue v) const override  { return quorin::HostParameterInfo::toNormalized (v, info.stepCount); }
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -738,7 +721,7 @@ public:
 
     bool isLoadingState() const override { return inSetState; }
     bool hasProcessor() const override { return audioProcessor != nullptr; }
-    bool isGestureOpen (juce::uint32 id) const override { return gesturesBegunForHost.count (id) > 0; }
+    bool isGestureOpen (juce::uint32 id) const override { return hostGestures.isOpen (id); }
     void beginHostEdit (juce::uint32 id) override { beginEdit (id); }
     void endHostEdit (juce::uint32 id) override { endEdit (id); }
     void restartHostNow (int32 flags) override { restartComponentNow (flags); }
@@ -785,28 +768,35 @@ public:
             controllerReports->attach (this);
 ]=])
 
-    # Gestures and changes reach the handler on the host's UI thread only (see above).
+    # Gestures reach the handler on the host's UI thread only (see above), an end for each begin
+    # the host heard: a load on another thread cannot split a gesture.
     quorin_juce_client_edit(${wrapper}
 [=[
-        if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread()
-            && gesturesBegunForHost.insert (vstParamId).second)
+    void beginGesture (Vst::ParamID vstParamId)
+    {
+        if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread())
             beginEdit (vstParamId);
-]=]
-[=[
-        // Quorin: the host's UI thread only; a change off it is reported inside a gesture of its own.
-        if (mayCallHost() && gesturesBegunForHost.insert (vstParamId).second)
-        {
-            hostReports.flush();
-            beginEdit (vstParamId);
-        }
-]=])
+    }
 
-    quorin_juce_client_edit(${wrapper}
-[=[
-        if (MessageManager::getInstance()->isThisTheMessageThread() && gesturesBegunForHost.erase (vstParamId) > 0)
+    void endGesture (Vst::ParamID vstParamId)
+    {
+        if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread())
+            endEdit (vstParamId);
+    }
 ]=]
 [=[
-        if (hostReports.isHostUiThread() && gesturesBegunForHost.erase (vstParamId) > 0)
+    // Quorin: the gestures the host heard begin (quorin::HostGestures).
+    quorin::HostGestures hostGestures;
+
+    void beginGesture (Vst::ParamID vstParamId)
+    {
+        hostGestures.begin (vstParamId, mayCallHost(), [&] { hostReports.flush(); beginEdit (vstParamId); });
+    }
+
+    void endGesture (Vst::ParamID vstParamId)
+    {
+        hostGestures.end (vstParamId, hostReports.isHostUiThread(), [&] { endEdit (vstParamId); });
+    }
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -963,21 +953,44 @@ function(quorin_juce_client_vst3_state_size_edits)
 
     quorin_juce_client_edit(${wrapper}
 [=[
+        MemoryOutputStream allData;
+
+        {
+            const size_t bytesPerBlock = 4096;
+            HeapBlock<char> buffer (bytesPerBlock);
+
+            for (;;)
+            {
+                Steinberg::int32 bytesRead = 0;
+                auto status = state->read (buffer, (Steinberg::int32) bytesPerBlock, &bytesRead);
+
                 if (bytesRead <= 0 || (status != kResultTrue && ! getHostType().isWavelab()))
                     break;
 
                 allData.write (buffer, static_cast<size_t> (bytesRead));
+            }
+        }
+
+        const size_t dataSize = allData.getDataSize();
+
+        if (dataSize <= 0 || dataSize >= 0x7fffffff)
+            return false;
+
+        loadStateData (allData.getData(), (int) dataSize);
+        return true;
 ]=]
 [=[
-                if (bytesRead <= 0 || bytesRead > (Steinberg::int32) bytesPerBlock
-                     || (status != kResultTrue && ! getHostType().isWavelab()))
-                    break;
+        // Quorin: the same reading, from 4 KB on, for a stream that tells no size.
+        MemoryBlock block;
+        const auto outcome = quorin::HostStateStream::readUntilEnd (block, 4096,
+            [state] (void* data, Steinberg::int32 wanted, Steinberg::int32& bytesRead)
+            { return state->read (data, wanted, &bytesRead) == kResultTrue || getHostType().isWavelab(); });
 
-                allData.write (buffer, static_cast<size_t> (bytesRead));
+        if (outcome != quorin::HostStateStream::Outcome::read)
+            return false;
 
-                // Quorin: the same bound for a stream that tells no size.
-                if (quorin::HostStateStream::isTooLong ((Steinberg::int64) allData.getDataSize()))
-                    return false;
+        loadStateData (block.getData(), (int) block.getSize());
+        return true;
 ]=])
 
     quorin_juce_client_edit(${wrapper}

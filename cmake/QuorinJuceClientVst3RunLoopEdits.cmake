@@ -9,16 +9,16 @@
 #     every count of that loop and left the other open editors with no message loop at all.
 
 function(quorin_juce_client_vst3_run_loop_edits)
-    quorin_juce_client_edit(VST3/juce_VST3_Wrapper.cpp
+    set(wrapper VST3/juce_VST3_Wrapper.cpp)
+
+    quorin_juce_client_vst3_include(framework/processor/HostRunLoops.h)
+
+    quorin_juce_client_edit(${wrapper}
 [=[
             refreshAttachedEventLoop ([this, runLoop] { hostRunLoops.erase (runLoop); });
 ]=]
 [=[
-            // Quorin: forget this view's count of the loop only; other views may share the loop.
-            refreshAttachedEventLoop ([this, runLoop]
-            {
-                if (const auto found = hostRunLoops.find (runLoop); found != hostRunLoops.end())
-                    hostRunLoops.erase (found);
-            });
+            // Quorin: forget this view's count of the loop only (quorin::HostRunLoops).
+            refreshAttachedEventLoop ([this, runLoop] { quorin::HostRunLoops::forgetOne (hostRunLoops, runLoop); });
 ]=])
 endfunction()

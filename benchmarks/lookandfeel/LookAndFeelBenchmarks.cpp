@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace
 {
 using quorin::QuorinLookAndFeel;
@@ -86,4 +88,36 @@ void paintTableHeader(benchmark::State& state)
     }
 }
 BENCHMARK(paintTableHeader);
+
+juce::String fromCodes(const std::vector<juce::juce_wchar>& codes)
+{
+    return juce::String(juce::CharPointer_UTF32(codes.data()), codes.size());
+}
+
+/** 20,000 ideographs drawn from `distinct` different ones (3,000 is like real prose). */
+juce::String ideographs(int distinct)
+{
+    std::vector<juce::juce_wchar> codes;
+    for (int i = 0; i < 20000; ++i)
+        codes.push_back(0x4e00 + (juce::juce_wchar)((i * 7919) % distinct));
+    return fromCodes(codes);
+}
+
+// Measuring a description of 20,000 Chinese characters in the default face (through the installed
+// face that stands in for what it lacks), after a text of 9,000 distinct Korean syllables was
+// measured: a glyph lookup that grows with the characters seen shows here. The argument is the
+// number of distinct characters.
+void measureIdeographsAfterKorean(benchmark::State& state)
+{
+    Painting painting;
+    const juce::Font font(14.0f);
+    std::vector<juce::juce_wchar> korean;
+    for (juce::juce_wchar c = 0xac00; c < 0xac00 + 9000; ++c)
+        korean.push_back(c);
+    benchmark::DoNotOptimize(font.getStringWidthFloat(fromCodes(korean)));
+    const auto text = ideographs((int)state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(font.getStringWidthFloat(text));
+}
+BENCHMARK(measureIdeographsAfterKorean)->Arg(68)->Arg(3000)->Arg(12000)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -8,8 +8,10 @@
 // the header's presets menu from the lists, which the header does when the menu is next shown.
 // Then the same opening and load with a preset current whose description is short, or 20,000
 // characters of Japanese in one run without a space (as Japanese and Chinese are written), or
-// 20,000 characters of Latin words, side by side: "x_short" is the ratio to the short one's; the
-// load's "block_ms" adds to the load the handling of every message it left pending.
+// 20,000 characters of Latin words, or 20,000 Chinese characters drawn from 12,000 distinct ones (a
+// glyph lookup that grows with the characters seen shows there), side by side: "x_short" is the
+// ratio to the short one's; the load's "block_ms" adds to the load the handling of every message it
+// left pending.
 #include "framework/editor/PluginEditor.h"
 #include "framework/editor/PluginHeaderComponent.h"
 #include "framework/presets/PresetFileManager.h"
@@ -24,6 +26,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -190,7 +193,8 @@ enum DescriptionKind
 {
     shortDescription,
     japaneseRun,
-    latinWords
+    latinWords,
+    distinctIdeographs
 };
 
 juce::String descriptionOf(int kind, int variant)
@@ -206,6 +210,15 @@ juce::String descriptionOf(int kind, int variant)
                                        "\xae\xe4\xbd\x99\xe9\x9f\xbb\xe3\x80\x82"));
             return (start + juce::String::repeatedString(phrase, length / phrase.length() + 1))
                 .substring(0, length);
+        }
+        case distinctIdeographs:
+        {
+            // Chinese as prose of many subjects uses: thousands of distinct characters (12,000 here),
+            // where the Japanese run repeats a few.
+            std::vector<juce::juce_wchar> codes;
+            for (int i = 0; i < length - 1; ++i)
+                codes.push_back(0x4e00 + (juce::juce_wchar)((i * 7919 + variant) % 12000));
+            return start + juce::String(juce::CharPointer_UTF32(codes.data()), codes.size());
         }
         case latinWords:
         {
@@ -268,6 +281,7 @@ BENCHMARK(BM_OpenEditorWithDescription)
     ->Args({shortDescription, 0})
     ->Args({japaneseRun, 0})
     ->Args({latinWords, 0})
+    ->Args({distinctIdeographs, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -327,6 +341,7 @@ BENCHMARK(BM_LoadDescribedPresetWithEditorOpen)
     ->Args({shortDescription, 1})
     ->Args({japaneseRun, 1})
     ->Args({latinWords, 1})
+    ->Args({distinctIdeographs, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -341,6 +356,7 @@ BENCHMARK(BM_LoadDescribedPresetWithBrowserShown)
     ->Args({shortDescription, 2})
     ->Args({japaneseRun, 2})
     ->Args({latinWords, 2})
+    ->Args({distinctIdeographs, 2})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,16 @@
 #include "framework/controls/SteadyEditLabel.h"
 
+#include "framework/controls/DisplayText.h"
+
 namespace quorin
 {
+juce::TextEditor* SteadyEditLabel::createEditorComponent()
+{
+    auto* editor = juce::Label::createEditorComponent();
+    DisplayText::boundField(*editor);
+    return editor;
+}
+
 void SteadyEditLabel::textEditorFocusLost(juce::TextEditor& editor)
 {
     if (isBeingEdited() && onlyTheWindowLostTheFocus())

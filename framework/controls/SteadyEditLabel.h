@@ -20,6 +20,8 @@ public:
     using juce::Label::Label;
 
 protected:
+    /** The edit field holds at most a one-line field's characters (DisplayText). */
+    juce::TextEditor* createEditorComponent() override;
     void textEditorFocusLost(juce::TextEditor& editor) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "framework/controls/TooltipDisplayComponent.h"
 
 #include "framework/controls/ControlColours.h"
+#include "framework/controls/DisplayText.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 
 namespace quorin
@@ -55,8 +56,9 @@ void TooltipDisplayComponent::timerCallback()
     if (!changed)
         return;
 
+    // A strip of one line: a tooltip naming a long description shows what fits of it.
     if (candidate.isNotEmpty())
-        displayedText = candidate;
+        displayedText = DisplayText::excerpt(candidate);
     else if (displayedText.isNotEmpty())
         displayedText.clear();
     else
@@ -99,7 +101,46 @@ void TooltipDisplayComponent::rebuildLayout()
         }
     }
     laidOut.createLayout(layout, getTextArea().getWidth());
+    cutToTheLinesThatShow();
     repaint();
+}
+
+void TooltipDisplayComponent::cutToTheLinesThatShow()
+{
+    // The lines that fit the strip's height, the last ending in "...": a text wrapped onto more
+    // lines would show none of them whole, centred on the strip.
+    const auto height = (float)getHeight();
+    int fitting = 0;
+    while (fitting < laidOut.getNumLines() && laidOut.getLine(fitting).getLineBoundsY().getEnd() -
+                                                      laidOut.getLine(0).getLineBoundsY().getStart() <=
+                                                  height)
+        ++fitting;
+    if (fitting >= laidOut.getNumLines() || layout.getNumAttributes() == 0)
+        return;
+    const auto& text = layout.getText();
+    const auto lastAttribute = layout.getAttribute(layout.getNumAttributes() - 1);
+    for (int end = laidOut.getLine(juce::jmax(0, fitting - 1)).stringRange.getEnd(); end > 0; end -= 2)
+    {
+        juce::AttributedString cut;
+        cut.setJustification(layout.getJustification());
+        cut.setWordWrap(layout.getWordWrap());
+        juce::Range<int> kept(0, DisplayText::firstCharacters(text, end).trimEnd().length());
+        for (int i = 0; i < layout.getNumAttributes(); ++i)
+        {
+            const auto& attribute = layout.getAttribute(i);
+            const auto range = attribute.range.getIntersectionWith(kept);
+            if (!range.isEmpty())
+                cut.append(text.substring(range.getStart(), range.getEnd()), attribute.font,
+                           attribute.colour);
+        }
+        cut.append("...", lastAttribute.font, lastAttribute.colour);
+        laidOut.createLayout(cut, getTextArea().getWidth());
+        if (laidOut.getNumLines() <= juce::jmax(1, fitting))
+        {
+            layout = cut;
+            return;
+        }
+    }
 }
 
 juce::Rectangle<float> TooltipDisplayComponent::getTextArea() const

@@ -41,6 +41,8 @@ protected:
 private:
     juce::String findCandidateTooltip(juce::Component* underPointer) const;
     void rebuildLayout();
+    /** Keeps the lines of the laid-out text that fit the height, the last one ending in "...". */
+    void cutToTheLinesThatShow();
 
     juce::String displayedText;
     juce::Font font;

@@ -1,4 +1,5 @@
 #include "framework/core/SafeXml.h"
+#include "framework/core/SafeXmlWriter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -531,34 +532,6 @@ std::unique_ptr<juce::XmlElement> readDocument(const char* text, size_t size, in
     return TreeReader(text, size, maxDepth).read();
 }
 
-/** Rewrites JUCE's numeric references to characters outside ASCII as UTF-8. JUCE's writer writes
-    every "&" of a name or value as "&amp;", so "&#" in its output starts a reference it wrote. */
-void referencesToUtf8(const char* text, size_t size, juce::MemoryOutputStream& out)
-{
-    size_t copied = 0;
-    for (size_t i = 0; i + 2 < size; ++i)
-    {
-        if (text[i] != '&' || text[i + 1] != '#')
-            continue;
-        juce::uint32 code = 0;
-        size_t k = i + 2;
-        for (; k < size && k - i < 10 && std::isdigit((unsigned char)text[k]); ++k)
-            code = code * 10 + (juce::uint32)(text[k] - '0');
-        // Surrogates and the two non-characters have no UTF-8 form a reader takes: they stay.
-        const bool asText = k < size && text[k] == ';' && code >= 0x80 && code <= 0x10ffff &&
-                            !(code >= 0xd800 && code <= 0xdfff) && code != 0xfffe && code != 0xffff;
-        if (!asText)
-            continue;
-        out.write(text + copied, i - copied);
-        char bytes[4];
-        auto writer = juce::CharPointer_UTF8(bytes);
-        writer.write((juce::juce_wchar)code);
-        out.write(bytes, (size_t)(writer.getAddress() - bytes));
-        copied = k + 1;
-        i = k;
-    }
-    out.write(text + copied, size - copied);
-}
 } // namespace
 
 bool SafeXml::isReadableDocument(const juce::File& file)
@@ -613,11 +586,7 @@ bool SafeXml::isAcceptable(const char* text, size_t size)
 
 juce::MemoryBlock SafeXml::write(const juce::XmlElement& xml, const juce::XmlElement::TextFormat& format)
 {
-    juce::MemoryOutputStream juceText;
-    xml.writeTo(juceText, format);
-    juce::MemoryOutputStream out(juceText.getDataSize());
-    referencesToUtf8(static_cast<const char*>(juceText.getData()), juceText.getDataSize(), out);
-    return out.getMemoryBlock();
+    return SafeXmlWriter::write(xml, format);
 }
 
 juce::String SafeXml::toString(const juce::XmlElement& xml, const juce::XmlElement::TextFormat& format)

@@ -57,10 +57,8 @@ public:
     /** Whether parse would read the UTF-8 text. Writers check what they write with it. */
     static bool isAcceptable(const char* text, size_t size);
 
-    /** The document as juce::XmlElement::writeTo writes it with that format, but with every
-        character outside ASCII as UTF-8 rather than a numeric reference: a third of the size for
-        most scripts, and readable by readers that bound the references they decode. Line breaks
-        and the characters XML reserves stay references. */
+    /** The document in the layout juce::XmlElement::writeTo gives it with that format, written by
+        our own writer (SafeXmlWriter): it reads back as the same tree, never through JUCE's writer. */
     static juce::MemoryBlock write(const juce::XmlElement& xml, const juce::XmlElement::TextFormat& format);
     /** The same as a string (the clipboard's form). */
     static juce::String toString(const juce::XmlElement& xml, const juce::XmlElement::TextFormat& format);

@@ -10,9 +10,17 @@ namespace quorin
 {
 namespace
 {
-juce::int64 readTime(PluginSettings* settings, const char* key)
+/** A stored time in milliseconds since 1970, 0 when absent. One ahead of now counts as now and is
+    stored so: it would otherwise hold its interval off until that date. */
+juce::int64 readTime(PluginSettings* settings, const char* key, juce::int64 now)
 {
-    return settings != nullptr ? settings->getValue(key, {}).getLargeIntValue() : 0;
+    if (settings == nullptr)
+        return 0;
+    const auto stored = settings->getValue(key, {}).getLargeIntValue();
+    const auto time = UpdateChecker::timeAsOf(stored, now);
+    if (time != stored)
+        settings->setValue(key, juce::String(time));
+    return time;
 }
 
 bool readFlag(PluginSettings* settings, const char* key)
@@ -77,9 +85,10 @@ PluginEditor::PluginEditor(PluginProcessor& processorToEdit)
     useMoveDetector(std::make_unique<PluginMoveDetector>(*this));
 
     auto* settings = processor->getSettings();
-    lastVersionCheck = readTime(settings, PluginSettings::Keys::lastVersionCheck);
-    lastChangeLogTime = readTime(settings, PluginSettings::Keys::lastChangeLogTime);
-    lastFailedVersionCheck = readTime(settings, UpdateChecker::lastFailedCheckSetting);
+    const auto now = juce::Time::currentTimeMillis();
+    lastVersionCheck = readTime(settings, PluginSettings::Keys::lastVersionCheck, now);
+    lastChangeLogTime = readTime(settings, PluginSettings::Keys::lastChangeLogTime, now);
+    lastFailedVersionCheck = readTime(settings, UpdateChecker::lastFailedCheckSetting, now);
     checkVersionOnStartup = readFlag(settings, PluginSettings::Keys::checkVersionOnStartup);
     allowHiResUI = readFlag(settings, PluginSettings::Keys::allowHiResUI);
     // allowHiResUI was read after the detector's first report.

@@ -1,5 +1,6 @@
 #include "framework/editor/PluginHeaderComponent.h"
 
+#include "framework/controls/DisplayText.h"
 #include "framework/core/JuceListenerRegistration.h"
 #include "framework/core/SafeXml.h"
 #include "framework/editor/PluginEditor.h"
@@ -44,10 +45,10 @@ QuorinLookAndFeel* asQuorin(juce::LookAndFeel& lookAndFeel)
     reasonable width however long the names in a bank are. */
 juce::String menuText(const juce::String& name)
 {
+    // Whole when it fits, else cut between two characters so that it ends in "..." within the length.
     constexpr int maximumLength = 40;
-    if (name.length() <= maximumLength)
-        return name;
-    return name.substring(0, maximumLength - 3).trimEnd() + "...";
+    const auto whole = DisplayText::excerpt(name, maximumLength);
+    return whole.endsWith("...") && whole != name ? DisplayText::excerpt(name, maximumLength - 3) : whole;
 }
 
 bool isPresetReference(const juce::XmlElement& element)
@@ -507,11 +508,11 @@ juce::String PluginHeaderComponent::buildTooltip() const
         if (presetFileManager.isValidPresetFile(file))
             description = presetFileManager.getPresetFileDescription(file);
     }
-    description = description.replace("\r\n", "  ");
     if (description.isEmpty())
         return {};
-    // The tooltip display shows the text between the double asterisks in bold.
-    return "**" + getPresetNameText() + "** : " + description;
+    // The tooltip display shows the text between the double asterisks in bold, on one line: an
+    // excerpt of a long description, never the whole of it.
+    return "**" + DisplayText::excerpt(getPresetNameText()) + "** : " + DisplayText::excerpt(description);
 }
 
 void PluginHeaderComponent::presetLoaded(PresetFileManager* manager, const juce::File& file,

@@ -2,6 +2,7 @@
 
 #include "QuorinFontData.h"
 #include "framework/lookandfeel/FallbackTypeface.h"
+#include "framework/lookandfeel/FreeTypeFace.h"
 
 namespace quorin
 {
@@ -9,7 +10,7 @@ namespace
 {
 juce::Font embeddedFont(const char* data, int size)
 {
-    return juce::Font(FallbackTypeface::wrap(juce::Typeface::createSystemTypefaceFor(data, (size_t)size)));
+    return juce::Font(FallbackTypeface::wrap(FreeTypeFace::fromMemory(data, (size_t)size)));
 }
 
 /** An installed face, or the fallback when the system has no face of that family. */

@@ -1,5 +1,8 @@
 #include "framework/lookandfeel/FallbackTypeface.h"
 
+#include "framework/lookandfeel/FreeTypeFace.h"
+
+#include <map>
 #include <vector>
 
 namespace quorin
@@ -17,37 +20,22 @@ const char* const standInFiles[] = {"/usr/share/fonts/truetype/wqy/wqy-microhei.
 // After them the broadest installed faces for symbols and other scripts, then every other one.
 const char* const broadFamilies[] = {"DejaVu Sans", "Noto Sans", "FreeSans", "Liberation Sans"};
 
-/** The outline a face draws for a character: its missing-glyph box when it lacks it. */
-juce::Path outlineOf(juce::Typeface& face, juce::juce_wchar character)
+/** Whether a face has its own glyph for the character. */
+bool faceHas(juce::Typeface& face, juce::juce_wchar character)
 {
-    juce::Path path;
+    if (auto* own = dynamic_cast<FreeTypeFace*>(&face))
+        return own->hasCharacter(character);
+    // Another face draws its missing-glyph box for what it lacks: a private-use character that no
+    // face maps shows that box.
+    juce::Path box, path;
+    face.getOutlineForGlyph(0xFFFF, box);
     face.getOutlineForGlyph((int)character, path);
-    return path;
-}
-
-// A private-use character that no face of ours maps: what a face draws for it is its box.
-constexpr juce::juce_wchar unmappedCharacter = 0xFFFF;
-
-juce::Typeface::Ptr loadFamily(const juce::String& family)
-{
-    const auto styles = juce::Font::findAllTypefaceStyles(family);
-    juce::String style = styles.isEmpty() ? juce::String("Regular") : styles[0];
-    for (const auto* plain : {"Regular", "Book", "Roman", "Medium"})
-        if (styles.contains(plain))
-        {
-            style = plain;
-            break;
-        }
-    auto face = juce::Typeface::createSystemTypefaceFor(juce::Font(family, style, 14.0f));
-    return face != nullptr && face->getName() == family ? face : nullptr;
+    return path != box;
 }
 
 juce::Typeface::Ptr loadFile(const juce::String& path)
 {
-    juce::MemoryBlock data;
-    if (juce::File(path).loadFileAsData(data) && data.getSize() > 0)
-        return juce::Typeface::createSystemTypefaceFor(data.getData(), data.getSize());
-    return nullptr;
+    return FreeTypeFace::fromFile(juce::File(path));
 }
 
 /** The installed faces that stand in for missing characters, in the order they are asked, each
@@ -89,10 +77,8 @@ public:
         if (!candidate.loaded)
         {
             candidate.loaded = true;
-            candidate.face =
-                candidate.family.isNotEmpty() ? loadFamily(candidate.family) : loadFile(candidate.file);
-            if (candidate.face != nullptr)
-                candidate.missingGlyph = outlineOf(*candidate.face, unmappedCharacter);
+            candidate.face = candidate.family.isNotEmpty() ? FreeTypeFace::fromFamily(candidate.family, {})
+                                                           : loadFile(candidate.file);
         }
         return candidate.face;
     }
@@ -102,9 +88,23 @@ public:
     {
         for (int number = 1; number <= size(); ++number)
             if (auto face = get(number))
-                if (outlineOf(*face, character) != candidates[(size_t)(number - 1)].missingGlyph)
+                if (faceHas(*face, character))
                     return number;
         return 0;
+    }
+
+    /** The installed face of that family and style read by our own face and wrapped, made once;
+        null when the system has none. */
+    juce::Typeface::Ptr installed(const juce::String& family, const juce::String& style)
+    {
+        const auto key = family + "\n" + style;
+        if (auto known = wrapped.find(key); known != wrapped.end())
+            return known->second;
+        juce::Typeface::Ptr face;
+        if (auto own = FreeTypeFace::fromFamily(family, style); own != nullptr && own->getStyle() == style)
+            face = new FallbackTypeface(own);
+        wrapped.emplace(key, face);
+        return face;
     }
 
     JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL(StandInFaces)
@@ -120,7 +120,6 @@ private:
         juce::String family, file;
         bool loaded = false;
         juce::Typeface::Ptr face;
-        juce::Path missingGlyph;
     };
 
     void addFamily(const juce::String& family)
@@ -134,6 +133,7 @@ private:
     }
 
     std::vector<Candidate> candidates;
+    std::map<juce::String, juce::Typeface::Ptr> wrapped;
 };
 } // namespace
 
@@ -148,6 +148,11 @@ juce::Typeface::Ptr FallbackTypeface::wrap(juce::Typeface::Ptr faceToWrap)
 {
     if (faceToWrap == nullptr || dynamic_cast<FallbackTypeface*>(faceToWrap.get()) != nullptr)
         return faceToWrap;
+    // JUCE's own face searches every glyph it loaded for each character: the same face read by
+    // ours looks glyphs up in constant time.
+    if (dynamic_cast<FreeTypeFace*>(faceToWrap.get()) == nullptr)
+        if (auto own = StandInFaces::getInstance()->installed(faceToWrap->getName(), faceToWrap->getStyle()))
+            return own;
     return new FallbackTypeface(std::move(faceToWrap));
 }
 
@@ -171,13 +176,10 @@ int FallbackTypeface::standInFor(juce::juce_wchar character)
     if (auto known = standInCharacters.find(character); known != standInCharacters.end())
         return known->second;
 
-    if (!missingGlyphKnown)
-    {
-        missingGlyph = outlineOf(*face, unmappedCharacter);
-        missingGlyphKnown = true;
-    }
-    const int standIn =
-        outlineOf(*face, character) == missingGlyph ? StandInFaces::getInstance()->find(character) : 0;
+    const int standIn = faceHas(*face, character) ? 0 : StandInFaces::getInstance()->find(character);
+    // Bounded however many distinct characters were shown: a forgotten answer is found again.
+    if (standInCharacters.size() >= maximumRemembered)
+        standInCharacters.clear();
     standInCharacters.emplace(character, standIn);
     return standIn;
 }

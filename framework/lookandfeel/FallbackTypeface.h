@@ -52,8 +52,7 @@ private:
     // JUCE's own fallback for a face's missing glyph asks the default font's typeface, which may
     // be this one: a call that comes back into it answers nothing instead of recursing.
     bool busy = false;
+    static constexpr size_t maximumRemembered = 16384;
     std::unordered_map<juce::juce_wchar, int> standInCharacters;
-    juce::Path missingGlyph;
-    bool missingGlyphKnown = false;
 };
 } // namespace quorin

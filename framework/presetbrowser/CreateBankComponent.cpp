@@ -1,5 +1,7 @@
 #include "framework/presetbrowser/CreateBankComponent.h"
 
+#include "framework/controls/DisplayText.h"
+
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/SavePresetComponent.h"
 
@@ -9,6 +11,7 @@ CreateBankComponent::CreateBankComponent(SavePresetComponent& ownerForm) : owner
 {
     addAndMakeVisible(nameEditor);
     nameEditor.addListener(this);
+    DisplayText::boundField(nameEditor);
     createButton.setButtonText(TRANS("create bank"));
     addAndMakeVisible(createButton);
     createButton.addListener(this);

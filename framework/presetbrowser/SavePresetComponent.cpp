@@ -1,6 +1,7 @@
 #include "framework/presetbrowser/SavePresetComponent.h"
 
 #include "framework/controls/ControlColours.h"
+#include "framework/controls/DisplayText.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
 
@@ -50,17 +51,20 @@ SavePresetComponent::SavePresetComponent(PresetFileManager& manager, int folderI
     initButton(okButton, TRANS("OK"), false);
 
     saveButton.setEnabled(false);
-    nameEditor.addListener(this);
+    for (auto* field : {&nameEditor, &authorEditor, static_cast<juce::TextEditor*>(&descriptionEditor)})
+        field->addListener(this);
     createBankPage = std::make_unique<CreateBankComponent>(*this);
     addChildComponent(*createBankPage);
-    descriptionEditor.setMultiLine(true, true);
+    for (auto* field : {&nameEditor, &authorEditor})
+        DisplayText::boundField(*field);
     colourChanged();
 }
 
 SavePresetComponent::~SavePresetComponent()
 {
     animator.cancelAllAnimations(false);
-    nameEditor.removeListener(this);
+    for (auto* field : {&nameEditor, &authorEditor, static_cast<juce::TextEditor*>(&descriptionEditor)})
+        field->removeListener(this);
     for (auto* button :
          {&newBankButton, &saveButton, &cancelButton, &replaceCancelButton, &replaceButton, &okButton})
         button->removeListener(this);
@@ -237,7 +241,7 @@ void SavePresetComponent::save()
 void SavePresetComponent::writePreset(const juce::File& file)
 {
     // Written whole or not at all: no empty file is made first, so a failure leaves nothing behind.
-    presetManager.setDescription(descriptionEditor.getText());
+    presetManager.setDescription(descriptionEditor.getWrittenText());
     presetManager.setAuthor(authorEditor.getText());
     const auto saved = presetManager.savePreset(file);
     if (saved.failed())
@@ -298,10 +302,43 @@ void SavePresetComponent::textEditorTextChanged(juce::TextEditor&)
     saveButton.setEnabled(nameEditor.getText().isNotEmpty());
 }
 
-void SavePresetComponent::textEditorReturnKeyPressed(juce::TextEditor&)
+void SavePresetComponent::textEditorReturnKeyPressed(juce::TextEditor& editor)
 {
-    if (saveButton.isEnabled())
-        buttonClicked(&saveButton);
+    if (&editor == &nameEditor)
+        if (saveButton.isEnabled())
+            buttonClicked(&saveButton);
+}
+
+void SavePresetComponent::textEditorEscapeKeyPressed(juce::TextEditor&)
+{
+    stepBack();
+}
+
+bool SavePresetComponent::keyPressed(const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress(juce::KeyPress::escapeKey))
+        return false;
+    stepBack();
+    return true;
+}
+
+bool SavePresetComponent::isCreateBankPageOpen()
+{
+    return animator.isAnimating(createBankPage.get())
+               ? animator.getComponentDestination(createBankPage.get()).getHeight() >= 1
+               : createBankPage->getHeight() >= 1;
+}
+
+void SavePresetComponent::stepBack()
+{
+    if (isCreateBankPageOpen())
+        hideCreateBankPage();
+    else if (currentPage == formPage)
+        buttonClicked(&cancelButton);
+    else if (currentPage == replacePage)
+        buttonClicked(&replaceCancelButton);
+    else
+        buttonClicked(&okButton);
 }
 
 void SavePresetComponent::restoreEntries(const juce::String& name, const juce::File& bank)
@@ -326,9 +363,7 @@ void SavePresetComponent::resized()
     QuorinLookAndFeelMethods& methods = *lookAndFeel;
     createBankPageHeight = methods.getSavePresetItemHeight(*this);
 
-    const bool open = animator.isAnimating(createBankPage.get())
-                          ? animator.getComponentDestination(createBankPage.get()).getHeight() >= 1
-                          : createBankPage->getHeight() >= 1;
+    const bool open = isCreateBankPageOpen();
     animator.cancelAnimation(createBankPage.get(), true);
     const int h = getHeight();
     const int s = open ? juce::jmin(h, createBankPageHeight) : 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/controls/LongTextEditor.h"
+#include "framework/core/SafeXml.h"
 #include "framework/lookandfeel/EditorFrameLookAndFeelMethods.h"
 #include "framework/presetbrowser/CreateBankComponent.h"
 #include "framework/presetbrowser/PresetsBanksTreeComponent.h"
@@ -51,6 +53,9 @@ public:
     /** The text in lines no wider than the width in that font, broken after spaces and before the
         parts of a path; a part wider than a line alone is cut where the line ends. */
     static juce::StringArray breakIntoLines(const juce::String& text, const juce::Font& font, float width);
+    /** The longest description the form holds: a preset written with it stays readable, as each
+        character takes at most 6 bytes in the file (4 in UTF-8, or an escape). */
+    static constexpr int maximumDescriptionCharacters = (int)(SafeXml::maxDocumentBytes / 16);
     /** The failure page's reason is drawn at least this high (and never below its headline). */
     static constexpr float minimumReasonHeight = 9.0f;
     /** ... and at this height while the page holds it. */
@@ -76,7 +81,7 @@ public:
     CreateBankComponent& getCreateBankPage() noexcept { return *createBankPage; }
     juce::TextEditor& getNameEditor() noexcept { return nameEditor; }
     juce::TextEditor& getAuthorEditor() noexcept { return authorEditor; }
-    juce::TextEditor& getDescriptionEditor() noexcept { return descriptionEditor; }
+    LongTextEditor& getDescriptionEditor() noexcept { return descriptionEditor; }
     juce::TextButton& getNewBankButton() noexcept { return newBankButton; }
     juce::TextButton& getSaveButton() noexcept { return saveButton; }
     juce::TextButton& getCancelButton() noexcept { return cancelButton; }
@@ -91,6 +96,9 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    /** Escape steps back as the page's cancel button does: the form closes, the replace question
+        and a message return to the form, an open new-bank strip closes. */
+    bool keyPressed(const juce::KeyPress& key) override;
     void lookAndFeelChanged() override;
     void colourChanged() override;
 
@@ -98,6 +106,9 @@ private:
     void buttonClicked(juce::Button* button) override;
     void textEditorTextChanged(juce::TextEditor& editor) override;
     void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
+    void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
+    void stepBack();
+    bool isCreateBankPageOpen();
 
     void openCreateBankPage();
     void save();
@@ -127,7 +138,7 @@ private:
     juce::Label authorLabel;
     juce::TextEditor authorEditor;
     juce::Label descriptionLabel;
-    juce::TextEditor descriptionEditor;
+    LongTextEditor descriptionEditor{maximumDescriptionCharacters};
     juce::Label existsLabel, replaceQuestionLabel;
     juce::TextButton replaceCancelButton, replaceButton;
     juce::Label noBankLabel, selectBankHintLabel;

@@ -20,12 +20,20 @@ public:
     SavePresetComponent& getForm() noexcept { return form; }
 
     void visibilityChanged() override;
+    /** Kept inside the editor that holds it, whatever moves or sizes it: a window larger than a
+        shrunk editor, or hanging over its edge, would leave its buttons out of reach. */
+    void parentSizeChanged() override;
+    void moved() override;
+    void resized() override;
     /** A shown form has the focus in Name, not the window that holds it. */
     void showWindow(bool show) override;
     void savePresetComponentClosed(SavePresetComponent* closedForm) override;
 
 private:
+    void keepInsideParent();
+
     SavePresetComponent form;
+    bool fitting = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SavePresetWindow)
 };

@@ -4,6 +4,7 @@
 #include "framework/presets/PresetFolders.h"
 
 #include <cmath>
+#include <utility>
 
 namespace quorin
 {
@@ -11,16 +12,20 @@ juce::AudioProcessorEditor* (*initialisePluginEditor)(PluginEditor* editor) = nu
 
 namespace
 {
-/** The parameter whose change this thread is reporting to the host right now. JUCE calls
-    setParameter back synchronously from setParameterNotifyingHost; only that echo, on the same
-    thread, may be ignored, so a host change arriving on another thread meanwhile is never lost. */
-struct HostEcho
+/** A parameter of a processor that the calling thread is busy with. */
+struct ThreadsParameter
 {
     const PluginProcessor* processor = nullptr;
     int index = -1;
 };
 
-thread_local HostEcho hostEcho;
+/** The parameter whose change this thread is reporting to the host right now. JUCE calls
+    setParameter back synchronously from setParameterNotifyingHost; only that echo, on the same
+    thread, may be ignored, so a host change arriving on another thread meanwhile is never lost. */
+thread_local ThreadsParameter hostEcho;
+
+/** The parameter whose value, set by the host itself, this thread is applying right now. */
+thread_local ThreadsParameter applyingHostValue;
 
 constexpr const char* buildDate = "Dec 19 2022";
 } // namespace
@@ -577,6 +582,8 @@ void PluginProcessor::setParameter(int index, float newValue)
     auto* param = paramSet.getParamAt(index);
     if (param == nullptr || !param->automatable || isStaleEchoOfReport(index, newValue))
         return;
+    const auto outer = std::exchange(applyingHostValue, {this, index});
+    const juce::ScopeGuard applied{[outer] { applyingHostValue = outer; }};
     param->setNormalisedValue(newValue, ChangeSource::host, &undoManager);
 }
 
@@ -615,20 +622,29 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 void PluginProcessor::sendParamChangeToHost(Param* param, float normalisedValue, int source)
 {
-    if (source == ChangeSource::host)
-        return;
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    const int index = paramSet.indexOf(param);
+    // What the host's own value changes on the way (a sync switch converting a time, a link),
+    // whatever source the change names, is news to the host, which believes its value was all that
+    // changed (a host's reset skips the parameters it holds at their defaults). It waits and is
+    // reported from the message thread: from inside the host's call JUCE's wrapper takes any
+    // report for the host's own value and drops it.
+    const bool followsHostValue = applyingHostValue.processor == this && applyingHostValue.index != index;
+    if (!followsHostValue)
     {
-        notifyHost(param, normalisedValue);
-        return;
+        if (source == ChangeSource::host)
+            return;
+        if (juce::MessageManager::existsAndIsCurrentThread())
+        {
+            notifyHost(param, normalisedValue);
+            return;
+        }
+        // A load off the message thread is the host restoring a state: it reads the values
+        // afterwards, also those the load changed through links.
+        if (source == ChangeSource::load || hostStateLoader.load() == juce::Thread::getCurrentThreadId())
+            return;
     }
-    // A load off the message thread is the host restoring a state: it reads the values afterwards,
-    // also those the load changed through links.
-    if (source == ChangeSource::load || hostStateLoader.load() == juce::Thread::getCurrentThreadId())
-        return;
     // From here JUCE's report path locks, and its VST3 wrapper sends the change out with the audio
     // only, which hosts need not take as a knob move: the message thread reports the latest value.
-    const int index = paramSet.indexOf(param);
     if (hostReportsOpen.load() && juce::isPositiveAndBelow(index, hostReports->getNumParameters()))
     {
         hostReports->queue(index);

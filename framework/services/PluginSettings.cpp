@@ -106,6 +106,13 @@ constexpr const char* valueTag = "VALUE";
 constexpr const char* nameAttribute = "name";
 constexpr const char* valueAttribute = "val";
 
+/** An XML value as the file keeps it, one line without a header, written by our own writer: the
+    element may come from the file, and JUCE's one-line writer fails on some trees it reads. */
+juce::String valueText(const juce::XmlElement& xml)
+{
+    return SafeXml::toString(xml, juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
 /** The document JUCE writes for an XML properties file: a value that parses as XML is stored as a
     child element. */
 std::unique_ptr<juce::XmlElement> createPropertiesDocument(const juce::StringPairArray& values)
@@ -142,9 +149,7 @@ std::optional<juce::StringPairArray> readPropertiesDocument(const juce::File& fi
         if (name.isEmpty())
             continue;
         const auto* child = element->getFirstChildElement();
-        values.set(name, child != nullptr
-                             ? child->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                             : element->getStringAttribute(valueAttribute));
+        values.set(name, child != nullptr ? valueText(*child) : element->getStringAttribute(valueAttribute));
     }
     return values;
 }
@@ -217,8 +222,11 @@ public:
         auto merged = onDisk.value_or(savedValues);
         applyChanges(current, merged);
         current = merged;
-        const bool saved =
-            AtomicFileWriter::writeXml(file, *createPropertiesDocument(merged), {}, links).wasOk();
+        // What the reader would refuse (more keys than a document may hold) is not written: the
+        // next start would read nothing. The old file stays and the changes stay pending.
+        const auto text = SafeXml::write(*createPropertiesDocument(merged), {});
+        const bool saved = SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize()) &&
+                           AtomicFileWriter::write(file, text, links).wasOk();
 
         if (saved)
         {
@@ -351,7 +359,7 @@ std::unique_ptr<juce::XmlElement> PluginSettings::getXmlValue(const juce::String
 
 void PluginSettings::setXmlValue(const juce::String& key, const juce::XmlElement& xml)
 {
-    propertiesFile->setValue(key, &xml);
+    propertiesFile->setValue(key, valueText(xml));
 }
 
 juce::String PluginSettings::getLanguage() const

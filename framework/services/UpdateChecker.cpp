@@ -168,7 +168,8 @@ bool UpdateChecker::fetch(const juce::String& page, juce::String& reply)
 bool UpdateChecker::isVersionCheckDue(juce::int64 lastCheckMs, juce::int64 lastFailureMs, juce::int64 nowMs)
 {
     // Compared without overflow, whatever time a settings file holds.
-    const auto passed = [nowMs](juce::int64 time, juce::int64 interval) { return time <= nowMs - interval; };
+    const auto passed = [nowMs](juce::int64 time, juce::int64 interval)
+    { return timeAsOf(time, nowMs) <= nowMs - interval; };
     return passed(lastCheckMs, checkIntervalMs) && passed(lastFailureMs, retryIntervalMs);
 }
 

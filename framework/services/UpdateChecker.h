@@ -6,6 +6,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 
@@ -82,6 +83,11 @@ public:
     /** Whether a version check is due at nowMs, given the time of the last check that got a valid
         answer and of the last one that failed (0 for never). */
     static bool isVersionCheckDue(juce::int64 lastCheckMs, juce::int64 lastFailureMs, juce::int64 nowMs);
+
+    /** A stored time as the schedule takes it at nowMs: one ahead of now (a clock that was once
+        wrong, a copied settings file) counts as now, so that it holds the next check off for one
+        interval, not until that date. Whoever reads it stores the time so taken. */
+    static juce::int64 timeAsOf(juce::int64 storedMs, juce::int64 nowMs) { return std::min(storedMs, nowMs); }
 
     /** Whether a redirect from the checker's address may be followed to the target: only to
         https, or within the address's own scheme, host and port. */

@@ -655,6 +655,7 @@ struct Vst3InterfaceHost::Impl
     bool passEdits = false; // under shownLock
     bool playing = false;
     bool outputLater = false;
+    bool outputShown = true;
     std::map<unsigned, double> outputForController; // UI thread only
     double sampleRate = 48000.0;
     juce::int64 playedSamples = 0;
@@ -698,6 +699,11 @@ void Vst3InterfaceHost::passEditsToProcessor(bool pass)
 void Vst3InterfaceHost::handOutputChangesOnUiTurn(bool later)
 {
     impl->outputLater = later;
+}
+
+void Vst3InterfaceHost::showOutputChanges(bool show)
+{
+    impl->outputShown = show;
 }
 
 void Vst3InterfaceHost::setPlaying(bool playing)
@@ -900,7 +906,8 @@ bool Vst3InterfaceHost::processAt(const std::vector<std::pair<Vst3ParamChange, i
             fromPlugin.emplace_back(queue->id, queue->points.back().second);
     for (const auto& [id, value] : fromPlugin)
     {
-        impl->setShown(id, value);
+        if (impl->outputShown)
+            impl->setShown(id, value);
         if (impl->outputLater)
             impl->outputForController[id] = value;
         else if (impl->controller != nullptr)

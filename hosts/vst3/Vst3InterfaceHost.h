@@ -75,6 +75,10 @@ public:
     /** From now on the plug-in's output parameter changes reach the controller on the host's
         next runUiThreadCalls, not right after the block (Ardour hands them on a while later). */
     void handOutputChangesOnUiTurn(bool later);
+    /** From now on the plug-in's output parameter changes reach the host's controls (the default)
+        or only the controller: Ardour 7.3's controls show and save only what the plug-in reports
+        (performEdit) or what they read on a request to re-read the values. */
+    void showOutputChanges(bool show);
     /** From now on blocks carry a process context whose transport plays (or is stopped). */
     void setPlaying(bool playing);
     /** The plug-in's performEdit calls since the last call of this, in order. */

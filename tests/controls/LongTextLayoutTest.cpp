@@ -29,11 +29,12 @@ juce::String withoutBreaks(const juce::String& shown, const juce::Array<int>& br
 
 // Each shape of text a user or a file writes is shown with breaks only inside runs too wide for a
 // line: every piece fits, taking the breaks out gives the text back, no mark is parted from its
-// letter, and a text whose runs fit is shown as it is.
+// letter, and a text whose runs fit is shown as it is. Lines are as wide as a whole number of
+// clusters (24 characters) or end inside one (25), so a line full at a mark or after a joiner
+// must move its break.
 TEST(LongTextLayout, BreaksOnlyRunsTooWideForALineAndKeepsTheText)
 {
     const juce::Font font(14.0f);
-    const float width = 180.0f;
     const struct
     {
         const char* name;
@@ -52,23 +53,24 @@ TEST(LongTextLayout, BreaksOnlyRunsTooWideForALineAndKeepsTheText)
         {"short", juce::String(juce::CharPointer_UTF8("\xe9\x9f\xb3\xe3\x81\xae\xe5\xbb\xb6")), false},
         {"empty", {}, false},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        juce::Array<int> breaks;
-        const auto shown = LongTextLayout::breakLongRuns(c.text, font, width, &breaks);
-        EXPECT_EQ(withoutBreaks(shown, breaks), c.text);
-        EXPECT_EQ(!breaks.isEmpty(), c.breaks);
-        for (const auto& piece : juce::StringArray::fromTokens(shown, " \r\n", ""))
-            ASSERT_LE(font.getStringWidthFloat(piece), width) << piece;
-        for (int index : breaks)
+    for (const float width : {180.0f, 185.0f})
+        for (const auto& c : cases)
         {
-            const auto next = shown[index + 1];
-            EXPECT_FALSE(LongTextLayout::joinsPrevious(next))
-                << "a break before U+" << juce::String::toHexString((int)next);
-            EXPECT_NE(shown[index - 1], (juce::juce_wchar)0x200d) << "a break after a joiner";
+            SCOPED_TRACE(juce::String(c.name) + " at width " + juce::String(width));
+            juce::Array<int> breaks;
+            const auto shown = LongTextLayout::breakLongRuns(c.text, font, width, &breaks);
+            EXPECT_EQ(withoutBreaks(shown, breaks), c.text);
+            EXPECT_EQ(!breaks.isEmpty(), c.breaks);
+            for (const auto& piece : juce::StringArray::fromTokens(shown, " \r\n", ""))
+                ASSERT_LE(font.getStringWidthFloat(piece), width) << piece;
+            for (int index : breaks)
+            {
+                const auto next = shown[index + 1];
+                EXPECT_FALSE(LongTextLayout::joinsPrevious(next))
+                    << "a break before U+" << juce::String::toHexString((int)next);
+                EXPECT_NE(shown[index - 1], (juce::juce_wchar)0x200d) << "a break after a joiner";
+            }
         }
-    }
 }
 
 // Without room for one character, each character (with its marks) is a piece of its own.

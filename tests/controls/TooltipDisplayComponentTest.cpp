@@ -1,4 +1,5 @@
 #include "framework/controls/TooltipDisplayComponent.h"
+#include "framework/controls/DisplayText.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 
 #include <gtest/gtest.h>
@@ -177,4 +178,34 @@ TEST(TooltipDisplayComponent, IsOpaqueOnlyWithAnOpaqueBackground)
     display.setColour(quorin::ColourIds::tooltipDisplayBackgroundColourId,
                       juce::Colours::black.withAlpha(0.5f));
     EXPECT_FALSE(display.isOpaque());
+}
+
+TEST_F(TooltipDisplayFixture, ALongTipShowsTheLinesThatFitTheStripEndingInAnEllipsis)
+{
+    const juce::String japanese(juce::CharPointer_UTF8("\xe9\x95\xb7\xe3\x81\x84\xe3\x82\xa8\xe3\x82\xb3"));
+    struct Case
+    {
+        const char* name;
+        juce::String tip;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a short tip", "**Name** : a warm echo", false},
+        {"words", "**Name** : " + juce::String::repeatedString("a warm echo that fades ", 2000), true},
+        {"one run", "**Name** : " + juce::String::repeatedString(japanese, 5000), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        first.setTooltip(c.tip);
+        pointAt(&plain);
+        pointAt(&first);
+        const auto shown = display.getLayout().getText();
+        EXPECT_EQ(shown.endsWith("..."), c.cut) << shown;
+        EXPECT_LE(shown.length(), quorin::DisplayText::oneLineCharacters + 3);
+        EXPECT_TRUE(shown.startsWith("Name : ")) << "the name stays, in bold";
+        juce::TextLayout laidOut;
+        laidOut.createLayout(display.getLayout(), display.getTextArea().getWidth());
+        EXPECT_LE(laidOut.getHeight(), (float)display.getHeight() + 0.5f) << "every line shown whole";
+    }
 }

@@ -1,9 +1,12 @@
 // What a host restores and sets stands: a session reopened in each order a host may restore it in
 // plays and shows as saved, the host's own change while the transport plays is not answered with an
-// older value, a reset from free times shows what the mode switch converted, and a session saved
-// before any block stores what plays. The host here shows the declared defaults for a new instance
-// and passes every value its controls take to the processor with the next block, as Ardour 7.3 does.
+// older value, and a session saved before any block stores what plays. The host here shows the
+// declared defaults for a new instance and passes every value its controls take to the processor
+// with the next block, as Ardour 7.3 does; a model of Ardour's side drives resets, switches,
+// automation, reopened sessions and program changes and finds the host holding what plays.
 #include "hosts/vst3/HeadlessHost.h"
+#include "hosts/vst3/HostEditorWindow.h"
+#include "hosts/vst3/XErrorGuard.h"
 #include "tests/deliverables/SorvelHostFixture.h"
 #include "tests/support/PresetFiles.h"
 #include "tests/support/TestEnvironment.h"
@@ -13,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <random>
 #include <thread>
 
 #ifdef SORVEL_VST3_BUNDLE
@@ -320,33 +324,392 @@ TEST_F(SorvelHostSyncRestore, aRestoredStateReachesTheHostAsNoEditOfThePlugins)
     }
 }
 
-// A reset as Ardour makes it (each control that differs from its declared default set to it, and
-// passed to the processor) from a preset with free times: what the switch to synced times converts
-// reaches the host's controls, playing or stopped.
-TEST_F(SorvelHostSyncRestore, aResetFromFreeTimesShowsWhatTheModeSwitchConverts)
+// Ardour 7.3's side of a session, modelled: the host keeps its own copy of each value, starts a new
+// instance's copy from the declared defaults, and changes it only by what the plug-in reports
+// (performEdit, output parameter changes, every value read again on a request to re-read them) and
+// by its own values. Its reset sets, in parameter order, each value whose copy differs from the
+// declared default, and passes it to the processor with the next block; from its realtime thread
+// it makes the same calls on that thread. Its automation sets values in the process data while
+// the transport plays and hands them to the controller on its next UI turn, as it hands on output
+// parameter changes. A session reopens as Ardour restores it: the state to the component and the
+// controller, the values read again, then each saved value that differs set again.
+//
+// Random sequences of its actions run from every host program (the user's and factory presets),
+// with and without a default preset, the plug-in's editor open (the plug-in then runs its messages
+// on the host's UI thread) or closed. After each action and a block, the host's copy is what the
+// processor plays, for every parameter.
+class SorvelArdourModel : public SorvelHostSyncRestore
 {
-    for (const bool playing : {false, true})
+protected:
+    void SetUp() override
     {
-        SCOPED_TRACE(playing ? "playing" : "stopped");
-        loadAsArdour();
-        host.setPlaying(playing);
-        play(100);
-        const auto freeTimes = stateWith({{"timesLink", "0.0"},
-                                          {"syncLeft", "0.0"},
-                                          {"syncRight", "0.0"},
-                                          {"timeLeft", "0.25"},
-                                          {"timeRight", "0.5"},
-                                          {"timeSyncedLeft", "6.0"},
-                                          {"timeSyncedRight", "6.0"}});
-        ASSERT_TRUE(host.loadPresetUnderStateLock(freeTimes));
-        play(200);
-
-        ASSERT_FALSE(resetShownToDefaults().empty());
-        play(1000);
-        expectAllAgree(playing ? "after a reset, playing" : "after a reset, stopped");
-        host.unload();
-        host.setPlaying(false);
+        SorvelHostSyncRestore::SetUp();
+        quorin::test::writePreset(presets.getChildFile("1 Alpha.bvpreset"),
+                                  std::map<juce::String, double>{{"timesLink", 0.0},
+                                                                 {"syncLeft", 0.0},
+                                                                 {"syncRight", 0.0},
+                                                                 {"timeLeft", 0.25},
+                                                                 {"timeRight", 0.5},
+                                                                 // The notes a new instance starts with.
+                                                                 {"timeSyncedLeft", 5.0},
+                                                                 {"timeSyncedRight", 6.0},
+                                                                 {"filterLFORate", 1.5}});
+        quorin::test::writePreset(presets.getChildFile("2 Linked.bvpreset"),
+                                  std::map<juce::String, double>{{"delaysLink", 1.0},
+                                                                 {"inputGainsLink", 1.0},
+                                                                 {"timesLink", 1.0},
+                                                                 {"feedbackLink", 1.0},
+                                                                 {"modLink", 1.0},
+                                                                 {"leftInputGain", -6.0},
+                                                                 {"rightInputGain", -6.0},
+                                                                 {"timeSyncedLeft", 9.0},
+                                                                 {"timeSyncedRight", 9.0}});
+        quorin::test::writePreset(
+            presets.getChildFile("MIDI Programs/1 free.bvpreset"),
+            std::map<juce::String, double>{
+                {"syncLeft", 0.0}, {"syncRight", 0.0}, {"timeRight", 0.7}, {"filterSync", 1.0}});
+        // A factory preset, in the bank every user shares: synced times, links and the synced filter.
+        factoryPreset = quorin::test::writePreset(factoryPresets().getChildFile("Echo Synced.bvpreset"),
+                                                  std::map<juce::String, double>{{"syncLeft", 1.0},
+                                                                                 {"syncRight", 1.0},
+                                                                                 {"timeSyncedLeft", 11.0},
+                                                                                 {"timeSyncedRight", 3.0},
+                                                                                 {"feedbackLink", 1.0},
+                                                                                 {"freqShiftLink", 1.0},
+                                                                                 {"filterSync", 1.0},
+                                                                                 {"filterSyncedTime", 4.0}});
+        defaultPreset =
+            quorin::test::writePreset(presets.getParentDirectory().getChildFile("Default.bvpreset"),
+                                      std::map<juce::String, double>{{"delaysLink", 0.0},
+                                                                     {"inputGainsLink", 1.0},
+                                                                     {"feedbackLink", 1.0},
+                                                                     {"timeSyncedLeft", 4.0},
+                                                                     {"outputGain", -2.0}});
+        ASSERT_EQ(probe.load(juce::File(SORVEL_VST3_BUNDLE), 48000.0, 256, false), "");
     }
+
+    void TearDown() override
+    {
+        host.unload();
+        probe.unload();
+        window.reset();
+        SorvelHostSyncRestore::TearDown();
+        defaultPreset.deleteFile();
+        factoryPreset.deleteFile();
+    }
+
+    /** Sorvel's factory bank: the first folder of $XDG_DATA_DIRS, which the test's home sets. */
+    static juce::File factoryPresets()
+    {
+        const auto dataDirs = juce::String::fromUTF8(std::getenv("XDG_DATA_DIRS"));
+        return juce::File(dataDirs.upToFirstOccurrenceOf(":", false, false))
+            .getChildFile("Brenvo/sorvel/presets");
+    }
+
+    /** What the processor plays, normalised: its state loaded into a second instance, whose
+        controller then holds it (the host's instance is left as it is). */
+    std::map<unsigned, double> played()
+    {
+        const auto state = host.getComponentState();
+        EXPECT_TRUE(probe.setComponentState(state));
+        EXPECT_TRUE(probe.setControllerComponentState(state));
+        std::map<unsigned, double> values;
+        for (int i = 0; i < numSorvelParameters; ++i)
+        {
+            const auto id = probe.getParameterInfo(i).id;
+            values[id] = probe.getParamNormalized(id);
+        }
+        return values;
+    }
+
+    /** The parameters whose copy differs from what plays, by title. */
+    juce::StringArray copyAndPlayedDiffer()
+    {
+        return differing(shownValues(), played(), "the host holds", "the plug-in plays");
+    }
+
+    /** A block; then, as time passes in the host (its UI turns, more blocks), the copy has to
+        reach what plays within a bound. Returns what still differs. */
+    juce::StringArray settle()
+    {
+        juce::StringArray differ;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        do
+        {
+            host.runUiThreadCalls();
+            if (!host.process({}))
+                return {"the block failed"};
+            host.runUiThreadCalls();
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+            host.runUiThreadCalls();
+            differ = copyAndPlayedDiffer();
+        } while (!differ.isEmpty() && std::chrono::steady_clock::now() < end);
+        return differ;
+    }
+
+    /** A new instance as Ardour makes it, its editor open or not, with MIDI program changes on,
+        by default past its first second. */
+    void newInstance(bool withDefaultPreset, bool editorOpen, bool pastTheFirstSecond = true)
+    {
+        host.unload();
+        if (withDefaultPreset)
+            setDefaultPreset(defaultPreset);
+        else
+            settingsFile().deleteFile();
+        host.showOutputChanges(false);
+        loadAsArdour();
+        if (editorOpen)
+        {
+            if (window == nullptr)
+            {
+                window = std::make_unique<juce::Component>();
+                window->setSize(1200, 700);
+                window->addToDesktop(0);
+                window->setVisible(true);
+            }
+            ASSERT_TRUE(host.openEditor((unsigned long)(juce::pointer_sized_uint)window->getWindowHandle()));
+        }
+        play(100);
+        const auto midiOn = editedState(
+            [](juce::XmlElement& root)
+            {
+                root.setAttribute("isMidiEnabled", "1");
+                root.setAttribute("isMidiProgramChangeEnabled", "1");
+            });
+        ASSERT_TRUE(host.loadPresetUnderStateLock(midiOn));
+        // A host program chosen in an instance's first second loads nothing.
+        play(pastTheFirstSecond ? 1100 : 50);
+    }
+
+    bool playsOtherThanDeclaredDefaults()
+    {
+        const auto plays = played();
+        for (int i = 0; i < numSorvelParameters; ++i)
+            if (const auto info = host.getParameterInfo(i);
+                std::abs(plays.at(info.id) - info.defaultValue) > 1.0e-5)
+                return true;
+        return false;
+    }
+
+    /** Ardour's reset: in parameter order, each value whose copy differs from the declared
+        default is set to it, on this thread. */
+    void resetAsArdour()
+    {
+        for (int i = 0; i < numSorvelParameters; ++i)
+        {
+            const auto info = host.getParameterInfo(i);
+            if ((float)host.getShownValue(info.id) != (float)info.defaultValue)
+                host.setParamNormalized(info.id, info.defaultValue);
+        }
+    }
+
+    int indexOf(unsigned id)
+    {
+        for (int i = 0; i < numSorvelParameters; ++i)
+            if (host.getParameterInfo(i).id == id)
+                return i;
+        return -1;
+    }
+
+    juce::String titleOf(unsigned id) { return host.getParameterInfo(indexOf(id)).title; }
+
+    /** The host's own switch of a parameter (its generic control), on the UI thread. */
+    void toggle(unsigned id) { host.setParamNormalized(id, host.getShownValue(id) > 0.5 ? 0.0 : 1.0); }
+
+    Vst3InterfaceHost probe;
+    std::unique_ptr<juce::Component> window;
+    juce::File defaultPreset, factoryPreset;
+};
+
+// Ardour's "Reset Plugin" from a preset with free times and no default preset (the sync switches
+// convert the free times into notes), and from a preset with the links on while a default preset
+// with Delays Link off and Input Gains Link on is set (Delays Link sets the other links): the host
+// holds what plays.
+TEST_F(SorvelArdourModel, aResetShowsWhatItsSwitchesChanged)
+{
+    const bool display = HostEditorWindow::hasDisplay();
+    if (display)
+        XErrorGuard::install();
+    for (const auto& [preset, withDefaultPreset] : {std::pair{"1 Alpha", false}, std::pair{"2 Linked", true}})
+    {
+        for (const bool editorOpen : {false, true})
+        {
+            if (editorOpen && !display)
+                continue;
+            SCOPED_TRACE(juce::String(preset) + (editorOpen ? ", the editor open" : ", the editor closed"));
+            newInstance(withDefaultPreset, editorOpen);
+            const auto programId = host.findProgramChange();
+            ASSERT_TRUE(programId.has_value());
+            const auto names = host.getRootProgramNames();
+            ASSERT_TRUE(names.contains(preset)) << names.joinIntoString(", ");
+            host.setParamNormalized(*programId, names.indexOf(preset) / (names.size() - 1.0));
+            const auto chosen = settle();
+            EXPECT_TRUE(chosen.isEmpty()) << "the preset chosen:\n" << chosen.joinIntoString("\n");
+            ASSERT_TRUE(playsOtherThanDeclaredDefaults()) << "the preset loaded";
+            host.takePerformedEdits();
+            resetAsArdour();
+            const auto reset = settle();
+            EXPECT_TRUE(reset.isEmpty()) << "after the reset:\n" << reset.joinIntoString("\n");
+            host.closeEditor();
+            host.unload();
+        }
+    }
+}
+
+TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
+{
+    const bool display = HostEditorWindow::hasDisplay();
+    if (display)
+        XErrorGuard::install();
+    enum Action
+    {
+        presetChoice,
+        reset,
+        resetOnTheProcessThread,
+        syncSwitch,
+        linkSwitch,
+        automation,
+        sessionReopen,
+        midiProgramChange,
+        numActions
+    };
+    const char* const actionNames[] = {"preset choice",
+                                       "reset",
+                                       "reset on the process thread",
+                                       "sync switch",
+                                       "link switch",
+                                       "automation",
+                                       "session reopened",
+                                       "MIDI program change"};
+
+    // Bounded and reproducible: the seed of each sequence follows from its starting point.
+    constexpr int actionsPerSequence = 12;
+    int sequences = 0, actions = 0, failures = 0;
+    const auto programNames = [&]
+    {
+        newInstance(false, false);
+        return host.getRootProgramNames();
+    }();
+    ASSERT_TRUE(programNames.contains("1 Alpha") && programNames.contains("Echo Synced"))
+        << programNames.joinIntoString(", ");
+    const auto switches = std::vector<unsigned>{idOf("Sync Left"), idOf("Sync Right"), idOf("Filter Sync")};
+    const auto links =
+        std::vector<unsigned>{idOf("Delays Link"),   idOf("Input Gains Link"), idOf("Times Link"),
+                              idOf("Feedback Link"), idOf("Mod Link"),         idOf("Freq Shift Link")};
+    const auto automated =
+        std::vector<unsigned>{idOf("Sync Left"),   idOf("Sync Right"), idOf("Times Link"),
+                              idOf("Delays Link"), idOf("Time Right"), idOf("Time Synced Left")};
+
+    for (int program = 0; program < programNames.size(); ++program)
+    {
+        for (const bool withDefaultPreset : {false, true})
+        {
+            for (const bool editorOpen : {false, true})
+            {
+                if (editorOpen && !display)
+                    continue;
+                const auto seed =
+                    (unsigned)(program * 4 + (withDefaultPreset ? 2 : 0) + (editorOpen ? 1 : 0));
+                std::mt19937 random(seed);
+                const auto pick = [&random](int count)
+                { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+                juce::StringArray done;
+                done.add("from \"" + programNames[program] + "\"" +
+                         (withDefaultPreset ? ", a default preset set" : ", no default preset") +
+                         (editorOpen ? ", the editor open" : ", the editor closed") + ", seed " +
+                         juce::String(seed));
+                ++sequences;
+
+                newInstance(withDefaultPreset, editorOpen);
+                const auto programId = host.findProgramChange();
+                ASSERT_TRUE(programId.has_value());
+                const auto last = (double)(programNames.size() - 1);
+                const auto choose = [&](int index) { host.setParamNormalized(*programId, index / last); };
+                choose(program);
+                const auto chosen = settle();
+                ASSERT_TRUE(chosen.isEmpty()) << done[0] << ":\n" << chosen.joinIntoString("\n");
+                ASSERT_TRUE(playsOtherThanDeclaredDefaults()) << done[0] << ": the preset loaded";
+
+                for (int step = 0; step <= actionsPerSequence; ++step)
+                {
+                    const auto action = step == 0 ? presetChoice : (Action)pick(numActions);
+                    juce::String detail;
+                    switch (action)
+                    {
+                        case presetChoice:
+                            if (step > 0)
+                                choose(pick(programNames.size()));
+                            break;
+                        case reset:
+                            resetAsArdour();
+                            break;
+                        case resetOnTheProcessThread:
+                            std::thread(
+                                [&]
+                                {
+                                    resetAsArdour();
+                                    ASSERT_TRUE(host.process({}));
+                                })
+                                .join();
+                            break;
+                        case syncSwitch:
+                            toggle(switches[(size_t)pick((int)switches.size())]);
+                            break;
+                        case linkSwitch:
+                            toggle(links[(size_t)pick((int)links.size())]);
+                            break;
+                        case automation:
+                        {
+                            host.setPlaying(true);
+                            const auto id = automated[(size_t)pick((int)automated.size())];
+                            // A list's automation steps from one of its values to the next.
+                            const auto steps = host.getParameterInfo((int)indexOf(id)).stepCount;
+                            const auto value =
+                                steps > 0 ? pick(steps + 1) / (double)steps : pick(1000) / 999.0;
+                            detail = " " + titleOf(id);
+                            ASSERT_TRUE(host.processAt({{{id, value}, 7}}));
+                            ASSERT_TRUE(host.process({}));
+                            host.setPlaying(false);
+                            // Ardour hands the values it played to the controller on its UI turn.
+                            host.setParamNormalized(id, host.getShownValue(id));
+                            break;
+                        }
+                        case sessionReopen:
+                        {
+                            const auto state = host.getComponentState();
+                            const auto saved = shownValues();
+                            newInstance(withDefaultPreset, editorOpen, false);
+                            ASSERT_TRUE(host.loadPresetUnderStateLock(state));
+                            play(20);
+                            for (const auto& [id, value] : saved)
+                                if ((float)host.getShownValue(id) != (float)value)
+                                    host.setParamNormalized(id, value);
+                            break;
+                        }
+                        case midiProgramChange:
+                            ASSERT_TRUE(
+                                host.processAt({{{*programId, pick(programNames.size()) / last}, 3}}));
+                            break;
+                        default:
+                            break;
+                    }
+                    ++actions;
+                    done.add(actionNames[action] + detail);
+                    const auto differ = settle();
+                    if (!differ.isEmpty())
+                    {
+                        ++failures;
+                        ADD_FAILURE() << done.joinIntoString(", ") << ":\n" << differ.joinIntoString("\n");
+                        break;
+                    }
+                }
+                host.closeEditor();
+                host.unload();
+            }
+        }
+    }
+    std::cout << sequences << " sequences, " << actions << " actions, " << failures << " failures"
+              << std::endl;
 }
 
 // A host that shows the declared defaults saves a new instance before any block: what it stores is

@@ -365,6 +365,58 @@ TEST_F(UpdateCheckTest, StartsADailyCheckOnlyWhenItIsOnAndDue)
     }
 }
 
+// A time ahead of now (a clock that was once wrong, a copied settings file) counts as now and is
+// stored so: it holds the next check off for one interval from now, not until that date.
+TEST_F(UpdateCheckTest, ATimeAheadOfNowCountsAsNowAndIsStoredSo)
+{
+    struct Case
+    {
+        const char* key;
+        juce::int64 ahead;
+    };
+    const Case cases[] = {
+        {PluginSettings::Keys::lastVersionCheck, 365 * day},  {PluginSettings::Keys::lastVersionCheck, 1000},
+        {UpdateChecker::lastFailedCheckSetting, 365 * day},   {UpdateChecker::lastFailedCheckSetting, 1000},
+        {PluginSettings::Keys::lastChangeLogTime, 365 * day},
+    };
+    const auto versionPage = updatePath + "/lastVersion.php";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.key) + " " + juce::String(c.ahead) + " ms ahead");
+        test::LocalHttpServer freshServer;
+        FrameTestEditor::releaseNotesUrl = freshServer.getUrl(updatePath).toString(false);
+        freshServer.setResponse(versionPage, {.body = "winVersion:2.0.0;winReleaseDate:0"});
+        settings.setValue("checkVersionOnStartup", "1");
+        for (const auto* key : {PluginSettings::Keys::lastVersionCheck, UpdateChecker::lastFailedCheckSetting,
+                                PluginSettings::Keys::lastChangeLogTime})
+            settings.setValue(key, {});
+        const auto before = now();
+        settings.setValue(c.key, juce::String(before + c.ahead));
+
+        auto editor = openEditor();
+        const auto after = now();
+        const auto stored = settings.getValue(c.key, {}).getLargeIntValue();
+        EXPECT_GE(stored, before);
+        EXPECT_LE(stored, after);
+        if (c.key == juce::String(PluginSettings::Keys::lastChangeLogTime))
+        {
+            // The version check runs; the change log counts as shown now.
+            ASSERT_TRUE(
+                test::pumpUntil([&] { return settings.getValue("lastVersionCheck", {}).isNotEmpty(); }));
+            test::pumpMessages(300);
+            EXPECT_EQ(freshServer.getRequests(), juce::StringArray(versionRequest));
+            continue;
+        }
+        test::pumpMessages(600);
+        EXPECT_TRUE(freshServer.getRequests().isEmpty());
+        // One interval on from the stored time, the check is due.
+        const bool answered = c.key == juce::String(PluginSettings::Keys::lastVersionCheck);
+        const auto interval = answered ? UpdateChecker::checkIntervalMs : UpdateChecker::retryIntervalMs;
+        EXPECT_TRUE(UpdateChecker::isVersionCheckDue(answered ? stored : 0, answered ? 0 : stored,
+                                                     stored + interval));
+    }
+}
+
 TEST_F(UpdateCheckTest, AChangeLogShownTwoDaysAgoIsNotFetchedAgain)
 {
     const auto shown = juce::String(now() - 2 * day);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -28,13 +29,42 @@ TEST(DeferredRestarter, requestsGoOutLaterFromTheMessageLoopAsOne)
     EXPECT_EQ(restarts.size(), 1u);
 }
 
-// A controller that goes before the message loop ran is asked nothing.
+// A controller that goes before the message loop ran is asked nothing, also when it goes on
+// another thread while the message loop runs: the request is withdrawn before the restarter's
+// members go (its function, whose captures here let the loop run all posted before them).
 TEST(DeferredRestarter, nothingGoesOutOnceTheRestarterIsGone)
 {
-    int restarts = 0;
-    auto restarter = std::make_unique<DeferredRestarter>([&](std::int32_t) { ++restarts; });
+    static std::atomic<bool> membersGoing;
+    membersGoing = false;
+    struct LetsTheMessageLoopRunWhenDestroyed
+    {
+        ~LetsTheMessageLoopRunWhenDestroyed()
+        {
+            membersGoing = true;
+            const auto ran = std::make_shared<std::atomic<bool>>(false);
+            juce::MessageManager::callAsync([ran] { *ran = true; });
+            for (int waited = 0; !*ran && waited < 20000; ++waited) // bounded: a failure, never a hang
+                juce::Thread::sleep(1);
+        }
+    };
+
+    std::atomic<int> restarts{0};
+    auto restarter = std::make_unique<DeferredRestarter>(
+        [&restarts, captured = std::make_shared<LetsTheMessageLoopRunWhenDestroyed>()](std::int32_t)
+        { ++restarts; });
     restarter->restart(1);
-    restarter.reset();
+
+    std::atomic<bool> gone{false};
+    std::thread teardown(
+        [&]
+        {
+            restarter.reset();
+            gone = true;
+        });
+    while (!membersGoing) // the loop runs only once the restarter is going
+        juce::Thread::sleep(1);
+    EXPECT_TRUE(test::pumpUntil([&] { return gone.load(); }));
+    teardown.join();
     test::pumpMessages(20);
     EXPECT_EQ(restarts, 0);
 }

@@ -1,4 +1,5 @@
 #include "tests/support/HostFacingProcessor.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,57 @@ TEST_F(Fixture, HostChangeOnAnotherThreadIsNotTakenForTheEcho)
     };
     processor.time->setValue(100.0, ChangeSource::widget);
     EXPECT_EQ(processor.time->getValue(), 1500.0);
+}
+
+// What a host's value changes on the way (here Link setting Mode, as a link or a sync switch sets
+// other parameters, naming the change as a link's or as the host's) reaches the host later, from
+// the message thread, whichever thread the host's call came on: nothing is reported from inside
+// its call, where a wrapper takes any report for the host's own value. The same change made by a
+// widget is reported at once.
+TEST(PluginProcessorHostValues, whatTheHostsValueChangesIsReportedLaterAsItsConsequence)
+{
+    struct LinkingProcessor : test::HostFacingProcessor
+    {
+        void parameterValueChanged(Param* param, double value, double normalised, int source) override
+        {
+            HostFacingProcessor::parameterValueChanged(param, value, normalised, source);
+            if (param == link)
+                mode->setValue(value > 0.5 ? 3.0 : 0.0, sourceNamed >= 0 ? sourceNamed : source);
+        }
+        int sourceNamed = -1;
+    };
+    constexpr int linkIndex = 5, modeIndex = 2;
+
+    for (const int sourceNamed : {(int)ChangeSource::link, -1})
+    {
+        for (const bool fromAnotherThread : {false, true})
+        {
+            SCOPED_TRACE(juce::String(sourceNamed < 0 ? "named as the host's" : "named as a link's") +
+                         (fromAnotherThread ? ", from another thread" : ", from the message thread"));
+            LinkingProcessor processor;
+            processor.sourceNamed = sourceNamed;
+            processor.setUpPresetManagers();
+            test::HostListener host;
+            processor.addListener(&host);
+
+            PluginProcessor& base = processor;
+            if (fromAnotherThread)
+                std::thread([&] { base.setParameter(linkIndex, 1.0f); }).join();
+            else
+                base.setParameter(linkIndex, 1.0f);
+            EXPECT_EQ(processor.mode->getValue(), 3.0);
+            EXPECT_TRUE(host.changes.empty()) << "nothing from inside the host's call";
+
+            EXPECT_TRUE(test::pumpUntil([&] { return !host.changes.empty(); }));
+            EXPECT_EQ(host.changes, (std::vector<std::pair<int, float>>{{modeIndex, 1.0f}}));
+
+            host.changes.clear();
+            processor.link->setValue(0.0, ChangeSource::widget);
+            EXPECT_EQ(host.changes,
+                      (std::vector<std::pair<int, float>>{{linkIndex, 0.0f}, {modeIndex, 0.0f}}));
+            processor.removeListener(&host);
+        }
+    }
 }
 
 TEST_F(Fixture, GesturesAreForwardedOnceForParametersOfTheSet)

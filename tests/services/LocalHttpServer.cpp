@@ -45,15 +45,6 @@ juce::MemoryBlock gzipOnce(const juce::MemoryBlock& bytes)
     deflateEnd(&stream);
     return out;
 }
-
-void appendLittleEndian(juce::MemoryBlock& block, juce::uint32 value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-    {
-        const auto byte = (char)((value >> shift) & 0xff);
-        block.append(&byte, 1);
-    }
-}
 } // namespace
 
 LocalHttpServer::LocalHttpServer() : juce::Thread("Local HTTP server")
@@ -131,17 +122,21 @@ std::shared_ptr<const juce::MemoryBlock> LocalHttpServer::gzipOfZeros(int mebiby
 
     const unsigned char header[] = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3};
     const unsigned char lastEmptyBlock[] = {0x03, 0x00};
-    juce::MemoryBlock gzip(header, sizeof(header));
+    // Sized once: a block appended at a time reallocates the whole stream each time, which under a
+    // sanitizer's allocator copies gigabytes and took most of a test's time.
+    juce::MemoryOutputStream gzipStream(sizeof(header) + (size_t)mebibytes * block.size() + 16);
+    gzipStream.write(header, sizeof(header));
     const auto blockCrc = crc32(0, zeros.data(), mebibyte);
     auto crc = crc32(0, nullptr, 0);
     for (int i = 0; i < mebibytes; ++i)
     {
-        gzip.append(block.data(), block.size());
+        gzipStream.write(block.data(), block.size());
         crc = crc32_combine(crc, blockCrc, mebibyte);
     }
-    gzip.append(lastEmptyBlock, sizeof(lastEmptyBlock));
-    appendLittleEndian(gzip, (juce::uint32)crc);
-    appendLittleEndian(gzip, (juce::uint32)((juce::uint64)mebibytes * mebibyte));
+    gzipStream.write(lastEmptyBlock, sizeof(lastEmptyBlock));
+    gzipStream.writeInt((int)crc); // little-endian, as gzip's trailer is
+    gzipStream.writeInt((int)(juce::uint32)((juce::uint64)mebibytes * mebibyte));
+    auto gzip = gzipStream.getMemoryBlock();
 
     for (int layer = 1; layer < layers; ++layer)
         gzip = gzipOnce(gzip);

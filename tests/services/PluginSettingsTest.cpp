@@ -1,5 +1,6 @@
 #include "framework/services/PluginSettings.h"
 #include "framework/core/SafeXml.h"
+#include "framework/services/UpdateChecker.h"
 
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TestEnvironment.h"
@@ -344,9 +345,9 @@ TEST_F(PluginSettingsTest, theLockBetweenProcessesIsTheUsersOwnAndOneNotTakenSto
 // The settings file may be a link to a file the user shares: it is read by the bounded reader,
 // never by JUCE's parser, and a file that does not read gives defaults at once.
 
-// The most a holder writes: every key, ten recent presets and a default preset of the longest
-// path a file name can have (in a script of three bytes a character), frozen flags of many
-// parameters. It reads back whole.
+// The most a holder writes: every key the product writes, ten recent presets and a default preset of
+// the longest path a file name can have (in a script of three bytes a character) for each preset
+// manager, frozen flags of many parameters. It reads back whole.
 TEST_F(PluginSettingsTest, theLargestFileTheProductWritesReadsBackWhole)
 {
     const auto longPath = [](int n)
@@ -366,22 +367,64 @@ TEST_F(PluginSettingsTest, theLargestFileTheProductWritesReadsBackWhole)
         for (const auto* key :
              {Keys::language, Keys::checkVersionOnStartup, Keys::allowHiResUI, Keys::lastVersionCheck,
               Keys::lastChangeLogTime, Keys::defaultWidth, Keys::defaultHeight, Keys::defaultTheme,
-              Keys::hideTapTempo, Keys::syncTimesStyle})
+              Keys::hideTapTempo, Keys::syncTimesStyle, quorin::UpdateChecker::lastFailedCheckSetting})
             settings->setValue(key, juce::String(key) + "\x01 <&> \"'");
-        settings->setRecentFiles("PARAMS", recent.joinIntoString("\n"));
-        settings->setDefaultPreset("PARAMS", juce::File(longPath(99)));
+        for (const auto* key : {"PARAMS", "MIDIMAPPING"})
+        {
+            settings->setRecentFiles(key, recent.joinIntoString("\n"));
+            settings->setDefaultPreset(key, juce::File(longPath(99)));
+        }
         settings->storeFrozenStates(parameterIds, [](const juce::String& id) { return id.endsWith("7"); });
         ASSERT_TRUE(settings->save());
     }
 
     const auto reopened = open();
     EXPECT_EQ(reopened->getValue(Keys::syncTimesStyle), juce::String(Keys::syncTimesStyle) + "\x01 <&> \"'");
-    EXPECT_EQ(reopened->getRecentFiles("PARAMS"), recent.joinIntoString("\n"));
-    EXPECT_EQ(reopened->getDefaultPreset("PARAMS"), longPath(99));
+    EXPECT_EQ(reopened->getValue(quorin::UpdateChecker::lastFailedCheckSetting),
+              juce::String(quorin::UpdateChecker::lastFailedCheckSetting) + "\x01 <&> \"'");
+    EXPECT_EQ(reopened->getRecentFiles("MIDIMAPPING"), recent.joinIntoString("\n"));
+    EXPECT_EQ(reopened->getDefaultPreset("MIDIMAPPING"), longPath(99));
     const auto frozen = reopened->getFrozenStates(parameterIds);
     EXPECT_EQ(frozen.size(), 512);
     EXPECT_EQ(frozen["param17"], "1");
     EXPECT_EQ(frozen["param18"], "0");
+}
+
+// A file as full as the reader takes (its root and 63 values) that gains a key would be written
+// over the reader's bound, and the next start would read nothing. That save is refused: the file
+// keeps every key, start after start.
+TEST_F(PluginSettingsTest, aFileAsFullAsTheReaderTakesKeepsItsKeysWhenAKeyIsAdded)
+{
+    constexpr int keys = quorin::SafeXml::maxElements - 1;
+    {
+        const auto settings = open();
+        for (int i = 0; i < keys; ++i)
+            settings->setValue("key" + juce::String(i), juce::String(i));
+        ASSERT_TRUE(settings->save());
+    }
+    const auto written = file.loadFileAsString();
+
+    for (int start = 1; start <= 2; ++start)
+    {
+        SCOPED_TRACE(start);
+        const auto settings = open();
+        EXPECT_EQ(settings->getProperties().getAllProperties().size(), keys);
+        // What an instance writes when it is made; a change of a key the file holds still goes out.
+        settings->setLanguage("fr");
+        EXPECT_FALSE(settings->save());
+        EXPECT_EQ(file.loadFileAsString(), written);
+        EXPECT_EQ(settings->getLanguage(), "fr");
+    }
+    {
+        const auto settings = open();
+        EXPECT_EQ(settings->getValue("key62"), "62");
+        settings->setValue("key62", "changed");
+        EXPECT_TRUE(settings->save());
+    }
+    const auto reopened = open();
+    EXPECT_EQ(reopened->getProperties().getAllProperties().size(), keys);
+    EXPECT_EQ(reopened->getValue("key0"), "0");
+    EXPECT_EQ(reopened->getValue("key62"), "changed");
 }
 
 // Files earlier versions wrote through JUCE's own properties file read as they did.

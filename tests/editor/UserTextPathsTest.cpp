@@ -1,0 +1,444 @@
+// Every place of the editor that shows or edits text a user or a file wrote, walked with the same
+// hostile texts: each action costs the message thread a bounded time, whatever the text's length,
+// its script or the characters shown before it.
+#include "framework/controls/DisplayText.h"
+#include "framework/controls/LongTextLayout.h"
+#include "framework/core/SafeXml.h"
+#include "framework/editor/PluginFooterComponent.h"
+#include "framework/editor/PluginHeaderComponent.h"
+#include "framework/editor/PluginWindowsHolder.h"
+#include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
+#include "framework/presetbrowser/PresetsTableModel.h"
+#include "framework/presetbrowser/SavePresetWindow.h"
+#include "framework/presets/PresetFileManager.h"
+#include "tests/support/FrameTestEditor.h"
+#include "tests/support/InFrontForeground.h"
+#include "tests/support/PngOutput.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/XErrorHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace quorin::test
+{
+namespace
+{
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1.0e6;
+}
+
+juce::String fromCodes(const std::vector<juce::juce_wchar>& codes)
+{
+    return juce::String(juce::CharPointer_UTF32(codes.data()), codes.size());
+}
+
+juce::String japaneseRun(int characters)
+{
+    const juce::String phrase(
+        juce::CharPointer_UTF8("\xe9\x95\xb7\xe3\x81\x84\xe3\x82\xa8\xe3\x82\xb3\xe3\x83\xbc"
+                               "\xe3\x81\xae\xe4\xbd\x99\xe9\x9f\xbb\xe3\x80\x82"));
+    return juce::String::repeatedString(phrase, characters / phrase.length() + 1).substring(0, characters);
+}
+
+/** 20,000 ideographs drawn from 12,000 distinct ones, each of them used. */
+juce::String chineseText()
+{
+    std::vector<juce::juce_wchar> codes;
+    for (int i = 0; i < 20000; ++i)
+        codes.push_back(0x4e00 + (juce::juce_wchar)((i * 7919) % 12000));
+    return fromCodes(codes);
+}
+
+/** Letters with stacked marks, joined emoji, Hebrew and Arabic, without a space. */
+juce::String marksJoinersAndRightToLeft()
+{
+    const juce::String piece(juce::CharPointer_UTF8(
+        "a\xcc\x81\xcc\xa3"                                                        // a with two marks
+        "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7" // joined family
+        "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"                                         // Hebrew
+        "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7"                                 // Arabic
+        "\xe2\x80\x8f\xe0\xa4\x95\xe0\xa5\x8d\xe0\xa4\xb7"));                      // mark, Devanagari
+    return juce::String::repeatedString(piece, 20000 / piece.length() + 1).substring(0, 20000);
+}
+
+/** Draws 9,000 distinct Korean syllables in the font, as a description shown before would. */
+void showKoreanSyllables(const juce::Font& font)
+{
+    juce::Image image(juce::Image::ARGB, 1200, 40, true);
+    juce::Graphics g(image);
+    g.setFont(font);
+    std::vector<juce::juce_wchar> line;
+    for (juce::juce_wchar c = 0xac00; c < 0xac00 + 9000; ++c)
+    {
+        line.push_back(c);
+        if (line.size() == 60)
+        {
+            g.drawSingleLineText(fromCodes(line), 0, 30);
+            line.clear();
+        }
+    }
+}
+
+struct HostileText
+{
+    const char* name;
+    std::function<juce::String()> make;
+    double boundMs;
+    bool koreanShownBefore = false;
+};
+
+// Thread CPU bounds per action: 50 ms for 20,000 characters, 1 s for 4 MB.
+const HostileText hostileTexts[] = {
+    {"20,000 Japanese characters in one run", [] { return japaneseRun(20000); }, 50.0},
+    {"20,000 Chinese characters of 12,000 distinct after 9,000 Korean", chineseText, 50.0, true},
+    {"marks, joiners and right-to-left", marksJoinersAndRightToLeft, 50.0},
+    // As much of one run as a preset file can carry: 4 MB with the file's other contents.
+    {"4 MB of one run", [] { return japaneseRun((int)(SafeXml::maxDocumentBytes - 200000) / 3); }, 1000.0},
+};
+
+/** A tooltip display whose pointer rests where the test puts it. */
+class PointedTooltipDisplay final : public TooltipDisplayComponent
+{
+public:
+    juce::Component* underPointer = nullptr;
+
+protected:
+    juce::Component* findComponentUnderPointer() const override { return underPointer; }
+};
+
+/** Whether a run without white space (breaks shown included) is wider than the editor's lines. */
+bool holdsARunWiderThanALine(const juce::TextEditor& editor)
+{
+    const auto width = LongTextLayout::wrapWidth(editor, true);
+    for (const auto& run : juce::StringArray::fromTokens(editor.getText(), " \t\r\n", ""))
+        if (run.length() > 8 && editor.getFont().getStringWidthFloat(run) > width + 1.0f)
+            return true;
+    return false;
+}
+
+void paintRepeatedly(juce::Component& component, int times)
+{
+    juce::Image image(juce::Image::ARGB, juce::jmax(1, component.getWidth()),
+                      juce::jmax(1, component.getHeight()), true);
+    for (int i = 0; i < times; ++i)
+    {
+        juce::Graphics g(image);
+        component.paintEntireComponent(g, false);
+    }
+}
+
+/** The walk: one editor, its browser open on the user bank, one preset carrying the text. */
+class UserTextWalk
+{
+public:
+    explicit UserTextWalk(const juce::String& hostile) : text(hostile)
+    {
+        processor.getSettings()->setValue("checkVersionOnStartup", "0");
+        auto& presets = *processor.getPresetFileManager();
+        // A file name holds a few dozen characters of the text; the description holds it whole.
+        const auto name = DisplayText::firstCharacters(text, 60).removeCharacters("/\\.:\"*?<>|");
+        preset = presets.getUserFolder().getChildFile("Hostile").getChildFile(name + ".bvpreset");
+        EXPECT_TRUE(preset.getParentDirectory().createDirectory());
+        presets.setDescription(text);
+        presets.setAuthor(DisplayText::firstCharacters(text, 20000));
+        EXPECT_TRUE(presets.savePresetFile(preset));
+        presets.setDescription({});
+        presets.setAuthor({});
+
+        editor.reset(static_cast<FrameTestEditor*>(processor.createEditor()));
+        editor->windowsHolder->setForegroundService(inFront);
+        editor->addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
+        editor->setVisible(true);
+        pumpMessages(50);
+    }
+
+    ~UserTextWalk()
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        editor->removeFromDesktop();
+        editor.reset();
+    }
+
+    PluginWindowsHolder& holder() { return *editor->windowsHolder; }
+    PresetsBrowserTabbedComponent& tabs()
+    {
+        return dynamic_cast<PresetsBrowserTabbedComponent&>(holder().getPresetsBrowser());
+    }
+    PresetsBrowserComponent& userBrowser() { return *tabs().getBrowser(tabs().getUserTabIndex()); }
+
+    void openBrowser()
+    {
+        holder().showPresetsBrowser();
+        tabs().setCurrentTabIndex(tabs().getUserTabIndex());
+    }
+
+    bool paneShowsTheText()
+    {
+        auto& info = userBrowser().getInfo();
+        return info.getFullValue(info.descriptionEditor) == text;
+    }
+
+    /** Thread CPU time of the action, in milliseconds. */
+    template <typename Action> double cpuMs(Action&& action)
+    {
+        const auto start = threadCpuMs();
+        action();
+        return threadCpuMs() - start;
+    }
+
+    const juce::String text;
+    juce::File preset;
+    FrameTestProcessor processor;
+    InFrontForeground inFront; // outlives the editor's windows
+    std::unique_ptr<FrameTestEditor> editor;
+};
+} // namespace
+
+TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverTheText)
+{
+    ScopedXErrorHandler xErrors;
+    for (const auto& hostile : hostileTexts)
+    {
+        SCOPED_TRACE(hostile.name);
+        UserTextWalk walk(hostile.make());
+        const auto& text = walk.text;
+        auto& presets = *walk.processor.getPresetFileManager();
+        if (hostile.koreanShownBefore)
+            showKoreanSyllables(walk.userBrowser().getInfo().descriptionEditor.getFont());
+        std::map<juce::String, double> costs;
+
+        // Load with the browser's information pane shown.
+        walk.openBrowser();
+        pumpMessages(50);
+        costs["load with the pane shown"] = walk.cpuMs(
+            [&]
+            {
+                presets.loadPresetFile(walk.preset, nullptr);
+                EXPECT_TRUE(pumpUntil([&] { return walk.paneShowsTheText(); }, onScreenEventMs));
+                paintRepeatedly(walk.holder().getPresetsBrowserWindow(), 1);
+            });
+        EXPECT_FALSE(holdsARunWiderThanALine(walk.userBrowser().getInfo().descriptionEditor));
+
+        // Open the browser with the preset current.
+        walk.holder().getPresetsBrowserWindow().showWindow(false);
+        pumpMessages(50);
+        costs["open the browser"] = walk.cpuMs(
+            [&]
+            {
+                walk.openBrowser();
+                pumpMessages(100);
+                paintRepeatedly(walk.holder().getPresetsBrowserWindow(), 1);
+            });
+        walk.holder().getPresetsBrowserWindow().showWindow(false);
+
+        // Rest the pointer on the header's preset name: the footer's strip shows its tooltip.
+        auto& header = *walk.editor->header;
+        EXPECT_TRUE(pumpUntil([&] { return header.getPresetNameButton().getTooltip().isNotEmpty(); }));
+        PointedTooltipDisplay strip;
+        strip.setLookAndFeel(&walk.editor->headerLookAndFeel);
+        strip.setForegroundService(walk.inFront);
+        strip.setBounds(walk.editor->footer->getTooltipDisplay().getBounds());
+        costs["hover the name"] = walk.cpuMs(
+            [&]
+            {
+                strip.underPointer = &header.getPresetNameButton();
+                strip.timerCallback();
+                paintRepeatedly(strip, 1);
+            });
+        EXPECT_LE(strip.getDisplayedText().length(), DisplayText::oneLineCharacters + 3);
+        strip.setLookAndFeel(nullptr);
+
+        // Open each menu of the header.
+        costs["open the presets menu"] = walk.cpuMs(
+            [&]
+            {
+                header.showPresetsMenu();
+                pumpMessages(50);
+                juce::PopupMenu::dismissAllActiveMenus();
+                pumpMessages(20);
+            });
+        costs["open the clipboard menu"] = walk.cpuMs(
+            [&]
+            {
+                header.showClipboardMenu();
+                pumpMessages(50);
+                juce::PopupMenu::dismissAllActiveMenus();
+                pumpMessages(20);
+            });
+
+        // Paste the text into the save form's description, and let the caret blink 5 s (ten
+        // repaints of the field).
+        walk.holder().showSavePresetWindow();
+        pumpMessages(50);
+        auto& form = dynamic_cast<SavePresetWindow&>(walk.holder().getSavePresetWindow()).getForm();
+        auto& description = form.getDescriptionEditor();
+        juce::SystemClipboard::copyTextToClipboard(text);
+        costs["paste into the form"] = walk.cpuMs(
+            [&]
+            {
+                description.grabKeyboardFocus();
+                description.paste();
+                paintRepeatedly(description, 10);
+            });
+        // What a save would write: the text as pasted, or as much of its start as the field holds.
+        const auto written = description.getWrittenText();
+        EXPECT_TRUE(text.length() <= 20000
+                        ? written == text
+                        : written.length() > SavePresetComponent::maximumDescriptionCharacters / 2 &&
+                              text.startsWith(written));
+        EXPECT_FALSE(holdsARunWiderThanALine(description));
+        form.getAuthorEditor().grabKeyboardFocus();
+        costs["paste into the author"] = walk.cpuMs(
+            [&]
+            {
+                form.getAuthorEditor().paste();
+                paintRepeatedly(form.getAuthorEditor(), 10);
+            });
+        EXPECT_LE(form.getAuthorEditor().getTotalNumChars(), DisplayText::maximumFieldCharacters);
+        walk.holder().getSavePresetWindow().showWindow(false);
+
+        // Rename the preset in the browser, pasting the text as its new name.
+        walk.openBrowser();
+        pumpMessages(100);
+        auto& list = walk.userBrowser().getTable().getListBox();
+        auto* cell = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(
+            list.getCellComponent(1, list.getSelectedRow() >= 0 ? list.getSelectedRow() : 0));
+        ASSERT_NE(cell, nullptr);
+        costs["rename"] = walk.cpuMs(
+            [&]
+            {
+                cell->showEditor();
+                if (auto* field = cell->getCurrentTextEditor())
+                {
+                    field->paste();
+                    paintRepeatedly(*cell, 10);
+                    EXPECT_LE(field->getTotalNumChars(), DisplayText::maximumFieldCharacters);
+                }
+                cell->hideEditor(true);
+            });
+
+        // The change log, a text from the update server, shown over the editor.
+        auto& changeLog = walk.editor->changeLogComponent;
+        costs["show the change log"] = walk.cpuMs(
+            [&]
+            {
+                changeLog.setChangeLogText(text);
+                changeLog.setVisible(true);
+                paintRepeatedly(changeLog, 1);
+            });
+        EXPECT_FALSE(holdsARunWiderThanALine(changeLog.getChangeLogText().getEditor()));
+        changeLog.setVisible(false);
+
+        // Nothing done above left the message thread busy.
+        bool answered = false;
+        juce::MessageManager::callAsync([&] { answered = true; });
+        const auto idle = walk.cpuMs([&] { EXPECT_TRUE(pumpUntil([&] { return answered; }, 2000)); });
+        costs["an event after them"] = idle;
+
+        for (const auto& [action, ms] : costs)
+        {
+            std::cout << "[ cost     ] " << hostile.name << ": " << action << " " << ms << " ms\n";
+            EXPECT_LE(ms, hostile.boundMs * timeScale) << action;
+        }
+    }
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+TEST(UserTextPaths, TheSaveFormAndTheTooltipShowALongDescriptionInBothThemes)
+{
+    ScopedXErrorHandler xErrors;
+    UserTextWalk walk(japaneseRun(20000));
+    walk.processor.getPresetFileManager()->loadPresetFile(walk.preset, nullptr);
+    auto& header = *walk.editor->header;
+    ASSERT_TRUE(pumpUntil([&] { return header.getPresetNameButton().getTooltip().isNotEmpty(); }));
+    walk.holder().showSavePresetWindow();
+    pumpMessages(50);
+    auto& window = walk.holder().getSavePresetWindow();
+    auto& form = dynamic_cast<SavePresetWindow&>(window).getForm();
+    auto& description = form.getDescriptionEditor();
+    juce::SystemClipboard::copyTextToClipboard(walk.text);
+    description.grabKeyboardFocus();
+    description.paste();
+    description.moveCaretToTop(false);
+
+    for (bool dark : {true, false})
+    {
+        walk.editor->setColourSet(dark);
+        pumpMessages(100);
+        const auto theme = juce::String(dark ? "dark" : "light");
+        const auto picture = window.createComponentSnapshot(window.getLocalBounds());
+        writePng(picture, "save-form-long-pasted-description-" + theme);
+        const auto field = description.getBoundsInParent() + form.getBoundsInParent().getPosition();
+        EXPECT_GT(pixelsOtherThan(picture, picture.getPixelAt(field.getX() + 2, field.getY() + 2), field),
+                  300)
+            << "the description shows";
+
+        PointedTooltipDisplay strip;
+        strip.setLookAndFeel(&walk.editor->headerLookAndFeel);
+        strip.setForegroundService(walk.inFront);
+        strip.setSize(walk.editor->footer->getTooltipDisplay().getWidth(),
+                      walk.editor->footer->getTooltipDisplay().getHeight());
+        strip.underPointer = &header.getPresetNameButton();
+        strip.timerCallback();
+        const auto tip = strip.createComponentSnapshot(strip.getLocalBounds());
+        writePng(tip, "tooltip-long-description-" + theme);
+        EXPECT_TRUE(strip.getDisplayedText().endsWith("...")) << "an excerpt";
+        EXPECT_GT(pixelsOtherThan(tip, tip.getPixelAt(0, 0)), 100) << "the excerpt shows";
+        strip.setLookAndFeel(nullptr);
+    }
+    // What a save writes is the description as pasted, without the breaks shown.
+    EXPECT_TRUE(description.getWrittenText() == walk.text);
+    window.showWindow(false);
+}
+
+TEST(UserTextPaths, TheSaveFormStaysInsideAShrunkEditorAndEscapeClosesIt)
+{
+    ScopedXErrorHandler xErrors;
+    UserTextWalk walk("short");
+    walk.holder().showSavePresetWindow();
+    pumpMessages(50);
+    auto& window = walk.holder().getSavePresetWindow();
+    auto& form = dynamic_cast<SavePresetWindow&>(window).getForm();
+    walk.editor->setSize(walk.editor->getWidth() / 2, walk.editor->getHeight() / 2);
+    pumpMessages(50);
+    EXPECT_TRUE(walk.editor->getLocalBounds().contains(window.getBounds()));
+    for (auto* button : {&form.getSaveButton(), &form.getCancelButton()})
+        EXPECT_TRUE(walk.editor->getLocalBounds().contains(
+            walk.editor->getLocalArea(button->getParentComponent(), button->getBounds())));
+
+    // Escape in any field closes the form, as its cancel button does.
+    for (auto* field : {&form.getNameEditor(), &form.getAuthorEditor(),
+                        static_cast<juce::TextEditor*>(&form.getDescriptionEditor())})
+    {
+        window.showWindow(true);
+        pumpMessages(20);
+        ASSERT_TRUE(window.isShown());
+        field->grabKeyboardFocus();
+        EXPECT_TRUE(field->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+        // The field tells its listeners through a message.
+        EXPECT_TRUE(pumpUntil([&] { return !window.isShown(); }, 2000));
+    }
+    // On the replace question, Escape returns to the form.
+    window.showWindow(true);
+    const auto bank = walk.preset.getParentDirectory();
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            form.restoreEntries("short", bank);
+            return form.getBanksTree().getSelectedFolder() == bank;
+        }));
+    form.getSaveButton().triggerClick();
+    pumpMessages(20);
+    ASSERT_EQ(form.getCurrentPage(), SavePresetComponent::replacePage);
+    form.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_EQ(form.getCurrentPage(), SavePresetComponent::formPage);
+    EXPECT_TRUE(window.isShown());
+}
+} // namespace quorin::test
