@@ -432,8 +432,7 @@ void PluginFooterComponent::buildMidiMenu()
 void PluginFooterComponent::addFolderToMidiMenu(juce::PopupMenu& menu, const juce::File& folder,
                                                 const juce::StringArray& listed)
 {
-    PresetMenuTree::add(menu, folder.getFullPathName(), listed, {}, {}, nextMenuItemId, menuPresetFiles,
-                        [](const juce::String& name) { return name; });
+    PresetMenuTree::add(menu, folder.getFullPathName(), listed, {}, {}, nextMenuItemId, menuPresetFiles);
 }
 
 void PluginFooterComponent::showMidiMenu()

@@ -41,16 +41,6 @@ QuorinLookAndFeel* asQuorin(juce::LookAndFeel& lookAndFeel)
     return dynamic_cast<QuorinLookAndFeel*>(&lookAndFeel);
 }
 
-/** A name as the presets menu lists it: a long one is cut short, so that the menu keeps to a
-    reasonable width however long the names in a bank are. */
-juce::String menuText(const juce::String& name)
-{
-    // Whole when it fits, else cut between two characters so that it ends in "..." within the length.
-    constexpr int maximumLength = 40;
-    const auto whole = DisplayText::excerpt(name, maximumLength);
-    return whole.endsWith("...") && whole != name ? DisplayText::excerpt(name, maximumLength - 3) : whole;
-}
-
 bool isPresetReference(const juce::XmlElement& element)
 {
     const auto tag = element.getTagName();
@@ -644,7 +634,7 @@ void PluginHeaderComponent::addFolderToMenu(PresetFileManager& manager, juce::Po
 {
     // The init preset has its own item.
     PresetMenuTree::add(menu, folder.getFullPathName(), listed, manager.getInitPresetFile().getFullPathName(),
-                        manager.getCurrentFile().getFullPathName(), nextId, files, menuText);
+                        manager.getCurrentFile().getFullPathName(), nextId, files);
 }
 
 juce::PopupMenu::Options PluginHeaderComponent::menuOptions()

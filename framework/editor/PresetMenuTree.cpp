@@ -1,5 +1,7 @@
 #include "framework/editor/PresetMenuTree.h"
 
+#include "framework/controls/DisplayText.h"
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -70,7 +72,7 @@ bool comesBeforeInMenu(const juce::String& a, const juce::String& b)
 }
 
 void addMenuFolder(const MenuFolder& folder, juce::PopupMenu& menu, int& nextId, juce::StringArray& files,
-                   const juce::String& current, const PresetMenuTree::ItemText& itemText)
+                   const juce::String& current)
 {
     std::vector<const MenuFolder*> subfolders;
     for (const auto& sub : folder.folders)
@@ -85,29 +87,38 @@ void addMenuFolder(const MenuFolder& folder, juce::PopupMenu& menu, int& nextId,
              ++sub)
         {
             juce::PopupMenu subMenu;
-            addMenuFolder(**sub, subMenu, nextId, files, current, itemText);
-            menu.addSubMenu(itemText((*sub)->path.substring((*sub)->path.lastIndexOfChar('/') + 1)),
-                            std::move(subMenu), true, nullptr,
-                            current.isNotEmpty() && current.startsWith((*sub)->path + "/"));
+            addMenuFolder(**sub, subMenu, nextId, files, current);
+            menu.addSubMenu(
+                PresetMenuTree::itemText((*sub)->path.substring((*sub)->path.lastIndexOfChar('/') + 1)),
+                std::move(subMenu), true, nullptr,
+                current.isNotEmpty() && current.startsWith((*sub)->path + "/"));
         }
         if (atEnd)
             break;
         const auto& path = folder.presets[i];
-        menu.addItem(nextId++, itemText(presetNameOfPath(path)), true, path == current);
+        menu.addItem(nextId++, PresetMenuTree::itemText(presetNameOfPath(path)), true, path == current);
         files.add(path);
     }
 }
 } // namespace
 
+juce::String PresetMenuTree::itemText(const juce::String& name)
+{
+    // Whole when it fits, else cut between two characters so that it ends in "..." within the length.
+    constexpr int maximumLength = 40;
+    const auto whole = DisplayText::excerpt(name, maximumLength);
+    return whole.endsWith("...") && whole != name ? DisplayText::excerpt(name, maximumLength - 3) : whole;
+}
+
 void PresetMenuTree::add(juce::PopupMenu& menu, const juce::String& root, const juce::StringArray& listed,
                          const juce::String& leftOut, const juce::String& current, int& nextId,
-                         juce::StringArray& files, const ItemText& itemText)
+                         juce::StringArray& files)
 {
     if (root.isEmpty())
         return;
     MenuFolder top;
     top.path = root;
     gatherMenuFolders(top, listed, leftOut);
-    addMenuFolder(top, menu, nextId, files, current, itemText);
+    addMenuFolder(top, menu, nextId, files, current);
 }
 } // namespace quorin

@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
-
 namespace quorin
 {
 /** A bank's presets as a menu, built from the bank's list (see PresetFileManager::getPresetLists):
@@ -12,8 +10,9 @@ namespace quorin
 class PresetMenuTree
 {
 public:
-    /** The text of an item or sub-menu from a preset's or folder's name. */
-    using ItemText = std::function<juce::String(const juce::String&)>;
+    /** A name as the menus list it: a long one is cut short, so that a menu keeps to a reasonable
+        width however long the names in a bank are. */
+    static juce::String itemText(const juce::String& name);
 
     /** Adds the listed presets below root (full paths, "/" separated), each folder's presets and
         sub-folders in natural order of their paths (folders not first), sub-folders as sub-menus.
@@ -21,7 +20,7 @@ public:
         Item ids go on from nextId; each item's path is appended to files. */
     static void add(juce::PopupMenu& menu, const juce::String& root, const juce::StringArray& listed,
                     const juce::String& leftOut, const juce::String& current, int& nextId,
-                    juce::StringArray& files, const ItemText& itemText);
+                    juce::StringArray& files);
 
     PresetMenuTree() = delete;
 };
