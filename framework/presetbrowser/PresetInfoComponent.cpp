@@ -32,6 +32,9 @@ PresetInfoComponent::PresetInfoComponent()
     descriptionEditor.setCaretVisible(false);
     descriptionEditor.setMouseClickGrabsKeyboardFocus(false);
     descriptionEditor.setScrollbarsShown(true);
+    // Slim, so that its thumb shows in a short pane too: JUCE draws none in a bar shorter than 32
+    // pixels and twice its thickness.
+    descriptionEditor.setScrollBarThickness(10);
     for (auto id : {juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId})
         descriptionEditor.setColour(id, juce::Colour(0x00000000));
     colourChanged();

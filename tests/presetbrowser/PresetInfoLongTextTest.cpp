@@ -127,6 +127,8 @@ TEST(PresetInfoLongText, TheEditorOpensWithALongUnbrokenDescriptionCurrentAndSho
     ASSERT_NE(bar, nullptr) << "no scroll bar";
     EXPECT_TRUE(bar->isEnabled());
     EXPECT_GT(bar->findColour(juce::ScrollBar::thumbColourId).getAlpha(), 100) << "a bar that shows";
+    const auto barPicture = bar->createComponentSnapshot(bar->getLocalBounds());
+    EXPECT_GT(pixelsOtherThan(barPicture, barPicture.getPixelAt(0, 0)), 20) << "its thumb shows";
     EXPECT_LT(bar->getCurrentRangeSize(), 0.1 * bar->getMaximumRangeLimit());
     EXPECT_TRUE(info.getLocalBounds().reduced(2).contains(shown.getBounds())) << shown.getBounds().toString();
     const auto atStart = info.createComponentSnapshot(info.getLocalBounds());
