@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/controls/WrappedMessageLabel.h"
 #include "framework/lookandfeel/EditorFrameLookAndFeelMethods.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,7 +29,7 @@ public:
     void addListener(Listener* listener) { listeners.add(listener); }
     void removeListener(Listener* listener) { listeners.remove(listener); }
 
-    juce::Label& getMessageLabel() noexcept { return messageLabel; }
+    WrappedMessageLabel& getMessageLabel() noexcept { return messageLabel; }
     juce::TextButton& getCancelButton() noexcept { return cancelButton; }
     juce::TextButton& getOkButton() noexcept { return okButton; }
 
@@ -40,7 +41,8 @@ public:
 private:
     juce::ListenerList<Listener> listeners;
     juce::LookAndFeel_V3 messageLookAndFeel;
-    juce::Label messageLabel;
+    // Wrapped, so that a question in any language, or a failure with its path, is read whole.
+    WrappedMessageLabel messageLabel;
     juce::TextButton cancelButton;
     juce::TextButton okButton;
 

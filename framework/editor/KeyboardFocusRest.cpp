@@ -28,13 +28,14 @@ public:
     juce::Component* getNextComponent(juce::Component* current) override
     {
         auto* next = juce::KeyboardFocusTraverser::getNextComponent(current);
-        return next == &rest ? juce::KeyboardFocusTraverser::getNextComponent(next) : next;
+        return outlined(next == &rest ? juce::KeyboardFocusTraverser::getNextComponent(next) : next);
     }
 
     juce::Component* getPreviousComponent(juce::Component* current) override
     {
         auto* previous = juce::KeyboardFocusTraverser::getPreviousComponent(current);
-        return previous == &rest ? juce::KeyboardFocusTraverser::getPreviousComponent(previous) : previous;
+        return outlined(previous == &rest ? juce::KeyboardFocusTraverser::getPreviousComponent(previous)
+                                          : previous);
     }
 
     std::vector<juce::Component*> getAllComponents(juce::Component* parent) override
@@ -45,6 +46,14 @@ public:
     }
 
 private:
+    /** A control Tab brings the focus to shows where the focus is (the look-and-feel's ring). */
+    static juce::Component* outlined(juce::Component* control)
+    {
+        if (control != nullptr)
+            control->setHasFocusOutline(true);
+        return control;
+    }
+
     juce::Component& rest;
 };
 } // namespace

@@ -2,12 +2,13 @@
 
 #include "framework/core/SafeXml.h"
 #include "framework/editor/PluginEditor.h"
+#include "framework/editor/PresetMenuTree.h"
 #include "framework/lookandfeel/IconPaths.h"
 #include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
-#include "framework/presets/PresetFileOrder.h"
-#include "framework/presets/PresetFolderVisits.h"
+
+#include <tuple>
 
 namespace quorin
 {
@@ -54,7 +55,7 @@ PluginFooterComponent::PluginFooterComponent(PluginEditor* editorToUse, PluginPr
     midiMenuButton = std::make_unique<juce::TextButton>(midiButtonText);
     addChildComponent(*midiMenuButton);
     midiMenuButton->addListener(this);
-    stopMidiLearnButton = std::make_unique<juce::TextButton>(TRANS("Stop Midi Learn"));
+    stopMidiLearnButton = std::make_unique<juce::TextButton>(TRANS("Stop MIDI Learn"));
     addChildComponent(*stopMidiLearnButton);
     stopMidiLearnButton->addListener(this);
 
@@ -63,7 +64,7 @@ PluginFooterComponent::PluginFooterComponent(PluginEditor* editorToUse, PluginPr
     buildMidiMenu();
 
     confirmDialog = std::make_unique<ConfirmDialogComponent>(
-        TRANS("Update midi preset with current mapping") + "?", TRANS("cancel"), TRANS("ok"));
+        TRANS("Update midi preset with current mapping?"), TRANS("cancel"), TRANS("ok"));
     confirmDialog->addListener(this);
     updateQuestion = std::make_unique<PresetUpdateQuestion>(*confirmDialog);
     confirmWindow = std::make_unique<NonModalTopWindow>(TRANS("Save Preset"), juce::Colours::lightgrey,
@@ -362,6 +363,18 @@ void PluginFooterComponent::bankCreated(PresetFileManager* manager, const juce::
         buildMidiMenu();
 }
 
+void PluginFooterComponent::factoryPresetsChanged(PresetFileManager* manager)
+{
+    if (isMidiManager(manager))
+        buildMidiMenu();
+}
+
+void PluginFooterComponent::userPresetsChanged(PresetFileManager* manager)
+{
+    if (isMidiManager(manager))
+        buildMidiMenu();
+}
+
 //==================================================================================================
 void PluginFooterComponent::showConfirmWindow()
 {
@@ -402,52 +415,31 @@ void PluginFooterComponent::buildMidiMenu()
 
     nextMenuItemId = firstPresetItemId;
     menuPresetFiles.clear();
-    const std::pair<juce::File, const char*> roots[] = {
-        {midiPresetFileManager.getUserFolder(), "USER Presets:"},
-        {midiPresetFileManager.getFactoryFolder(), "FACTORY Presets:"}};
-    for (const auto& [root, header] : roots)
+    // The lists the browser and the header's menu show: valid presets only, no file read here.
+    const auto lists = midiPresetFileManager.getPresetLists();
+    const std::tuple<const juce::File*, const juce::StringArray*, const char*> banks[] = {
+        {&midiPresetFileManager.getUserFolder(), &lists.user, "USER Presets:"},
+        {&midiPresetFileManager.getFactoryFolder(), &lists.factory, "FACTORY Presets:"}};
+    for (const auto& [root, listed, header] : banks)
     {
-        if (!midiPresetFileManager.folderContainsPresets(root))
+        if (listed->isEmpty())
             continue;
         midiMenu.addSectionHeader(header);
-        addFolderToMidiMenu(midiPresetFileManager, midiMenu, root, nextMenuItemId, menuPresetFiles);
+        addFolderToMidiMenu(midiMenu, *root, *listed);
     }
 }
 
-void PluginFooterComponent::addFolderToMidiMenu(PresetFileManager& manager, juce::PopupMenu& menu,
-                                                const juce::File& folder, int& nextId,
-                                                juce::StringArray& files, PresetFolderVisits* visits,
-                                                int depth)
+void PluginFooterComponent::addFolderToMidiMenu(juce::PopupMenu& menu, const juce::File& folder,
+                                                const juce::StringArray& listed)
 {
-    // A link loop in a bank is entered once.
-    PresetFolderVisits ownVisits;
-    if (visits == nullptr && !(visits = &ownVisits)->enter(folder, 0))
-        return;
-    auto children = folder.findChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles,
-                                          false, "*");
-    children.sort(comparePresetFiles);
-    for (const auto& child : children)
-    {
-        if (child.isDirectory())
-        {
-            if (!manager.folderContainsPresets(child) || !visits->enter(child, depth + 1))
-                continue;
-            juce::PopupMenu sub;
-            addFolderToMidiMenu(manager, sub, child, nextId, files, visits, depth + 1);
-            menu.addSubMenu(child.getFileName(), sub, true);
-        }
-        else if (child.hasFileExtension(manager.getFileExtension()))
-        {
-            menu.addItem(nextId++, child.getFileNameWithoutExtension());
-            files.add(child.getFullPathName());
-        }
-    }
+    PresetMenuTree::add(menu, folder.getFullPathName(), listed, {}, {}, nextMenuItemId, menuPresetFiles);
 }
 
 void PluginFooterComponent::showMidiMenu()
 {
-    // MIDI presets copied in or removed since the last listing are shown (the lists' reports
-    // rebuild the menu); a bank nothing changed in is not read again.
+    // MIDI presets copied in or removed since the last listing are shown, as the header's menu
+    // and the browser show them: the lists' reports rebuild the menu. A bank nothing changed in is
+    // not read again.
     midiPresetFileManager.refreshPresetLists();
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent(midiMenuButton.get())

@@ -17,7 +17,6 @@ namespace quorin
 {
 class PluginEditor;
 class PresetFileManager;
-class PresetFolderVisits;
 
 /** The bar along the bottom of every framework editor: tooltip display, MIDI switch, MIDI menu
     (channel, learn, MIDI-mapping presets), the button that ends learning, and the freezer and
@@ -84,6 +83,8 @@ public:
     void presetsChanged(PresetFileManager* manager, const juce::File& file, const juce::String&) override;
     void presetDeleted(PresetFileManager* manager, const juce::File& file, const juce::String&) override;
     void bankCreated(PresetFileManager* manager, const juce::File&) override;
+    void factoryPresetsChanged(PresetFileManager* manager) override;
+    void userPresetsChanged(PresetFileManager* manager) override;
     void presetDirtyChanged(PresetFileManager* manager, const juce::File& file, bool modified) override;
 
     void timerCallback() override;
@@ -110,9 +111,10 @@ public:
 private:
     std::unique_ptr<AnimatedDrawableButton> createFooterButton(const juce::Path& path);
     void replaceFooterButton(std::unique_ptr<AnimatedDrawableButton>& button, const juce::Path& path);
-    void addFolderToMidiMenu(PresetFileManager& manager, juce::PopupMenu& menu, const juce::File& folder,
-                             int& nextId, juce::StringArray& files, PresetFolderVisits* visits = nullptr,
-                             int depth = 0);
+    /** Adds the listed presets below one bank root (full paths in list order), its folders as
+        sub-menus, with ids from nextMenuItemId on. */
+    void addFolderToMidiMenu(juce::PopupMenu& menu, const juce::File& folder,
+                             const juce::StringArray& listed);
     void showMidiMenu();
     void showConfirmWindow();
     void applyMidiEnabled(bool enabled);

@@ -5,6 +5,7 @@
 #include "framework/core/SafeXml.h"
 #include "framework/editor/PluginEditor.h"
 #include "framework/editor/PluginWindowsHolder.h"
+#include "framework/editor/PresetMenuTree.h"
 #include "framework/lookandfeel/ContrastRatio.h"
 #include "framework/lookandfeel/IconPaths.h"
 #include "framework/lookandfeel/PluginHeaderLookAndFeel.h"
@@ -14,9 +15,7 @@
 #include "framework/processor/PluginProcessor.h"
 #include "framework/services/XErrorTrap.h"
 
-#include <map>
 #include <tuple>
-#include <vector>
 
 namespace quorin
 {
@@ -40,16 +39,6 @@ enum ClipboardItemIds
 QuorinLookAndFeel* asQuorin(juce::LookAndFeel& lookAndFeel)
 {
     return dynamic_cast<QuorinLookAndFeel*>(&lookAndFeel);
-}
-
-/** A name as the presets menu lists it: a long one is cut short, so that the menu keeps to a
-    reasonable width however long the names in a bank are. */
-juce::String menuText(const juce::String& name)
-{
-    // Whole when it fits, else cut between two characters so that it ends in "..." within the length.
-    constexpr int maximumLength = 40;
-    const auto whole = DisplayText::excerpt(name, maximumLength);
-    return whole.endsWith("...") && whole != name ? DisplayText::excerpt(name, maximumLength - 3) : whole;
 }
 
 bool isPresetReference(const juce::XmlElement& element)
@@ -85,14 +74,20 @@ bool PluginHeaderComponent::SwitchActiveStateAction::perform()
     {
         // The states on both sides of the first switch are kept for when the header is gone.
         if (!performed)
+        {
             manager.writeState(before);
+            beforeWasA = owner->isStateAActive();
+        }
         owner->switchActiveState();
         if (!performed)
             manager.writeState(after);
         performed = true;
     }
     else if (performed)
+    {
         manager.applyState(after, {});
+        showSideOnCurrentHeader(!beforeWasA);
+    }
     return true;
 }
 
@@ -101,8 +96,28 @@ bool PluginHeaderComponent::SwitchActiveStateAction::undo()
     if (auto* owner = header.getComponent())
         owner->switchActiveState();
     else if (performed)
+    {
         manager.applyState(before, {});
+        showSideOnCurrentHeader(beforeWasA);
+    }
     return true;
+}
+
+namespace
+{
+/** The headers that exist, to find the one a reopened editor shows. Message thread only. */
+juce::Array<PluginHeaderComponent*>& liveHeaders()
+{
+    static juce::Array<PluginHeaderComponent*> headers;
+    return headers;
+}
+} // namespace
+
+void PluginHeaderComponent::SwitchActiveStateAction::showSideOnCurrentHeader(bool a) const
+{
+    for (auto* live : liveHeaders())
+        if (&live->presetFileManager == &manager)
+            live->showActiveState(a);
 }
 
 //==================================================================================================
@@ -110,6 +125,7 @@ PluginHeaderComponent::PluginHeaderComponent(PluginEditor* editorToUse, PluginPr
     : processor(processorToUse), editor(editorToUse), undoManager(processorToUse.getUndoManager()),
       presetFileManager(*processorToUse.getPresetFileManager())
 {
+    liveHeaders().add(this);
     undoRegistration = listenForChanges(undoManager, this);
 
     // Stand-ins until the product gives the logos their shapes.
@@ -180,6 +196,7 @@ PluginHeaderComponent::PluginHeaderComponent(PluginEditor* editorToUse, PluginPr
 
 PluginHeaderComponent::~PluginHeaderComponent()
 {
+    liveHeaders().removeFirstMatchingValue(this);
     stopTimer();
     cancelPendingUpdate();
     presetsMenu.setLookAndFeel(nullptr);
@@ -611,111 +628,13 @@ void PluginHeaderComponent::buildPresetsMenu()
     }
 }
 
-namespace
-{
-/** One folder of a bank as its list holds it: its presets, in the list's order, and its
-    sub-folders that hold presets. */
-struct HeaderMenuFolder
-{
-    juce::String path; // without a closing "/"
-    juce::StringArray presets;
-    std::vector<std::unique_ptr<HeaderMenuFolder>> folders;
-    std::map<juce::String, HeaderMenuFolder*> folderNamed;
-
-    HeaderMenuFolder& subfolder(const juce::String& name)
-    {
-        auto& found = folderNamed[name];
-        if (found == nullptr)
-        {
-            folders.push_back(std::make_unique<HeaderMenuFolder>());
-            found = folders.back().get();
-            found->path = path + "/" + name;
-        }
-        return *found;
-    }
-};
-
-/** Sorts the listed presets below the folder into the folders that hold them. */
-void gatherHeaderMenuFolders(HeaderMenuFolder& top, const juce::StringArray& listed, const juce::String& left)
-{
-    const auto prefix = top.path + "/";
-    juce::String lastFolder;
-    HeaderMenuFolder* last = nullptr;
-    for (const auto& path : listed)
-    {
-        if (!path.startsWith(prefix) || path == left)
-            continue;
-        const int slash = path.lastIndexOfChar('/');
-        // A bank's presets follow each other in the list, so the folder is mostly the last one.
-        if (last == nullptr || slash != lastFolder.length() || !path.startsWith(lastFolder))
-        {
-            last = &top;
-            for (int start = prefix.length(); start < slash;)
-            {
-                const int end = path.indexOfChar(start, '/');
-                last = &last->subfolder(path.substring(start, end));
-                start = end + 1;
-            }
-            lastFolder = path.substring(0, slash);
-        }
-        last->presets.add(path);
-    }
-}
-
-juce::String presetNameOfPath(const juce::String& path)
-{
-    const auto name = path.substring(path.lastIndexOfChar('/') + 1);
-    const int dot = name.lastIndexOfChar('.');
-    return dot > 0 ? name.substring(0, dot) : name;
-}
-
-bool comesBeforeInMenu(const juce::String& a, const juce::String& b)
-{
-    return a.compareNatural(b, false) < 0;
-}
-
-/** The folder's presets and sub-menus in natural order of their paths (folders not first). */
-void addHeaderMenuFolder(const HeaderMenuFolder& folder, juce::PopupMenu& menu, int& nextId,
-                         juce::StringArray& files, const juce::String& current)
-{
-    std::vector<const HeaderMenuFolder*> subfolders;
-    for (const auto& sub : folder.folders)
-        subfolders.push_back(sub.get());
-    std::sort(subfolders.begin(), subfolders.end(),
-              [](const HeaderMenuFolder* a, const HeaderMenuFolder* b)
-              { return comesBeforeInMenu(a->path, b->path); });
-    auto sub = subfolders.begin();
-    for (int i = 0; i <= folder.presets.size(); ++i)
-    {
-        const bool atEnd = i == folder.presets.size();
-        for (; sub != subfolders.end() && (atEnd || comesBeforeInMenu((*sub)->path, folder.presets[i]));
-             ++sub)
-        {
-            juce::PopupMenu subMenu;
-            addHeaderMenuFolder(**sub, subMenu, nextId, files, current);
-            menu.addSubMenu(menuText((*sub)->path.substring((*sub)->path.lastIndexOfChar('/') + 1)),
-                            std::move(subMenu), true, nullptr, current.startsWith((*sub)->path + "/"));
-        }
-        if (atEnd)
-            break;
-        const auto& path = folder.presets[i];
-        menu.addItem(nextId++, menuText(presetNameOfPath(path)), true, path == current);
-        files.add(path);
-    }
-}
-} // namespace
-
 void PluginHeaderComponent::addFolderToMenu(PresetFileManager& manager, juce::PopupMenu& menu,
                                             const juce::File& folder, int& nextId, juce::StringArray& files,
                                             const juce::StringArray& listed)
 {
-    HeaderMenuFolder top;
-    top.path = folder.getFullPathName();
-    if (top.path.isEmpty())
-        return;
     // The init preset has its own item.
-    gatherHeaderMenuFolders(top, listed, manager.getInitPresetFile().getFullPathName());
-    addHeaderMenuFolder(top, menu, nextId, files, manager.getCurrentFile().getFullPathName());
+    PresetMenuTree::add(menu, folder.getFullPathName(), listed, manager.getInitPresetFile().getFullPathName(),
+                        manager.getCurrentFile().getFullPathName(), nextId, files);
 }
 
 juce::PopupMenu::Options PluginHeaderComponent::menuOptions()
@@ -795,8 +714,14 @@ void PluginHeaderComponent::switchActiveState()
     if (entered.getNumChildElements() > 0)
         presetFileManager.applyState(entered, {});
 
-    stateAButton->setToggleState(stateAIsActive, juce::dontSendNotification);
-    stateBButton->setToggleState(!stateAIsActive, juce::dontSendNotification);
+    showActiveState(stateAIsActive);
+}
+
+void PluginHeaderComponent::showActiveState(bool a)
+{
+    stateAIsActive = a;
+    stateAButton->setToggleState(a, juce::dontSendNotification);
+    stateBButton->setToggleState(!a, juce::dontSendNotification);
 }
 
 void PluginHeaderComponent::copyActiveStateToInactive()

@@ -55,9 +55,14 @@ public:
         int getSizeInUnits() override { return 10; }
 
     private:
+        /** Without its own header, the values are returned alone: the header that shows the same
+            banks now (the editor reopened) shows the side they belong to. */
+        void showSideOnCurrentHeader(bool a) const;
+
         juce::Component::SafePointer<PluginHeaderComponent> header;
         PresetFileManager& manager;
         juce::XmlElement before{"state"}, after{"state"};
+        bool beforeWasA = true;
         bool performed = false;
     };
 
@@ -127,6 +132,8 @@ public:
         return firstPresetItemIdBuilt();
     }
     bool isStateAActive() const noexcept { return stateAIsActive; }
+    /** Lights the A or B switch without changing any values or snapshots. */
+    void showActiveState(bool a);
     const juce::XmlElement& getStateXml(bool a) const noexcept { return a ? stateAxml : stateBxml; }
     bool isCurrentPresetModified() const noexcept { return presetModified; }
     /** The name and, while it is modified, " *". */

@@ -54,8 +54,8 @@ PluginWindowsHolder::PluginWindowsHolder(juce::Component& editorToUse, PluginPro
     presetsBrowserWindow->setContentMargins({5, 5, 5, 5});
 
     // Confirmation of a preset update.
-    confirmDialog = std::make_unique<ConfirmDialogComponent>(
-        TRANS("Update preset with current settings") + "?", TRANS("cancel"), TRANS("ok"));
+    confirmDialog = std::make_unique<ConfirmDialogComponent>(TRANS("Update preset with current settings?"),
+                                                             TRANS("cancel"), TRANS("ok"));
     confirmDialog->addListener(this);
     updateQuestion = std::make_unique<PresetUpdateQuestion>(*confirmDialog);
     confirmWindow = std::make_unique<NonModalTopWindow>(TRANS("Save Preset"), juce::Colours::lightgrey,

@@ -98,6 +98,9 @@ public:
     //==============================================================================================
     // juce::LookAndFeel
     juce::Typeface::Ptr getTypefaceForFont(const juce::Font& font) override;
+    /** A ring in the accent colour around a control the keyboard (Tab) brought the focus to; a
+        focus a click gave shows none. */
+    std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent(juce::Component& component) override;
     juce::Path getTickShape(float height) override;
 
     // juce::Button

@@ -195,8 +195,10 @@ void QuorinLookAndFeel::layoutPresetInfo(juce::Component& info, juce::Label& nam
     row(bankTitle, bankValue);
     row(authorTitle, authorValue);
 
+    // The description scrolls inside the panel's rounded frame, never over it.
     const int gap = juce::jmin(W - half, 2);
-    descriptionValue.setBounds(half + gap, 2, W - half - gap, rowsHeight);
+    const int inset = juce::jmin(3, H / 2);
+    descriptionValue.setBounds(half + gap, inset, juce::jmax(0, W - half - gap - inset), H - 2 * inset);
 }
 
 int QuorinLookAndFeel::layoutPresetsFreezer(juce::Component& freezer, juce::Label& titleLabel,

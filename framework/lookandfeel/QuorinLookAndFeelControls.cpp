@@ -248,4 +248,36 @@ float QuorinLookAndFeel::getMultiSliderOutlineThickness(juce::Component&)
 {
     return 1.0f;
 }
+//==================================================================================================
+namespace
+{
+/** A rounded ring just around the focused component. */
+struct FocusRing final : juce::FocusOutline::OutlineWindowProperties
+{
+    explicit FocusRing(juce::Colour c) : colour(c) {}
+    juce::Rectangle<int> getOutlineBounds(juce::Component& focused) override
+    {
+        return focused.getScreenBounds().expanded(thickness);
+    }
+    void drawOutline(juce::Graphics& g, int width, int height) override
+    {
+        g.setColour(colour);
+        g.drawRoundedRectangle(
+            juce::Rectangle<float>((float)width, (float)height).reduced(0.5f * (float)thickness), 3.0f,
+            (float)thickness);
+    }
+    static constexpr int thickness = 2;
+    const juce::Colour colour;
+};
+} // namespace
+
+std::unique_ptr<juce::FocusOutline>
+QuorinLookAndFeel::createFocusOutlineForComponent(juce::Component& component)
+{
+    if (juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+        return nullptr;
+    // The accent of the theme in use (a component's own colour first).
+    const auto accent = component.findColour(ColourIds::accentColourId, true);
+    return std::make_unique<juce::FocusOutline>(std::make_unique<FocusRing>(accent.withAlpha(1.0f)));
+}
 } // namespace quorin

@@ -62,7 +62,7 @@ void QuorinLookAndFeel::layoutPluginFooter(juce::Component& footer, juce::Compon
                                            juce::Component& freezeButton, juce::Component& preferencesButton)
 {
     const int W = footer.getWidth(), H = footer.getHeight();
-    // The tips leave room for the MIDI text button's longest texts ("Stop Midi Learn" and its
+    // The tips leave room for the MIDI text button's longest texts ("Stop MIDI Learn" and its
     // translations) at a readable size.
     const int c = juce::jmin(W, rnd(0.6f * (float)W));
     tooltipDisplay.setBounds(0, 1, c, juce::jmax(0, H - 1));
@@ -318,13 +318,14 @@ void QuorinLookAndFeel::layoutConfirmDialog(juce::Component& dialog, juce::Label
     const int d = juce::jmax(0, W - 2 * b);
     const int e = (int)((float)juce::jmax(0, H - b) * 0.33333334f);
     const int h = rnd(0.25f * (float)H);
-    messageLabel.setBounds(b, b, d, e);
+    const int y = 2 * e - h / 2;
+    // The message may wrap down to the buttons (it shrinks to fit, see WrappedMessageLabel).
+    messageLabel.setBounds(b, b, d, juce::jmax(e, y - b - juce::jmax(2, b / 2)));
     messageLabel.setFont(plainFont(0.75f * (float)h));
 
     const int firstWidth = widthToFitText(firstButton, h);
     const int secondWidth = widthToFitText(secondButton, h);
     const int s = (int)((float)d * 0.067f);
-    const int y = 2 * e - h / 2;
     const int x = (int)((float)d * 0.5f) - rnd((float)(firstWidth + s + secondWidth) * 0.5f);
     firstButton.setBounds(x, y, firstWidth, h);
     secondButton.setBounds(firstButton.getRight() + s, y, secondWidth, h);

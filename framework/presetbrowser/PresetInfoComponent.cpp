@@ -25,6 +25,18 @@ PresetInfoComponent::PresetInfoComponent()
         addAndMakeVisible(*editor);
     }
     descriptionEditor.setMultiLine(true, true);
+    // The description only displays too, but a long one scrolls: its scroll bar and the wheel work,
+    // so it is read-only rather than disabled. Clicks leave the keyboard focus where it was.
+    descriptionEditor.setEnabled(true);
+    descriptionEditor.setReadOnly(true);
+    descriptionEditor.setCaretVisible(false);
+    descriptionEditor.setMouseClickGrabsKeyboardFocus(false);
+    descriptionEditor.setScrollbarsShown(true);
+    // Slim, so that its thumb shows in a short pane too: JUCE draws none in a bar shorter than 32
+    // pixels and twice its thickness.
+    descriptionEditor.setScrollBarThickness(10);
+    for (auto id : {juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId})
+        descriptionEditor.setColour(id, juce::Colour(0x00000000));
     colourChanged();
 }
 
@@ -195,6 +207,17 @@ void PresetInfoComponent::colourChanged()
         passOwnOrLookAndFeelColour(*this, ColourIds::presetInfoValueTextColourId, *editor,
                                    juce::TextEditor::textColourId);
         editor->applyColourToAllText(editor->findColour(juce::TextEditor::textColourId));
+    }
+    // The description's scroll bar in the captions' colour, so that it shows on the panel in
+    // either theme (look-and-feels read a bar's own colour, and the editor's viewport owns its bars).
+    if (hasOwnOrLookAndFeelColour(*this, ColourIds::presetInfoCaptionColourId))
+    {
+        const auto thumb = findOwnOrLookAndFeelColour(*this, ColourIds::presetInfoCaptionColourId, {})
+                               .withMultipliedAlpha(0.7f);
+        if (auto* viewport = descriptionEditor.getChildComponent(0))
+            for (auto* child : viewport->getChildren())
+                if (auto* bar = dynamic_cast<juce::ScrollBar*>(child))
+                    bar->setColour(juce::ScrollBar::thumbColourId, thumb);
     }
 }
 

@@ -256,7 +256,7 @@ void PresetsTable::askBeforeDeleting(const juce::String& path)
     pathToDelete = path;
     // The name as the name column shows it.
     const auto name = juce::File(path).getFileNameWithoutExtension();
-    deleteQuestion.getMessageLabel().setText(TRANS("Delete Preset") + " \"" + name + "\"?",
+    deleteQuestion.getMessageLabel().setText(TRANS("Delete the preset <name>?").replace("<name>", name),
                                              juce::dontSendNotification);
     showOverTable(deleteQuestion);
 }
@@ -305,12 +305,30 @@ void PresetsTable::resized()
     const int inset = isOpaque() ? 1 : 0;
     tableListBox.setBounds(inset, inset, juce::jmax(0, getWidth() - 2 * inset),
                            juce::jmax(0, getHeight() - 2 * inset));
-    // The question keeps the proportions of the frame's confirmation window, centred.
+    deleteQuestion.setBounds(questionBounds(pathToDelete));
+    renameRefusal.setBounds(questionBounds(refusedPath));
+}
+
+juce::Rectangle<int> PresetsTable::questionBounds(const juce::String& path)
+{
+    // The question keeps the proportions of the frame's confirmation window, centred, unless it
+    // would hide the row it asks about: then below that row, or above it.
     const int questionWidth = juce::jmin(getWidth(), 320);
-    const auto questionBounds = getLocalBounds().withSizeKeepingCentre(
+    const auto centred = getLocalBounds().withSizeKeepingCentre(
         questionWidth, juce::jmin(getHeight(), juce::roundToInt(0.3125f * (float)questionWidth)));
-    deleteQuestion.setBounds(questionBounds);
-    renameRefusal.setBounds(questionBounds);
+    const int row = path.isEmpty() ? -1 : model->getFilteredPaths().indexOf(path);
+    if (row < 0)
+        return centred;
+    const auto rowBounds = tableListBox.getRowPosition(row, true) + tableListBox.getPosition();
+    if (!rowBounds.intersects(centred))
+        return centred;
+    const int height = centred.getHeight();
+    if (getHeight() - rowBounds.getBottom() >= height)
+        return centred.withY(rowBounds.getBottom());
+    if (rowBounds.getY() >= height)
+        return centred.withY(rowBounds.getY() - height);
+    return getHeight() - rowBounds.getBottom() >= rowBounds.getY() ? centred.withY(getHeight() - height)
+                                                                   : centred.withY(0);
 }
 
 void PresetsTable::paint(juce::Graphics& g)

@@ -91,6 +91,8 @@ private:
     void explainRefusal(const juce::String& path, const juce::String& typedName, const juce::String& why);
     void renameAgain();
     void showOverTable(ConfirmDialogComponent& dialog);
+    /** Where a question about the preset at the path goes: clear of its row where there is room. */
+    juce::Rectangle<int> questionBounds(const juce::String& path);
     /** Reveals the file; when an alert says it could not, the table's window takes the focus back
         once the alert is gone (without a window manager nobody else gives it back). */
     void reveal(const juce::File& file);

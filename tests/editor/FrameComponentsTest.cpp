@@ -172,8 +172,8 @@ TEST(ConfirmDialogComponent, CentresTheButtonPairOnHalfTheInnerWidth)
     dialog.setLookAndFeel(&lookAndFeel);
     dialog.setBounds(0, 0, 400, 200);
 
-    // b = 8, d = 384, e = 64, g = 50, gap = 25, y = 128 - 25.
-    EXPECT_EQ(dialog.getMessageLabel().getBounds(), Rect(8, 8, 384, 64));
+    // b = 8, d = 384, e = 64, g = 50, gap = 25, y = 128 - 25; the message reaches down to y - 8 - 4.
+    EXPECT_EQ(dialog.getMessageLabel().getBounds(), Rect(8, 8, 384, 91));
     const auto cancel = dialog.getCancelButton().getBounds();
     const auto ok = dialog.getOkButton().getBounds();
     EXPECT_EQ(cancel.getY(), 103);

@@ -269,14 +269,15 @@ TEST_P(FrameSavesOnScreen, TheMouseWheelScrollsALongPresetsSubMenu)
         input.click(e.header->getPresetNameButton());
         pumpUntil([&]
                   { return (folder = findShowingByTitle("Wheel bank", juce::AccessibilityRole::menuItem)); },
-                  2000);
+                  onScreenEventMs);
     }
     ASSERT_NE(folder, nullptr);
     pumpMessages(300);
     input.moveTo(*folder);
     juce::Component* first = nullptr;
-    ASSERT_TRUE(pumpUntil(
-        [&] { return (first = findShowingByTitle("Echo 001", juce::AccessibilityRole::menuItem)); }, 2000));
+    ASSERT_TRUE(
+        pumpUntil([&] { return (first = findShowingByTitle("Echo 001", juce::AccessibilityRole::menuItem)); },
+                  onScreenEventMs));
     // Into the sub-menu, along the folder's row first so the sub-menu stays open.
     input.moveTo(first->localPointToGlobal(first->getLocalBounds().getCentre()).translated(0, 60));
     pumpMessages(300);
@@ -397,7 +398,7 @@ TEST_P(FrameLearnOnScreen, LearningWaitsForTheControllerWhileAnotherApplicationH
         << "the call-out shows it";
     EXPECT_TRUE(widget->isMidiLearning());
 
-    // "Stop Midi Learn" ends it; a controller without a mapping then moves nothing.
+    // "Stop MIDI Learn" ends it; a controller without a mapping then moves nothing.
     input.click(e.footer->getStopMidiLearnButton());
     EXPECT_FALSE(widget->isMidiLearning());
     EXPECT_EQ(processor->getMidiLearnTarget(), nullptr);

@@ -142,12 +142,15 @@ TEST_F(PluginEditorWindowTest, TakesADroppedPresetRunsLearnAndClosesWhileParamet
     // The widgets follow the automation through the refresh timer.
     test::pumpMessages(200);
     editor->widgets[3]->needsUpdate = true;
-    ASSERT_TRUE(test::pumpUntil([&] { return !editor->widgets[3]->needsUpdate.load(); }, 200));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return !editor->widgets[3]->needsUpdate.load(); }, test::onScreenEventMs));
 
     // Closed while the automation goes on.
     editor.reset();
     const int stepsAtClose = automation.steps.load();
     test::pumpMessages(100);
+    EXPECT_TRUE(
+        test::pumpUntil([&] { return automation.steps.load() > stepsAtClose; }, test::onScreenEventMs));
     automation.finish();
     EXPECT_GT(automation.steps.load(), stepsAtClose);
 }
@@ -169,6 +172,8 @@ TEST_F(PluginEditorWindowTest, OpensAndClosesTenTimesWithItsToolWindowsWhilePara
     }
     const int stepsAfterLastClose = automation.steps.load();
     test::pumpMessages(50);
+    EXPECT_TRUE(test::pumpUntil([&] { return automation.steps.load() > stepsAfterLastClose; },
+                                test::onScreenEventMs));
     automation.finish();
     EXPECT_GT(automation.steps.load(), stepsAfterLastClose);
 }

@@ -8,6 +8,7 @@
 #include "tests/support/PngOutput.h"
 #include "tests/support/PresetFiles.h"
 #include "tests/support/WidgetTestProcessor.h"
+#include "tests/support/XErrorHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -238,14 +239,14 @@ TEST_F(FooterTest, PresetItemsAreNumberedFromFiveAndItemSevenLoadsTheThirdFile)
     userPreset("A Keys", "11");
     userPreset("B Pads", "12");
     userPreset("C Drums", "13");
-    // Listed as any file with the extension, but it loads nothing.
+    // Not a preset: the browser does not list it, nor does the menu.
     midiManager().getUserFolder().getChildFile("D Broken.bvpreset").replaceWithText("not xml");
     midiManager().scanUserPresets();
     auto footer = makeFooter();
     footer->buildMidiMenu();
 
     const auto& files = footer->getMenuPresetFiles();
-    ASSERT_EQ(files.size(), 4);
+    ASSERT_EQ(files.size(), 3);
     EXPECT_EQ(findItem(footer->getMidiMenu(), "A Keys"), 5);
     EXPECT_TRUE(files[2].endsWith("C Drums.bvpreset"));
 
@@ -256,9 +257,49 @@ TEST_F(FooterTest, PresetItemsAreNumberedFromFiveAndItemSevenLoadsTheThirdFile)
     EXPECT_TRUE(footer->isCurrentMidiPresetUser());
     EXPECT_GT(findItem(footer->getMidiMenu(), "Save"), 0);
 
-    footer->handleMidiMenuResult(8);  // the broken file
+    // A file that broke after the listing loads nothing.
+    ASSERT_TRUE(juce::File(files[1]).replaceWithText("not xml"));
+    footer->handleMidiMenuResult(6);
     footer->handleMidiMenuResult(99); // beyond the list
     EXPECT_EQ(midiManager().getCurrentFile().getFullPathName(), files[2]);
+    footer->setLookAndFeel(nullptr);
+}
+
+// MIDI presets and banks copied into the MIDI folder while the editor is open are in the menu the
+// next time it opens, as the browser lists them; one removed is gone from it.
+TEST_F(FooterTest, PresetsCopiedInWhileTheEditorIsOpenAreListedWhenTheMenuOpens)
+{
+    const test::ScopedXErrorHandler xErrors; // the menu opens on the desktop
+    processor.setMidiEnabled(true);
+    userPreset("Keys");
+    midiManager().scanUserPresets();
+    auto footer = makeFooter();
+    auto openAndClose = [&]
+    {
+        footer->buttonClicked(&footer->getMidiMenuButton());
+        juce::PopupMenu::dismissAllActiveMenus();
+        quorin::MessageLoop::runFor(20);
+    };
+    openAndClose();
+    ASSERT_EQ(footer->getMenuPresetFiles().size(), 1);
+
+    const auto copied = userPreset("Copied");
+    const auto bank = midiManager().getUserFolder().getChildFile("Bank");
+    const auto inBank = test::writePreset(bank.getChildFile("Drums.bvpreset"),
+                                          std::map<juce::String, juce::String>{{"gain", "9"}}, "MIDIMAPPING");
+    openAndClose();
+    auto listed = midiManager().getPresetLists().user, shown = footer->getMenuPresetFiles();
+    listed.sort(false);
+    shown.sort(false);
+    EXPECT_EQ(shown, listed);
+    EXPECT_TRUE(footer->getMenuPresetFiles().contains(copied.getFullPathName()));
+    EXPECT_TRUE(footer->getMenuPresetFiles().contains(inBank.getFullPathName()));
+    EXPECT_GT(findItem(footer->getMidiMenu(), "Drums"), 0);
+
+    ASSERT_TRUE(bank.deleteRecursively());
+    openAndClose();
+    EXPECT_FALSE(footer->getMenuPresetFiles().contains(inBank.getFullPathName()));
+    EXPECT_EQ(footer->getMenuPresetFiles().size(), 2);
     footer->setLookAndFeel(nullptr);
 }
 

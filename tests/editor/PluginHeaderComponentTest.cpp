@@ -122,7 +122,7 @@ TEST_F(HeaderTest, NameShowsTheModifiedMarkUntilThePresetIsLoadedAgain)
     EXPECT_EQ(shownName(), "Warm");
 
     processor->gain->setValue(3.0, 1, nullptr);
-    ASSERT_TRUE(test::pumpUntil([&] { return header->isCurrentPresetModified(); }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return header->isCurrentPresetModified(); }, test::onScreenEventMs));
     EXPECT_EQ(shownName(), "Warm *");
 
     manager().loadPresetFile(warm, nullptr);
@@ -413,7 +413,7 @@ TEST_F(HeaderTest, SwitchingIsOneUndoStepAndUndoBringsBackA)
     processor->getUndoManager().clearUndoHistory();
 
     header->getStateBButton().triggerClick();
-    ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, test::onScreenEventMs));
     EXPECT_EQ(processor->countUndoSteps(), 1);
     // B starts from the current state.
     EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0);
@@ -434,7 +434,7 @@ TEST_F(HeaderTest, ClickingTheActiveToggleSwitchesToo)
 {
     processor->getUndoManager().clearUndoHistory();
     header->getStateAButton().triggerClick();
-    ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, test::onScreenEventMs));
     EXPECT_EQ(processor->countUndoSteps(), 1);
 }
 
@@ -465,10 +465,10 @@ TEST_F(HeaderTest, UndoingASwitchAfterTheEditorWasReopenedReturnsToTheValuesBefo
     processor->gain->setValue(-6.0, 0, nullptr);
     processor->getUndoManager().clearUndoHistory();
     header->getStateBButton().triggerClick();
-    ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, test::onScreenEventMs));
     processor->gain->setValue(3.0, 0, nullptr);
     header->getStateAButton().triggerClick(); // back to A's -6
-    ASSERT_TRUE(test::pumpUntil([&] { return header->isStateAActive(); }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return header->isStateAActive(); }, test::onScreenEventMs));
     ASSERT_DOUBLE_EQ(processor->gain->getValue(), -6.0);
 
     closeEditor();
@@ -477,14 +477,19 @@ TEST_F(HeaderTest, UndoingASwitchAfterTheEditorWasReopenedReturnsToTheValuesBefo
     ASSERT_TRUE(undo.canUndo());
     undo.undo();
     EXPECT_DOUBLE_EQ(processor->gain->getValue(), 3.0) << "back to B as it was left";
+    // The switches light the side the values belong to.
+    EXPECT_FALSE(header->isStateAActive());
+    EXPECT_TRUE(header->getStateBButton().getToggleState());
     undo.redo();
     EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0);
+    EXPECT_TRUE(header->isStateAActive());
     undo.undo();
     undo.undo();
     EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0) << "before the first switch";
     EXPECT_FALSE(undo.canUndo());
 
     EXPECT_TRUE(header->isStateAActive());
+    EXPECT_TRUE(header->getStateAButton().getToggleState());
     EXPECT_EQ(header->getStateXml(true).getNumChildElements(), 0);
     EXPECT_EQ(header->getStateXml(false).getNumChildElements(), 0);
 }
@@ -511,7 +516,8 @@ TEST_F(HeaderTest, ACopyTooLargeToPasteBackSaysWhyNothingWasCopied)
     EXPECT_TRUE(
         test::writePng(alert->createComponentSnapshot(alert->getLocalBounds()), "header-copy-too-large"));
     alert->exitModalState(0);
-    ASSERT_TRUE(test::pumpUntil([&] { return header->getCopyFailureAlert() == nullptr; }, 2000));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return header->getCopyFailureAlert() == nullptr; }, test::onScreenEventMs));
 
     // Within the bound it copies, and says nothing.
     manager().setDescription("Short");
@@ -575,7 +581,7 @@ TEST_F(HeaderTest, ThemeChangeKeepsTogglesTooltipsAndEnablement)
 {
     header->switchActiveState();
     processor->gain->setValue(2.0, 1, &processor->getUndoManager());
-    ASSERT_TRUE(test::pumpUntil([&] { return header->getUndoButton()->isEnabled(); }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return header->getUndoButton()->isEnabled(); }, test::onScreenEventMs));
 
     header->setColour(ColourIds::headerIconColourId, juce::Colours::red);
     EXPECT_TRUE(header->getStateBButton().getToggleState());
@@ -588,7 +594,7 @@ TEST_F(HeaderTest, ThemeChangeKeepsTogglesTooltipsAndEnablement)
 
     // The new buttons are the ones the header listens to.
     header->getStateAButton().triggerClick();
-    EXPECT_TRUE(test::pumpUntil([&] { return header->isStateAActive(); }, 2000));
+    EXPECT_TRUE(test::pumpUntil([&] { return header->isStateAActive(); }, test::onScreenEventMs));
 }
 
 /** Pixels of the snapshot inside a child's bounds that are exactly the colour. */
@@ -653,13 +659,13 @@ TEST_F(HeaderTest, SwitchingBackToAnUnchangedAShowsThePresetUnmodified)
     EXPECT_EQ(shownName(), "Warm");
 
     header->getStateBButton().triggerClick();
-    ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, test::onScreenEventMs));
     processor->gain->setValue(3.0, 1, nullptr);
-    ASSERT_TRUE(test::pumpUntil([&] { return header->isCurrentPresetModified(); }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return header->isCurrentPresetModified(); }, test::onScreenEventMs));
     EXPECT_EQ(shownName(), "Warm *");
 
     header->getStateAButton().triggerClick();
-    ASSERT_TRUE(test::pumpUntil([&] { return header->isStateAActive(); }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return header->isStateAActive(); }, test::onScreenEventMs));
     test::pumpUntil([] { return false; }, 200);
     EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0);
     EXPECT_FALSE(header->isCurrentPresetModified());
@@ -667,9 +673,9 @@ TEST_F(HeaderTest, SwitchingBackToAnUnchangedAShowsThePresetUnmodified)
 
     // B keeps its change: going there marks the preset again.
     header->getStateBButton().triggerClick();
-    ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, 2000));
-    test::pumpUntil([] { return false; }, 200);
-    EXPECT_EQ(shownName(), "Warm *");
+    ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, test::onScreenEventMs));
+    EXPECT_TRUE(test::pumpUntil([&] { return shownName() == "Warm *"; }, test::onScreenEventMs))
+        << shownName();
 }
 
 TEST_F(HeaderTest, LogoClicksCallTheEditorsCallbacks)

@@ -188,13 +188,13 @@ TEST_F(WindowsHolderTest, ConfirmationOverwritesThePresetOnlyWhenAccepted)
 
     holder->showUpdatePresetConfirmation(file.getFullPathName());
     holder->getConfirmDialog().getCancelButton().triggerClick();
-    test::pumpUntil([&] { return !holder->getConfirmWindow().isShown(); }, 2000);
+    test::pumpUntil([&] { return !holder->getConfirmWindow().isShown(); }, test::onScreenEventMs);
     EXPECT_FALSE(holder->getConfirmWindow().isShown());
     EXPECT_EQ(juce::parseXML(file)->getChildByName("PARAMS")->getDoubleAttribute("gain"), -9.0);
 
     holder->showUpdatePresetConfirmation(file.getFullPathName());
     holder->getConfirmDialog().getOkButton().triggerClick();
-    test::pumpUntil([&] { return !holder->getConfirmWindow().isShown(); }, 2000);
+    test::pumpUntil([&] { return !holder->getConfirmWindow().isShown(); }, test::onScreenEventMs);
     EXPECT_EQ(juce::parseXML(file)->getChildByName("PARAMS")->getDoubleAttribute("gain"), 4.0);
     EXPECT_EQ(manager.getCurrentFile(), file);
 }

@@ -9,7 +9,7 @@ namespace
 class PresetUpdateQuestionTest : public PresetFixture
 {
 protected:
-    ConfirmDialogComponent dialog{TRANS("Update preset with current settings") + "?", TRANS("cancel"),
+    ConfirmDialogComponent dialog{TRANS("Update preset with current settings?"), TRANS("cancel"),
                                   TRANS("ok")};
     PresetUpdateQuestion question{dialog};
 

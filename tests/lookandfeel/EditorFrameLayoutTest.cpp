@@ -137,7 +137,7 @@ TEST(EditorFrameLayout, ConfirmDialogCentresItsButtonsOnHalfTheInnerWidth)
     dialog.setSize(400, 200);
     lf.layoutConfirmDialog(dialog, message, cancel, ok);
 
-    EXPECT_EQ(message.getBounds(), R(8, 8, 384, 64));
+    EXPECT_EQ(message.getBounds(), R(8, 8, 384, 91)); // down to the buttons, less a gap
     EXPECT_FLOAT_EQ(message.getFont().getHeight(), 37.5f);
     const int s = 25, h = 50;
     EXPECT_EQ(cancel.getHeight(), h);

@@ -143,7 +143,7 @@ TEST(PresetBrowserLayout, PresetInfoRowsAndANarrowPanel)
     EXPECT_EQ(nameValue.getBounds(), R(titleWidth, 2, 200 - titleWidth, 20));
     EXPECT_EQ(bank.getBounds(), R(0, 24, titleWidth, 20));
     EXPECT_EQ(author.getBounds(), R(0, 46, titleWidth, 20));
-    EXPECT_EQ(descriptionValue.getBounds(), R(202, 2, 198, 76));
+    EXPECT_EQ(descriptionValue.getBounds(), R(202, 3, 195, 74)); // inside the frame
     EXPECT_TRUE(description.getBounds().isEmpty());
 
     info.setSize(40, 80);

@@ -175,6 +175,36 @@ TEST_F(PresetBrowserTest, RenameTrimsAndRefusesUnsafeNamesAndExistingPresets)
     EXPECT_TRUE(user.getChildFile("Fresh.bvpreset").existsAsFile());
 }
 
+// The delete question leaves the row it asks about in sight, wherever that row is.
+TEST_F(PresetBrowserTest, TheDeleteQuestionDoesNotHideTheRowItAsksAbout)
+{
+    juce::StringArray paths;
+    for (int i = 0; i < 9; ++i)
+        paths.add(preset("user/Row " + juce::String(i)).getFullPathName());
+    auto& presets = makeManager();
+    PresetsTable table(presets, &paths);
+    table.setBounds(0, 0, 420, 260);
+    table.refresh();
+    auto& list = table.getListBox();
+    auto& question = table.getDeleteQuestion();
+    for (int row = 0; row < paths.size(); ++row)
+    {
+        SCOPED_TRACE(row);
+        list.selectRow(row);
+        PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, paths[row]);
+        ASSERT_TRUE(question.isVisible());
+        const auto rowBounds = list.getRowPosition(row, true) + list.getPosition();
+        if (rowBounds.intersects(table.getLocalBounds()))
+        {
+            EXPECT_FALSE(question.getBounds().intersects(rowBounds)) << question.getBounds().toString();
+        }
+        EXPECT_TRUE(table.getLocalBounds().contains(question.getBounds()));
+        question.getCancelButton().triggerClick();
+        pumpMessages(20);
+    }
+    EXPECT_TRUE(juce::File(paths[4]).existsAsFile());
+}
+
 TEST_F(PresetBrowserTest, MenuDeletesToATrashCreatedWhenMissingAndRevealsWithOneArgument)
 {
     const auto folder = user.getChildFile("bank; touch pwned $(id)");
@@ -208,7 +238,8 @@ TEST_F(PresetBrowserTest, MenuDeletesToATrashCreatedWhenMissingAndRevealsWithOne
     auto& question = table.getDeleteQuestion();
     PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, doomed.getFullPathName());
     EXPECT_TRUE(question.isVisible());
-    EXPECT_EQ(question.getMessageLabel().getText(), TRANS("Delete Preset") + " \"Doomed\"?");
+    EXPECT_EQ(question.getMessageLabel().getText(),
+              TRANS("Delete the preset <name>?").replace("<name>", "Doomed"));
     question.getCancelButton().triggerClick();
     pumpMessages(50);
     EXPECT_FALSE(question.isVisible());

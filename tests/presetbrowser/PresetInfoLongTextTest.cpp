@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quorin::test
 {
 namespace
@@ -107,6 +109,41 @@ TEST(PresetInfoLongText, TheEditorOpensWithALongUnbrokenDescriptionCurrentAndSho
                   300)
             << "the description shows";
     }
+
+    // A scroll bar goes through it, and what scrolls stays inside the panel's frame: the frame's
+    // edges look the same with the text at its start and in its middle.
+    juce::ScrollBar* bar = nullptr;
+    std::function<void(juce::Component&)> findBar = [&](juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* b = dynamic_cast<juce::ScrollBar*>(child);
+                b != nullptr && b->isVertical() && b->isShowing())
+                bar = b;
+            findBar(*child);
+        }
+    };
+    findBar(shown);
+    ASSERT_NE(bar, nullptr) << "no scroll bar";
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_GT(bar->findColour(juce::ScrollBar::thumbColourId).getAlpha(), 100) << "a bar that shows";
+    const auto barPicture = bar->createComponentSnapshot(bar->getLocalBounds());
+    EXPECT_GT(pixelsOtherThan(barPicture, barPicture.getPixelAt(0, 0)), 20) << "its thumb shows";
+    EXPECT_LT(bar->getCurrentRangeSize(), 0.1 * bar->getMaximumRangeLimit());
+    EXPECT_TRUE(info.getLocalBounds().reduced(2).contains(shown.getBounds())) << shown.getBounds().toString();
+    const auto atStart = info.createComponentSnapshot(info.getLocalBounds());
+    bar->setCurrentRangeStart(0.5 * bar->getMaximumRangeLimit());
+    pumpMessages(50);
+    const auto inMiddle = info.createComponentSnapshot(info.getLocalBounds());
+    writePng(info.createComponentSnapshot(info.getLocalBounds(), true, 3.0f),
+             "browser-info-long-description-scrolled");
+    EXPECT_GT(pixelsOtherThan(inMiddle, atStart.getPixelAt(0, 0), shown.getBounds()), 300);
+    for (int y = 0; y < info.getHeight(); ++y)
+        for (int x : {info.getWidth() - 1, info.getWidth() - 2})
+            ASSERT_EQ(inMiddle.getPixelAt(x, y), atStart.getPixelAt(x, y)) << x << "," << y;
+    for (int x = info.getWidth() / 2; x < info.getWidth(); ++x)
+        for (int y : {0, 1, info.getHeight() - 2, info.getHeight() - 1})
+            ASSERT_EQ(inMiddle.getPixelAt(x, y), atStart.getPixelAt(x, y)) << x << "," << y;
 
     // Saving the preset again writes the description as it was written, not as it is shown.
     ASSERT_TRUE(presets.savePresetFile(preset));

@@ -67,6 +67,11 @@ private:
         constexpr unsigned char badWindow = 3, queryTree = 15;
         if (e != nullptr && e->errorCode == badWindow && e->requestCode == queryTree)
             return 0;
+        // A test's focus request for a window that a window manager on a loaded machine has not
+        // mapped yet (BadMatch on SetInputFocus); XTestInput::focus asks again.
+        constexpr unsigned char badMatch = 8, setInputFocus = 42;
+        if (e != nullptr && e->errorCode == badMatch && e->requestCode == setInputFocus)
+            return 0;
         ++errors();
         if (e != nullptr)
             std::fprintf(stderr, "X error %d of request %d.%d\n", e->errorCode, e->requestCode, e->minorCode);

@@ -75,8 +75,15 @@ public:
     {
         if (auto* peer = component.getPeer())
         {
-            input.focus((unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle());
+            const auto window = (unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle();
+            input.focus(window);
             settle();
+            // A window manager on a loaded machine may map the window late, refusing the request.
+            for (int attempt = 0; attempt < 20 && !peer->isFocused(); ++attempt)
+            {
+                input.focus(window);
+                pumpUntil([peer] { return peer->isFocused(); }, 200);
+            }
         }
     }
 

@@ -81,7 +81,7 @@ void drawFrameBars(juce::Graphics& g, QuorinLookAndFeel& lf, int y, int width)
     header.setSize(width, juce::roundToInt(width * 0.075f));
     footer.setSize(width, juce::roundToInt(width * 0.047f));
 
-    juce::TextButton presetName("Dotted Eighths"), midiMenu("MIDI..."), stopLearn("Stop Midi Learn");
+    juce::TextButton presetName("Dotted Eighths"), midiMenu("MIDI..."), stopLearn("Stop MIDI Learn");
     juce::Label tooltip({}, "Feedback of the left delay line");
     tooltip.setColour(juce::Label::textColourId, juce::Colours::lightgrey);
     const auto iconColour = lf.findColour(quorin::ColourIds::headerIconColourId);

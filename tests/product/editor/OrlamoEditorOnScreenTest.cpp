@@ -4,6 +4,7 @@
 #include "framework/controls/MidiCCLearnComponent.h"
 #include "framework/controls/TabWidget.h"
 #include "framework/controls/Toggle.h"
+#include "framework/lookandfeel/QuorinColourIds.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/presets/PresetFileManager.h"
 #include "framework/services/Launcher.h"
@@ -74,12 +75,15 @@ protected:
         return nullptr;
     }
 
-    /** What the footer's tooltip strip shows after the pointer rests on the component. */
-    juce::String footerTipOver(juce::Component& component)
+    /** What the footer's tooltip strip shows once the pointer rests on the button: its tip, as soon
+        as the strip has followed the pointer there (on a busy machine that takes a while). */
+    juce::String footerTipOver(juce::Button& button)
     {
-        input.moveTo(component);
-        pumpMessages(150);
-        return editor->footer->getTooltipDisplay().getDisplayedText();
+        input.moveTo(button);
+        const auto& display = editor->footer->getTooltipDisplay();
+        quorin::test::pumpUntil([&] { return display.getDisplayedText() == button.getTooltip(); },
+                                quorin::test::onScreenEventMs);
+        return display.getDisplayedText();
     }
 
     /** Clicks the entry of the open menu (or drop-down) whose accessible title is the text, once JUCE
@@ -88,13 +92,15 @@ protected:
     void choose(const juce::String& text, std::optional<juce::AccessibilityRole> role = menuItem)
     {
         juce::Component* entry = nullptr;
-        ASSERT_TRUE(quorin::test::pumpUntil(
-            [&] { return (entry = quorin::test::findShowingByTitle(text, role)); }, 1000))
+        ASSERT_TRUE(
+            quorin::test::pumpUntil([&] { return (entry = quorin::test::findShowingByTitle(text, role)); },
+                                    quorin::test::onScreenEventMs))
             << "no menu entry " << text;
         pumpMessages(300);
         const juce::Component::SafePointer<juce::Component> chosen(entry);
         input.click(*entry);
-        EXPECT_TRUE(quorin::test::pumpUntil([&] { return chosen == nullptr || !chosen->isShowing(); }, 300))
+        EXPECT_TRUE(quorin::test::pumpUntil([&] { return chosen == nullptr || !chosen->isShowing(); },
+                                            quorin::test::onScreenEventMs))
             << "the menu stayed after " << text;
     }
 
@@ -253,6 +259,66 @@ TEST_P(OrlamoEditorOnScreen, ReturnAndSpaceRepeatNoClickedButton)
             EXPECT_FALSE(about.isVisible());
         }
     }
+}
+
+/** The ring the look-and-feel draws around the focused component: a sibling just around it. */
+juce::Component* focusRingAround(juce::Component& focused)
+{
+    if (auto* parent = focused.getParentComponent())
+        for (auto* child : parent->getChildren())
+            if (child != &focused && child->isVisible() &&
+                child->getBounds() == focused.getBounds().expanded(2))
+                return child;
+    return nullptr;
+}
+
+// Tab shows where the focus is: a ring in the theme's accent around the control, in both themes
+// at the smallest and the largest size; a click moves the focus without one.
+TEST_P(OrlamoEditorOnScreen, TabShowsARingAroundTheFocusedControl)
+{
+    auto& e = openOnScreen();
+    input.focus(e);
+    for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(1600, 800)})
+        for (bool dark : {false, true})
+        {
+            SCOPED_TRACE(juce::String(size.x) + (dark ? " dark" : " light"));
+            e.setSize(size.x, size.y);
+            e.setCurrentTheme(dark);
+            pumpMessages(100);
+            // A theme builds the header's buttons anew.
+            auto& b = e.header->getStateBButton();
+            input.click(*widgetOf("feedbackLeft"));
+            ASSERT_TRUE(quorin::test::pumpUntil([&] { return focusRingAround(b) == nullptr; },
+                                                quorin::test::onScreenEventMs));
+            for (int i = 0; i < 60 && !b.hasKeyboardFocus(false); ++i)
+            {
+                input.key("Tab");
+                quorin::test::pumpUntil(
+                    [&] { return juce::Component::getCurrentlyFocusedComponent() != nullptr; },
+                    quorin::test::onScreenEventMs);
+            }
+            ASSERT_TRUE(b.hasKeyboardFocus(false)) << "Tab never reached B";
+            juce::Component* ring = nullptr;
+            ASSERT_TRUE(quorin::test::pumpUntil([&] { return (ring = focusRingAround(b)) != nullptr; },
+                                                quorin::test::onScreenEventMs));
+            const auto image = snapshot(e, juce::String("orlamo-focus-ring-") + (dark ? "dark-" : "light-") +
+                                               juce::String(size.x));
+            const auto onRing =
+                e.getLocalPoint(ring->getParentComponent(), ring->getBounds().getCentre())
+                    .withX(e.getLocalPoint(ring->getParentComponent(), ring->getPosition()).x + 1);
+            const auto accent = b.findColour(quorin::ColourIds::accentColourId, true).withAlpha(1.0f);
+            const auto pixel = image.getPixelAt(onRing.x, onRing.y);
+            EXPECT_LT(std::abs(pixel.getRed() - accent.getRed()) +
+                          std::abs(pixel.getGreen() - accent.getGreen()) +
+                          std::abs(pixel.getBlue() - accent.getBlue()),
+                      60)
+                << pixel.toDisplayString(false) << " " << accent.toDisplayString(false);
+
+            // A click elsewhere moves the focus, and the ring with it; the knob clicked gets none.
+            input.click(*widgetOf("feedbackLeft"));
+            EXPECT_TRUE(quorin::test::pumpUntil([&] { return focusRingAround(b) == nullptr; },
+                                                quorin::test::onScreenEventMs));
+        }
 }
 
 TEST_P(OrlamoEditorOnScreen, TabStillBringsTheFocusToAButtonWhichReturnThenPresses)
@@ -418,7 +484,7 @@ TEST_P(OrlamoEditorOnScreen, RightClicksOnANoteGridsItemsAndThePreferencesSwitch
                     other = item;
             return other != nullptr;
         },
-        1000))
+        quorin::test::onScreenEventMs))
         << "the grid did not open";
     pumpMessages(300); // JUCE ignores clicks in a menu's first moments
     input.click(*other, XTestInput::right);
@@ -506,7 +572,7 @@ TEST_P(OrlamoEditorOnScreen, TheBrowserStaysAfterItsRowMenuAndDeleteAsksFirst)
     EXPECT_TRUE(doomed.existsAsFile());
     ASSERT_TRUE(question.isShowing()) << "no question before deleting";
     EXPECT_EQ(const_cast<quorin::ConfirmDialogComponent&>(question).getMessageLabel().getText(),
-              TRANS("Delete Preset") + " \"Doomed\"?");
+              TRANS("Delete the preset <name>?").replace("<name>", "Doomed"));
     choose(TRANS("cancel"), juce::AccessibilityRole::button);
     EXPECT_TRUE(doomed.existsAsFile());
     chooseForRow(doomed, TRANS("Delete Preset"));
@@ -558,7 +624,8 @@ TEST_P(OrlamoEditorOnScreen, TheLearnBubblesClearButtonEndsTheLearnOfItsControl)
     mapper.handleControlChange(21, 80, processor->getMidiLearnTarget());
     pumpMessages(100);
     EXPECT_EQ(mapper.getCcForParam("outputGain"), -1);
-    EXPECT_TRUE(quorin::test::pumpUntil([&] { return gain->getMidiLearnCallOut() == nullptr; }, 500));
+    EXPECT_TRUE(quorin::test::pumpUntil([&] { return gain->getMidiLearnCallOut() == nullptr; },
+                                        quorin::test::onScreenEventMs));
     input.click(footer.getStopMidiLearnButton());
 }
 

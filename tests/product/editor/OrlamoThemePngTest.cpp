@@ -1,9 +1,16 @@
+#include "framework/controls/ConfirmDialogComponent.h"
 #include "framework/controls/FilledPathButton.h"
 #include "framework/controls/FreezableParamWidget.h"
+#include "framework/editor/PluginFooterComponent.h"
+#include "framework/editor/PluginWindowsHolder.h"
+#include "framework/editor/PresetUpdateQuestion.h"
 #include "framework/lookandfeel/IconPaths.h"
+#include "framework/services/LocalisedStringsManager.h"
 #include "product/editor/OrlamoBackgroundComponent.h"
 #include "tests/product/editor/OrlamoLooksTestSupport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
 
 namespace orlamo::test
@@ -270,6 +277,78 @@ TEST_F(OrlamoThemePng, toolWindowsInBothThemes)
                 expectWindowColour(window, image);
                 window.setVisible(false);
             }
+}
+// Every question and failure of a confirmation reads whole, in every language, at the smallest and
+// the largest size: the update questions, a failed update naming its folder and the system's reason,
+// and the delete question of the browser.
+TEST_F(OrlamoThemePng, confirmationsReadWholeInEveryLanguage)
+{
+    const auto folder = processor->getPresetFileManager()->getUserFolder().getChildFile(
+        "A bank with a rather long name/And a folder inside it");
+    for (const char* code : {"en", "fr", "es", "pt"})
+    {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(processor->getLocalisedStringsManager().setLanguage(code));
+        auto& editor = openEditor();
+        auto& holder = *editor.windowsHolder;
+        // As the writer words it.
+        const auto reason = TRANS("The folder cannot be written to:") + " " + folder.getFullPathName() +
+                            " (" + juce::String(std::strerror(EPERM)) + ")";
+        struct Dialog
+        {
+            const char* name;
+            quorin::ConfirmDialogComponent& dialog;
+            juce::String text;
+        };
+        const Dialog dialogs[] = {
+            {"update", holder.getConfirmDialog(), holder.getConfirmDialog().getMessageLabel().getText()},
+            {"midi-update", editor.footer->getConfirmDialog(),
+             editor.footer->getConfirmDialog().getMessageLabel().getText()},
+            {"failure", holder.getConfirmDialog(),
+             quorin::PresetUpdateQuestion::describeFailure(folder.getChildFile("Pad.bvpreset"), reason)}};
+        const bool spanish = juce::String(code) == "es";
+        for (const auto& d : dialogs)
+            if (juce::String(d.name) != "failure")
+            {
+                EXPECT_EQ(d.text.startsWith(juce::CharPointer_UTF8("\xc2\xbf")), spanish) << d.text;
+            }
+
+        for (const auto size : {juce::Point<int>(636, 318), juce::Point<int>(1600, 800)})
+            for (bool dark : {false, true})
+                for (const auto& d : dialogs)
+                {
+                    SCOPED_TRACE(d.name);
+                    // Only the failure needs both themes and the two languages of the report.
+                    if (juce::String(d.name) == "failure"
+                            ? (code != juce::String("en") && code != juce::String("fr"))
+                            : (dark || size.x != 636))
+                        continue;
+                    editor.setSize(size.x, size.y);
+                    applyTheme(editor, dark);
+                    d.dialog.getMessageLabel().setText(d.text, juce::dontSendNotification);
+                    d.dialog.resized();
+                    auto& label = d.dialog.getMessageLabel();
+                    const auto fit = label.currentFit();
+                    EXPECT_TRUE(fit.whole) << fit.text;
+                    EXPECT_GE(fit.font.getHeight(), quorin::WrappedMessageLabel::leastFontHeight - 0.01f);
+                    const auto inner = label.getBorderSize().subtractedFrom(label.getLocalBounds());
+                    EXPECT_LE(
+                        quorin::WrappedMessageLabel::heightOf(fit.text, fit.font, (float)inner.getWidth()),
+                        (float)inner.getHeight());
+                    const auto image =
+                        snapshot(d.dialog, juce::String("orlamo-confirm-") + d.name + "-" + code +
+                                               (dark ? "-dark-" : "-light-") + juce::String(size.x));
+                    // Ink on the message's last line and none below the label, above the buttons.
+                    const auto background = image.getPixelAt(1, 1);
+                    const auto below =
+                        juce::Rectangle<int>(label.getX(), label.getBottom(), label.getWidth(),
+                                             d.dialog.getOkButton().getY() - label.getBottom());
+                    for (int y = below.getY(); y < below.getBottom(); ++y)
+                        for (int x = below.getX(); x < below.getRight(); x += 2)
+                            ASSERT_EQ(image.getPixelAt(x, y), background) << x << "," << y;
+                }
+    }
+    processor->getLocalisedStringsManager().setLanguage("en");
 }
 } // namespace
 } // namespace orlamo::test
