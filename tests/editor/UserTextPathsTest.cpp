@@ -19,19 +19,12 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <functional>
 
 namespace quorin::test
 {
 namespace
 {
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1.0e6;
-}
-
 juce::String fromCodes(const std::vector<juce::juce_wchar>& codes)
 {
     return juce::String(juce::CharPointer_UTF32(codes.data()), codes.size());
@@ -254,22 +247,18 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
         strip.setLookAndFeel(nullptr);
 
         // Open each menu of the header.
-        costs["open the presets menu"] = walk.cpuMs(
-            [&]
-            {
-                header.showPresetsMenu();
-                pumpMessages(50);
-                juce::PopupMenu::dismissAllActiveMenus();
-                pumpMessages(20);
-            });
-        costs["open the clipboard menu"] = walk.cpuMs(
-            [&]
-            {
-                header.showClipboardMenu();
-                pumpMessages(50);
-                juce::PopupMenu::dismissAllActiveMenus();
-                pumpMessages(20);
-            });
+        const std::pair<const char*, std::function<void()>> menus[]{
+            {"open the presets menu", [&] { header.showPresetsMenu(); }},
+            {"open the clipboard menu", [&] { header.showClipboardMenu(); }}};
+        for (const auto& [action, show] : menus)
+            costs[action] = walk.cpuMs(
+                [&]
+                {
+                    show();
+                    pumpMessages(50);
+                    juce::PopupMenu::dismissAllActiveMenus();
+                    pumpMessages(20);
+                });
 
         // Paste the text into the save form's description, and let the caret blink 5 s (ten
         // repaints of the field).

@@ -5,8 +5,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <ctime>
-
 namespace quorin::test
 {
 /** Attribute text " k0=\"0\" k1=\"0\" ..." with that many distinct names: 300,000 of them fill
@@ -36,15 +34,6 @@ inline juce::String documentOfDistinctNames(const juce::String& prefix,
     }
     out << "/>";
     return out.toString() + "</sorvel>";
-}
-
-/** The calling thread's own CPU time in milliseconds: what a thread spends, apart from the time a
-    loaded machine keeps it waiting. */
-inline double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1.0e6;
 }
 
 /** Generous: only catches a stall. What reading such a document costs is measured by the

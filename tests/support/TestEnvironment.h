@@ -2,10 +2,20 @@
 
 #include <juce_events/juce_events.h>
 
+#include <ctime>
 #include <functional>
 
 namespace quorin::test
 {
+/** The calling thread's own CPU time in milliseconds: what a thread spends, apart from the time a
+    loaded machine keeps it waiting. */
+inline double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1.0e6;
+}
+
 /** Wall-time bounds in tests only catch hangs; a sanitizer's build runs several times slower, so
     there they stretch by this factor. */
 #ifdef QUORIN_TEST_TIME_SCALE
