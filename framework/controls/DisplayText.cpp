@@ -1,5 +1,6 @@
 #include "framework/controls/DisplayText.h"
 
+#include "framework/controls/CheckedFieldFilter.h"
 #include "framework/controls/LongTextLayout.h"
 
 #include <vector>
@@ -17,8 +18,7 @@ bool DisplayText::continuesCharacter(juce::juce_wchar previous, juce::juce_wchar
 
 void DisplayText::boundField(juce::TextEditor& field)
 {
-    field.setInputFilter(new juce::TextEditor::LengthAndCharacterRestriction(maximumFieldCharacters, {}),
-                         true);
+    field.setInputFilter(new CheckedFieldFilter(maximumFieldCharacters), true);
 }
 
 juce::String DisplayText::firstCharacters(const juce::String& text, int count)
@@ -28,7 +28,7 @@ juce::String DisplayText::firstCharacters(const juce::String& text, int count)
     const auto start = text.getCharPointer();
     auto end = start;
     for (int i = 0; i < count && !end.isEmpty(); ++i)
-        ++end;
+        end.getAndAdvance();
     if (end.isEmpty())
         return text;
     auto cut = end;

@@ -17,7 +17,8 @@ public:
         takes at most 255 bytes, and a line shows fewer; more would make each repaint draw them all. */
     static constexpr int maximumFieldCharacters = 256;
 
-    /** Makes a one-line edit field hold at most maximumFieldCharacters. */
+    /** Makes a one-line edit field hold at most maximumFieldCharacters, taking only checked text
+        (CheckedFieldFilter). */
     static void boundField(juce::TextEditor& field);
 
     /** The text for a one-line place: line breaks and tabs become spaces, and a text longer than

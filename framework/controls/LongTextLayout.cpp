@@ -129,11 +129,12 @@ juce::String LongTextLayout::breakLongRuns(const juce::String& text, const juce:
         const auto start = p;
         int characters = 0;
         // White space and line breaks as they are, as the editor splits its text.
+        // Every step is over a checked character: a cut sequence ends at the terminating zero.
         if (p.isWhitespace())
         {
             while (p.isWhitespace())
             {
-                ++p;
+                p.getAndAdvance();
                 ++characters;
             }
             out << juce::String(start, p);
@@ -142,7 +143,7 @@ juce::String LongTextLayout::breakLongRuns(const juce::String& text, const juce:
         }
         while (!p.isEmpty() && !p.isWhitespace())
         {
-            ++p;
+            p.getAndAdvance();
             ++characters;
         }
         // A word is measured whole; a longer run in windows, which also keeps it whole if it fits.
@@ -159,8 +160,8 @@ juce::String LongTextLayout::breakLongRuns(const juce::String& text, const juce:
         }
         run.clear();
         run.reserve((size_t)characters);
-        for (auto c = start; c != p; ++c)
-            run.push_back(*c);
+        for (auto c = start; c < p;)
+            run.push_back(c.getAndAdvance());
         const int before = written;
         breakRun(run, font, limit, out, written, insertedBreaks);
         changed = changed || written != before + characters;
@@ -214,10 +215,10 @@ juce::String LongTextLayout::breakRunsLongerThan(const juce::String& text, int l
     juce::MemoryOutputStream out((size_t)text.getNumBytesAsUTF8() + 64);
     bool changed = false;
     int run = 0;
-    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
     {
-        const auto c = *p;
-        if (p.isWhitespace())
+        const auto c = p.getAndAdvance();
+        if (juce::CharacterFunctions::isWhitespace(c))
             run = 0;
         else if (++run > length && !joinsPrevious(c))
         {

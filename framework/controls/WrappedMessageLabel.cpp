@@ -1,5 +1,6 @@
 #include "framework/controls/WrappedMessageLabel.h"
 
+#include "framework/controls/DisplayText.h"
 #include "framework/controls/LongTextLayout.h"
 
 namespace quorin
@@ -12,8 +13,13 @@ constexpr int longestMessage = 600;
 juce::String withoutMiddle(const juce::String& text, int length)
 {
     const int kept = juce::jmax(2, length - 3);
-    return text.substring(0, kept - kept / 2).trimEnd() + "..." +
-           text.substring(text.length() - kept / 2).trimStart();
+    // Both cuts fall between characters: a letter keeps its marks, a joined sequence stays whole.
+    const int total = text.length();
+    int end = total - kept / 2;
+    while (end > 0 && end < total && DisplayText::continuesCharacter(text[end - 1], text[end]))
+        ++end;
+    return DisplayText::firstCharacters(text, kept - kept / 2).trimEnd() + "..." +
+           text.substring(end).trimStart();
 }
 
 void arrange(juce::GlyphArrangement& glyphs, const juce::String& brokenText, const juce::Font& font,
@@ -57,7 +63,13 @@ WrappedMessageLabel::Fit WrappedMessageLabel::fit(const juce::String& text, cons
 
 WrappedMessageLabel::Fit WrappedMessageLabel::currentFit() const
 {
-    return fit(getText(), getFont(), getBorderSize().subtractedFrom(getLocalBounds()).toFloat());
+    // Laid out again only when the text, the font or the bounds change, not on every repaint.
+    const auto text = getText();
+    const auto font = getFont();
+    const auto area = getBorderSize().subtractedFrom(getLocalBounds()).toFloat();
+    if (!cache.has_value() || cache->text != text || cache->font != font || cache->area != area)
+        cache = CachedFit{text, font, area, fit(text, font, area)};
+    return cache->fit;
 }
 
 void WrappedMessageLabel::paint(juce::Graphics& g)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace quorin
 {
 /** A label for a message that must be read whole (a question, a failure and its reason): the text
@@ -35,5 +37,15 @@ public:
     Fit currentFit() const;
 
     void paint(juce::Graphics& g) override;
+
+private:
+    struct CachedFit
+    {
+        juce::String text;
+        juce::Font font;
+        juce::Rectangle<float> area;
+        Fit fit;
+    };
+    mutable std::optional<CachedFit> cache;
 };
 } // namespace quorin

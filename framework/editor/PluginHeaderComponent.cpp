@@ -74,20 +74,14 @@ bool PluginHeaderComponent::SwitchActiveStateAction::perform()
     {
         // The states on both sides of the first switch are kept for when the header is gone.
         if (!performed)
-        {
             manager.writeState(before);
-            beforeWasA = owner->isStateAActive();
-        }
         owner->switchActiveState();
         if (!performed)
             manager.writeState(after);
         performed = true;
     }
     else if (performed)
-    {
         manager.applyState(after, {});
-        showSideOnCurrentHeader(!beforeWasA);
-    }
     return true;
 }
 
@@ -96,28 +90,8 @@ bool PluginHeaderComponent::SwitchActiveStateAction::undo()
     if (auto* owner = header.getComponent())
         owner->switchActiveState();
     else if (performed)
-    {
         manager.applyState(before, {});
-        showSideOnCurrentHeader(beforeWasA);
-    }
     return true;
-}
-
-namespace
-{
-/** The headers that exist, to find the one a reopened editor shows. Message thread only. */
-juce::Array<PluginHeaderComponent*>& liveHeaders()
-{
-    static juce::Array<PluginHeaderComponent*> headers;
-    return headers;
-}
-} // namespace
-
-void PluginHeaderComponent::SwitchActiveStateAction::showSideOnCurrentHeader(bool a) const
-{
-    for (auto* live : liveHeaders())
-        if (&live->presetFileManager == &manager)
-            live->showActiveState(a);
 }
 
 //==================================================================================================
@@ -125,7 +99,6 @@ PluginHeaderComponent::PluginHeaderComponent(PluginEditor* editorToUse, PluginPr
     : processor(processorToUse), editor(editorToUse), undoManager(processorToUse.getUndoManager()),
       presetFileManager(*processorToUse.getPresetFileManager())
 {
-    liveHeaders().add(this);
     undoRegistration = listenForChanges(undoManager, this);
 
     // Stand-ins until the product gives the logos their shapes.
@@ -196,7 +169,6 @@ PluginHeaderComponent::PluginHeaderComponent(PluginEditor* editorToUse, PluginPr
 
 PluginHeaderComponent::~PluginHeaderComponent()
 {
-    liveHeaders().removeFirstMatchingValue(this);
     stopTimer();
     cancelPendingUpdate();
     presetsMenu.setLookAndFeel(nullptr);

@@ -55,14 +55,11 @@ public:
         int getSizeInUnits() override { return 10; }
 
     private:
-        /** Without its own header, the values are returned alone: the header that shows the same
-            banks now (the editor reopened) shows the side they belong to. */
-        void showSideOnCurrentHeader(bool a) const;
-
+        // Without its own header, the values are returned alone: a reopened editor's header starts
+        // afresh (A active, both snapshots empty) and stays so, as it holds nothing of the switch.
         juce::Component::SafePointer<PluginHeaderComponent> header;
         PresetFileManager& manager;
         juce::XmlElement before{"state"}, after{"state"};
-        bool beforeWasA = true;
         bool performed = false;
     };
 

@@ -53,6 +53,8 @@ SavePresetComponent::SavePresetComponent(PresetFileManager& manager, int folderI
     saveButton.setEnabled(false);
     for (auto* field : {&nameEditor, &authorEditor, static_cast<juce::TextEditor*>(&descriptionEditor)})
         field->addListener(this);
+    descriptionEditor.onInputShortened = [this](const juce::String& reason)
+    { showPage(textCutPage, reason); };
     createBankPage = std::make_unique<CreateBankComponent>(*this);
     addChildComponent(*createBankPage);
     for (auto* field : {&nameEditor, &authorEditor})
@@ -94,8 +96,8 @@ void SavePresetComponent::updatePageVisibility()
 {
     const bool form = currentPage == formPage;
     const bool replace = currentPage == replacePage;
-    const bool message =
-        currentPage == noBankPage || currentPage == saveFailedPage || currentPage == nameCutPage;
+    const bool message = currentPage == noBankPage || currentPage == saveFailedPage ||
+                         currentPage == nameCutPage || currentPage == textCutPage;
     for (juce::Component* child : std::initializer_list<juce::Component*>{
              &nameLabel, &nameEditor, &bankLabel, bankTree.get(), &newBankButton, &cancelButton, &saveButton,
              &authorLabel, &authorEditor, &descriptionLabel, &descriptionEditor})
@@ -129,6 +131,12 @@ void SavePresetComponent::showPage(int page, const juce::String& reason)
     else if (page == nameCutPage)
     {
         noBankLabel.setText(TRANS("Saved under a shorter name"), juce::dontSendNotification);
+        failureReason = reason;
+        selectBankHintLabel.setText(failureReason, juce::dontSendNotification);
+    }
+    else if (page == textCutPage)
+    {
+        noBankLabel.setText(TRANS("Not all of the text was taken"), juce::dontSendNotification);
         failureReason = reason;
         selectBankHintLabel.setText(failureReason, juce::dontSendNotification);
     }
@@ -513,7 +521,7 @@ void SavePresetComponent::fitReason()
 
 void SavePresetComponent::fitMessageToTwoLines()
 {
-    if (currentPage == saveFailedPage || currentPage == nameCutPage)
+    if (currentPage == saveFailedPage || currentPage == nameCutPage || currentPage == textCutPage)
     {
         fitReason();
         return;

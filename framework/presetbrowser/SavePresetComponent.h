@@ -30,7 +30,10 @@ public:
         noBankPage = 3,
         saveFailedPage = 4,
         /** Saved, under a name cut to fit a file name: says so until OK closes the form. */
-        nameCutPage = 5
+        nameCutPage = 5,
+        /** A text pasted or typed into a field was not all taken: says why until OK returns to the
+            form. */
+        textCutPage = 6
     };
 
     SavePresetComponent(PresetFileManager& manager, int folderIconStyle);

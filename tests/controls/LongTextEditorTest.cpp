@@ -1,6 +1,7 @@
 #include "framework/controls/LongTextEditor.h"
 #include "framework/controls/LongTextLayout.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "tests/support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -95,20 +96,119 @@ TEST_F(LongTextEditorTest, LineBreaksFromElsewhereStayLineBreaksAndReturnAtAShow
 TEST_F(LongTextEditorTest, HoldsAtMostItsCapacityAndNeverPartsAMarkFromItsLetter)
 {
     const juce::String marked(juce::CharPointer_UTF8("e\xcc\x81")); // e and a combining acute
-    // Capacity counts what the editor holds; text with spaces holds no breaks. The largest text is
-    // taken whole, the next character refused, and a cut never falls between a letter and its mark.
+    juce::StringArray told;
+    editor.onInputShortened = [&](const juce::String& reason) { told.add(reason); };
+    // The largest text is taken whole, the next character refused and said so, and a cut never
+    // falls between a letter and its mark.
     const auto spaced = juce::String::repeatedString("ab ", 2000).substring(0, 4999);
     editor.insertTextAtCaret(spaced + marked);
     EXPECT_EQ(editor.getWrittenText(), spaced) << "the letter went with its mark";
     editor.clear();
     editor.insertTextAtCaret(spaced + "c");
     EXPECT_EQ(editor.getWrittenText(), spaced + "c");
+    EXPECT_EQ(told.size(), 1) << "the letter left out with its mark";
     editor.insertTextAtCaret("d");
     EXPECT_EQ(editor.getWrittenText(), spaced + "c") << "full";
+    EXPECT_EQ(told.size(), 2);
     // A paste of megabytes takes what fits, at once.
     editor.clear();
     editor.insertTextAtCaret(japaneseRun(1000000));
     EXPECT_EQ(editor.getWrittenText(), japaneseRun(1000000).substring(0, editor.getWrittenText().length()));
-    EXPECT_LE(editor.getTotalNumChars(), 5000);
+    EXPECT_EQ(editor.getWrittenText().length(), 5000);
+}
+
+// Capacity counts what was written: the breaks a run without spaces is shown with do not count,
+// pasted at once or typed a character at a time.
+TEST_F(LongTextEditorTest, ARunWithoutSpacesFillsTheWholeCapacity)
+{
+    for (const auto& run : {japaneseRun(5000), juce::String::repeatedString("abcdefghij", 500)})
+    {
+        editor.clear();
+        editor.insertTextAtCaret(run + "x");
+        EXPECT_EQ(editor.getWrittenText(), run);
+        EXPECT_GT(editor.getTotalNumChars(), 5000) << "breaks shown beside the written characters";
+        EXPECT_FALSE(holdsARunWiderThanALine(editor));
+
+        editor.clear();
+        type(run.substring(0, 4990));
+        editor.insertTextAtCaret(run.substring(4990));
+        EXPECT_EQ(editor.getWrittenText(), run);
+        type("y");
+        EXPECT_EQ(editor.getWrittenText(), run) << "full";
+        // Replacing a selection makes room for as much as it held.
+        editor.setHighlightedRegion({0, 3});
+        editor.insertTextAtCaret("123456");
+        EXPECT_EQ(editor.getWrittenText(), "123" + run.substring(3));
+    }
+}
+
+// Return belongs to the form around the field; a line break comes in pasted.
+TEST_F(LongTextEditorTest, ReturnDoesNotStartANewLine)
+{
+    editor.insertTextAtCaret("one");
+    editor.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_EQ(editor.getWrittenText(), "one");
+    editor.insertTextAtCaret("\ntwo");
+    EXPECT_EQ(editor.getWrittenText(), "one\ntwo");
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+// A selection of all of a long text is painted on the lines in view, and only those are measured
+// for it: the view scrolled to the text's end shows its last lines highlighted.
+TEST_F(LongTextEditorTest, ASelectionIsPaintedOnTheLinesInViewOnly)
+{
+    editor.insertTextAtCaret(juce::String::repeatedString("delay feedback tone ", 1000));
+    editor.setCaretPosition(0);
+    editor.moveCaretToEnd(true);
+    ASSERT_EQ(editor.getHighlightedRegion().getLength(), editor.getTotalNumChars());
+    const auto bounds = editor.getTextBounds(editor.getHighlightedRegion()).getBounds();
+    EXPECT_FALSE(bounds.isEmpty());
+    const int line = juce::roundToInt(editor.getFont().getHeight());
+    EXPECT_TRUE(editor.getLocalBounds().expanded(0, 3 * line).contains(bounds)) << bounds.toString();
+
+    const auto highlight = juce::Colours::red;
+    editor.setColour(juce::TextEditor::highlightColourId, highlight);
+    juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    {
+        juce::Graphics g(image);
+        editor.paintEntireComponent(g, false);
+    }
+    int highlighted = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto pixel = image.getPixelAt(x, y);
+            highlighted += pixel.getRed() - pixel.getGreen() > 60 ? 1 : 0;
+        }
+    EXPECT_GT(highlighted, editor.getWidth() * editor.getHeight() / 3) << "the lines in view are highlighted";
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+// Two clicks select the word, three the line as shown (up to a break, shown or written), more all.
+TEST_F(LongTextEditorTest, ClicksSelectAWordALineOrAll)
+{
+    editor.insertTextAtCaret("delay feedback tone\nwidth");
+    const auto at = [&](int index) {
+        return editor.getTextBounds({index, index + 1}).getBounds().getCentre().toFloat();
+    };
+    const auto clicked = [&](int index, int clicks)
+    {
+        editor.mouseDoubleClick(mouseEventAt(editor, at(index), clicks));
+        return editor.getHighlightedText();
+    };
+    EXPECT_EQ(clicked(8, 2), "feedback");
+    EXPECT_EQ(clicked(21, 2), "width");
+    EXPECT_EQ(clicked(8, 3), "delay feedback tone");
+    EXPECT_EQ(clicked(8, 4), "delay feedback tone\nwidth");
+
+    editor.clear();
+    editor.insertTextAtCaret(japaneseRun(300));
+    const int firstBreak = editor.getText().indexOfChar('\r');
+    ASSERT_GT(firstBreak, 0);
+    EXPECT_EQ(clicked(2, 2), editor.getText().substring(0, firstBreak)) << "a piece of a run as shown";
 }
 } // namespace quorin::test

@@ -457,41 +457,54 @@ TEST_F(HeaderTest, CopyTakesTheActiveSnapshotAndAnEmptyOneEmptiesTheOther)
     EXPECT_EQ(header->getStateXml(true).getNumChildElements(), 0);
 }
 
-// The undo history outlives the editor: after it is reopened, undoing an earlier switch returns to
-// the values before that switch, and redoing it to those after, as undo's enabled button promises;
-// the new header's own states are not touched.
-TEST_F(HeaderTest, UndoingASwitchAfterTheEditorWasReopenedReturnsToTheValuesBeforeIt)
+// A reopened editor starts afresh, A lit and both snapshots empty, whichever side was active when it
+// closed, and stays so through undo and redo: the undo history outlives the editor and returns the
+// values before and after an earlier switch, which the new header holds nothing of. Its own switches
+// then work from the values that play.
+TEST_F(HeaderTest, AReopenedEditorStartsAfreshThroughUndoRedoAndItsOwnSwitches)
 {
     processor->gain->setValue(-6.0, 0, nullptr);
     processor->getUndoManager().clearUndoHistory();
-    header->getStateBButton().triggerClick();
+    header->getStateBButton().triggerClick(); // A holds -6, B active
     ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, test::onScreenEventMs));
-    processor->gain->setValue(3.0, 0, nullptr);
-    header->getStateAButton().triggerClick(); // back to A's -6
-    ASSERT_TRUE(test::pumpUntil([&] { return header->isStateAActive(); }, test::onScreenEventMs));
-    ASSERT_DOUBLE_EQ(processor->gain->getValue(), -6.0);
+    processor->gain->setValue(2.4, 0, nullptr);
 
     closeEditor();
     openEditor();
-    auto& undo = processor->getUndoManager();
-    ASSERT_TRUE(undo.canUndo());
-    undo.undo();
-    EXPECT_DOUBLE_EQ(processor->gain->getValue(), 3.0) << "back to B as it was left";
-    // The switches light the side the values belong to.
-    EXPECT_FALSE(header->isStateAActive());
-    EXPECT_TRUE(header->getStateBButton().getToggleState());
-    undo.redo();
-    EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0);
-    EXPECT_TRUE(header->isStateAActive());
-    undo.undo();
-    undo.undo();
-    EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0) << "before the first switch";
-    EXPECT_FALSE(undo.canUndo());
+    const auto expectFresh = [&](const char* when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(header->isStateAActive());
+        EXPECT_TRUE(header->getStateAButton().getToggleState());
+        EXPECT_FALSE(header->getStateBButton().getToggleState());
+        EXPECT_EQ(header->getStateXml(true).getNumChildElements(), 0);
+        EXPECT_EQ(header->getStateXml(false).getNumChildElements(), 0);
+    };
+    expectFresh("reopened");
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), 2.4) << "what plays stays";
 
-    EXPECT_TRUE(header->isStateAActive());
-    EXPECT_TRUE(header->getStateAButton().getToggleState());
-    EXPECT_EQ(header->getStateXml(true).getNumChildElements(), 0);
-    EXPECT_EQ(header->getStateXml(false).getNumChildElements(), 0);
+    auto& undo = processor->getUndoManager();
+    ASSERT_TRUE(undo.undo());
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0) << "the values before the switch";
+    expectFresh("after undo");
+    ASSERT_TRUE(undo.redo());
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0) << "the values right after it: B started as A";
+    expectFresh("after redo");
+
+    processor->gain->setValue(1.0, 0, nullptr);
+    header->getStateBButton().triggerClick();
+    ASSERT_TRUE(test::pumpUntil([&] { return !header->isStateAActive(); }, test::onScreenEventMs));
+    EXPECT_TRUE(header->getStateBButton().getToggleState());
+    EXPECT_GT(header->getStateXml(true).getNumChildElements(), 0) << "A holds what played";
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), 1.0) << "an empty B starts from it";
+    processor->gain->setValue(4.0, 0, nullptr);
+    header->getStateAButton().triggerClick();
+    ASSERT_TRUE(test::pumpUntil([&] { return header->isStateAActive(); }, test::onScreenEventMs));
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), 1.0) << "A's values";
+    EXPECT_GT(header->getStateXml(false).getNumChildElements(), 0) << "B holds its own";
+    undo.undo();
+    EXPECT_DOUBLE_EQ(processor->gain->getValue(), 4.0) << "the switch undone returns B's values";
+    EXPECT_FALSE(header->isStateAActive());
 }
 
 // "Copy to clipboard" of a state too large to be pasted back copies nothing, and an alert says why;

@@ -14,6 +14,7 @@
 #include "tests/support/FrameTestEditor.h"
 #include "tests/support/InFrontForeground.h"
 #include "tests/support/PngOutput.h"
+#include "tests/support/SyntheticMouse.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XErrorHandler.h"
 
@@ -429,5 +430,219 @@ TEST(UserTextPaths, TheSaveFormStaysInsideAShrunkEditorAndEscapeClosesIt)
     form.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
     EXPECT_EQ(form.getCurrentPage(), SavePresetComponent::formPage);
     EXPECT_TRUE(window.isShown());
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+namespace
+{
+juce::String repeatedTo(const juce::String& piece, int characters)
+{
+    return juce::String::repeatedString(piece, characters / piece.length() + 1).substring(0, characters);
+}
+
+juce::String codesFrom(juce::juce_wchar first, int distinct, int characters)
+{
+    std::vector<juce::juce_wchar> codes;
+    for (int i = 0; i < characters; ++i)
+        codes.push_back(first + (juce::juce_wchar)((i * 7919) % distinct));
+    return fromCodes(codes);
+}
+
+struct Script
+{
+    const char* name;
+    std::function<juce::String(int)> make;
+};
+
+const Script scripts[] = {
+    {"Latin words", [](int n) { return repeatedTo("delay feedback tone width ", n); }},
+    {"a Latin run without spaces", [](int n) { return repeatedTo("abcdefghijklmnopqrstuvwxyz", n); }},
+    {"Japanese", [](int n) { return japaneseRun(n); }},
+    {"CJK of 12,000 distinct", [](int n) { return codesFrom(0x4e00, 12000, n); }},
+    {"Hangul", [](int n) { return codesFrom(0xac00, 11172, n); }},
+    {"Thai",
+     [](int n)
+     {
+         return repeatedTo(
+             juce::CharPointer_UTF8("\xe0\xb8\x81\xe0\xb8\xb4\xe0\xb9\x88\xe0\xb8\x87\xe0\xb9\x84"
+                                    "\xe0\xb8\xa1\xe0\xb9\x89\xe0\xb8\x99\xe0\xb9\x89\xe0\xb8\xb3"),
+             n);
+     }},
+    {"Arabic with marks",
+     [](int n)
+     {
+         return repeatedTo(
+             juce::CharPointer_UTF8("\xd9\x85\xd9\x8e\xd8\xb1\xd9\x92\xd8\xad\xd9\x8e\xd8\xa8\xd9\x8b"
+                                    "\xd8\xa7 \xd8\xa8\xd9\x90\xd9\x83\xd9\x8f\xd9\x85\xd9\x92 "),
+             n);
+     }},
+    {"emoji sequences",
+     [](int n)
+     {
+         return repeatedTo(
+             juce::CharPointer_UTF8("\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f"
+                                    "\x91\xa7\xf0\x9f\x87\xaf\xf0\x9f\x87\xb5\xf0\x9f\x91\x8d\xf0\x9f"
+                                    "\x8f\xbd\xf0\x9f\x8e\xb5"),
+             n);
+     }},
+};
+
+juce::KeyPress keyOf(int code, juce::ModifierKeys mods = {})
+{
+    return juce::KeyPress(code, mods, 0);
+}
+} // namespace
+
+// Every operation of every field a user writes text in, with a long text of each script pasted:
+// each costs the message thread what the field shows, not what it holds.
+TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
+{
+    ScopedXErrorHandler xErrors;
+    UserTextWalk walk("short");
+    walk.holder().showSavePresetWindow();
+    pumpMessages(50);
+    auto& window = walk.holder().getSavePresetWindow();
+    auto& form = dynamic_cast<SavePresetWindow&>(window).getForm();
+    juce::TextEditor* renameField = nullptr;
+    PresetsTableModel::PresetsTableLabel* cell = nullptr;
+
+    const std::pair<const char*, std::function<juce::TextEditor*()>> fields[] = {
+        {"description", [&] { return static_cast<juce::TextEditor*>(&form.getDescriptionEditor()); }},
+        {"name", [&] { return &form.getNameEditor(); }},
+        {"author", [&] { return &form.getAuthorEditor(); }},
+        {"create-bank",
+         [&]
+         {
+             form.getNewBankButton().triggerClick();
+             pumpUntil([&] { return form.getCreateBankPage().getHeight() > 0; });
+             return &form.getCreateBankPage().getNameEditor();
+         }},
+        {"rename",
+         [&]() -> juce::TextEditor*
+         {
+             window.showWindow(false);
+             walk.openBrowser();
+             pumpMessages(100);
+             auto& list = walk.userBrowser().getTable().getListBox();
+             cell = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(list.getCellComponent(1, 0));
+             if (cell == nullptr)
+                 return nullptr;
+             cell->showEditor();
+             renameField = cell->getCurrentTextEditor();
+             return renameField;
+         }},
+    };
+
+    const auto ctrl = juce::ModifierKeys::commandModifier;
+    const auto shift = juce::ModifierKeys::shiftModifier;
+    for (const auto& [fieldName, open] : fields)
+    {
+        auto* field = open();
+        ASSERT_NE(field, nullptr) << fieldName;
+        const bool description = field == &form.getDescriptionEditor();
+        for (const auto& script : scripts)
+            for (int length : {20000, 262144})
+            {
+                const auto text = script.make(length);
+                SCOPED_TRACE(juce::String(fieldName) + ", " + script.name + ", " + juce::String(length));
+                field->clear();
+                juce::SystemClipboard::copyTextToClipboard(text);
+                field->grabKeyboardFocus();
+                std::vector<std::pair<juce::String, double>> costs;
+                const auto measure = [&](const juce::String& action, const std::function<void()>& act)
+                {
+                    costs.emplace_back(action, walk.cpuMs(
+                                                   [&]
+                                                   {
+                                                       act();
+                                                       paintRepeatedly(*field, 3);
+                                                   }));
+                };
+                const auto press = [&](const juce::String& action, juce::KeyPress key)
+                { measure(action, [&] { field->keyPressed(key); }); };
+
+                press("paste", keyOf('v', ctrl));
+                if (description)
+                    EXPECT_TRUE(form.getDescriptionEditor().getWrittenText() == text)
+                        << "the whole text taken";
+                else
+                    EXPECT_LE(field->getTotalNumChars(), DisplayText::maximumFieldCharacters);
+                measure("paint", [] {});
+                press("select all", keyOf('a', ctrl));
+                press("copy", keyOf('c', ctrl));
+                press("shift+up", keyOf(juce::KeyPress::upKey, shift));
+                press("shift+left", keyOf(juce::KeyPress::leftKey, shift));
+                press("shift+end", keyOf(juce::KeyPress::endKey, shift));
+                press("ctrl+home", keyOf(juce::KeyPress::homeKey, ctrl));
+                press("page down", keyOf(juce::KeyPress::pageDownKey));
+                press("end", keyOf(juce::KeyPress::endKey));
+                press("home", keyOf(juce::KeyPress::homeKey));
+                press("ctrl+end", keyOf(juce::KeyPress::endKey, ctrl));
+                press("page up", keyOf(juce::KeyPress::pageUpKey));
+                const auto middle = field->getLocalBounds().getCentre().toFloat();
+                // A drag is several events: each one is what the host waits for.
+                double longestDragEvent = 0.0;
+                const auto dragEvent = [&](const std::function<void()>& event)
+                {
+                    longestDragEvent = juce::jmax(longestDragEvent, walk.cpuMs(
+                                                                        [&]
+                                                                        {
+                                                                            event();
+                                                                            paintRepeatedly(*field, 1);
+                                                                        }));
+                };
+                const juce::Point<float> corner{4.0f, 4.0f};
+                dragEvent([&] { field->mouseDown(mouseEventAt(*field, corner)); });
+                for (int step = 1; step <= 4; ++step)
+                    dragEvent(
+                        [&]
+                        {
+                            const auto to = corner + (middle - corner) * ((float)step / 4.0f);
+                            field->mouseDrag(
+                                mouseEventAt(*field, to, 1, juce::ModifierKeys::leftButtonModifier, corner));
+                        });
+                dragEvent([&]
+                          { field->mouseUp(mouseEventAt(*field, middle, 1, juce::ModifierKeys(), corner)); });
+                costs.emplace_back("drag a selection (its longest event)", longestDragEvent);
+                measure("double-click", [&] { field->mouseDoubleClick(mouseEventAt(*field, middle, 2)); });
+                measure("scroll",
+                        [&]
+                        {
+                            juce::MouseWheelDetails wheel{0.0f, -0.5f, false, false, false};
+                            field->mouseWheelMove(mouseEventAt(*field, middle), wheel);
+                        });
+                measure("resize",
+                        [&]
+                        {
+                            field->setSize(field->getWidth() - 16, field->getHeight());
+                            field->setSize(field->getWidth() + 16, field->getHeight());
+                        });
+                press("select all again", keyOf('a', ctrl));
+                press("cut", keyOf('x', ctrl));
+                EXPECT_EQ(field->getTotalNumChars(), 0);
+                press("undo", keyOf('z', ctrl));
+                press("redo", keyOf('z', ctrl | shift));
+                press("type", keyOf('q'));
+
+                // Taking a text in and laying it out for a new width measure each of its characters:
+                // those two grow with the text the field holds, by 50 ms per 20,000 characters.
+                const double perLength = 50.0 * juce::jmax(1.0, (double)length / 20000.0);
+                for (const auto& [action, ms] : costs)
+                {
+                    std::cout << "[ cost     ] " << fieldName << ", " << script.name << ", " << length << ": "
+                              << action << " " << ms << " ms\n";
+                    const bool laysOutAll = action == "paste" || action == "resize";
+                    EXPECT_LE(ms, (laysOutAll ? perLength : 50.0) * timeScale) << action;
+                }
+            }
+        field->clear();
+        if (field == renameField)
+            cell->hideEditor(true);
+        else
+            form.showMainPage();
+    }
+    juce::PopupMenu::dismissAllActiveMenus();
 }
 } // namespace quorin::test

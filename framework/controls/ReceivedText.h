@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <string_view>
+
+namespace quorin
+{
+/**
+    Text that reaches an edit field as bytes from outside the process (the clipboard, a drop), made
+    safe before anything walks over it.
+
+    JUCE keeps bytes that are not UTF-8 in its strings as they came, and steps over as many bytes as
+    a lead byte announces: a text cut inside its last character (the system's clipboard delivers at
+    most a fixed number of bytes of a selection) makes every later walk read past the end of the
+    text. Here the bytes pass the one decoder, and only whole, well-formed characters are kept: a
+    cut or broken sequence is dropped, and the result says so.
+*/
+class ReceivedText
+{
+public:
+    /** The most bytes JUCE reads of another application's clipboard text on Linux (100,000 32-bit
+        units): a text of exactly that many bytes was cut there. */
+    static constexpr size_t clipboardBytesRead = 400000;
+
+    struct Checked
+    {
+        /** Whole, well-formed characters only. */
+        juce::String text;
+        /** Whether anything of the bytes was dropped, or the source cut them short. */
+        bool cut = false;
+    };
+
+    /** The text of the bytes through the one decoder (a byte-order mark read as it says), with
+        every sequence that is not a whole, shortest-form UTF-8 character (not a surrogate, at most
+        U+10FFFF) dropped. */
+    static Checked fromBytes(std::string_view bytes);
+
+    /** The same for a string built from bytes that nobody checked: only its bytes up to the
+        terminating zero are read. */
+    static Checked fromString(const juce::String& received);
+
+    /** The system clipboard's text, checked; also said to be cut when it is exactly as long as
+        the clipboard delivers at most. */
+    static Checked fromClipboard();
+
+    ReceivedText() = delete;
+};
+} // namespace quorin

@@ -1,0 +1,118 @@
+#include "framework/controls/DisplayText.h"
+#include "framework/controls/LongTextEditor.h"
+#include "framework/controls/ReceivedText.h"
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quorin::test
+{
+namespace
+{
+/** A string holding the bytes as they are, broken or not, as JUCE builds one from a clipboard. */
+juce::String unchecked(const std::string& bytes)
+{
+    return juce::String(juce::CharPointer_UTF8(bytes.data()), juce::CharPointer_UTF8(bytes.data() + bytes.size()));
+}
+
+std::string japanese(int characters)
+{
+    std::string text;
+    for (int i = 0; i < characters; ++i)
+        text += i % 2 == 0 ? "\xe3\x83\x87" : "\xe3\x82\xa3"; // two katakana
+    return text;
+}
+
+struct Cut
+{
+    const char* name;
+    const char* tail;
+};
+
+// Each kind of sequence a cut can leave at the end of the bytes, and the broken forms a source may
+// hold anywhere: none of them is a whole character.
+const Cut cuts[] = {
+    {"two-byte lead alone", "\xc3"},
+    {"three-byte lead alone", "\xe3"},
+    {"three-byte lead and one continuation", "\xe3\x83"},
+    {"four-byte lead alone", "\xf0"},
+    {"four-byte lead and one continuation", "\xf0\x9f"},
+    {"four-byte lead and two continuations", "\xf0\x9f\x98"},
+    {"lone continuation byte", "\x80"},
+    {"overlong zero", "\xc0\x80"},
+    {"surrogate", "\xed\xa0\x80"},
+    {"beyond U+10FFFF", "\xf4\x90\x80\x80"},
+    {"byte that never starts a character", "\xff"},
+};
+} // namespace
+
+// Bytes that end in a cut or broken sequence keep exactly their whole characters, and say they
+// were cut; the largest whole characters (U+10FFFF, next to the surrogates) are kept as they are.
+TEST(ReceivedText, KeepsExactlyTheWholeCharactersOfCutBytes)
+{
+    for (int length : {1, 20000})
+    {
+        const auto whole = japanese(length) + "\xf4\x8f\xbf\xbf\xed\x9f\xbf\xee\x80\x80";
+        const auto kept = ReceivedText::fromBytes(whole);
+        EXPECT_FALSE(kept.cut);
+        EXPECT_EQ(std::string(kept.text.toRawUTF8()), whole);
+        for (const auto& cut : cuts)
+        {
+            SCOPED_TRACE(cut.name);
+            const auto checked = ReceivedText::fromString(unchecked(whole + cut.tail));
+            EXPECT_TRUE(checked.cut);
+            EXPECT_EQ(std::string(checked.text.toRawUTF8()), whole);
+            // In the middle, only the broken bytes go.
+            const auto inside = ReceivedText::fromBytes(whole + cut.tail + "end");
+            EXPECT_EQ(std::string(inside.text.toRawUTF8()), whole + "end");
+        }
+    }
+    // The one decoder reads a byte-order mark as it says.
+    EXPECT_EQ(ReceivedText::fromBytes(std::string("\xff\xfe" "a\0b\0", 6)).text, "ab");
+    EXPECT_EQ(ReceivedText::fromBytes("\xef\xbb\xbf" "ab").text, "ab");
+}
+
+// Pasted into any field a user writes in (the long description, a one-line name), such bytes
+// leave exactly the whole characters to save; the long field says the text came cut.
+TEST(ReceivedText, EveryFieldTakesOnlyTheWholeCharactersOfAPasteCutShort)
+{
+    QuorinLookAndFeel lookAndFeel;
+    LongTextEditor description(262144);
+    juce::TextEditor name;
+    DisplayText::boundField(name);
+    juce::String told;
+    description.onInputShortened = [&](const juce::String& reason) { told = reason; };
+    const std::pair<juce::TextEditor*, std::string> fields[] = {{&description, japanese(20000)},
+                                                                {&name, japanese(100)}};
+    for (const auto& [field, whole] : fields)
+    {
+        field->setLookAndFeel(&lookAndFeel);
+        field->setSize(300, 200);
+        const auto saved = [field = field]
+        {
+            const auto* asLong = dynamic_cast<LongTextEditor*>(field);
+            return std::string((asLong != nullptr ? asLong->getWrittenText() : field->getText()).toRawUTF8());
+        };
+        for (const auto& cut : cuts)
+        {
+            SCOPED_TRACE(cut.name);
+            field->clear();
+            told.clear();
+            field->insertTextAtCaret(unchecked(whole + cut.tail));
+            EXPECT_EQ(saved(), whole);
+            if (field == &description)
+            {
+                EXPECT_TRUE(told.contains("cut short")) << told;
+            }
+        }
+        field->clear();
+        told.clear();
+        field->insertTextAtCaret(unchecked(whole));
+        EXPECT_EQ(saved(), whole);
+        EXPECT_TRUE(told.isEmpty()) << "a whole text is not said to be cut";
+        field->setLookAndFeel(nullptr);
+    }
+}
+} // namespace quorin::test
