@@ -485,3 +485,32 @@ TEST_F(SavePresetComponentTest, ANameCutToFitAFileNameIsSavedAndTheFormSaysSo)
     EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::formPage);
 }
 } // namespace quorin::test
+
+namespace quorin::test
+{
+// A description pasted longer than the field holds, or cut short by the clipboard, is taken as far
+// as it goes, and the form says so on a page whose OK returns to the form, the text kept.
+TEST_F(SavePresetComponentTest, APasteNotAllTakenIsSaidAndOkReturnsToTheForm)
+{
+    auto& description = form->getDescriptionEditor();
+    const auto full = juce::String::repeatedString("a", SavePresetComponent::maximumDescriptionCharacters);
+    description.insertTextAtCaret(full);
+    EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::formPage) << "exactly the capacity";
+    description.insertTextAtCaret("b");
+    EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::textCutPage);
+    EXPECT_TRUE(form->getMessageLabel().getText().contains("262144")) << form->getMessageLabel().getText();
+    writePng(form->createComponentSnapshot(form->getLocalBounds()), "save-text-cut");
+    click(form->getOkButton());
+    EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::formPage);
+    EXPECT_EQ(counter.closed, 0);
+    EXPECT_TRUE(description.getWrittenText() == full);
+
+    description.clear();
+    const std::string cut = "ok \xe3\x83";
+    description.insertTextAtCaret(
+        juce::String(juce::CharPointer_UTF8(cut.data()), juce::CharPointer_UTF8(cut.data() + cut.size())));
+    EXPECT_EQ(description.getWrittenText(), "ok ");
+    EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::textCutPage);
+    EXPECT_TRUE(form->getMessageLabel().getText().contains("cut short"));
+}
+} // namespace quorin::test
