@@ -370,6 +370,21 @@ TEST(UserTextPaths, TheSaveFormAndTheTooltipShowALongDescriptionInBothThemes)
                   300)
             << "the description shows";
 
+        // All of it selected: the lines in view show the highlight, as JUCE paints a selection.
+        description.selectAll();
+        description.moveCaretToEnd(false);
+        description.setHighlightedRegion({0, description.getTotalNumChars()});
+        const auto selected = window.createComponentSnapshot(window.getLocalBounds());
+        writePng(selected, "save-form-long-description-selected-" + theme);
+        const auto highlight = description.findColour(juce::TextEditor::highlightColourId);
+        int highlighted = 0;
+        for (int y = field.getY() + 4; y < field.getBottom() - 4; ++y)
+            for (int x = field.getX() + 4; x < field.getRight() - 20; ++x)
+                highlighted += selected.getPixelAt(x, y) != picture.getPixelAt(x, y) ? 1 : 0;
+        EXPECT_GT(highlighted, field.getWidth() * field.getHeight() / 4)
+            << "the selection shows over the field, " << highlight.toDisplayString(true);
+        description.moveCaretToTop(false);
+
         PointedTooltipDisplay strip;
         strip.setLookAndFeel(&walk.editor->headerLookAndFeel);
         strip.setForegroundService(walk.inFront);
