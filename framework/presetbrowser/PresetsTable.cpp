@@ -114,10 +114,16 @@ void PresetsTable::reveal(const juce::File& file)
         AlertFocusReturn::afterCurrentAlert(*this, [this] { settle(); });
 }
 
+bool PresetsTable::isTooLongForAFile(const juce::File& preset, const juce::String& name)
+{
+    return PresetFileManager::fitToFileName(name, preset.getFileExtension()) != name;
+}
+
 juce::String PresetsTable::checkNewName(const juce::File& preset, const juce::String& typedName)
 {
     const auto name = typedName.trim();
-    if (!PresetFileManager::isValidPresetName(name) || name.containsChar('/') || name.containsChar('\\'))
+    if (!PresetFileManager::isValidPresetName(name) || name.containsChar('/') || name.containsChar('\\') ||
+        isTooLongForAFile(preset, name))
         return {};
     const auto folder = preset.getParentDirectory();
     const auto target = folder.getChildFile(name + preset.getFileExtension());
@@ -212,6 +218,8 @@ juce::String PresetsTable::describeRefusedName(const juce::File& preset, const j
     if (PresetFileManager::isValidPresetName(name) &&
         target.getParentDirectory() == preset.getParentDirectory() && target.exists())
         return TRANS("A preset with this name already exists!");
+    if (PresetFileManager::isValidPresetName(name) && isTooLongForAFile(preset, name))
+        return TRANS("This name is too long for a file name: please type a shorter one.");
     return TRANS("This name cannot be used for a preset file!");
 }
 

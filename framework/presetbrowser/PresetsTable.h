@@ -60,9 +60,9 @@ public:
     /** Why a typed name was refused, or empty when it is taken (or left empty: no rename). */
     static juce::String describeRefusedName(const juce::File& preset, const juce::String& typedName);
 
-    /** Whether a preset may be renamed to a name: the trimmed name must be a plain file name and
-        must not name another preset in the same folder. Returns the trimmed name, or an empty
-        text when refused. */
+    /** Whether a preset may be renamed to a name: the trimmed name must be a plain file name that
+        fits the file system's limit with the extension and must not name another preset in the
+        same folder. Returns the trimmed name, or an empty text when refused. */
     static juce::String checkNewName(const juce::File& preset, const juce::String& typedName);
 
     // PresetsTableListener
@@ -84,6 +84,7 @@ public:
     void paint(juce::Graphics& g) override;
 
 private:
+    static bool isTooLongForAFile(const juce::File& preset, const juce::String& name);
     void load(const juce::String& path);
     void showContextMenu(const juce::String& path);
     bool isUserPreset(const juce::String& path) const;

@@ -1,6 +1,6 @@
+#include "framework/controls/ReceivedText.h"
 #include "framework/controls/DisplayText.h"
 #include "framework/controls/LongTextEditor.h"
-#include "framework/controls/ReceivedText.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@ namespace
 /** A string holding the bytes as they are, broken or not, as JUCE builds one from a clipboard. */
 juce::String unchecked(const std::string& bytes)
 {
-    return juce::String(juce::CharPointer_UTF8(bytes.data()), juce::CharPointer_UTF8(bytes.data() + bytes.size()));
+    return juce::String(juce::CharPointer_UTF8(bytes.data()),
+                        juce::CharPointer_UTF8(bytes.data() + bytes.size()));
 }
 
 std::string japanese(int characters)
@@ -70,8 +71,15 @@ TEST(ReceivedText, KeepsExactlyTheWholeCharactersOfCutBytes)
         }
     }
     // The one decoder reads a byte-order mark as it says.
-    EXPECT_EQ(ReceivedText::fromBytes(std::string("\xff\xfe" "a\0b\0", 6)).text, "ab");
-    EXPECT_EQ(ReceivedText::fromBytes("\xef\xbb\xbf" "ab").text, "ab");
+    EXPECT_EQ(ReceivedText::fromBytes(std::string("\xff\xfe"
+                                                  "a\0b\0",
+                                                  6))
+                  .text,
+              "ab");
+    EXPECT_EQ(ReceivedText::fromBytes("\xef\xbb\xbf"
+                                      "ab")
+                  .text,
+              "ab");
 }
 
 // Pasted into any field a user writes in (the long description, a one-line name), such bytes

@@ -156,6 +156,16 @@ TEST_F(PresetBrowserTest, RenameTrimsAndRefusesUnsafeNamesAndExistingPresets)
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(PresetsTable::checkNewName(lead, c.typed), juce::String(c.expected));
     }
+    // The longest name a file takes with the extension (255 bytes) is taken; a longer one is
+    // refused with its reason, in bytes whatever the script.
+    const auto longest = juce::String::repeatedString("a", 255 - (int)juce::String(".bvpreset").length());
+    EXPECT_EQ(PresetsTable::checkNewName(lead, longest), longest);
+    for (const auto& tooLong :
+         {longest + "a", juce::String::repeatedString(juce::String::charToString(0x97f3), 83)})
+    {
+        EXPECT_EQ(PresetsTable::checkNewName(lead, tooLong), juce::String());
+        EXPECT_TRUE(PresetsTable::describeRefusedName(lead, tooLong).contains("too long"));
+    }
     // A dot inside the typed name is part of it: "Other.txt" is not "Other".
     for (const char* typed : {"Other.txt", "NUL.txt"})
         EXPECT_EQ(PresetsTable::checkNewName(lead, typed), juce::String(typed));
