@@ -123,4 +123,43 @@ TEST(ReceivedText, EveryFieldTakesOnlyTheWholeCharactersOfAPasteCutShort)
         field->setLookAndFeel(nullptr);
     }
 }
+
+// Through the system clipboard and the paste key, as a user pastes: the bytes are checked the same
+// way, and a text exactly as long as the clipboard delivers of another application's text is said
+// to be cut there, one byte less is not.
+TEST(ReceivedText, ThePasteKeyTakesTheClipboardChecked)
+{
+    if (!juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    QuorinLookAndFeel lookAndFeel;
+    LongTextEditor field(262144);
+    field.setLookAndFeel(&lookAndFeel);
+    field.setSize(300, 200);
+    juce::String told;
+    field.onInputShortened = [&](const juce::String& reason) { told = reason; };
+    const auto paste = [&](const std::string& bytes)
+    {
+        field.clear();
+        told.clear();
+        juce::SystemClipboard::copyTextToClipboard(unchecked(bytes));
+        field.keyPressed(juce::KeyPress('v', juce::ModifierKeys::commandModifier, 0));
+        return std::string(field.getWrittenText().toRawUTF8());
+    };
+    const auto whole = japanese(20000);
+    for (const auto& cut : cuts)
+    {
+        SCOPED_TRACE(cut.name);
+        EXPECT_TRUE(paste(whole + cut.tail) == whole);
+        EXPECT_TRUE(told.contains("cut short")) << told;
+    }
+    // Three bytes a character, and one more: within the field's capacity either way.
+    const auto oneLess = japanese((int)ReceivedText::clipboardBytesRead / 3);
+    const auto atTheLimit = oneLess + "a";
+    ASSERT_EQ(atTheLimit.size(), ReceivedText::clipboardBytesRead);
+    EXPECT_TRUE(paste(atTheLimit) == atTheLimit);
+    EXPECT_TRUE(told.contains("cut short")) << "as long as the clipboard delivers";
+    EXPECT_TRUE(paste(oneLess) == oneLess);
+    EXPECT_TRUE(told.isEmpty()) << told;
+    field.setLookAndFeel(nullptr);
+}
 } // namespace quorin::test
