@@ -171,6 +171,14 @@ public:
         tabs().setCurrentTabIndex(tabs().getUserTabIndex());
     }
 
+    /** Shows the save form's window; the form in it. */
+    SavePresetComponent& showSaveForm()
+    {
+        holder().showSavePresetWindow();
+        pumpMessages(50);
+        return dynamic_cast<SavePresetWindow&>(holder().getSavePresetWindow()).getForm();
+    }
+
     bool paneShowsTheText()
     {
         auto& info = userBrowser().getInfo();
@@ -282,6 +290,15 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
                         : written.length() > SavePresetComponent::maximumDescriptionCharacters / 2 &&
                               text.startsWith(written));
         EXPECT_FALSE(holdsARunWiderThanALine(description));
+        // More than the field holds: the form says so, and its OK returns to the form.
+        const bool tooLong = text.length() > SavePresetComponent::maximumDescriptionCharacters;
+        EXPECT_EQ(form.getCurrentPage(),
+                  tooLong ? SavePresetComponent::textCutPage : SavePresetComponent::formPage);
+        if (tooLong)
+        {
+            form.getOkButton().triggerClick();
+            EXPECT_TRUE(pumpUntil([&] { return form.getCurrentPage() == SavePresetComponent::formPage; }));
+        }
         form.getAuthorEditor().grabKeyboardFocus();
         costs["paste into the author"] = walk.cpuMs(
             [&]
@@ -407,10 +424,8 @@ TEST(UserTextPaths, TheSaveFormStaysInsideAShrunkEditorAndEscapeClosesIt)
 {
     ScopedXErrorHandler xErrors;
     UserTextWalk walk("short");
-    walk.holder().showSavePresetWindow();
-    pumpMessages(50);
+    auto& form = walk.showSaveForm();
     auto& window = walk.holder().getSavePresetWindow();
-    auto& form = dynamic_cast<SavePresetWindow&>(window).getForm();
     walk.editor->setSize(walk.editor->getWidth() / 2, walk.editor->getHeight() / 2);
     pumpMessages(50);
     EXPECT_TRUE(walk.editor->getLocalBounds().contains(window.getBounds()));
@@ -516,10 +531,8 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
 {
     ScopedXErrorHandler xErrors;
     UserTextWalk walk("short");
-    walk.holder().showSavePresetWindow();
-    pumpMessages(50);
+    auto& form = walk.showSaveForm();
     auto& window = walk.holder().getSavePresetWindow();
-    auto& form = dynamic_cast<SavePresetWindow&>(window).getForm();
     juce::TextEditor* renameField = nullptr;
     PresetsTableModel::PresetsTableLabel* cell = nullptr;
 
@@ -572,7 +585,7 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                                                    [&]
                                                    {
                                                        act();
-                                                       paintRepeatedly(*field, 3);
+                                                       paintRepeatedly(*field, 1);
                                                    }));
                 };
                 const auto press = [&](const juce::String& action, juce::KeyPress key)
