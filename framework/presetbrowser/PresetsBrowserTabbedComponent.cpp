@@ -1,6 +1,7 @@
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 
 #include "framework/controls/ControlColours.h"
+#include "framework/controls/DisplayText.h"
 #include "framework/lookandfeel/IconPaths.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
@@ -50,6 +51,8 @@ PresetsBrowserTabbedComponent::PresetsBrowserTabbedComponent(PresetFileManager& 
     addAndMakeVisible(searchField);
     searchField.addListener(this);
     searchField.setSelectAllWhenFocused(true);
+    // What is typed or pasted to search arrives checked, and no longer than a name.
+    DisplayText::boundField(searchField);
     const auto cross = IconPaths::iconPath18();
     const auto normal = filledIcon(cross, juce::Colour(0xff808080));
     const auto over = filledIcon(cross, juce::Colour(0xff555555));

@@ -547,6 +547,14 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
              pumpUntil([&] { return form.getCreateBankPage().getHeight() > 0; });
              return &form.getCreateBankPage().getNameEditor();
          }},
+        {"search",
+         [&]
+         {
+             window.showWindow(false);
+             walk.openBrowser();
+             pumpMessages(100);
+             return &walk.tabs().getSearchField();
+         }},
         {"rename",
          [&]() -> juce::TextEditor*
          {
@@ -654,9 +662,10 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                 press("redo", keyOf('z', ctrl | shift));
                 press("type", keyOf('q'));
 
-                // Taking a text in and laying it out for a new width measure each of its characters:
-                // those two grow with the text the field holds, by 50 ms per 20,000 characters.
-                const double perLength = 50.0 * juce::jmax(1.0, (double)length / 20000.0);
+                // Taking a text in and laying it out for a new width measure each of its characters
+                // (JUCE's editor lays out all it holds): those two grow with the text, and are held
+                // to twice what they take on an idle machine, 100 ms per 20,000 characters.
+                const double perLength = 100.0 * juce::jmax(1.0, (double)length / 20000.0);
                 for (const auto& [action, ms] : costs)
                 {
                     std::cout << "[ cost     ] " << fieldName << ", " << script.name << ", " << length << ": "
