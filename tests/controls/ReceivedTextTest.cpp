@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace quorin::test
@@ -16,6 +17,13 @@ juce::String unchecked(const std::string& bytes)
 {
     return juce::String(juce::CharPointer_UTF8(bytes.data()),
                         juce::CharPointer_UTF8(bytes.data() + bytes.size()));
+}
+
+/** The last bytes, in hex: what a failure shows of a long text. */
+std::string endOf(const std::string& text)
+{
+    const auto n = std::min<size_t>(text.size(), 8);
+    return juce::String::toHexString(text.data() + text.size() - n, (int)n).toStdString();
 }
 
 std::string japanese(int characters)
@@ -58,16 +66,18 @@ TEST(ReceivedText, KeepsExactlyTheWholeCharactersOfCutBytes)
         const auto whole = japanese(length) + "\xf4\x8f\xbf\xbf\xed\x9f\xbf\xee\x80\x80";
         const auto kept = ReceivedText::fromBytes(whole);
         EXPECT_FALSE(kept.cut);
-        EXPECT_EQ(std::string(kept.text.toRawUTF8()), whole);
+        EXPECT_TRUE(std::string(kept.text.toRawUTF8()) == whole);
         for (const auto& cut : cuts)
         {
             SCOPED_TRACE(cut.name);
             const auto checked = ReceivedText::fromString(unchecked(whole + cut.tail));
             EXPECT_TRUE(checked.cut);
-            EXPECT_EQ(std::string(checked.text.toRawUTF8()), whole);
+            const std::string taken = checked.text.toRawUTF8();
+            EXPECT_TRUE(taken == whole) << endOf(taken);
             // In the middle, only the broken bytes go.
             const auto inside = ReceivedText::fromBytes(whole + cut.tail + "end");
-            EXPECT_EQ(std::string(inside.text.toRawUTF8()), whole + "end");
+            const std::string takenInside = inside.text.toRawUTF8();
+            EXPECT_TRUE(takenInside == whole + "end") << endOf(takenInside);
         }
     }
     // The one decoder reads a byte-order mark as it says.
@@ -109,7 +119,7 @@ TEST(ReceivedText, EveryFieldTakesOnlyTheWholeCharactersOfAPasteCutShort)
             field->clear();
             told.clear();
             field->insertTextAtCaret(unchecked(whole + cut.tail));
-            EXPECT_EQ(saved(), whole);
+            EXPECT_TRUE(saved() == whole) << endOf(saved());
             if (field == &description)
             {
                 EXPECT_TRUE(told.contains("cut short")) << told;
@@ -118,7 +128,7 @@ TEST(ReceivedText, EveryFieldTakesOnlyTheWholeCharactersOfAPasteCutShort)
         field->clear();
         told.clear();
         field->insertTextAtCaret(unchecked(whole));
-        EXPECT_EQ(saved(), whole);
+        EXPECT_TRUE(saved() == whole) << endOf(saved());
         EXPECT_TRUE(told.isEmpty()) << "a whole text is not said to be cut";
         field->setLookAndFeel(nullptr);
     }
@@ -149,7 +159,8 @@ TEST(ReceivedText, ThePasteKeyTakesTheClipboardChecked)
     for (const auto& cut : cuts)
     {
         SCOPED_TRACE(cut.name);
-        EXPECT_TRUE(paste(whole + cut.tail) == whole);
+        const auto pasted = paste(whole + cut.tail);
+        EXPECT_TRUE(pasted == whole) << endOf(pasted);
         EXPECT_TRUE(told.contains("cut short")) << told;
     }
     // Three bytes a character, and one more: within the field's capacity either way.
