@@ -172,6 +172,20 @@ bool LongTextEditor::keyPressed(const juce::KeyPress& key)
         pasteChecked();
         return true;
     }
+    // A break shown beside the caret was never written: one key press takes the written character
+    // past it, and the break stays, so that no piece grows wider than a line.
+    const auto modifiers = key.getModifiers();
+    if (!isReadOnly() && getHighlightedRegion().isEmpty() && !modifiers.isCtrlDown() &&
+        !modifiers.isCommandDown() && !modifiers.isAltDown())
+    {
+        const int caret = getCaretPosition();
+        if (key.isKeyCode(juce::KeyPress::backspaceKey) && caret > 1 &&
+            getTextInRange({caret - 1, caret})[0] == shownBreak)
+            setCaretPosition(caret - 1);
+        else if (key.isKeyCode(juce::KeyPress::deleteKey) && !modifiers.isShiftDown() &&
+                 getTextInRange({caret, caret + 1})[0] == shownBreak)
+            setCaretPosition(caret + 1);
+    }
     if (copyKey || (cutKey && !isReadOnly()))
     {
         copyWrittenSelection();

@@ -151,6 +151,42 @@ TEST_F(LongTextEditorTest, ReturnDoesNotStartANewLine)
     editor.insertTextAtCaret("\ntwo");
     EXPECT_EQ(editor.getWrittenText(), "one\ntwo");
 }
+
+// Backspace at the start of a shown line and Delete at its end take away a written character, as
+// they do anywhere else, and leave the break: a press is never spent on a break the user did not
+// write, nor joins two pieces into a run wider than a line.
+TEST_F(LongTextEditorTest, BackspaceAndDeleteBesideAShownBreakTakeAWrittenCharacter)
+{
+    const auto run = japaneseRun(100);
+    struct Press
+    {
+        const char* name;
+        int key, caretAfterBreak, removed;
+    };
+    const int shown = [&]
+    {
+        editor.insertTextAtCaret(run);
+        return editor.getText().indexOfChar('\r');
+    }();
+    ASSERT_GT(shown, 1);
+    const Press presses[] = {
+        {"backspace at a line's start", juce::KeyPress::backspaceKey, 1, shown - 1},
+        {"delete at a line's end", juce::KeyPress::deleteKey, 0, shown},
+        {"backspace after a line's first character", juce::KeyPress::backspaceKey, 2, shown},
+        {"delete before a line's last character", juce::KeyPress::deleteKey, -1, shown - 1}};
+    for (const auto& press : presses)
+    {
+        SCOPED_TRACE(press.name);
+        editor.clear();
+        editor.insertTextAtCaret(run);
+        ASSERT_EQ(editor.getText().indexOfChar('\r'), shown);
+        editor.setCaretPosition(shown + press.caretAfterBreak);
+        editor.keyPressed(juce::KeyPress(press.key));
+        EXPECT_EQ(editor.getWrittenText(),
+                  run.substring(0, press.removed) + run.substring(press.removed + 1));
+        EXPECT_FALSE(holdsARunWiderThanALine(editor));
+    }
+}
 } // namespace quorin::test
 
 namespace quorin::test
