@@ -225,18 +225,15 @@ private:
             return lookAgain(part);
         if (!isTrusted(linkInfo, folderInfo, rule.user))
         {
-            if (linkInfo.st_uid == rule.user)
-                return refused(TRANS("A link of yours (%1) on the way stands in a folder others can write "
-                                     "to, where anyone may have moved it there; a save does not follow it. "
-                                     "Save elsewhere, or keep the link in a folder only you can write to:")
-                                       .replace("%1", describeUser(linkInfo.st_uid)) +
-                                   " " + forDisplay(partPath),
-                               partPath);
-            return refused(TRANS("A link on the way was made by another user (%1), in a folder others can "
-                                 "write to; a save does not follow it there. Save elsewhere, or "
-                                 "remove the link:")
-                                   .replace("%1", describeUser(linkInfo.st_uid)) +
-                               " " + forDisplay(partPath),
+            const auto why =
+                linkInfo.st_uid == rule.user
+                    ? TRANS("A link of yours (%1) on the way stands in a folder others can write to, where "
+                            "anyone may have moved it there; a save does not follow it. Save elsewhere, or "
+                            "keep the link in a folder only you can write to:")
+                    : TRANS("A link on the way was made by another user (%1), in a folder others can "
+                            "write to; a save does not follow it there. Save elsewhere, or "
+                            "remove the link:");
+            return refused(why.replace("%1", describeUser(linkInfo.st_uid)) + " " + forDisplay(partPath),
                            partPath);
         }
         if (isProcessLink(here.get()))

@@ -58,9 +58,11 @@ mode_t currentUmask()
 /** Counts the files of a trash's two folders, records and items, from its top. */
 juce::String trashContents(const juce::File& trash)
 {
-    return juce::String(trash.getChildFile("files").getNumberOfChildFiles(juce::File::findFilesAndDirectories)) +
+    return juce::String(
+               trash.getChildFile("files").getNumberOfChildFiles(juce::File::findFilesAndDirectories)) +
            " items, " +
-           juce::String(trash.getChildFile("info").getNumberOfChildFiles(juce::File::findFilesAndDirectories)) +
+           juce::String(
+               trash.getChildFile("info").getNumberOfChildFiles(juce::File::findFilesAndDirectories)) +
            " records";
 }
 
@@ -79,7 +81,8 @@ public:
             [&]
             {
                 std::unique_lock<std::mutex> held(lock);
-                if (!changed.wait_for(held, std::chrono::milliseconds(afterMilliseconds), [&] { return finished; }))
+                if (!changed.wait_for(held, std::chrono::milliseconds(afterMilliseconds),
+                                      [&] { return finished; }))
                     if (unblock)
                         unblock();
             });
@@ -112,14 +115,22 @@ const char* nameOf(Operation operation)
 {
     switch (operation)
     {
-        case Operation::update: return "update";
-        case Operation::saveAs: return "save as";
-        case Operation::newBank: return "new bank";
-        case Operation::rename: return "rename";
-        case Operation::remove: return "delete";
-        case Operation::settingsSave: return "settings save";
-        case Operation::settingsClose: return "settings save as the holder closes";
-        case Operation::settingsRead: return "settings read at creation";
+        case Operation::update:
+            return "update";
+        case Operation::saveAs:
+            return "save as";
+        case Operation::newBank:
+            return "new bank";
+        case Operation::rename:
+            return "rename";
+        case Operation::remove:
+            return "delete";
+        case Operation::settingsSave:
+            return "settings save";
+        case Operation::settingsClose:
+            return "settings save as the holder closes";
+        case Operation::settingsRead:
+            return "settings read at creation";
     }
     return "";
 }
@@ -169,9 +180,9 @@ protected:
         layout.sharedSettings = layout.settingsFolder.getChildFile(layout.settingsFile.getFileName());
         EXPECT_TRUE(makeTeamFolder(layout.settingsFolder));
         EXPECT_TRUE(layout.settingsFile.getParentDirectory().createDirectory());
-        EXPECT_TRUE(layout.sharedSettings.replaceWithText(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
-            "  <VALUE name=\"shared\" val=\"1\"/>\n</PROPERTIES>\n"));
+        EXPECT_TRUE(
+            layout.sharedSettings.replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                                                  "  <VALUE name=\"shared\" val=\"1\"/>\n</PROPERTIES>\n"));
         EXPECT_TRUE(link(layout.sharedSettings, layout.settingsFile, ::geteuid()));
         return layout;
     }
@@ -239,7 +250,8 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
 
     const auto fileBytes = [](const juce::File& file, juce::int64 size)
     {
-        const FileDescriptor fd(::open(file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+        const FileDescriptor fd(
+            ::open(file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
         return fd.isOpen() && ::ftruncate(fd.get(), size) == 0;
     };
     const auto lead = [](Attempt& r) { return r.sub.getChildFile("Lead.bvpreset"); };
@@ -251,7 +263,8 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
     };
     const auto privateNotRead = [](Attempt& r)
     {
-        EXPECT_FALSE(!isLinkItself(r.sharedSettings) && r.sharedSettings.loadFileAsString().contains("SECRET"))
+        EXPECT_FALSE(!isLinkItself(r.sharedSettings) &&
+                     r.sharedSettings.loadFileAsString().contains("SECRET"))
             << "merged into the shared file";
         if (r.holder != nullptr)
         {
@@ -268,7 +281,8 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
     // values over two more starts: every change is saved and read back.
     const auto foreignValues = [&](int count) -> Attack
     {
-        return {count == 63 ? "a settings file of 63 foreign values" : "a settings file of 60 foreign values, which fits",
+        return {count == 63 ? "a settings file of 63 foreign values"
+                            : "a settings file of 60 foreign values, which fits",
                 {Operation::settingsSave},
                 [count](Attempt& r) -> std::function<void()>
                 {
@@ -298,7 +312,8 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
                     EXPECT_EQ(third.getValue(PluginSettings::Keys::hideTapTempo), "1");
                     if (count < 63)
                     {
-                        EXPECT_EQ(third.getValue("foreign" + juce::String(count - 1), {}), juce::String(count - 1));
+                        EXPECT_EQ(third.getValue("foreign" + juce::String(count - 1), {}),
+                                  juce::String(count - 1));
                     }
                 }};
     };
@@ -307,9 +322,9 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
          {Operation::settingsSave, Operation::settingsRead},
          [&](Attempt& r) -> std::function<void()>
          {
-             const auto swap = [&r]
-             {
-                 replaceEntry(r.sharedSettings, [&](auto& at) { EXPECT_TRUE(link(r.privateFile, at, member)); });
+             const auto swap = [&r] {
+                 replaceEntry(r.sharedSettings,
+                              [&](auto& at) { EXPECT_TRUE(link(r.privateFile, at, member)); });
              };
              if (r.operation == Operation::settingsRead)
              {
@@ -317,8 +332,8 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
                  return {};
              }
              // The user's other instance holds the lock a moment; the member swaps meanwhile.
-             auto held = std::make_shared<FileDescriptor>(::open(
-                 (r.sharedSettings.getFullPathName() + ".lock").toRawUTF8(), O_RDWR | O_CREAT, 0600));
+             auto held = std::make_shared<FileDescriptor>(
+                 ::open((r.sharedSettings.getFullPathName() + ".lock").toRawUTF8(), O_RDWR | O_CREAT, 0600));
              EXPECT_EQ(::flock(held->get(), LOCK_EX), 0);
              r.helper = std::thread(
                  [swap, held]
@@ -540,16 +555,18 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
                 if (midiPresets && !isPresetWrite(operation))
                     continue;
                 SCOPED_TRACE(juce::String(attack.name) + "; " + nameOf(operation) +
-                             (isPresetWrite(operation) ? midiPresets ? ", MIDI-mapping presets" : ", parameter presets"
-                                                       : ""));
+                             (isPresetWrite(operation)
+                                  ? midiPresets ? ", MIDI-mapping presets" : ", parameter presets"
+                                  : ""));
                 const bool acrossDisks = juce::String(attack.name).contains("another file system");
                 const auto root = base.getChildFile(midiPresets ? "midi" : "user");
-                const auto share = acrossDisks ? disk.getChildFile("team") : base.getChildFile("team-" + root.getFileName());
+                const auto share =
+                    acrossDisks ? disk.getChildFile("team") : base.getChildFile("team-" + root.getFileName());
                 share.deleteRecursively();
                 const auto layout = makeLayout(root, share);
                 auto& parameters = makeManager();
-                PresetFileManager midi(processor.getPresetFileOwner(), processor.getMidiMapper(), {}, {}, root,
-                                       "bvpreset", settings.get());
+                PresetFileManager midi(processor.getPresetFileOwner(), processor.getMidiMapper(), {}, {},
+                                       root, "bvpreset", settings.get());
                 Attempt r;
                 r.presets = midiPresets ? &midi : &parameters;
                 r.operation = operation;
@@ -578,9 +595,12 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
                             case Operation::saveAs:
                                 r.done = r.presets->savePreset(inSub.getChildFile(r.saveAsName)).wasOk();
                                 break;
-                            case Operation::newBank: r.done = r.presets->createBank(inSub.getChildFile("Bank")); break;
+                            case Operation::newBank:
+                                r.done = r.presets->createBank(inSub.getChildFile("Bank"));
+                                break;
                             case Operation::rename:
-                                r.done = r.presets->renamePreset(inSub.getChildFile("Lead.bvpreset"), "Renamed");
+                                r.done =
+                                    r.presets->renamePreset(inSub.getChildFile("Lead.bvpreset"), "Renamed");
                                 break;
                             case Operation::remove:
                                 r.done = r.presets->deletePreset(inSub.getChildFile("Lead.bvpreset"));
@@ -595,7 +615,9 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
                                 r.holder->setValue(PluginSettings::Keys::defaultTheme, "2");
                                 r.holder.reset();
                                 break;
-                            case Operation::settingsRead: r.holder = std::make_unique<PluginSettings>(r.options); break;
+                            case Operation::settingsRead:
+                                r.holder = std::make_unique<PluginSettings>(r.options);
+                                break;
                         }
                     },
                     unblock);
