@@ -281,9 +281,10 @@ juce::Result AtomicFileWriter::writeIn(int folder, const std::string& name, cons
                                   " " + shownPath);
     };
 
-    // A replaced file keeps who may read it and, where the user may give it, its group; a new one
-    // gets what the umask leaves of 0666 and the user's group.
-    if (replacing && S_ISREG(old.st_mode))
+    // A replaced file of the user's keeps who may read it and, where the user may give it, its
+    // group. Any other file is written anew, as the umask leaves 0666 and with the user's group:
+    // another user's file may have set-id or world-writable bits the user never chose.
+    if (replacing && S_ISREG(old.st_mode) && old.st_uid == ::geteuid())
     {
         // Refused for a group the user is not in: the file then takes the user's own.
         if (old.st_gid != ::getegid() && ::fchown(fd, (uid_t)-1, old.st_gid) != 0)

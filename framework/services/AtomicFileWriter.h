@@ -12,8 +12,9 @@ namespace quorin
     every write is checked (a short write on a nearly full disk included), the size on disk is
     compared with what was meant, the file is synced and closed, and only then renamed over the
     target in one step. On any failure the temporary file is removed and the old target, if any,
-    stays as it was. A replaced target keeps its permissions, and its group where the user may give
-    a file that group.
+    stays as it was. A replaced target of the user's keeps its permissions, and its group where the
+    user may give a file that group; another user's file is replaced by one with the user's default
+    mode (what the umask leaves of 0666), never with bits taken from it.
 
     The path is resolved by the rule given (LinkFollowingRule: one part at a time from the root the
     product chose, following only trusted links, to a regular file or to a place not made yet) and

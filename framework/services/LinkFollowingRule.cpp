@@ -51,8 +51,6 @@ LinkFollowingRule::LinkFollowingRule(std::initializer_list<juce::File> rootsToUs
 
 bool LinkFollowingRule::isTrusted(const struct stat& link, const struct stat& folder, uid_t user) noexcept
 {
-    if (link.st_uid == user)
-        return true;
     // A folder of another user's is theirs to fill with anything.
     if (folder.st_uid != user && folder.st_uid != 0)
         return false;
@@ -60,6 +58,41 @@ bool LinkFollowingRule::isTrusted(const struct stat& link, const struct stat& fo
         return true;
     // In a sticky folder no one but its owner (and root) may replace the owner's entries.
     return (folder.st_mode & S_ISVTX) != 0 && link.st_uid == folder.st_uid;
+}
+
+int LinkFollowingRule::readRegularFile(int folder, const std::string& name, juce::MemoryBlock& bytes,
+                                       size_t maxBytes)
+{
+    bytes.reset();
+    const FileDescriptor fd(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.isOpen())
+        return errno;
+    struct stat info;
+    if (::fstat(fd.get(), &info) != 0)
+        return errno;
+    if (!S_ISREG(info.st_mode))
+        return EINVAL;
+    if (info.st_size < 0 || (size_t)info.st_size > maxBytes)
+        return EFBIG;
+    // One byte more than allowed tells a file that grew since fstat from one that did not.
+    bytes.setSize((size_t)info.st_size + 1);
+    size_t total = 0;
+    while (total < bytes.getSize())
+    {
+        const auto n = ::read(fd.get(), static_cast<char*>(bytes.getData()) + total, bytes.getSize() - total);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        total += (size_t)n;
+    }
+    if (total > maxBytes)
+        return EFBIG;
+    bytes.setSize(total);
+    return 0;
 }
 
 juce::String LinkFollowingRule::describeUser(uid_t uid)
@@ -192,11 +225,15 @@ private:
             return lookAgain(part);
         if (!isTrusted(linkInfo, folderInfo, rule.user))
         {
-            return refused(TRANS("A link on the way was made by another user (%1), in a folder others can "
-                                 "write to; a save follows only your own links there. Save elsewhere, or "
-                                 "remove the link:")
-                                   .replace("%1", describeUser(linkInfo.st_uid)) +
-                               " " + forDisplay(partPath),
+            const auto why =
+                linkInfo.st_uid == rule.user
+                    ? TRANS("A link of yours (%1) on the way stands in a folder others can write to, where "
+                            "anyone may have moved it there; a save does not follow it. Save elsewhere, or "
+                            "keep the link in a folder only you can write to:")
+                    : TRANS("A link on the way was made by another user (%1), in a folder others can "
+                            "write to; a save does not follow it there. Save elsewhere, or "
+                            "remove the link:");
+            return refused(why.replace("%1", describeUser(linkInfo.st_uid)) + " " + forDisplay(partPath),
                            partPath);
         }
         if (isProcessLink(here.get()))

@@ -50,10 +50,14 @@ private:
     at a time, from a descriptor of the root folder the product chose for it (a bank root, the
     settings folder), and follows a link only where it is trusted:
 
-    - the link is the user's own, or
-    - the folder holding it is writable by no one else: owned by the user or root, and neither
-      group- nor world-writable; or it is sticky (as /tmp) and the link is its owner's, whom no one
-      else may replace there, as the kernel's protected_symlinks has it.
+    - the folder holding it is writable by no one else (owned by the user or root, and neither
+      group- nor world-writable), so only the user or root put it there; or
+    - the folder is sticky (as /tmp) and the link is the folder owner's, whom no one else may
+      replace there, as the kernel's protected_symlinks has it.
+
+    Who owns a link says nothing of who put it at that name: where others may rename entries, a
+    member can move the user's own link into a folder's place. So the user's own link is refused
+    there too.
 
     Each folder is opened without following a link (a link swapped in meanwhile is looked at again,
     never followed unchecked) and the write then happens in the descriptor of the last folder, so
@@ -97,6 +101,13 @@ public:
 
     /** Whether a link with that status, in a folder with that status, is followed for user. */
     static bool isTrusted(const struct stat& link, const struct stat& folder, uid_t user) noexcept;
+
+    /** Reads a file's bytes from a folder others may fill, by descriptor: the entry itself (never
+        through a link), without blocking (a FIFO), only a regular file of at most maxBytes. 0, or
+        why not: ENOENT for no entry, ELOOP for a link, EINVAL for something other than a regular
+        file, EFBIG past maxBytes, or the system's error. */
+    static int readRegularFile(int folder, const std::string& name, juce::MemoryBlock& bytes,
+                               size_t maxBytes);
     /** A user's name, or "uid N" where the system knows none. */
     static juce::String describeUser(uid_t uid);
 

@@ -1,13 +1,16 @@
 #include "framework/services/PluginSettings.h"
 #include "framework/core/SafeXml.h"
+#include "framework/core/TextDecoder.h"
 #include "framework/services/AtomicFileWriter.h"
 #include "framework/services/LinkFollowingRule.h"
 #include "framework/services/PlatformFolders.h"
+#include "framework/services/UpdateChecker.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -58,7 +61,8 @@ struct SettingsFileMutexHolder
 /** The lock between processes: an exclusive flock on a file beside the file a save replaces (the
     one the settings file's links lead to), so every folder whose settings file leads there takes
     the same turn, and only the user's own instances share it. Held from before the file is read
-    again until its replacement is in place. */
+    again until its replacement is in place. A lock file that is not the user's own (another member
+    of a shared folder may put one there and hold it) is refused at once. */
 class SettingsFolderLock
 {
 public:
@@ -68,14 +72,23 @@ public:
             ::close(fd); // closing releases the lock
     }
 
-    /** False when the lock could not be taken within the time (or its file not be opened): the
-        caller then writes nothing. */
+    /** False when the lock could not be taken within the time (or its file not be opened, or it is
+        not the user's own regular file): the caller then writes nothing. */
     bool enter(int folder, const std::string& lockFile, int timeoutMilliseconds)
     {
-        fd = ::openat(folder, lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        fd = ::openat(folder, lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         if (fd < 0)
         {
             openError = errno;
+            return false;
+        }
+        struct stat info;
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+        {
+            owner = info.st_uid;
+            notOwn = true;
+            ::close(fd);
+            fd = -1;
             return false;
         }
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMilliseconds;
@@ -97,6 +110,9 @@ public:
 
     /** Why the lock file could not be opened; 0 when it was (and another process held it). */
     int openError = 0;
+    /** Whether the lock file is another user's (owner) or not a regular file. */
+    bool notOwn = false;
+    uid_t owner = 0;
 
 private:
     int fd = -1;
@@ -137,15 +153,27 @@ std::unique_ptr<juce::XmlElement> createPropertiesDocument(const juce::StringPai
     return document;
 }
 
-/** The values of the file as JUCE's properties file reads them, read by our bounded reader: the file
-    may be shared or linked, and JUCE's parser must never see text from outside. No file is an
-    empty set; a file that is not a properties document (or that the reader refuses) is none. */
-std::optional<juce::StringPairArray> readPropertiesDocument(const juce::File& file, bool ignoreCaseOfKeys)
+/** The values of the file as JUCE's properties file reads them, read by our bounded reader from the
+    entry the walk found (the file may be shared or linked: others may swap it for a link or a FIFO
+    meanwhile), and JUCE's parser must never see text from outside. No file is an empty set; a file
+    that is not a properties document (or that the reader refuses) is none; readError tells a link
+    or something other than a file found at the name (ELOOP, EINVAL). */
+std::optional<juce::StringPairArray> readPropertiesDocument(const LinkFollowingRule::Resolution& place,
+                                                            bool ignoreCaseOfKeys, int& readError)
 {
     juce::StringPairArray values(ignoreCaseOfKeys);
-    if (!file.exists())
+    juce::MemoryBlock bytes;
+    readError = place.ok() ? LinkFollowingRule::readRegularFile(place.folder.get(), place.name, bytes,
+                                                                SafeXml::maxDocumentBytes)
+                           : ENOENT;
+    if (readError == ENOENT)
         return values;
-    const auto document = SafeXml::parse(file);
+    if (readError != 0)
+        return std::nullopt;
+    std::string decoded;
+    const auto text = TextDecoder::toUtf8(
+        std::string_view(static_cast<const char*>(bytes.getData()), bytes.getSize()), decoded);
+    const auto document = text.has_value() ? SafeXml::parseUtf8(text->data(), text->size()) : nullptr;
     if (document == nullptr || !document->getTagName().equalsIgnoreCase(fileTag))
         return std::nullopt;
     for (const auto* element : document->getChildIterator())
@@ -174,6 +202,25 @@ void removeChildrenIgnoringCase(juce::XmlElement& parent, const juce::String& ta
     while (auto* child = findChildIgnoringCase(parent, tag))
         parent.removeChildElement(child, true);
 }
+
+/** Whether the product writes that key: one of Keys, or a preset manager's recent files and default
+    preset. */
+bool isProductKey(const juce::String& key, const juce::String& value)
+{
+    for (const auto* own : {PluginSettings::Keys::language, PluginSettings::Keys::checkVersionOnStartup,
+                            PluginSettings::Keys::allowHiResUI, PluginSettings::Keys::lastVersionCheck,
+                            PluginSettings::Keys::lastChangeLogTime, PluginSettings::Keys::frozen,
+                            PluginSettings::Keys::defaultWidth, PluginSettings::Keys::defaultHeight,
+                            PluginSettings::Keys::defaultTheme, PluginSettings::Keys::hideTapTempo,
+                            PluginSettings::Keys::syncTimesStyle, UpdateChecker::lastFailedCheckSetting})
+        if (key.equalsIgnoreCase(own))
+            return true;
+    if (!value.startsWithChar('<'))
+        return false;
+    const auto xml = SafeXml::parse(value);
+    return xml != nullptr && (findChildIgnoringCase(*xml, recentTag) != nullptr ||
+                              findChildIgnoringCase(*xml, defaultTag) != nullptr);
+}
 } // namespace
 
 /** The settings file's values, whose saves merge: the file is read again and only the keys changed
@@ -190,7 +237,8 @@ public:
           ignoreCaseOfKeys(options.ignoreCaseOfKeyNames), doNotSave(options.doNotSave),
           saveDelayMilliseconds(options.millisecondsBeforeSaving)
     {
-        if (auto values = readFile())
+        int readError = 0;
+        if (auto values = readPropertiesDocument(resolveFile(), ignoreCaseOfKeys, readError))
             getAllProperties() = *values;
         savedValues = getAllProperties();
         saveTimer.callback = [this] { saveMerged(); };
@@ -199,6 +247,7 @@ public:
     ~MergingPropertiesFile() override
     {
         saveTimer.stopTimer();
+        closing = true;
         if (needsSaving)
             saveMerged();
     }
@@ -219,28 +268,57 @@ public:
                           file.getParentDirectory().getFullPathName());
         // Resolved once from the settings folder, following only trusted links: the lock, the
         // temporary file and the rename all happen in the folder so found.
-        const auto landing =
-            LinkFollowingRule({file.getParentDirectory()}).resolve(file.getFullPathName().toStdString());
+        const auto landing = resolveFile();
         if (!landing.ok())
             return failed(AtomicFileWriter::describeRefusal(landing).getErrorMessage());
         SettingsFolderLock betweenProcesses;
-        if (!betweenProcesses.enter(landing.folder.get(), landing.name + ".lock", lockTimeoutMilliseconds))
+        if (!betweenProcesses.enter(landing.folder.get(), landing.name + ".lock", lockWaitMilliseconds))
         {
             const auto lockPath = juce::String::fromUTF8((landing.path + ".lock").c_str());
+            if (betweenProcesses.notOwn)
+                return failed(TRANS("The settings file's lock is not yours (it is %1's), and is not used:")
+                                  .replace("%1", LinkFollowingRule::describeUser(betweenProcesses.owner)) +
+                              " " + lockPath);
             if (betweenProcesses.openError != 0)
                 return failed(TRANS("The settings file's lock cannot be made:") + " " + lockPath + " (" +
                               juce::String(std::strerror(betweenProcesses.openError)) + ")");
+            // Another instance of the user's is saving: tried again soon, never waited for here.
+            if (saveDelayMilliseconds >= 0 && !closing)
+                saveTimer.startTimer(lockRetryMilliseconds);
             return failed(TRANS("Another program keeps the settings file locked:") + " " + lockPath);
         }
 
-        const auto onDisk = readFile();
+        // Read from the entry the walk found: a link or a FIFO swapped in since is neither read
+        // nor written over.
+        int readError = 0;
+        const auto onDisk = readPropertiesDocument(landing, ignoreCaseOfKeys, readError);
+        if (readError == ELOOP || readError == EINVAL)
+            return failed(TRANS("The settings file was replaced meanwhile by a link or by something other "
+                                "than a file; it is neither read nor written:") +
+                          " " + juce::String::fromUTF8(landing.path.c_str()));
         auto& current = getAllProperties();
         auto merged = onDisk.value_or(savedValues);
-        applyChanges(current, merged);
+        const auto changed = applyChanges(current, merged);
+        // Values of others (a hand-edited or merged file) may fill the reader's bound: those past
+        // it go, the product's own never, so the user's change is saved and read back.
+        auto text = SafeXml::write(*createPropertiesDocument(merged), {});
+        juce::StringArray dropped;
+        while (!SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize()))
+        {
+            const auto keys = merged.getAllKeys();
+            int last = keys.size();
+            while (--last >= 0 &&
+                   (changed.contains(keys[last]) || isProductKey(keys[last], merged[keys[last]])))
+                ;
+            if (last < 0)
+                break;
+            dropped.add(keys[last]);
+            merged.remove(last);
+            text = SafeXml::write(*createPropertiesDocument(merged), {});
+        }
         current = merged;
-        // What the reader would refuse (more keys than a document may hold) is not written: the
-        // next start would read nothing. The old file stays and the changes stay pending.
-        const auto text = SafeXml::write(*createPropertiesDocument(merged), {});
+        // What the reader would still refuse is not written: the next start would read nothing.
+        // The old file stays and the changes stay pending.
         const auto written =
             SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize())
                 ? AtomicFileWriter::writeInto(landing, text.getData(), text.getSize())
@@ -257,6 +335,10 @@ public:
             const std::lock_guard<std::mutex> failures(failureLock);
             lastFailure = {};
             failureShown = false;
+            if (!dropped.isEmpty())
+                lastFailure = {file, TRANS("Settings the plug-in does not use were dropped, so that the file "
+                                           "stays readable:") +
+                                         " " + dropped.joinIntoString(", ")};
         }
         else if (onDisk.has_value())
         {
@@ -276,7 +358,10 @@ public:
     }
 
 private:
-    static constexpr int lockTimeoutMilliseconds = 2000;
+    // A save of the user's other instance holds the lock for a moment: waited for that long at
+    // most, on whatever thread saves (the host's UI thread, a destructor).
+    static constexpr int lockWaitMilliseconds = 50;
+    static constexpr int lockRetryMilliseconds = 500;
 
     bool failed(const juce::String& reason)
     {
@@ -299,23 +384,29 @@ private:
             saveTimer.startTimer(juce::jmax(1, saveDelayMilliseconds));
     }
 
-    std::optional<juce::StringPairArray> readFile() const
+    LinkFollowingRule::Resolution resolveFile() const
     {
-        return readPropertiesDocument(file, ignoreCaseOfKeys);
+        return LinkFollowingRule({file.getParentDirectory()}).resolve(file.getFullPathName().toStdString());
     }
 
-    // Writes into target every key whose value here differs from the last load or save.
-    void applyChanges(const juce::StringPairArray& current, juce::StringPairArray& target) const
+    // Writes into target every key whose value here differs from the last load or save; returns
+    // those keys.
+    juce::StringArray applyChanges(const juce::StringPairArray& current, juce::StringPairArray& target) const
     {
+        juce::StringArray changed;
         for (const auto& key : current.getAllKeys())
         {
             const auto value = current[key];
             if (!savedValues.containsKey(key) || savedValues[key] != value)
+            {
                 target.set(key, value);
+                changed.add(key);
+            }
         }
         for (const auto& key : savedValues.getAllKeys())
             if (!current.containsKey(key))
                 target.remove(juce::StringRef(key));
+        return changed;
     }
 
     const juce::File file;
@@ -324,6 +415,7 @@ private:
     const int saveDelayMilliseconds;
     juce::StringPairArray savedValues;
     bool needsSaving = false;
+    bool closing = false;
     std::mutex failureLock;
     SaveFailure lastFailure;
     bool failureShown = false;

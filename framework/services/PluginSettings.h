@@ -12,11 +12,15 @@ namespace quorin
 
     Each processor holds one. Values are strings; XML values are stored as child elements of the
     file and read back as single-line XML text. The file may be shared or linked, so it is read by
-    SafeXml, like everything else that comes from outside. A save re-reads the file under a lock
-    shared by the user's processes (a lock file beside the file a save replaces, where the settings
-    file's links lead) and writes back only the keys this holder changed, so instances never undo
-    each other's changes. The file is replaced whole or not at all: after a failed save the old
-    file stays and the changes are written at the next change or when the holder closes. */
+    SafeXml, like everything else that comes from outside, from the entry the walk of
+    LinkFollowingRule found (never through a link or a FIFO put at its name since). A save re-reads
+    the file under a lock shared by the user's processes (a lock file of the user's own beside the
+    file a save replaces, where the settings file's links lead; another user's is refused at once,
+    and the user's own is waited for a moment only) and writes back only the keys this holder
+    changed, so instances never undo each other's changes. Values the product does not use are
+    dropped, last first, where the file would pass the reader's bound, with a notice given as a save
+    failure is. The file is replaced whole or not at all: after a failed save the old file stays and
+    the changes are written at the next change or when the holder closes. */
 class PluginSettings
 {
 public:
@@ -115,7 +119,8 @@ public:
         juce::String reason;
     };
     /** The last failure of a save, for the user to be told once: given once per different reason
-        and not again until a save fails for another reason (a success clears it). */
+        and not again until a save fails for another reason (a success clears it, unless it dropped
+        values the product does not use, which it then names). */
     std::optional<SaveFailure> takeSaveFailure();
 
 private:

@@ -1,11 +1,14 @@
 #include "framework/services/Trash.h"
 
+#include "framework/core/SafeXml.h"
 #include "framework/services/LinkFollowingRule.h"
 #include "framework/services/PlatformFolders.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,16 +16,6 @@ namespace quorin
 {
 namespace
 {
-// The trash holds other people's eyes off deleted files: its folders are private to the user.
-bool makePrivateFolder(const juce::File& folder)
-{
-    if (folder.isDirectory())
-        return true;
-    if (!folder.getParentDirectory().createDirectory())
-        return false;
-    return ::mkdir(folder.getFullPathName().toRawUTF8(), 0700) == 0 || folder.isDirectory();
-}
-
 // RFC 2396 escaping of the "Path" key: unreserved characters and "/" stay, every other byte is %XX.
 juce::String escapePath(const juce::String& path)
 {
@@ -48,27 +41,6 @@ juce::String candidateName(const juce::File& item, int attempt)
     return item.getFileNameWithoutExtension() + "." + juce::String(attempt + 1) + item.getFileExtension();
 }
 
-enum class Reservation
-{
-    made,
-    nameTaken,
-    failed
-};
-
-// Creating the record with O_EXCL reserves the name, so two deletions never pick the same one.
-Reservation reserveInfoRecord(const juce::File& record, const juce::String& contents)
-{
-    const int fd = ::open(record.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0)
-        return errno == EEXIST ? Reservation::nameTaken : Reservation::failed;
-    const auto size = contents.getNumBytesAsUTF8();
-    const bool written = ::write(fd, contents.toRawUTF8(), size) == (ssize_t)size;
-    ::close(fd);
-    if (written)
-        return Reservation::made;
-    record.deleteFile();
-    return Reservation::failed;
-}
 } // namespace
 
 juce::File Trash::getTrashFolder()
@@ -84,71 +56,207 @@ juce::String Trash::createTrashInfo(const juce::File& item, juce::Time deletionT
 
 namespace
 {
-// Moves the entry the walk found; a trash on another disk gets a copy of a file, then the entry goes.
-bool moveEntry(const LinkFollowingRule::Resolution& place, const juce::File& target)
+/** A trash's two folders, open. */
+struct TrashFolders
 {
-    const auto targetPath = target.getFullPathName().toStdString();
-    if (::renameat(place.folder.get(), place.name.c_str(), AT_FDCWD, targetPath.c_str()) == 0)
-        return true;
-    if (errno != EXDEV)
-        return false;
-    const FileDescriptor in(
-        ::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor files, info;
+};
+
+/** A folder of a trash in parent, made private to the user when missing; only the user's own, which
+    no one else may write to, never through a link. */
+FileDescriptor openPrivateFolder(int parent, const char* name)
+{
+    if (parent < 0 || (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST))
+        return {};
+    FileDescriptor folder(::openat(parent, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info;
-    if (!in.isOpen() || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!folder.isOpen() || ::fstat(folder.get(), &info) != 0 || info.st_uid != ::geteuid() ||
+        (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return {};
+    return folder;
+}
+
+bool openTrash(int parent, const char* name, TrashFolders& trash)
+{
+    const auto top = openPrivateFolder(parent, name);
+    trash.files = openPrivateFolder(top.get(), "files");
+    trash.info = openPrivateFolder(top.get(), "info");
+    return trash.files.isOpen() && trash.info.isOpen();
+}
+
+bool openHomeTrash(TrashFolders& trash)
+{
+    const auto data = PlatformFolders::getUserDataFolder();
+    if (!data.createDirectory())
         return false;
-    const FileDescriptor out(
-        ::open(targetPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!out.isOpen())
-        return false;
-    char buffer[65536];
-    ssize_t length;
-    bool copied = true;
-    while ((length = ::read(in.get(), buffer, sizeof(buffer))) > 0 && copied)
-        copied = ::write(out.get(), buffer, (size_t)length) == length;
-    copied = copied && length == 0 && ::fsync(out.get()) == 0;
-    if (!copied || ::unlinkat(place.folder.get(), place.name.c_str(), 0) != 0)
+    const FileDescriptor parent(::open(data.getFullPathName().toRawUTF8(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return openTrash(parent.get(), Trash::getTrashFolder().getFileName().toRawUTF8(), trash);
+}
+
+/** The top folder of the file system the folder is on: where its own trash, .Trash-$uid, goes. */
+FileDescriptor topOfFileSystem(int folder)
+{
+    FileDescriptor here(::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat hereInfo;
+    if (!here.isOpen() || ::fstat(here.get(), &hereInfo) != 0)
+        return {};
+    for (int level = 0; level < 4096; ++level)
     {
-        ::unlink(targetPath.c_str());
-        return false;
+        FileDescriptor up(::openat(here.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat upInfo;
+        if (!up.isOpen() || ::fstat(up.get(), &upInfo) != 0)
+            return {};
+        if (upInfo.st_dev != hereInfo.st_dev || upInfo.st_ino == hereInfo.st_ino)
+            return here;
+        here = std::move(up);
+        hereInfo = upInfo;
+    }
+    return {};
+}
+
+bool sameEntry(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const auto written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= (size_t)written;
     }
     return true;
+}
+
+enum class Move
+{
+    done,
+    otherFileSystem,
+    failed
+};
+
+/** Renames the entry the walk found into the trash; what arrives there must be the entry first
+    looked at (a regular file or a link), else it goes back where it was. */
+Move renameEntry(const LinkFollowingRule::Resolution& place, const struct stat& entry, int files,
+                 const std::string& name)
+{
+    int renamed = ::renameat2(place.folder.get(), place.name.c_str(), files, name.c_str(), RENAME_NOREPLACE);
+    // File systems without the no-replace form: the name was found free just before.
+    if (renamed != 0 && errno == EINVAL)
+        renamed = ::renameat(place.folder.get(), place.name.c_str(), files, name.c_str());
+    if (renamed != 0)
+        return errno == EXDEV ? Move::otherFileSystem : Move::failed;
+    struct stat moved;
+    if (::fstatat(files, name.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 && sameEntry(moved, entry))
+        return Move::done;
+    ::renameat2(files, name.c_str(), place.folder.get(), place.name.c_str(), RENAME_NOREPLACE);
+    return Move::failed;
+}
+
+/** The copy a trash on another file system gets, then the entry goes: a link as a link, a regular
+    file of at most the reader's bound (what the product reads as a preset), read without blocking. */
+Move copyEntry(const LinkFollowingRule::Resolution& place, const struct stat& entry, int files,
+               const std::string& name)
+{
+    bool copied = false;
+    if (S_ISLNK(entry.st_mode))
+    {
+        std::string text(PATH_MAX, '\0');
+        const auto length = ::readlinkat(place.folder.get(), place.name.c_str(), text.data(), text.size());
+        if (length <= 0 || (size_t)length >= text.size())
+            return Move::failed;
+        text.resize((size_t)length);
+        copied = ::symlinkat(text.c_str(), files, name.c_str()) == 0;
+    }
+    else
+    {
+        juce::MemoryBlock bytes;
+        if (LinkFollowingRule::readRegularFile(place.folder.get(), place.name, bytes,
+                                               SafeXml::maxDocumentBytes) != 0)
+            return Move::failed;
+        const FileDescriptor out(
+            ::openat(files, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!out.isOpen())
+            return Move::failed;
+        copied = writeAll(out.get(), static_cast<const char*>(bytes.getData()), bytes.getSize()) &&
+                 ::fsync(out.get()) == 0;
+    }
+    struct stat now;
+    if (copied && ::fstatat(place.folder.get(), place.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        sameEntry(now, entry) && ::unlinkat(place.folder.get(), place.name.c_str(), 0) == 0)
+        return Move::done;
+    ::unlinkat(files, name.c_str(), 0);
+    return Move::failed;
+}
+
+/** Moves (or copies) the entry into the trash under the first free name, with its record; a move
+    that does not happen leaves no record. */
+Move moveInto(const LinkFollowingRule::Resolution& place, const struct stat& entry, const TrashFolders& trash,
+              const juce::File& item, const juce::String& contents, bool copy)
+{
+    for (int attempt = 0; attempt < 10000; ++attempt)
+    {
+        const auto name = candidateName(item, attempt).toStdString();
+        const auto record = name + ".trashinfo";
+        // Creating the record with O_EXCL reserves the name, so two deletions never pick the same one.
+        const FileDescriptor fd(::openat(trash.info.get(), record.c_str(),
+                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd.isOpen())
+        {
+            if (errno == EEXIST)
+                continue;
+            return Move::failed;
+        }
+        struct stat taken;
+        const bool nameTaken = ::fstatat(trash.files.get(), name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0;
+        const auto moved =
+            nameTaken || !writeAll(fd.get(), contents.toRawUTF8(), contents.getNumBytesAsUTF8())
+                ? Move::failed
+            : copy ? copyEntry(place, entry, trash.files.get(), name)
+                   : renameEntry(place, entry, trash.files.get(), name);
+        if (moved == Move::done)
+            return moved;
+        ::unlinkat(trash.info.get(), record.c_str(), 0);
+        if (!nameTaken)
+            return moved;
+    }
+    return Move::failed;
 }
 } // namespace
 
 bool Trash::moveToTrash(const juce::File& item, const LinkFollowingRule& links)
 {
-    if (item.getFullPathName().isEmpty() || !item.exists())
+    if (item.getFullPathName().isEmpty())
         return false;
-    // The entry itself, in its folder as resolved through trusted links only.
+    // The entry itself, in its folder as resolved through trusted links only. Only a file or a link
+    // is a preset the user may delete: a folder, a FIFO or a device put at its name is not moved.
     const auto place = links.resolveEntry(item.getFullPathName().toStdString());
-    if (!place.ok())
-        return false;
-
-    const auto trash = getTrashFolder();
-    const auto files = trash.getChildFile("files");
-    const auto info = trash.getChildFile("info");
-    if (!makePrivateFolder(trash) || !makePrivateFolder(files) || !makePrivateFolder(info))
+    struct stat entry;
+    if (!place.ok() || ::fstatat(place.folder.get(), place.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !(S_ISREG(entry.st_mode) || S_ISLNK(entry.st_mode)))
         return false;
 
     const auto contents = createTrashInfo(item, juce::Time::getCurrentTime());
-    for (int attempt = 0; attempt < 10000; ++attempt)
+    TrashFolders home;
+    const bool haveHome = openHomeTrash(home);
+    if (haveHome)
     {
-        const auto name = candidateName(item, attempt);
-        const auto target = files.getChildFile(name);
-        if (target.exists())
-            continue;
-        const auto record = info.getChildFile(name + ".trashinfo");
-        const auto reservation = reserveInfoRecord(record, contents);
-        if (reservation == Reservation::nameTaken)
-            continue;
-        if (reservation == Reservation::failed)
-            return false;
-        if (moveEntry(place, target))
-            return true;
-        record.deleteFile();
-        return false;
+        const auto moved = moveInto(place, entry, home, item, contents, false);
+        if (moved != Move::otherFileSystem)
+            return moved == Move::done;
     }
-    return false;
+    // The trash of the item's own file system, as file managers keep it, takes it without a copy.
+    TrashFolders own;
+    const auto top = topOfFileSystem(place.folder.get());
+    const auto ownName = ".Trash-" + std::to_string(::geteuid());
+    if (openTrash(top.get(), ownName.c_str(), own))
+        return moveInto(place, entry, own, item, contents, false) == Move::done;
+    return haveHome && moveInto(place, entry, home, item, contents, true) == Move::done;
 }
 } // namespace quorin

@@ -117,8 +117,10 @@ void UpdateChecker::fetchLatestVersion()
 
     releaseDate =
         parseLeadingInteger(values.getValue("winReleaseDate", "0"), -maxReleaseDate, maxReleaseDate);
-    latest = VersionNumber::fromString(values.getValue("winVersion", "0.0.0"));
-    requestSucceeded = values.containsKey("winVersion");
+    // A cut reply may end at the key: only a version (a number first) counts as an answer.
+    const auto version = values.getValue("winVersion", {}).trim();
+    requestSucceeded = juce::CharacterFunctions::isDigit(version[0]);
+    latest = VersionNumber::fromString(requestSucceeded ? version : juce::String("0.0.0"));
 }
 
 void UpdateChecker::fetchChangeLog()

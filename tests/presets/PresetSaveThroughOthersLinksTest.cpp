@@ -131,8 +131,8 @@ struct TeamShare
 
 // Every write the preset managers make in the user's banks (update, save as, new bank, rename,
 // delete), of parameter presets and of MIDI-mapping presets, meets a folder on the way that another
-// member has turned into a link to the user's own bank: each is refused and the user's bank stays as
-// it was. The same writes through the user's own link go through.
+// member has turned into a link to the user's own bank, a link of the member's or one the user once
+// made that the member moved there: each is refused and the user's bank stays as it was.
 TEST_F(PresetSaveThroughOthersLinks, NoWriteOfEitherManagerFollowsAMembersLinkInAFolderOnTheWay)
 {
     if (::geteuid() != 0)
@@ -148,17 +148,15 @@ TEST_F(PresetSaveThroughOthersLinks, NoWriteOfEitherManagerFollowsAMembersLinkIn
     {
         const char* name;
         std::function<bool(PresetFileManager&, const juce::File& sub)> write;
-        juce::String madeInMine; // what a write that followed the link would leave in Mine
     } writes[] = {
-        {"update", [](auto& m, auto& sub) { return m.savePreset(sub.getChildFile("Lead.bvpreset")).wasOk(); },
-         ""},
-        {"save as", [](auto& m, auto& sub) { return m.savePreset(sub.getChildFile("New.bvpreset")).wasOk(); },
-         "New.bvpreset"},
-        {"new bank", [](auto& m, auto& sub) { return m.createBank(sub.getChildFile("Bank")); }, "Bank"},
+        {"update",
+         [](auto& m, auto& sub) { return m.savePreset(sub.getChildFile("Lead.bvpreset")).wasOk(); }},
+        {"save as",
+         [](auto& m, auto& sub) { return m.savePreset(sub.getChildFile("New.bvpreset")).wasOk(); }},
+        {"new bank", [](auto& m, auto& sub) { return m.createBank(sub.getChildFile("Bank")); }},
         {"rename",
-         [](auto& m, auto& sub) { return m.renamePreset(sub.getChildFile("Lead.bvpreset"), "Renamed"); },
-         "Renamed.bvpreset"},
-        {"delete", [](auto& m, auto& sub) { return m.deletePreset(sub.getChildFile("Lead.bvpreset")); }, ""},
+         [](auto& m, auto& sub) { return m.renamePreset(sub.getChildFile("Lead.bvpreset"), "Renamed"); }},
+        {"delete", [](auto& m, auto& sub) { return m.deletePreset(sub.getChildFile("Lead.bvpreset")); }},
     };
     for (auto* manager : {&parameters, &midi})
         for (const auto& write : writes)
@@ -177,20 +175,9 @@ TEST_F(PresetSaveThroughOthersLinks, NoWriteOfEitherManagerFollowsAMembersLinkIn
 
                 const bool done = write.write(*manager, root.getChildFile("Team/Sub"));
                 const auto mineNow = namesInFolder(share.mine).joinIntoString(",");
-                if (owner == anotherMember)
-                {
-                    EXPECT_FALSE(done);
-                    EXPECT_EQ(share.mine.getChildFile("Lead.bvpreset").loadFileAsString(), "<mine/>");
-                    EXPECT_EQ(mineNow, "Lead.bvpreset");
-                }
-                else
-                {
-                    EXPECT_TRUE(done);
-                    if (write.madeInMine.isNotEmpty())
-                    {
-                        EXPECT_TRUE(mineNow.contains(write.madeInMine)) << mineNow;
-                    }
-                }
+                EXPECT_FALSE(done);
+                EXPECT_EQ(share.mine.getChildFile("Lead.bvpreset").loadFileAsString(), "<mine/>");
+                EXPECT_EQ(mineNow, "Lead.bvpreset");
                 EXPECT_TRUE(isLinkItself(share.team.getChildFile("Sub")));
             }
 }

@@ -68,15 +68,20 @@ TEST(LinkFollowingRule, ALinkAnotherUserMadeInASharedFolderIsNotFollowed)
     EXPECT_EQ(namesInFolder(team).joinIntoString(","), "Lead.bvpreset") << "no temporary file left";
     EXPECT_EQ(namesInFolder(keys.getParentDirectory()).joinIntoString(","), "authorized_keys");
 
-    // The user's own link beside it (a preset kept in the user's folder) is written through.
+    // The user's own link beside it is not followed either: any member may have moved it to that
+    // name. The refusal says it is the user's.
     const auto mine = folder.getChildFile("home/presets/Pad.bvpreset");
     ASSERT_TRUE(mine.getParentDirectory().createDirectory());
     ASSERT_TRUE(mine.replaceWithText("old"));
     const auto own = team.getChildFile("Pad.bvpreset");
     makeLink(mine.getFullPathName(), own);
-    ASSERT_TRUE(AtomicFileWriter::write(own, "new", 3, LinkFollowingRule({team})).wasOk());
+    const auto ownResult = AtomicFileWriter::write(own, "new", 3, LinkFollowingRule({team}));
+    EXPECT_TRUE(ownResult.failed());
+    EXPECT_TRUE(ownResult.getErrorMessage().contains("A link of yours (" +
+                                                     LinkFollowingRule::describeUser(::geteuid()) + ")"))
+        << ownResult.getErrorMessage();
     EXPECT_TRUE(isLinkItself(own));
-    EXPECT_EQ(mine.loadFileAsString(), "new");
+    EXPECT_EQ(mine.loadFileAsString(), "old");
 }
 
 // Every link on the way counts: the user's own link to a preset in another user's private folder,
@@ -149,14 +154,15 @@ enum class Target
 };
 } // namespace
 
-// A bank root (User) in a shared folder, the preset at User/Team/Sub/Lead.bvpreset and every folder
-// on the way group-writable, as a team's share is: a link at each place of that path (the file, each
-// folder, the root itself), made by the user, by another member or by root, leading to the user's
-// own file, folder, FIFO or to nothing yet. The user's links are followed wherever they lead to a
-// file or to nothing yet; the others are refused, naming the link and whose it is, and nothing at
-// all is written. Links are given their owners with lchown, so the table needs root; the rule is
-// told which user saves.
-TEST(LinkFollowingRule, EveryLinkOnTheWayIsFollowedOnlyWhenItIsTheUsersOwn)
+// A bank root (User), the preset at User/Team/Sub/Lead.bvpreset: a link at each place of that path
+// (the file, each folder, the root itself), made by the user, by another member or by root, leading
+// to the user's own file, folder, FIFO or to nothing yet. Where every folder on the way is
+// group-writable, as a team's share is, every link is refused, the user's own included (any member
+// may have moved it there), naming the link and whose it is, and nothing at all is written. Where
+// every folder is the user's and no one else may write to it, every link was put there by the user
+// or root and is followed wherever it leads to a file or to nothing yet. Links are given their
+// owners with lchown, so the table needs root; the rule is told which user saves.
+TEST(LinkFollowingRule, EveryLinkOnTheWayIsFollowedOnlyWhereNoOneElseCouldHavePutIt)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root: links are given other owners with lchown, which only root may do";
@@ -172,102 +178,113 @@ TEST(LinkFollowingRule, EveryLinkOnTheWayIsFollowedOnlyWhenItIsTheUsersOwn)
     const char* targetNames[] = {"existing file", "folder", "missing inside", "missing outside", "fifo"};
     int landed = 0, refused = 0, failed = 0;
 
-    for (const auto& owner : owners)
-        for (const auto position : positions)
-            for (const auto target : targets)
-            {
-                SCOPED_TRACE(juce::String(owner.whose) + ", link at " + positionNames[(int)position] +
-                             " to " + targetNames[(int)target]);
-                const auto folder = emptyTestFolder("links-table");
-                const auto victim = folder.getChildFile("victim");
-                const auto keys = victim.getChildFile("keys");
-                const auto fifo = victim.getChildFile("fifo");
-                ASSERT_TRUE(victim.getChildFile("dir").createDirectory());
-                ASSERT_TRUE(keys.replaceWithText("key"));
-                ASSERT_EQ(::mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
-                const auto share = makeSharedFolder(folder.getChildFile("share"));
-                const auto user = share.getChildFile("User");
-                const auto preset = user.getChildFile("Team/Sub/Lead.bvpreset");
-                // The real path, every folder shared; the link then takes the place of one part.
-                for (const auto& part : {user, user.getChildFile("Team"), user.getChildFile("Team/Sub")})
-                    makeSharedFolder(part);
-                ASSERT_TRUE(preset.replaceWithText("old"));
+    for (const bool shared : {true, false})
+        for (const auto& owner : owners)
+            for (const auto position : positions)
+                for (const auto target : targets)
+                {
+                    SCOPED_TRACE(juce::String(shared ? "shared folders, " : "the user's folders, ") +
+                                 owner.whose + ", link at " + positionNames[(int)position] + " to " +
+                                 targetNames[(int)target]);
+                    const auto folder = emptyTestFolder("links-table");
+                    const auto victim = folder.getChildFile("victim");
+                    const auto keys = victim.getChildFile("keys");
+                    const auto fifo = victim.getChildFile("fifo");
+                    ASSERT_TRUE(victim.getChildFile("dir").createDirectory());
+                    ASSERT_TRUE(keys.replaceWithText("key"));
+                    ASSERT_EQ(::mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
+                    const auto makeFolder = [shared](const juce::File& part)
+                    {
+                        if (shared)
+                            return makeSharedFolder(part);
+                        part.createDirectory();
+                        EXPECT_EQ(::chown(part.getFullPathName().toRawUTF8(), theUser, (gid_t)-1), 0);
+                        EXPECT_EQ(::chmod(part.getFullPathName().toRawUTF8(), 0755), 0);
+                        return part;
+                    };
+                    const auto share = makeFolder(folder.getChildFile("share"));
+                    const auto user = share.getChildFile("User");
+                    const auto preset = user.getChildFile("Team/Sub/Lead.bvpreset");
+                    // The real path; the link then takes the place of one part.
+                    for (const auto& part : {user, user.getChildFile("Team"), user.getChildFile("Team/Sub")})
+                        makeFolder(part);
+                    ASSERT_TRUE(preset.replaceWithText("old"));
 
-                const juce::File linkAt[] = {preset, user.getChildFile("Team/Sub"), user.getChildFile("Team"),
-                                             user};
-                const auto link = linkAt[(int)position];
-                // What follows the link on the way to the file.
-                const auto rest = preset.getRelativePathFrom(link);
-                const auto folderTarget = victim.getChildFile("dir");
-                juce::String leadsTo;
-                juce::File landing;
-                switch (target)
-                {
-                    case Target::existingFile:
-                        leadsTo = keys.getFullPathName();
-                        landing = position == Position::file ? keys : juce::File();
-                        break;
-                    case Target::folder:
-                        leadsTo = folderTarget.getFullPathName();
-                        if (position != Position::file)
-                        {
-                            landing = folderTarget.getChildFile(rest);
-                            ASSERT_TRUE(landing.getParentDirectory().createDirectory());
-                        }
-                        break;
-                    case Target::missingInside:
-                        leadsTo = position == Position::root ? "Missing" : "New";
-                        landing = position == Position::file ? link.getSiblingFile("New") : juce::File();
-                        break;
-                    case Target::missingOutside:
-                        leadsTo = victim.getChildFile("new").getFullPathName();
-                        landing = position == Position::file ? victim.getChildFile("new") : juce::File();
-                        break;
-                    case Target::fifo:
-                        leadsTo = fifo.getFullPathName();
-                        break;
-                }
-                if (link.isDirectory())
-                    ASSERT_TRUE(link.deleteRecursively());
-                else
-                    ASSERT_TRUE(link.deleteFile());
-                makeLink(leadsTo, link);
-                giveLink(link, owner.owner);
-                const auto before = filesBelow(folder);
+                    const juce::File linkAt[] = {preset, user.getChildFile("Team/Sub"),
+                                                 user.getChildFile("Team"), user};
+                    const auto link = linkAt[(int)position];
+                    // What follows the link on the way to the file.
+                    const auto rest = preset.getRelativePathFrom(link);
+                    const auto folderTarget = victim.getChildFile("dir");
+                    juce::String leadsTo;
+                    juce::File landing;
+                    switch (target)
+                    {
+                        case Target::existingFile:
+                            leadsTo = keys.getFullPathName();
+                            landing = position == Position::file ? keys : juce::File();
+                            break;
+                        case Target::folder:
+                            leadsTo = folderTarget.getFullPathName();
+                            if (position != Position::file)
+                            {
+                                landing = folderTarget.getChildFile(rest);
+                                ASSERT_TRUE(landing.getParentDirectory().createDirectory());
+                            }
+                            break;
+                        case Target::missingInside:
+                            leadsTo = position == Position::root ? "Missing" : "New";
+                            landing = position == Position::file ? link.getSiblingFile("New") : juce::File();
+                            break;
+                        case Target::missingOutside:
+                            leadsTo = victim.getChildFile("new").getFullPathName();
+                            landing = position == Position::file ? victim.getChildFile("new") : juce::File();
+                            break;
+                        case Target::fifo:
+                            leadsTo = fifo.getFullPathName();
+                            break;
+                    }
+                    if (link.isDirectory())
+                        ASSERT_TRUE(link.deleteRecursively());
+                    else
+                        ASSERT_TRUE(link.deleteFile());
+                    makeLink(leadsTo, link);
+                    giveLink(link, owner.owner);
+                    const auto before = filesBelow(folder);
 
-                const auto result =
-                    AtomicFileWriter::write(preset, "new", 3, LinkFollowingRule({user}, theUser));
-                auto expected = before;
-                if (owner.owner != theUser)
-                {
-                    ++refused;
-                    EXPECT_TRUE(result.failed());
-                    EXPECT_TRUE(result.getErrorMessage().contains(link.getFullPathName()))
-                        << result.getErrorMessage();
-                    EXPECT_TRUE(
-                        result.getErrorMessage().contains(LinkFollowingRule::describeUser(owner.owner)))
-                        << result.getErrorMessage();
+                    const auto result =
+                        AtomicFileWriter::write(preset, "new", 3, LinkFollowingRule({user}, theUser));
+                    auto expected = before;
+                    if (shared)
+                    {
+                        ++refused;
+                        EXPECT_TRUE(result.failed());
+                        EXPECT_TRUE(result.getErrorMessage().contains(link.getFullPathName()))
+                            << result.getErrorMessage();
+                        EXPECT_TRUE(
+                            result.getErrorMessage().contains(LinkFollowingRule::describeUser(owner.owner)))
+                            << result.getErrorMessage();
+                    }
+                    else if (landing != juce::File())
+                    {
+                        ++landed;
+                        EXPECT_TRUE(result.wasOk()) << result.getErrorMessage();
+                        expected[landing.getFullPathName().toStdString()] = "new";
+                    }
+                    else
+                    {
+                        ++failed;
+                        EXPECT_TRUE(result.failed());
+                        EXPECT_TRUE(result.getErrorMessage().isNotEmpty());
+                    }
+                    EXPECT_EQ(filesBelow(folder), expected);
+                    EXPECT_TRUE(isLinkItself(link)) << "the link stays";
                 }
-                else if (landing != juce::File())
-                {
-                    ++landed;
-                    EXPECT_TRUE(result.wasOk()) << result.getErrorMessage();
-                    expected[landing.getFullPathName().toStdString()] = "new";
-                }
-                else
-                {
-                    ++failed;
-                    EXPECT_TRUE(result.failed());
-                    EXPECT_TRUE(result.getErrorMessage().isNotEmpty());
-                }
-                EXPECT_EQ(filesBelow(folder), expected);
-                EXPECT_TRUE(isLinkItself(link)) << "the link stays";
-            }
-    std::cout << "[          ] links followed: " << landed << ", refused as not the user's: " << refused
-              << ", the user's but leading to no place for a file: " << failed << std::endl;
+    std::cout << "[          ] links followed: " << landed << ", refused in shared folders: " << refused
+              << ", in the user's folders but leading to no place for a file: " << failed << std::endl;
 }
 
-// Whose link is followed in which folder: the user's always; another's only where no one else can
+// Whose link is followed in which folder: anyone's, the user's included, only where no one else can
 // have put it there (a folder of the user's or root's that is not group- or world-writable, or a
 // sticky one whose owner made the link).
 TEST(LinkFollowingRule, AnotherUsersLinkIsFollowedOnlyWhereNoOneElseCouldHavePutIt)
@@ -283,10 +300,11 @@ TEST(LinkFollowingRule, AnotherUsersLinkIsFollowedOnlyWhereNoOneElseCouldHavePut
     } folders[] = {
         {"root's 0755", 0, 0755, true, true, true},
         {"the user's 0700", theUser, 0700, true, true, true},
-        {"root's shared 2775", 0, 02775, true, false, false},
-        {"root's sticky 1777", 0, 01777, true, false, true},
-        {"another user's 0755", otherUser, 0755, true, false, false},
-        {"another user's sticky 1777", otherUser, 01777, true, false, false},
+        {"root's shared 2775", 0, 02775, false, false, false},
+        {"root's sticky 1777", 0, 01777, false, false, true},
+        {"the user's sticky 1777", theUser, 01777, true, false, false},
+        {"another user's 0755", otherUser, 0755, false, false, false},
+        {"another user's sticky 1777", otherUser, 01777, false, false, false},
     };
     for (const auto& f : folders)
     {

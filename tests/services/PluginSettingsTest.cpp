@@ -458,9 +458,10 @@ TEST_F(PluginSettingsTest, theLargestFileTheProductWritesReadsBackWhole)
 }
 
 // A file as full as the reader takes (its root and 63 values) that gains a key would be written
-// over the reader's bound, and the next start would read nothing. That save is refused: the file
-// keeps every key, start after start.
-TEST_F(PluginSettingsTest, aFileAsFullAsTheReaderTakesKeepsItsKeysWhenAKeyIsAdded)
+// over the reader's bound, and the next start would read nothing. The value the product does not use
+// that comes last goes instead, with a notice naming it; the user's change is saved, start after
+// start, and a change of a key the file holds drops nothing.
+TEST_F(PluginSettingsTest, aFileAsFullAsTheReaderTakesDropsAForeignKeyWhenTheProductAddsOne)
 {
     constexpr int keys = quorin::SafeXml::maxElements - 1;
     {
@@ -468,30 +469,35 @@ TEST_F(PluginSettingsTest, aFileAsFullAsTheReaderTakesKeepsItsKeysWhenAKeyIsAdde
         for (int i = 0; i < keys; ++i)
             settings->setValue("key" + juce::String(i), juce::String(i));
         ASSERT_TRUE(settings->save());
+        EXPECT_FALSE(settings->takeSaveFailure().has_value());
     }
-    const auto written = file.loadFileAsString();
-
     for (int start = 1; start <= 2; ++start)
     {
         SCOPED_TRACE(start);
         const auto settings = open();
         EXPECT_EQ(settings->getProperties().getAllProperties().size(), keys);
-        // What an instance writes when it is made; a change of a key the file holds still goes out.
-        settings->setLanguage("fr");
-        EXPECT_FALSE(settings->save());
-        EXPECT_EQ(file.loadFileAsString(), written);
-        EXPECT_EQ(settings->getLanguage(), "fr");
+        // What an instance writes when it is made.
+        settings->setLanguage(start == 1 ? "fr" : "de");
+        EXPECT_TRUE(settings->save());
+        const auto notice = settings->takeSaveFailure();
+        EXPECT_EQ(notice.has_value(), start == 1);
+        if (notice.has_value())
+        {
+            EXPECT_TRUE(notice->reason.endsWith(": key62")) << notice->reason;
+        }
     }
     {
         const auto settings = open();
-        EXPECT_EQ(settings->getValue("key62"), "62");
-        settings->setValue("key62", "changed");
+        EXPECT_EQ(settings->getLanguage(), "de");
+        settings->setValue("key61", "changed");
         EXPECT_TRUE(settings->save());
+        EXPECT_FALSE(settings->takeSaveFailure().has_value());
     }
     const auto reopened = open();
     EXPECT_EQ(reopened->getProperties().getAllProperties().size(), keys);
     EXPECT_EQ(reopened->getValue("key0"), "0");
-    EXPECT_EQ(reopened->getValue("key62"), "changed");
+    EXPECT_EQ(reopened->getValue("key61"), "changed");
+    EXPECT_EQ(reopened->getValue("key62"), "");
 }
 
 // Files earlier versions wrote through JUCE's own properties file read as they did.
