@@ -2,8 +2,10 @@
 // files themselves, "links" a link to each file kept in a folder outside the bank. Kept: the listing
 // an instance gets while nothing in the bank changed (the kept listing, checked file by file);
 // walked: the same bank walked and sorted again with every file's outcome known, as when the
-// listing could not be kept. Run it also on two cores:
+// listing could not be kept; first: the listing of a process that read no file of the bank yet, each
+// file read as the product reads it to learn whether it is a preset. Run it also on two cores:
 //   taskset -c 0,1 build/benchmarks/bench_presets
+#include "framework/core/SafeXml.h"
 #include "framework/presets/PresetListing.h"
 
 #include <juce_core/juce_core.h>
@@ -83,4 +85,27 @@ void BM_WalkedListing(benchmark::State& state)
     state.counters["presets"] = listed.size();
 }
 BENCHMARK(BM_WalkedListing)->ArgName("links")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_FirstListing(benchmark::State& state)
+{
+    const bool links = state.range(0) != 0;
+    const auto bank = bankOf(links);
+    juce::StringArray listed;
+    for (auto _ : state)
+    {
+        quorin::PresetListing::forgetTestedFiles();
+        listed =
+            quorin::PresetListing::list(bank, ".bvpreset", "first",
+                                        [](const juce::File& file)
+                                        {
+                                            const auto document = quorin::SafeXml::readOutline(file);
+                                            return document != nullptr && document->getName(0) == "sorvel";
+                                        });
+        benchmark::DoNotOptimize(listed);
+    }
+    if (listed.size() != bankSize)
+        state.SkipWithError("the bank lists another number of presets");
+    state.counters["presets"] = listed.size();
+}
+BENCHMARK(BM_FirstListing)->ArgName("links")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -100,7 +100,8 @@ std::unique_ptr<juce::XmlElement> SafeXmlOutline::toXml() const
     for (const auto& e : elements)
     {
         std::unique_ptr<juce::XmlElement> element(
-            e.name < 0 ? juce::XmlElement::createTextElement(juce::String::fromUTF8(e.text.data(), (int)e.text.size()))
+            e.name < 0 ? juce::XmlElement::createTextElement(
+                             juce::String::fromUTF8(e.text.data(), (int)e.text.size()))
                        : new juce::XmlElement(stringOf(e.name)));
         if (e.firstAttribute < e.endAttribute)
         {
@@ -115,7 +116,7 @@ std::unique_ptr<juce::XmlElement> SafeXmlOutline::toXml() const
                 if (!identifier.has_value())
                     identifier.emplace(stringOf(attribute.name));
                 append.append(new Node(*identifier, juce::String::fromUTF8(attribute.value.data(),
-                                                                            (int)attribute.value.size())));
+                                                                           (int)attribute.value.size())));
             }
         }
         made.push_back(element.get());

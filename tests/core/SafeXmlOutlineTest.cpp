@@ -1,5 +1,5 @@
-#include "framework/core/SafeXml.h"
 #include "framework/core/SafeXmlOutline.h"
+#include "framework/core/SafeXml.h"
 #include "tests/support/ReaderBoundDocuments.h"
 
 #include <gtest/gtest.h>

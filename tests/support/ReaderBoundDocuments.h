@@ -54,15 +54,16 @@ inline std::vector<ReaderBoundDocument> readerBoundDocuments()
         const std::string head = "<sorvel v=\"", tail = "\"/>";
         return head + std::string(bytes - head.size() - tail.size(), 'x') + tail;
     };
-    const auto fullSections = [&](int sections) { return repeated("<s" + attributes(0, perElement) + "/>", sections); };
+    const auto fullSections = [&](int sections)
+    { return repeated("<s" + attributes(0, perElement) + "/>", sections); };
     const int mostSections = SafeXml::maxAttributes / perElement;
     return {
         {"nested as deep as a document may go", nested(SafeXml::maxNesting), true},
         {"nested one deeper", nested(SafeXml::maxNesting + 1), false},
         {"the most elements", "<sorvel>" + repeated("<s/>", SafeXml::maxElements - 1) + "</sorvel>", true},
         {"one element more", "<sorvel>" + repeated("<s/>", SafeXml::maxElements) + "</sorvel>", false},
-        {"a text counts as an element", "<sorvel>" + repeated("<s/>t", SafeXml::maxElements / 2) + "</sorvel>",
-         false},
+        {"a text counts as an element",
+         "<sorvel>" + repeated("<s/>t", SafeXml::maxElements / 2) + "</sorvel>", false},
         {"the most attributes in an element", "<sorvel><s" + attributes(0, perElement) + "/></sorvel>", true},
         {"one attribute more in an element", "<sorvel><s" + attributes(0, perElement + 1) + "/></sorvel>",
          false},
