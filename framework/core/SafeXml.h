@@ -9,16 +9,17 @@
 namespace quorin
 {
 /** Reads XML that comes from outside: preset files, pasted states, MIDI-mapping files and host state
-    blocks. One reader builds its own light tree (SafeXmlOutline) in one pass, with an explicit stack in place
-   of recursion, and enforces every bound below in that same pass: JUCE's parser, which recurses once per
-   element, pools every name in one sorted array and reads broken markup leniently, never sees text from
-   outside. What JUCE's writer writes reads as JUCE's parser reads it; whatever that parser would read
-   otherwise than a writer meant (a broken or unknown reference, an unquoted value, a name that is not an XML
-   name, a repeated attribute, a mismatched end tag, a declaration, a processing instruction inside the root,
-   a comment holding "--") is refused. Text larger than any document of ours could be and text that is not
-   valid UTF-8 are refused before it is read. Reading costs time linear in the text whatever it holds, and
-   takes no lock: a document becomes a JUCE tree (whose names JUCE pools under one process-wide lock) only
-   when a caller asks for one. */
+    blocks. One reader builds its own light tree (SafeXmlOutline) in one pass, with an explicit
+    stack in place of recursion, and enforces every bound below in that same pass: JUCE's parser,
+    which recurses once per element, pools every name in one sorted array and reads broken markup
+    leniently, never sees text from outside. What JUCE's writer writes reads as JUCE's parser reads
+    it; whatever that parser would read otherwise than a writer meant (a broken or unknown
+    reference, an unquoted value, a name that is not an XML name, a repeated attribute, a mismatched
+    end tag, a declaration, a processing instruction inside the root, a comment holding "--") is
+    refused. Text larger than any document of ours could be and text that is not valid UTF-8 are
+    refused before it is read. Reading costs time linear in the text whatever it holds, and takes no
+    lock: a document becomes a JUCE tree (whose names JUCE pools under one process-wide lock) only
+    when a caller asks for one. */
 class SafeXml
 {
 public:
