@@ -230,11 +230,13 @@ BENCHMARK(BM_HostileDocuments)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 /** A hundred files one after another, each with names no other file uses, as a listing reads a
     bank: refused for one distinct name too many (0) or read with the most names a document may
-    have (1). Every file has new names, so the time per file shows whether names read before weigh
-    on the next. */
+    have, into JUCE's tree (1) or into the reader's own light tree, as a listing learns that a file
+    is valid (2). Every file has new names, so the time per file shows whether names read before
+    weigh on the next. */
 void BM_ManyFilesOfDistinctNames(benchmark::State& state)
 {
-    const auto accepted = state.range(0) == 1;
+    const auto accepted = state.range(0) != 0;
+    const auto light = state.range(0) == 2;
     const int names = (int)quorin::SafeXml::maxDistinctNames + (accepted ? -2 : 4);
     int file = 0;
     for (auto _ : state)
@@ -242,14 +244,16 @@ void BM_ManyFilesOfDistinctNames(benchmark::State& state)
         state.PauseTiming();
         const auto text = quorin::test::documentOfDistinctNames("f" + juce::String(file++) + "n", names);
         state.ResumeTiming();
-        auto xml = quorin::SafeXml::parse(text);
-        if ((xml != nullptr) != accepted)
+        const bool read =
+            light ? quorin::SafeXml::readOutline(text) != nullptr : quorin::SafeXml::parse(text) != nullptr;
+        if (read != accepted)
             state.SkipWithError("read or refused otherwise than expected");
-        benchmark::DoNotOptimize(xml);
     }
-    state.SetLabel(accepted ? "the most distinct names, read" : "one distinct name too many, refused");
+    state.SetLabel(!accepted ? "one distinct name too many, refused"
+                   : light   ? "the most distinct names, read as a listing reads"
+                             : "the most distinct names, read");
 }
-BENCHMARK(BM_ManyFilesOfDistinctNames)->DenseRange(0, 1)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyFilesOfDistinctNames)->DenseRange(0, 2)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 /** A 2.8 MB preset file read from disk, as UTF-8 (0) and as UTF-16 in either byte order (1, 2), its
     description of Cyrillic text with emoji. */

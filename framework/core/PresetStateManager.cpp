@@ -95,7 +95,16 @@ bool PresetStateManager::canReadFrom(const juce::XmlElement& parent)
     for (auto* child : parent.getChildIterator())
         if (child->getTagName().equalsIgnoreCase(tag))
             return true;
-    return type.isNotEmpty() && parent.getStringAttribute("type") == type;
+    return isSectionType(parent.getStringAttribute("type"));
+}
+
+bool PresetStateManager::canReadFrom(const SafeXmlOutline& document) const
+{
+    for (int i = 1; i < document.getNumElements(); ++i)
+        if (document.getParent(i) == 0 && document.hasNameIgnoringCase(i, tag))
+            return true;
+    const auto* value = document.findAttribute(0, "type");
+    return value != nullptr && isSectionType(juce::String::fromUTF8(value->data(), (int)value->size()));
 }
 
 void PresetStateManager::writeToParent(juce::XmlElement& parent)

@@ -2,6 +2,7 @@
 
 #include "framework/core/ListenerRegistration.h"
 #include "framework/core/RealtimeListenerList.h"
+#include "framework/core/SafeXmlOutline.h"
 
 #include <juce_core/juce_core.h>
 
@@ -30,6 +31,8 @@ public:
     virtual void readStateFromXml(juce::XmlElement& element) = 0;
     /** True when the parent holds this section (any letter case), or matches by type. */
     virtual bool canReadFrom(const juce::XmlElement& parent);
+    /** The same test on a document's root as the reader read it, with no JUCE tree made. */
+    bool canReadFrom(const SafeXmlOutline& document) const;
 
     /** Appends this section as the last child of the parent. */
     void writeToParent(juce::XmlElement& parent);
@@ -53,6 +56,7 @@ public:
     std::function<void(juce::XmlElement&)> xmlTransformer;
 
 private:
+    bool isSectionType(const juce::String& value) const { return type.isNotEmpty() && value == type; }
     void readSection(juce::XmlElement& section);
     void removeListener(Listener* listener);
 

@@ -4,12 +4,10 @@
 #include "framework/core/TextDecoder.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,36 +80,17 @@ bool isCleanUtf8(const char* text, size_t size)
     return true;
 }
 
-/** Called before the tree of an accepted document makes up to that many names into Identifiers.
-    JUCE drops pooled names no one holds any longer only every 30 s, so the names of the documents
-    read meanwhile (a bank of files of names no other file uses) would make every insertion into
-    the pool, and so every read, cost more than the one before. After every few documents' worth of
-    names made, the names no one holds are dropped: the pool then holds at most those and the names
-    that trees and the rest of the process still use. */
-void keepNamePoolSmall(size_t namesToMake)
-{
-    constexpr size_t namesBetweenCollections = 2 * SafeXml::maxDistinctNames;
-    static std::atomic<size_t> madeSinceCollection{0};
-    if (madeSinceCollection.fetch_add(namesToMake) + namesToMake > namesBetweenCollections)
-    {
-        madeSinceCollection = namesToMake;
-        juce::StringPool::getGlobalPool().garbageCollect();
-    }
-}
-
-/** Builds the element tree of a document from outside in one pass, with an explicit stack in place
-    of recursion, refusing the document as soon as it passes a bound. It reads what JUCE's writer
-    writes the way JUCE's parser reads it (attribute values byte for byte, references decoded, line
-    breaks of text as JUCE turns them, white-space text dropped) and refuses every construct where
-    JUCE's lenient parser would read something other than what a writer meant: a name that is not
-    an XML name, an unquoted value, a broken or unknown reference, a repeated attribute, an end tag
-    that closes another element, a declaration, a processing instruction inside the root, a comment
-    holding "--", text outside the root.
-    It first reads the document into a draft of its own; the element tree, and with it a
-    juce::Identifier per distinct attribute name, is made only of a document that passed every
-    bound. JUCE pools every Identifier in one sorted array that it empties of unused names only
-    now and then, so names made of every document read, refused ones included, would make each
-    read cost more than the one before. */
+/** Reads a document from outside in one pass, with an explicit stack in place of recursion, into
+    the reader's own light tree (SafeXmlOutline), refusing the document as soon as it passes a bound.
+    It reads what JUCE's writer writes the way JUCE's parser reads it (attribute values byte for
+    byte, references decoded, line breaks of text as JUCE turns them, white-space text dropped) and
+    refuses every construct where JUCE's lenient parser would read something other than what a
+    writer meant: a name that is not an XML name, an unquoted value, a broken or unknown reference,
+    a repeated attribute, an end tag that closes another element, a declaration, a processing
+    instruction inside the root, a comment holding "--", text outside the root.
+    Every step costs time linear in the bytes read: names are found by hashing, and a repeated
+    attribute by the start tag that last used its name. Nothing is shared with another reading:
+    JUCE's pooled names are made only when an accepted document becomes a JUCE tree. */
 class TreeReader
 {
 public:
@@ -120,15 +99,15 @@ public:
     {
     }
 
-    /** The document element, or null when the text is refused. */
-    std::unique_ptr<juce::XmlElement> read()
+    /** The document, or null when the text is refused. */
+    std::unique_ptr<SafeXmlOutline> read()
     {
         if (!check())
             return nullptr;
-        return buildTree();
+        return std::move(outline);
     }
 
-    /** Whether the text passes every bound, with no element tree made. */
+    /** Whether the text passes every bound. */
     bool check()
     {
         if (!skipMisc() || pos >= size || text[pos] != '<' || !readStartTag())
@@ -171,29 +150,17 @@ private:
     const size_t size;
     const int maxDepth;
     size_t pos = 0;
-    /** A distinct name of the document, its Identifier once the tree is built, and the start tag
-        that last used it for an attribute (to find an attribute named twice). */
+    std::unique_ptr<SafeXmlOutline> outline = std::make_unique<SafeXmlOutline>();
+    /** A distinct name of the document: its index in the outline, and the start tag that last used
+        it for an attribute (to find an attribute named twice). */
     struct Name
     {
-        juce::String string;
-        std::optional<juce::Identifier> identifier;
+        int index = 0;
         int lastTag = -1;
     };
     std::unordered_map<std::string_view, Name> names;
-    /** An element (with its attributes at [firstAttribute, endAttribute) of draftAttributes) or a
-        text element (no name), under the draft at parent (-1 for the root). */
-    struct Draft
-    {
-        int parent = -1;
-        Name* name = nullptr;
-        std::string_view key;
-        juce::String text;
-        size_t firstAttribute = 0, endAttribute = 0;
-    };
-    std::vector<Draft> drafts;
-    std::vector<std::pair<Name*, juce::String>> draftAttributes;
-    /** The drafts of the elements open at pos, innermost last. */
-    std::vector<int> open;
+    /** The elements open at pos, innermost last: their index and name as written. */
+    std::vector<std::pair<int, std::string_view>> open;
     int nodes = 0, tags = 0, attributes = 0;
     std::string buffer;
 
@@ -284,9 +251,9 @@ private:
             return &known->second;
         if (key.empty() || (!isAsciiNameStart(key[0]) && (unsigned char)key[0] < 0x80))
             return fail("a missing or invalid name"), nullptr;
-        const auto string = juce::String::fromUTF8(key.data(), (int)key.size());
         if (!std::all_of(key.begin(), key.end(), [](char c) { return (unsigned char)c < 0x80; }))
         {
+            const auto string = juce::String::fromUTF8(key.data(), (int)key.size());
             if (!juce::XmlElement::isValidXmlName(string))
                 return fail("an invalid name"), nullptr;
             for (auto p = string.getCharPointer(); !p.isEmpty();)
@@ -298,7 +265,7 @@ private:
         }
         if (names.size() >= SafeXml::maxDistinctNames)
             return fail("more distinct names than a document may have"), nullptr;
-        return &names.emplace(key, Name{string, std::nullopt}).first->second;
+        return &names.emplace(key, Name{outline->addName(key)}).first->second;
     }
 
     /** Decodes the reference at pos ("&") as JUCE's parser does and moves past it: one of the five
@@ -344,51 +311,20 @@ private:
         return (juce::uint32)code;
     }
 
-    bool addNode(Draft draft, bool staysOpen)
+    /** An element of the name (null for a text) with the attributes read since the last one. */
+    bool addNode(const Name* name, std::string_view key, bool staysOpen, std::string nodeText = {})
     {
         if (++nodes > SafeXml::maxElements)
             return fail("more elements than a document may have");
-        draft.parent = open.empty() ? -1 : open.back();
-        drafts.push_back(std::move(draft));
+        outline->addElement(open.empty() ? -1 : open.back().first, name == nullptr ? -1 : name->index,
+                            std::move(nodeText));
         if (staysOpen)
         {
             if ((int)open.size() >= maxDepth)
                 return fail("elements nested deeper than a document may go");
-            open.push_back((int)drafts.size() - 1);
+            open.emplace_back(outline->getNumElements() - 1, key);
         }
         return true;
-    }
-
-    /** The element tree of the draft: only now are the names of its attributes made Identifiers,
-        each once. */
-    std::unique_ptr<juce::XmlElement> buildTree()
-    {
-        size_t attributeNames = 0;
-        for (const auto& entry : names)
-            attributeNames += entry.second.lastTag >= 0 ? 1 : 0;
-        keepNamePoolSmall(attributeNames);
-        std::vector<juce::XmlElement*> made;
-        made.reserve(drafts.size());
-        std::unique_ptr<juce::XmlElement> root;
-        for (auto& draft : drafts)
-        {
-            std::unique_ptr<juce::XmlElement> element(draft.name == nullptr
-                                                          ? juce::XmlElement::createTextElement(draft.text)
-                                                          : new juce::XmlElement(draft.name->string));
-            for (auto a = draft.firstAttribute; a < draft.endAttribute; ++a)
-            {
-                auto& [name, value] = draftAttributes[a];
-                if (!name->identifier.has_value())
-                    name->identifier.emplace(name->string);
-                element->setAttribute(*name->identifier, value);
-            }
-            made.push_back(element.get());
-            if (draft.parent < 0)
-                root = std::move(element);
-            else
-                made[(size_t)draft.parent]->addChildElement(element.release());
-        }
-        return root;
     }
 
     /** At "<" and a name: the element, its attributes and its place in the tree. */
@@ -396,15 +332,10 @@ private:
     {
         const auto nameStart = pos + 1;
         pos = nameEnd(nameStart);
+        const auto nameStop = pos;
         auto* name = takeName(nameStart, pos);
         if (name == nullptr)
             return false;
-        Draft element{-1,
-                      name,
-                      std::string_view(text + nameStart, pos - nameStart),
-                      {},
-                      draftAttributes.size(),
-                      draftAttributes.size()};
         const auto tag = tags++;
         int tagAttributes = 0;
         for (;;)
@@ -416,8 +347,7 @@ private:
             {
                 const bool staysOpen = text[pos] == '>';
                 pos += staysOpen ? 1 : 2;
-                element.endAttribute = draftAttributes.size();
-                return addNode(std::move(element), staysOpen);
+                return addNode(name, std::string_view(text + nameStart, nameStop - nameStart), staysOpen);
             }
             if (!spaced)
                 return fail("an attribute not set apart by white space");
@@ -438,16 +368,16 @@ private:
                 return fail("an attribute without a value");
             ++pos;
             skipSpace();
-            juce::String value;
+            std::string value;
             if (!readValue(value))
                 return false;
-            draftAttributes.emplace_back(attribute, std::move(value));
+            outline->addAttribute(attribute->index, std::move(value));
         }
     }
 
     /** At the opening quote: the value as JUCE's parser reads it, byte for byte but for the
         references it decodes. */
-    bool readValue(juce::String& value)
+    bool readValue(std::string& value)
     {
         if (pos >= size || (text[pos] != '"' && text[pos] != '\''))
             return fail("an unquoted value");
@@ -478,11 +408,11 @@ private:
         if (decoded)
         {
             buffer.append(text + start, pos - start);
-            value = juce::String::fromUTF8(buffer.data(), (int)buffer.size());
+            value = buffer;
         }
         else
         {
-            value = juce::String::fromUTF8(text + start, (int)(pos - start));
+            value.assign(text + start, pos - start);
         }
         ++pos;
         return true;
@@ -493,7 +423,7 @@ private:
     {
         const auto nameStart = pos + 2;
         pos = nameEnd(nameStart);
-        if (std::string_view(text + nameStart, pos - nameStart) != drafts[(size_t)open.back()].key)
+        if (std::string_view(text + nameStart, pos - nameStart) != open.back().second)
             return fail("an end tag of another element");
         skipSpace();
         if (pos >= size || text[pos] != '>')
@@ -510,8 +440,7 @@ private:
         const auto start = pos;
         if (!skipPast("]]>"))
             return fail("an unclosed CDATA section");
-        return addNode(Draft{-1, nullptr, {}, juce::String::fromUTF8(text + start, (int)(pos - 3 - start))},
-                       false);
+        return addNode(nullptr, {}, false, std::string(text + start, pos - 3 - start));
     }
 
     /** Text up to the next markup other than a comment: one text element, as JUCE's parser makes
@@ -565,8 +494,7 @@ private:
             return fail("an element left open");
         if (!content)
             return true;
-        return addNode(Draft{-1, nullptr, {}, juce::String::fromUTF8(buffer.data(), (int)buffer.size())},
-                       false);
+        return addNode(nullptr, {}, false, buffer);
     }
 };
 
@@ -587,11 +515,16 @@ bool passesFirstChecks(const char* text, size_t size)
     return true;
 }
 
-std::unique_ptr<juce::XmlElement> readDocument(const char* text, size_t size, int maxDepth)
+std::unique_ptr<SafeXmlOutline> readDocument(const char* text, size_t size, int maxDepth)
 {
     if (!passesFirstChecks(text, size))
         return nullptr;
     return TreeReader(text, size, maxDepth).read();
+}
+
+std::unique_ptr<juce::XmlElement> treeOf(const std::unique_ptr<SafeXmlOutline>& outline)
+{
+    return outline != nullptr ? outline->toXml() : nullptr;
 }
 
 bool checkDocument(const char* text, size_t size, int maxDepth)
@@ -668,15 +601,30 @@ bool SafeXml::isNestingWithin(const char* text, size_t size, int maxDepth)
 
 std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::String& text)
 {
-    return readDocument(text.toRawUTF8(), text.getNumBytesAsUTF8(), maxNesting);
+    return treeOf(readOutline(text));
 }
 
 std::unique_ptr<juce::XmlElement> SafeXml::parseUtf8(const char* text, size_t size)
 {
-    return readDocument(text, size, maxNesting);
+    return treeOf(readOutlineUtf8(text, size));
 }
 
 std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::File& file)
+{
+    return treeOf(readOutline(file));
+}
+
+std::unique_ptr<SafeXmlOutline> SafeXml::readOutline(const juce::String& text)
+{
+    return readDocument(text.toRawUTF8(), text.getNumBytesAsUTF8(), maxNesting);
+}
+
+std::unique_ptr<SafeXmlOutline> SafeXml::readOutlineUtf8(const char* text, size_t size)
+{
+    return readDocument(text, size, maxNesting);
+}
+
+std::unique_ptr<SafeXmlOutline> SafeXml::readOutline(const juce::File& file)
 {
     juce::MemoryBlock bytes;
     if (!readFile(file, bytes))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/SafeXmlOutline.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -7,15 +9,17 @@
 namespace quorin
 {
 /** Reads XML that comes from outside: preset files, pasted states, MIDI-mapping files and host state
-    blocks. One reader builds the element tree in one pass, with an explicit stack in place of
-    recursion, and enforces every bound below in that same pass: JUCE's parser, which recurses once
-    per element, pools every name in one sorted array and reads broken markup leniently, never sees
-    text from outside. What JUCE's writer writes reads as JUCE's parser reads it; whatever that
-    parser would read otherwise than a writer meant (a broken or unknown reference, an unquoted
-    value, a name that is not an XML name, a repeated attribute, a mismatched end tag, a
-    declaration, a processing instruction inside the root, a comment holding "--") is refused. Text
-    larger than any document of ours could be and text that is not valid UTF-8 are refused before
-    it is read. */
+    blocks. One reader builds its own light tree (SafeXmlOutline) in one pass, with an explicit
+    stack in place of recursion, and enforces every bound below in that same pass: JUCE's parser,
+    which recurses once per element, pools every name in one sorted array and reads broken markup
+    leniently, never sees text from outside. What JUCE's writer writes reads as JUCE's parser reads
+    it; whatever that parser would read otherwise than a writer meant (a broken or unknown
+    reference, an unquoted value, a name that is not an XML name, a repeated attribute, a mismatched
+    end tag, a declaration, a processing instruction inside the root, a comment holding "--") is
+    refused. Text larger than any document of ours could be and text that is not valid UTF-8 are
+    refused before it is read. Reading costs time linear in the text whatever it holds, and takes no
+    lock: a document becomes a JUCE tree (whose names JUCE pools under one process-wide lock) only
+    when a caller asks for one. */
 class SafeXml
 {
 public:
@@ -29,11 +33,10 @@ public:
     static constexpr int maxElements = 64;
     /** Our sections hold one attribute per parameter or setting, a few dozen. */
     static constexpr int maxAttributesPerElement = 1024;
-    /** Our documents hold a few hundred attributes. Each attribute set on an element walks the
-        attributes set before it, so eight full sections are a few milliseconds of work. */
+    /** Our documents hold a few hundred attributes: eight full sections leave room. */
     static constexpr int maxAttributes = 8 * maxAttributesPerElement;
-    /** Our documents use a few hundred distinct element and attribute names. JUCE pools every
-        name in one sorted array, so each new name costs a move of all pooled ones. */
+    /** Our documents use a few hundred distinct element and attribute names. A JUCE tree pools
+        every name in one sorted array, so each new name costs a move of all pooled ones. */
     static constexpr size_t maxDistinctNames = 4096;
 
     /** The document element, or null when the text is refused or does not parse. */
@@ -43,6 +46,15 @@ public:
     static std::unique_ptr<juce::XmlElement> parseUtf8(const char* text, size_t size);
     /** The same for a file's text; null when readFile refuses the file. */
     static std::unique_ptr<juce::XmlElement> parse(const juce::File& file);
+
+    /** The document in the reader's own light tree, read and bounded exactly as parse reads it
+        (parse gives its JUCE tree), with no JUCE name made: what a listing reads to learn whether
+        a file is valid. Null when the text is refused. */
+    static std::unique_ptr<SafeXmlOutline> readOutline(const juce::String& text);
+    /** The same for UTF-8 bytes received from outside. */
+    static std::unique_ptr<SafeXmlOutline> readOutlineUtf8(const char* text, size_t size);
+    /** The same for a file's text; null when readFile refuses the file. */
+    static std::unique_ptr<SafeXmlOutline> readOutline(const juce::File& file);
 
     /** Reads a document's bytes from a folder users fill: only from a regular file (a link to
         one is followed) of at most maxDocumentBytes, and never waiting. A FIFO, a device, a

@@ -34,11 +34,12 @@ juce::File fileFromPath(const juce::String& path)
     return path.startsWithChar('/') ? juce::File(path) : juce::File();
 }
 
-// The file's XML when it parses and its root is the product's.
-std::unique_ptr<juce::XmlElement> parseDocumentOf(const juce::File& file, const juce::String& tagName)
+// The file's document, in the reader's light tree, when the reader takes it and its root is the
+// product's: no JUCE tree, whose names JUCE pools under one process-wide lock, is made to learn it.
+std::unique_ptr<SafeXmlOutline> readDocumentOf(const juce::File& file, const juce::String& tagName)
 {
-    auto xml = SafeXml::parse(file);
-    return xml != nullptr && xml->getTagName().equalsIgnoreCase(tagName) ? std::move(xml) : nullptr;
+    auto document = SafeXml::readOutline(file);
+    return document != nullptr && document->hasNameIgnoringCase(0, tagName) ? std::move(document) : nullptr;
 }
 
 bool samePath(const juce::File& a, const juce::File& b)
@@ -230,23 +231,29 @@ void PresetFileManager::addSections(juce::XmlElement& parent) const
 //==============================================================================
 bool PresetFileManager::isValidPresetFile(const juce::File& file) const
 {
-    return parseValidFile(file) != nullptr;
+    return readValidFile(file) != nullptr;
+}
+
+std::unique_ptr<SafeXmlOutline> PresetFileManager::readValidFile(const juce::File& file) const
+{
+    if (file.getFullPathName().isEmpty() || !file.existsAsFile() || file.isHidden())
+        return nullptr;
+    const bool hasExtension = file.hasFileExtension(extension);
+    auto document = readDocumentOf(file, getStateTagName());
+    if (document == nullptr)
+        return nullptr;
+    bool accepted = false;
+    for (auto& manager : stateManagers)
+        if (manager != nullptr && manager->canReadFrom(*document))
+            accepted = true;
+    return hasExtension || accepted ? std::move(document) : nullptr;
 }
 
 // The file is read once: a load takes its document from the same reading that found it valid.
 std::unique_ptr<juce::XmlElement> PresetFileManager::parseValidFile(const juce::File& file) const
 {
-    if (file.getFullPathName().isEmpty() || !file.existsAsFile() || file.isHidden())
-        return nullptr;
-    const bool hasExtension = file.hasFileExtension(extension);
-    auto xml = parseDocumentOf(file, getStateTagName());
-    if (xml == nullptr)
-        return nullptr;
-    bool accepted = false;
-    for (auto& manager : stateManagers)
-        if (manager != nullptr && manager->canReadFrom(*xml))
-            accepted = true;
-    return hasExtension || accepted ? std::move(xml) : nullptr;
+    const auto document = readValidFile(file);
+    return document != nullptr ? document->toXml() : nullptr;
 }
 
 // Older files carry author and description on the first section instead of the root.
@@ -315,7 +322,7 @@ juce::StringArray PresetFileManager::listRoot(Root root) const
     const auto tagName = getStateTagName();
     return PresetListing::list(folderOf(root), extension, "document " + tagName,
                                [tagName](const juce::File& file)
-                               { return parseDocumentOf(file, tagName) != nullptr; });
+                               { return readDocumentOf(file, tagName) != nullptr; });
 }
 
 void PresetFileManager::rescan(Root root)

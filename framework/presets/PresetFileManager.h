@@ -232,6 +232,9 @@ private:
     juce::File resolveLegacyPath(juce::String path) const;
     bool readSections(const juce::XmlElement& xml);
     void addSections(juce::XmlElement& parent) const;
+    /** The document of a valid preset file as the reader read it, or null: what isValidPresetFile
+        tests, with no JUCE tree made. */
+    std::unique_ptr<SafeXmlOutline> readValidFile(const juce::File& file) const;
     /** The document of a valid preset file, or null: isValidPresetFile with one reading. */
     std::unique_ptr<juce::XmlElement> parseValidFile(const juce::File& file) const;
     /** applyState, with whether the file is a valid preset known already. */

@@ -294,9 +294,10 @@ std::vector<int> sortedOrder(const std::vector<std::string>& files, size_t prefi
     return order;
 }
 
-// More threads than this gain nothing: reading a document takes JUCE's one process-wide lock of
-// attribute names for every attribute, and the threads then mostly wait for each other.
-constexpr int maxThreads = 2;
+// Testing a file takes no lock shared with another thread (the reader makes no JUCE names), so the
+// listing's threads read files side by side; past four, a bank's listing goes no faster (the walk
+// and the sort are one thread's, and the kernel's work per file dominates).
+constexpr int maxThreads = 4;
 
 int availableCores()
 {

@@ -5,6 +5,7 @@
 #include "hosts/MessageLoop.h"
 #include "tests/support/ManyNames.h"
 #include "tests/support/PresetTestSupport.h"
+#include "tests/support/ReaderBoundDocuments.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -476,6 +477,37 @@ TEST_F(LargeBankListing, FilesOfDistinctNamesListInTheTimeOfFilesOfTheSameNames)
         ASSERT_LT(distinctMs, 4.0 * sameMs)
             << "run " << run << ": " << distinctMs << " ms against " << sameMs;
     }
+}
+
+/** The listing learns whether a file is a preset without a JUCE tree, from the same reader: it lists
+    exactly the files whose full reading (as a load reads them) gives the product's document, at both
+    edges of every bound of the reader, and isValidPresetFile agrees file by file. */
+TEST_F(LargeBankListing, ListsExactlyTheFilesTheFullReaderTakes)
+{
+    auto documents = readerBoundDocuments();
+    documents.push_back({"another product's document", "<othersynth><PARAMS/></othersynth>", true});
+    juce::StringArray expected;
+    std::vector<juce::File> files;
+    for (const auto& c : documents)
+    {
+        SCOPED_TRACE(c.name);
+        const auto file = user.getChildFile("Case " + juce::String((int)files.size()) + ".bvpreset");
+        ASSERT_TRUE(file.replaceWithData(c.text.data(), c.text.size()));
+        files.push_back(file);
+        const auto read = SafeXml::parse(file);
+        EXPECT_EQ(read != nullptr, c.accepted);
+        if (read != nullptr && read->getTagName().equalsIgnoreCase(processor.getStateTagName()))
+            expected.add(file.getFullPathName());
+    }
+    PresetListing::forgetTestedFiles();
+    makeManagerOnHostThread();
+    auto listed = manager->getUserPresets();
+    listed.sort(false);
+    expected.sort(false);
+    EXPECT_EQ(listed, expected);
+    for (const auto& file : files)
+        EXPECT_EQ(manager->isValidPresetFile(file), expected.contains(file.getFullPathName()))
+            << file.getFileName();
 }
 
 /** A listing that is held up (a slow disk) holds up no other listing of the process. */
