@@ -410,6 +410,15 @@ void OrlamoAudioProcessor::setParam(ParamIndex index, double value, int source)
     getParam(index)->setValue(value, source, undoManagerFor(source));
 }
 
+bool OrlamoAudioProcessor::convertsOnSwitch(int source)
+{
+    // A host holds each parameter on its own and resets only those it holds away from their
+    // defaults: a switch it sets must not move a parameter it believes untouched. What a switch
+    // leaves as it was is still a whole state (a synced side keeps its free time, a free filter any
+    // rate); a link switched on still copies, so that linked sides stay equal in every state.
+    return source != ChangeSource::host;
+}
+
 void OrlamoAudioProcessor::copyToPartner(ParamIndex partner, double value, int source)
 {
     if (source != ChangeSource::undoRedo && source != ChangeSource::link)
@@ -490,9 +499,10 @@ void OrlamoAudioProcessor::handleGainsAndMix(ParamIndex index, quorin::Param*, d
             targets.bypassed.store(normalised > 0.5);
             break;
         case P::delaysLink:
-            // Whatever the source: the four links always follow this one, unrecorded.
-            for (auto link : {P::inputGainsLink, P::timesLink, P::modLink, P::feedbackLink})
-                getParam(link)->setValue(value, ChangeSource::link, nullptr);
+            // The four links follow this one, unrecorded, unless the host set it.
+            if (convertsOnSwitch(source))
+                for (auto link : {P::inputGainsLink, P::timesLink, P::modLink, P::feedbackLink})
+                    getParam(link)->setValue(value, ChangeSource::link, nullptr);
             break;
         case P::phaseLeft:
             targets.phaseLeftSign.store(normalised < 0.5 ? 1.0f : -1.0f);
@@ -571,14 +581,20 @@ void OrlamoAudioProcessor::handleTimes(ParamIndex index, double value, double no
             syncOn.store(value > 0.5);
             // The delay stays about where it was: the note's length going free, the nearest note
             // to the free time going synced.
-            if (value > 0.5)
+            if (convertsOnSwitch(source) && value > 0.5)
                 setParam(left ? P::timeSyncedLeft : P::timeSyncedRight,
                          nearestNoteIndex(getParam(left ? P::timeLeft : P::timeRight)->getValue()),
                          ChangeSource::link);
-            else
+            else if (convertsOnSwitch(source))
                 setParam(left ? P::timeLeft : P::timeRight, noteLength(noteIndex.load()), ChangeSource::link);
+            // A host's switch copied to the linked side stays the host's there: it converts nothing.
             if (targets.timesLinked.load() && otherSyncOn.load() != syncOn.load())
-                copyToPartner(left ? P::syncRight : P::syncLeft, value, source);
+            {
+                if (source == ChangeSource::host)
+                    setParam(left ? P::syncRight : P::syncLeft, value, ChangeSource::host);
+                else
+                    copyToPartner(left ? P::syncRight : P::syncLeft, value, source);
+            }
             recompute.store(true);
             break;
         }
@@ -779,7 +795,7 @@ void OrlamoAudioProcessor::handleFilter(ParamIndex index, double value, double n
                          lastNoteIndex -
                              nearestNoteIndex(1.0 / std::max(getParam(P::filterLfoRate)->getValue(), 0.01)),
                          source);
-            else
+            else if (convertsOnSwitch(source))
                 setParam(P::filterLfoRate, 1.0 / noteLength(targets.filterNoteIndex.load()), source);
             break;
         case P::filterSyncedTime:

@@ -160,6 +160,43 @@ TEST_F(OrlamoHandlers, freeAndSyncedSwitchingKeepsTheDelayAboutWhereItWas)
     }
 }
 
+// A host holds each parameter on its own and resets only those it holds away from their defaults: a
+// sync switch it sets converts no time, a filter it sets free keeps its rate and Delays Link set by
+// the host leaves the other links. A link it switches on still copies, and a side it moves while
+// linked is still followed, so that linked sides stay equal; the delay plays what the switches say.
+TEST_F(OrlamoHandlers, aSwitchTheHostSetsMovesNoOtherParameter)
+{
+    p.set(P::syncLeft, 0);
+    p.set(P::syncRight, 0);
+    p.set(P::timeLeft, 0.7);
+    p.set(P::filterLfoRate, 1.5);
+    p.set(P::filterSync, 1);
+    p.set(P::filterSyncedTime, 3);
+
+    const std::pair<P, double> switches[] = {{P::syncLeft, 1},   {P::syncRight, 1},  {P::syncLeft, 0},
+                                             {P::filterSync, 0}, {P::delaysLink, 1}, {P::delaysLink, 0}};
+    for (const auto& [index, newValue] : switches)
+    {
+        SCOPED_TRACE(p.param(index).id);
+        std::vector<double> before;
+        for (int i = 0; i < OrlamoAudioProcessor::numParameters; ++i)
+            before.push_back(value((P)i));
+        p.setAsHost(index, newValue);
+        for (int i = 0; i < OrlamoAudioProcessor::numParameters; ++i)
+            if ((P)i != index)
+                EXPECT_EQ(value((P)i), before[(size_t)i]) << p.param((P)i).id;
+        EXPECT_EQ(value(index), newValue);
+    }
+    EXPECT_TRUE(targets().syncRightOn.load());
+    EXPECT_FALSE(targets().syncLeftOn.load());
+    EXPECT_FALSE(targets().filterSynced.load());
+
+    p.setAsHost(P::timesLink, 1);
+    EXPECT_EQ(value(P::syncRight), 0) << "a link the host switches on copies";
+    p.setAsHost(P::timeLeft, 0.4);
+    EXPECT_NEAR(value(P::timeRight), 0.4, 1e-6) << "a linked side follows a lane of the other";
+}
+
 TEST_F(OrlamoHandlers, tapsSetTheFreeTimeOrTheNearestNote)
 {
     const auto tapTwice = [&](P tap, double seconds)
