@@ -410,18 +410,25 @@ void OrlamoAudioProcessor::setParam(ParamIndex index, double value, int source)
     getParam(index)->setValue(value, source, undoManagerFor(source));
 }
 
+bool OrlamoAudioProcessor::copiesToTheOtherSide(int source)
+{
+    // A host sends a linked pair's values in any order, both sides and the link in one block: a
+    // copy of one side would undo its value of the other. A state holds both sides already.
+    return source != ChangeSource::host && source != ChangeSource::load;
+}
+
 bool OrlamoAudioProcessor::convertsOnSwitch(int source)
 {
     // A host holds each parameter on its own and resets only those it holds away from their
     // defaults: a switch it sets must not move a parameter it believes untouched. What a switch
     // leaves as it was is still a whole state (a synced side keeps its free time, a free filter any
-    // rate); a link switched on still copies, so that linked sides stay equal in every state.
+    // rate).
     return source != ChangeSource::host;
 }
 
 void OrlamoAudioProcessor::copyToPartner(ParamIndex partner, double value, int source)
 {
-    if (source != ChangeSource::undoRedo && source != ChangeSource::link)
+    if (source != ChangeSource::undoRedo && source != ChangeSource::link && copiesToTheOtherSide(source))
         setParam(partner, value, ChangeSource::link);
 }
 
@@ -515,7 +522,8 @@ void OrlamoAudioProcessor::handleGainsAndMix(ParamIndex index, quorin::Param*, d
             const bool on = normalised > 0.5;
             targets.inputGainsLinked.store(on);
             const float left = targets.leftLinearGain.load();
-            if (on && std::abs(left - targets.rightLinearGain.load()) >= 1.1920929e-7f)
+            if (on && copiesToTheOtherSide(source) &&
+                std::abs(left - targets.rightLinearGain.load()) >= 1.1920929e-7f)
                 setParam(P::rightInputGain, left > 0.0f ? std::max(20.0 * std::log10(left), -90.0) : -90.0,
                          ChangeSource::link);
             break;
@@ -548,7 +556,7 @@ void OrlamoAudioProcessor::handleTimes(ParamIndex index, double value, double no
     {
         case P::timesLink:
         {
-            if (normalised > 0.5)
+            if (normalised > 0.5 && copiesToTheOtherSide(source))
             {
                 if (targets.syncRightOn.load() != targets.syncLeftOn.load())
                 {
@@ -587,14 +595,8 @@ void OrlamoAudioProcessor::handleTimes(ParamIndex index, double value, double no
                          ChangeSource::link);
             else if (convertsOnSwitch(source))
                 setParam(left ? P::timeLeft : P::timeRight, noteLength(noteIndex.load()), ChangeSource::link);
-            // A host's switch copied to the linked side stays the host's there: it converts nothing.
             if (targets.timesLinked.load() && otherSyncOn.load() != syncOn.load())
-            {
-                if (source == ChangeSource::host)
-                    setParam(left ? P::syncRight : P::syncLeft, value, ChangeSource::host);
-                else
-                    copyToPartner(left ? P::syncRight : P::syncLeft, value, source);
-            }
+                copyToPartner(left ? P::syncRight : P::syncLeft, value, source);
             recompute.store(true);
             break;
         }
@@ -625,7 +627,7 @@ void OrlamoAudioProcessor::handleFeedbackAndModulation(ParamIndex index, double 
             const bool on = normalised > 0.5;
             targets.feedbackLinked.store(on);
             const float left = targets.feedbackLeft.target.load();
-            if (on && left != targets.feedbackRight.target.load())
+            if (on && copiesToTheOtherSide(source) && left != targets.feedbackRight.target.load())
                 setParam(P::feedbackRight, left * 100.0, ChangeSource::link);
             break;
         }
@@ -644,7 +646,12 @@ void OrlamoAudioProcessor::handleFeedbackAndModulation(ParamIndex index, double 
             targets.crossingAmount.store((float)normalised);
             break;
         case P::modLink:
-            if (normalised > 0.5 && !targets.modLinked.load())
+            if (normalised > 0.5 && !targets.modLinked.load() && !copiesToTheOtherSide(source))
+            {
+                targets.modLinked.store(true);
+                updateModDifference();
+            }
+            else if (normalised > 0.5 && !targets.modLinked.load())
             {
                 targets.modLinked.store(true);
                 for (auto [own, other, param] :
@@ -678,7 +685,8 @@ void OrlamoAudioProcessor::handleFeedbackAndModulation(ParamIndex index, double 
             if (!rate && own.load() == (float)value)
                 break;
             own.store((float)value);
-            if (targets.modLinked.load() && source != ChangeSource::undoRedo && source != ChangeSource::link)
+            if (targets.modLinked.load() && source != ChangeSource::undoRedo &&
+                source != ChangeSource::link && copiesToTheOtherSide(source))
             {
                 other.store((float)value);
                 const auto partner = rate ? (left ? P::rightModRate : P::leftModRate)
@@ -697,7 +705,7 @@ void OrlamoAudioProcessor::handleFeedbackAndModulation(ParamIndex index, double 
             break;
         case P::freqShiftLink:
             targets.freqShiftLinked.store(normalised > 0.5);
-            if (normalised > 0.5)
+            if (normalised > 0.5 && copiesToTheOtherSide(source))
             {
                 targets.freqShiftRightHz.store(targets.freqShiftLeftHz.load());
                 targets.freqShiftRightDirty.store(true);

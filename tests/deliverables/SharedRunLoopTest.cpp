@@ -50,16 +50,22 @@ TEST(SharedRunLoop, CountsCallsMadeOffItsThreadOrFromInsideAHandler)
         int misplaced;
     };
     const Case cases[] = {
-        {"on its thread", [](SharedRunLoop& loop, ActingHandler&, ActingHandler& other)
-         { loop.get()->unregisterEventHandler(&other); }, 0},
-        {"on another thread", [](SharedRunLoop& loop, ActingHandler&, ActingHandler& other)
-         { std::thread([&] { loop.get()->unregisterEventHandler(&other); }).join(); }, 1},
-        {"inside a handler's call", [&fds](SharedRunLoop& loop, ActingHandler& handler, ActingHandler& other)
+        {"on its thread",
+         [](SharedRunLoop& loop, ActingHandler&, ActingHandler& other)
+         { loop.get()->unregisterEventHandler(&other); },
+         0},
+        {"on another thread",
+         [](SharedRunLoop& loop, ActingHandler&, ActingHandler& other)
+         { std::thread([&] { loop.get()->unregisterEventHandler(&other); }).join(); },
+         1},
+        {"inside a handler's call",
+         [&fds](SharedRunLoop& loop, ActingHandler& handler, ActingHandler& other)
          {
              handler.action = [&] { loop.get()->unregisterEventHandler(&other); };
              ASSERT_EQ(::write(fds[1], "x", 1), 1);
              loop.run();
-         }, 1},
+         },
+         1},
     };
     for (const auto& c : cases)
     {

@@ -680,13 +680,14 @@ TEST_F(SorvelArdourModel, oneResetLandsOnTheStartValuesInEveryInterleaving)
     EXPECT_EQ(differentEnds, 0);
 }
 
-// Ardour's lanes of the times a sync switch converts, in Touch, Latch and Write: while the transport
-// plays, lanes of Time Left and of the sync switches (in Play) drive a delay with free times, and the
-// lane of each time a switch could convert records the plug-in's edits of it (Touch: the values of
-// its gestures; Latch: those, then the last one held; Write: the host's value at every block).
+// Ardour's lanes of parameters the plug-in could move itself, in Touch, Latch and Write: while the
+// transport plays, lanes of Time Left and of the sync switches (in Play) drive a linked delay, and
+// the lane of each parameter a switch or the link could move records the plug-in's edits of it
+// (Touch: the values of its gestures; Latch: those, then the last one held; Write: the host's value
+// at every block).
 // Played again with every lane, the delay ends where the recording pass ended, the host shows what
 // plays, and the whole sequence ends on the same values on every run.
-TEST_F(SorvelArdourModel, lanesOfTheTimesASwitchConvertsRecordAndReplayTheSameEnd)
+TEST_F(SorvelArdourModel, lanesOfWhatThePluginCouldMoveRecordAndReplayTheSameEnd)
 {
     const bool display = HostEditorWindow::hasDisplay();
     if (display)
@@ -728,7 +729,7 @@ TEST_F(SorvelArdourModel, lanesOfTheTimesASwitchConvertsRecordAndReplayTheSameEn
             std::vector<std::map<unsigned, double>> ends;
             for (int run = 0; run < 2; ++run)
             {
-                // A new instance from "1 Alpha", as each pass starts.
+                // A new instance from "2 Linked", as each pass starts.
                 const auto start = [&]
                 {
                     host.closeEditor();
@@ -736,7 +737,7 @@ TEST_F(SorvelArdourModel, lanesOfTheTimesASwitchConvertsRecordAndReplayTheSameEn
                     const auto programId = host.findProgramChange();
                     ASSERT_TRUE(programId.has_value());
                     const auto names = host.getRootProgramNames();
-                    host.setParamNormalized(*programId, names.indexOf("1 Alpha") / (names.size() - 1.0));
+                    host.setParamNormalized(*programId, names.indexOf("2 Linked") / (names.size() - 1.0));
                     ASSERT_TRUE(settle().isEmpty());
                 };
                 start();

@@ -162,8 +162,8 @@ TEST_F(OrlamoHandlers, freeAndSyncedSwitchingKeepsTheDelayAboutWhereItWas)
 
 // A host holds each parameter on its own and resets only those it holds away from their defaults: a
 // sync switch it sets converts no time, a filter it sets free keeps its rate and Delays Link set by
-// the host leaves the other links. A link it switches on still copies, and a side it moves while
-// linked is still followed, so that linked sides stay equal; the delay plays what the switches say.
+// the host leaves the other links; a link it switches on and a side it moves while linked copy
+// nothing either. The delay plays what the switches say.
 TEST_F(OrlamoHandlers, aSwitchTheHostSetsMovesNoOtherParameter)
 {
     p.set(P::syncLeft, 0);
@@ -191,10 +191,17 @@ TEST_F(OrlamoHandlers, aSwitchTheHostSetsMovesNoOtherParameter)
     EXPECT_FALSE(targets().syncLeftOn.load());
     EXPECT_FALSE(targets().filterSynced.load());
 
-    p.setAsHost(P::timesLink, 1);
-    EXPECT_EQ(value(P::syncRight), 0) << "a link the host switches on copies";
+    // Nor does a link it switches on, or a side it moves while linked: it sends the other side's
+    // value itself, before or after, in the same block or not.
+    for (const auto link : {P::inputGainsLink, P::timesLink, P::feedbackLink, P::modLink, P::freqShiftLink})
+        p.setAsHost(link, 1);
+    EXPECT_EQ(value(P::syncRight), 1);
+    EXPECT_EQ(value(P::freqShiftRight), 0);
+    const auto right = value(P::timeRight);
     p.setAsHost(P::timeLeft, 0.4);
-    EXPECT_NEAR(value(P::timeRight), 0.4, 1e-6) << "a linked side follows a lane of the other";
+    EXPECT_EQ(value(P::timeRight), right);
+    p.set(P::timeLeft, 0.5);
+    EXPECT_NEAR(value(P::timeRight), 0.5, 1e-6) << "a learnt controller's move is followed";
 }
 
 TEST_F(OrlamoHandlers, tapsSetTheFreeTimeOrTheNearestNote)
