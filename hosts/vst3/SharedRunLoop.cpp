@@ -7,7 +7,9 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -37,6 +39,7 @@ struct SharedRunLoop::Impl : public Linux::IRunLoop
 
     tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
     {
+        noteCall();
         if (rules == Rules::perView)
         {
             descriptors.emplace_back(handler, fd);
@@ -52,6 +55,7 @@ struct SharedRunLoop::Impl : public Linux::IRunLoop
     }
     tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override
     {
+        noteCall();
         const auto before = descriptors.size();
         descriptors.erase(std::remove_if(descriptors.begin(), descriptors.end(),
                                          [handler](const auto& d) { return d.first == handler; }),
@@ -61,6 +65,7 @@ struct SharedRunLoop::Impl : public Linux::IRunLoop
     tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler,
                                      Linux::TimerInterval milliseconds) override
     {
+        noteCall();
         if (handler == nullptr && rules == Rules::shared)
             return kInvalidArgument;
         const auto interval = std::max((Linux::TimerInterval)1, milliseconds);
@@ -69,6 +74,7 @@ struct SharedRunLoop::Impl : public Linux::IRunLoop
     }
     tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler* handler) override
     {
+        noteCall();
         const auto before = timers.size();
         timers.erase(std::remove_if(timers.begin(), timers.end(),
                                     [handler](const auto& t) { return t.handler == handler; }),
@@ -83,7 +89,10 @@ struct SharedRunLoop::Impl : public Linux::IRunLoop
         for (const auto& [handler, fd] : ready)
         {
             for (int turn = 0; turn < 64 && isRegistered(handler, fd) && isReadable(fd); ++turn)
+            {
+                const InHandler in{*this};
                 handler->onFDIsSet(fd);
+            }
         }
         const auto due = timers;
         for (const auto& timer : due)
@@ -95,9 +104,24 @@ struct SharedRunLoop::Impl : public Linux::IRunLoop
             if (found == timers.end())
                 continue;
             found->next = now() + found->interval;
+            const InHandler in{*this};
             timer.handler->onTimer();
         }
     }
+
+    void noteCall()
+    {
+        if (std::this_thread::get_id() != uiThread || inHandler.load())
+            ++misplacedCalls;
+    }
+
+    struct InHandler
+    {
+        explicit InHandler(Impl& o) : owner(o), was(o.inHandler.exchange(true)) {}
+        ~InHandler() { owner.inHandler = was; }
+        Impl& owner;
+        const bool was;
+    };
 
     struct Timer
     {
@@ -120,6 +144,9 @@ struct SharedRunLoop::Impl : public Linux::IRunLoop
     }
 
     const Rules rules;
+    const std::thread::id uiThread = std::this_thread::get_id();
+    std::atomic<bool> inHandler{false};
+    std::atomic<int> misplacedCalls{0};
     std::vector<std::pair<Linux::IEventHandler*, int>> descriptors;
     std::vector<Timer> timers;
 };
@@ -146,5 +173,10 @@ int SharedRunLoop::getDescriptorCount() const
 int SharedRunLoop::getTimerCount() const
 {
     return (int)impl->timers.size();
+}
+
+int SharedRunLoop::getMisplacedCalls() const
+{
+    return impl->misplacedCalls.load();
 }
 } // namespace quorin::host

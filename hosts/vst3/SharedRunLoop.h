@@ -46,6 +46,11 @@ public:
     int getDescriptorCount() const;
     int getTimerCount() const;
 
+    /** Registrations and unregistrations made where a host's run loop may not be called: on a
+        thread other than the one that made the loop (the host's UI thread), or from inside a call
+        of one of its handlers (hosts such as JUCE's walk their handlers while they call them). */
+    int getMisplacedCalls() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl;

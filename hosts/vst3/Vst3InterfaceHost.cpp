@@ -418,6 +418,11 @@ public:
 
     bool isEmpty() const { return own.getDescriptorCount() == 0 && own.getTimerCount() == 0; }
 
+    int getMisplacedCalls() const
+    {
+        return own.getMisplacedCalls() + (shared != nullptr ? shared->getMisplacedCalls() : 0);
+    }
+
     SharedRunLoop* shared = nullptr;
 
 private:
@@ -960,7 +965,9 @@ double Vst3InterfaceHost::getShownValue(unsigned id) const
 
 Vst3HostRequests Vst3InterfaceHost::getHostRequests() const
 {
-    return impl->componentHandler.getRequests();
+    auto requests = impl->componentHandler.getRequests();
+    requests.misplacedRunLoopCalls = impl->frame.getMisplacedCalls();
+    return requests;
 }
 
 void Vst3InterfaceHost::waitForUiThreadOnForeignCalls(int boundMilliseconds)

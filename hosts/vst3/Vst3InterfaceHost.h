@@ -40,6 +40,8 @@ struct Vst3HostRequests
     int offHostThread = 0;
     /** Of those, the ones that gave up waiting for the UI thread (see waitForUiThreadOnForeignCalls). */
     int gaveUpWaiting = 0;
+    /** Calls of the host's run loop off the UI thread or from inside one of its handlers' calls. */
+    int misplacedRunLoopCalls = 0;
 };
 
 /** A parameter change for one block: VST3 parameter ID and normalised value. */

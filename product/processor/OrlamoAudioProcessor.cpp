@@ -410,9 +410,25 @@ void OrlamoAudioProcessor::setParam(ParamIndex index, double value, int source)
     getParam(index)->setValue(value, source, undoManagerFor(source));
 }
 
+bool OrlamoAudioProcessor::copiesToTheOtherSide(int source)
+{
+    // A host sends a linked pair's values in any order, both sides and the link in one block: a
+    // copy of one side would undo its value of the other. A state holds both sides already.
+    return source != ChangeSource::host && source != ChangeSource::load;
+}
+
+bool OrlamoAudioProcessor::convertsOnSwitch(int source)
+{
+    // A host holds each parameter on its own and resets only those it holds away from their
+    // defaults: a switch it sets must not move a parameter it believes untouched. What a switch
+    // leaves as it was is still a whole state (a synced side keeps its free time, a free filter any
+    // rate).
+    return source != ChangeSource::host;
+}
+
 void OrlamoAudioProcessor::copyToPartner(ParamIndex partner, double value, int source)
 {
-    if (source != ChangeSource::undoRedo && source != ChangeSource::link)
+    if (source != ChangeSource::undoRedo && source != ChangeSource::link && copiesToTheOtherSide(source))
         setParam(partner, value, ChangeSource::link);
 }
 
@@ -490,9 +506,10 @@ void OrlamoAudioProcessor::handleGainsAndMix(ParamIndex index, quorin::Param*, d
             targets.bypassed.store(normalised > 0.5);
             break;
         case P::delaysLink:
-            // Whatever the source: the four links always follow this one, unrecorded.
-            for (auto link : {P::inputGainsLink, P::timesLink, P::modLink, P::feedbackLink})
-                getParam(link)->setValue(value, ChangeSource::link, nullptr);
+            // The four links follow this one, unrecorded, unless the host set it.
+            if (convertsOnSwitch(source))
+                for (auto link : {P::inputGainsLink, P::timesLink, P::modLink, P::feedbackLink})
+                    getParam(link)->setValue(value, ChangeSource::link, nullptr);
             break;
         case P::phaseLeft:
             targets.phaseLeftSign.store(normalised < 0.5 ? 1.0f : -1.0f);
@@ -505,7 +522,8 @@ void OrlamoAudioProcessor::handleGainsAndMix(ParamIndex index, quorin::Param*, d
             const bool on = normalised > 0.5;
             targets.inputGainsLinked.store(on);
             const float left = targets.leftLinearGain.load();
-            if (on && std::abs(left - targets.rightLinearGain.load()) >= 1.1920929e-7f)
+            if (on && copiesToTheOtherSide(source) &&
+                std::abs(left - targets.rightLinearGain.load()) >= 1.1920929e-7f)
                 setParam(P::rightInputGain, left > 0.0f ? std::max(20.0 * std::log10(left), -90.0) : -90.0,
                          ChangeSource::link);
             break;
@@ -538,7 +556,7 @@ void OrlamoAudioProcessor::handleTimes(ParamIndex index, double value, double no
     {
         case P::timesLink:
         {
-            if (normalised > 0.5)
+            if (normalised > 0.5 && copiesToTheOtherSide(source))
             {
                 if (targets.syncRightOn.load() != targets.syncLeftOn.load())
                 {
@@ -571,11 +589,11 @@ void OrlamoAudioProcessor::handleTimes(ParamIndex index, double value, double no
             syncOn.store(value > 0.5);
             // The delay stays about where it was: the note's length going free, the nearest note
             // to the free time going synced.
-            if (value > 0.5)
+            if (convertsOnSwitch(source) && value > 0.5)
                 setParam(left ? P::timeSyncedLeft : P::timeSyncedRight,
                          nearestNoteIndex(getParam(left ? P::timeLeft : P::timeRight)->getValue()),
                          ChangeSource::link);
-            else
+            else if (convertsOnSwitch(source))
                 setParam(left ? P::timeLeft : P::timeRight, noteLength(noteIndex.load()), ChangeSource::link);
             if (targets.timesLinked.load() && otherSyncOn.load() != syncOn.load())
                 copyToPartner(left ? P::syncRight : P::syncLeft, value, source);
@@ -609,7 +627,7 @@ void OrlamoAudioProcessor::handleFeedbackAndModulation(ParamIndex index, double 
             const bool on = normalised > 0.5;
             targets.feedbackLinked.store(on);
             const float left = targets.feedbackLeft.target.load();
-            if (on && left != targets.feedbackRight.target.load())
+            if (on && copiesToTheOtherSide(source) && left != targets.feedbackRight.target.load())
                 setParam(P::feedbackRight, left * 100.0, ChangeSource::link);
             break;
         }
@@ -628,7 +646,12 @@ void OrlamoAudioProcessor::handleFeedbackAndModulation(ParamIndex index, double 
             targets.crossingAmount.store((float)normalised);
             break;
         case P::modLink:
-            if (normalised > 0.5 && !targets.modLinked.load())
+            if (normalised > 0.5 && !targets.modLinked.load() && !copiesToTheOtherSide(source))
+            {
+                targets.modLinked.store(true);
+                updateModDifference();
+            }
+            else if (normalised > 0.5 && !targets.modLinked.load())
             {
                 targets.modLinked.store(true);
                 for (auto [own, other, param] :
@@ -662,7 +685,8 @@ void OrlamoAudioProcessor::handleFeedbackAndModulation(ParamIndex index, double 
             if (!rate && own.load() == (float)value)
                 break;
             own.store((float)value);
-            if (targets.modLinked.load() && source != ChangeSource::undoRedo && source != ChangeSource::link)
+            if (targets.modLinked.load() && source != ChangeSource::undoRedo &&
+                source != ChangeSource::link && copiesToTheOtherSide(source))
             {
                 other.store((float)value);
                 const auto partner = rate ? (left ? P::rightModRate : P::leftModRate)
@@ -681,7 +705,7 @@ void OrlamoAudioProcessor::handleFeedbackAndModulation(ParamIndex index, double 
             break;
         case P::freqShiftLink:
             targets.freqShiftLinked.store(normalised > 0.5);
-            if (normalised > 0.5)
+            if (normalised > 0.5 && copiesToTheOtherSide(source))
             {
                 targets.freqShiftRightHz.store(targets.freqShiftLeftHz.load());
                 targets.freqShiftRightDirty.store(true);
@@ -779,7 +803,7 @@ void OrlamoAudioProcessor::handleFilter(ParamIndex index, double value, double n
                          lastNoteIndex -
                              nearestNoteIndex(1.0 / std::max(getParam(P::filterLfoRate)->getValue(), 0.01)),
                          source);
-            else
+            else if (convertsOnSwitch(source))
                 setParam(P::filterLfoRate, 1.0 / noteLength(targets.filterNoteIndex.load()), source);
             break;
         case P::filterSyncedTime:

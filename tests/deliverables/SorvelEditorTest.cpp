@@ -125,6 +125,81 @@ TEST_F(SorvelEditorTest, opensAndClosesTwentyTimesWhileTheAudioThreadAutomatesPa
     EXPECT_GT(audio.blocks.load(), blocksAfterLastClose) << "the audio thread kept going";
 }
 
+/** Reads every parameter's value and text every 100 ms from its own thread, as a host's meter or
+    automation display does. JUCE's hosting takes the host's message-thread lock for each text. */
+class ReadingThread
+{
+public:
+    explicit ReadingThread(juce::AudioPluginInstance& p) : plugin(p)
+    {
+        thread = std::thread([this] { run(); });
+    }
+
+    ~ReadingThread() { finish(); }
+
+    /** Message thread: a read waiting for the host's lock needs the loop to run. */
+    void finish()
+    {
+        stop = true;
+        while (!done.load())
+            HeadlessHost::pump(5);
+        if (thread.joinable())
+            thread.join();
+    }
+
+    std::atomic<int> rounds{0};
+
+private:
+    void run()
+    {
+        while (!stop.load())
+        {
+            for (auto* parameter : plugin.getParameters())
+            {
+                const auto value = parameter->getValue();
+                juce::ignoreUnused(parameter->getText(value, 64));
+            }
+            ++rounds;
+            for (int waited = 0; waited < 100 && !stop.load(); waited += 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        done = true;
+    }
+
+    juce::AudioPluginInstance& plugin;
+    std::atomic<bool> stop{false}, done{false};
+    std::thread thread;
+};
+
+// A host built on JUCE's VST3 hosting keeps its run loop's handlers in a map per file descriptor
+// that it walks while it calls them: the plug-in registers and unregisters its handler only on the
+// host's UI thread and never from inside that walk, while the host plays and another thread reads
+// values. Fewer rounds under ThreadSanitizer, which slows each one about tenfold.
+TEST_F(SorvelEditorTest, closesAndReopensWhileAudioRunsAndAnotherThreadReadsValues)
+{
+#if defined(__SANITIZE_THREAD__)
+    constexpr int rounds = 12;
+#else
+    constexpr int rounds = 200;
+#endif
+    AudioThread audio(*host.plugin());
+    ReadingThread reader(*host.plugin());
+    for (int round = 0; round < rounds; ++round)
+    {
+        SCOPED_TRACE(round);
+        HostEditorWindow window(*host.plugin(), {40 + round % 20, 40});
+        ASSERT_TRUE(window.isOpen());
+        HeadlessHost::pump(round % 4 == 0 ? 100 : 10);
+    }
+    const int blocksAfterLastClose = audio.blocks.load();
+    const int readsAfterLastClose = reader.rounds.load();
+    HeadlessHost::pump(250);
+    audio.finish();
+    reader.finish();
+    EXPECT_GT(audio.blocks.load(), blocksAfterLastClose) << "the audio thread kept going";
+    EXPECT_GT(reader.rounds.load(), readsAfterLastClose) << "the reading thread kept going";
+}
+
 TEST_F(SorvelEditorTest, hostToolWritesAPictureOfTheEditorInTheChosenThemeAndSize)
 {
     const auto folder = juce::File::createTempFile("sorvel-snapshot");

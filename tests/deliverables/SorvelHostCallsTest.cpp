@@ -165,6 +165,7 @@ TEST_F(SorvelHostSyncCalls, everyRequestComesOnTheHostsUiThreadWithTheEditorOpen
     const auto requests = host.getHostRequests();
     EXPECT_GT(requests.edits, 0);
     EXPECT_EQ(requests.offHostThread, 0) << "editor closed";
+    EXPECT_EQ(requests.misplacedRunLoopCalls, 0) << "the run loop called off its thread or from a handler";
     host.unload();
     EXPECT_EQ(host.getHostRequests().offHostThread, 0);
     EXPECT_EQ(XErrorGuard::count(), xErrors);

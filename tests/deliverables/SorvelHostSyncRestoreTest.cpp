@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -503,6 +505,41 @@ protected:
         }
     }
 
+    /** The parameters whose value differs between what plays and the start values, by title. */
+    juce::StringArray playedAndStartDiffer(const std::map<unsigned, double>& start)
+    {
+        return differing(played(), start, "plays", "a new instance plays");
+    }
+
+    /** Ardour's reset as its UI thread (or realtime thread) makes it while its realtime thread
+        goes on: a block runs after the first `split` values it sets (all of them for a split past
+        the last), and the plug-in's messages run then too when `messagesAtSplit` (an open editor
+        runs them on the host's UI thread, between the host's own calls). */
+    void resetAsArdour(int split, bool messagesAtSplit)
+    {
+        int sent = 0;
+        const auto splitHere = [&]
+        {
+            EXPECT_TRUE(host.process({}));
+            if (messagesAtSplit)
+                host.runUiThreadCalls();
+        };
+        if (split == 0)
+            splitHere();
+        for (int i = 0; i < numSorvelParameters; ++i)
+        {
+            const auto info = host.getParameterInfo(i);
+            if ((float)host.getShownValue(info.id) != (float)info.defaultValue)
+            {
+                host.setParamNormalized(info.id, info.defaultValue);
+                if (++sent == split)
+                    splitHere();
+            }
+        }
+        if (split > sent)
+            splitHere();
+    }
+
     int indexOf(unsigned id)
     {
         for (int i = 0; i < numSorvelParameters; ++i)
@@ -556,6 +593,205 @@ TEST_F(SorvelArdourModel, aResetShowsWhatItsSwitchesChanged)
     }
 }
 
+// Ardour's "Reset Plugin", one press, from presets with free times, links and a synced filter, with
+// and without a default preset, the editor open or closed, on the UI thread or the realtime thread;
+// the realtime thread's block falls before, within or after the values the reset sets, and the
+// plug-in's messages run there or only afterwards. What plays is then what a new instance plays,
+// and the host shows it; the same reset from the same values ends the same way every time.
+TEST_F(SorvelArdourModel, oneResetLandsOnTheStartValuesInEveryInterleaving)
+{
+    const bool display = HostEditorWindow::hasDisplay();
+    if (display)
+        XErrorGuard::install();
+    int resets = 0, notAtStart = 0, notShown = 0, differentEnds = 0;
+    for (const bool withDefaultPreset : {false, true})
+    {
+        for (const bool editorOpen : {false, true})
+        {
+            if (editorOpen && !display)
+                continue;
+            newInstance(withDefaultPreset, editorOpen);
+            const auto start = played();
+            const auto programId = host.findProgramChange();
+            ASSERT_TRUE(programId.has_value());
+            const auto names = host.getRootProgramNames();
+            const auto choose = [&](const char* preset)
+            {
+                host.setParamNormalized(*programId, names.indexOf(preset) / (names.size() - 1.0));
+                return settle();
+            };
+            for (const auto* preset : {"1 Alpha", "2 Linked", "Echo Synced"})
+            {
+                ASSERT_TRUE(names.contains(preset)) << names.joinIntoString(", ");
+                // The program chosen already loads nothing: another one first.
+                const auto* other = juce::String(preset) == "2 Linked" ? "1 Alpha" : "2 Linked";
+                for (const bool onRealtimeThread : {false, true})
+                {
+                    std::optional<std::map<unsigned, double>> firstEnd;
+                    for (const int split : {0, 2, 99})
+                    {
+                        for (const bool messagesAtSplit : {false, true})
+                        {
+                            // The plug-in's messages run on the UI thread only.
+                            if (messagesAtSplit && (!editorOpen || onRealtimeThread))
+                                continue;
+                            const auto what = juce::String("from \"") + preset + "\"" +
+                                              (withDefaultPreset ? ", a default preset set" : "") +
+                                              (editorOpen ? ", the editor open" : ", the editor closed") +
+                                              (onRealtimeThread ? ", on the realtime thread" : "") +
+                                              ", a block after " + juce::String(split) + " values" +
+                                              (messagesAtSplit ? " and the plug-in's messages there" : "");
+                            SCOPED_TRACE(what);
+                            for (const auto* chosen : {other, preset})
+                                if (const auto loaded = choose(chosen); !loaded.isEmpty())
+                                    ADD_FAILURE() << chosen << " chosen:\n" << loaded.joinIntoString("\n");
+                            ASSERT_TRUE(playsOtherThanDeclaredDefaults());
+                            host.takePerformedEdits();
+                            if (onRealtimeThread)
+                                std::thread([&] { resetAsArdour(split, false); }).join();
+                            else
+                                resetAsArdour(split, messagesAtSplit);
+                            ++resets;
+                            const auto shown = settle();
+                            const auto atStart = playedAndStartDiffer(start);
+                            if (!shown.isEmpty())
+                                ++notShown;
+                            if (!atStart.isEmpty())
+                                ++notAtStart;
+                            EXPECT_TRUE(shown.isEmpty()) << "the host shows:\n" << shown.joinIntoString("\n");
+                            EXPECT_TRUE(atStart.isEmpty()) << "after one reset:\n"
+                                                           << atStart.joinIntoString("\n");
+                            const auto end = played();
+                            if (!firstEnd)
+                                firstEnd = end;
+                            else if (!differing(*firstEnd, end, "first", "now").isEmpty())
+                                ++differentEnds;
+                        }
+                    }
+                }
+            }
+            host.closeEditor();
+            host.unload();
+        }
+    }
+    std::cout << resets << " resets: " << notAtStart << " not at the start values, " << notShown
+              << " not shown as played, " << differentEnds << " ending elsewhere than the same reset before"
+              << std::endl;
+    EXPECT_EQ(differentEnds, 0);
+}
+
+// Ardour's lanes of parameters the plug-in could move itself, in Touch, Latch and Write: while the
+// transport plays, lanes of Time Left and of the sync switches (in Play) drive a linked delay, and
+// the lane of each parameter a switch or the link could move records the plug-in's edits of it
+// (Touch: the values of its gestures; Latch: those, then the last one held; Write: the host's value
+// at every block).
+// Played again with every lane, the delay ends where the recording pass ended, the host shows what
+// plays, and the whole sequence ends on the same values on every run.
+TEST_F(SorvelArdourModel, lanesOfWhatThePluginCouldMoveRecordAndReplayTheSameEnd)
+{
+    const bool display = HostEditorWindow::hasDisplay();
+    if (display)
+        XErrorGuard::install();
+    enum Mode
+    {
+        touch,
+        latch,
+        write
+    };
+    newInstance(false, false);
+    const auto timeLeft = idOf("Time Left"), syncLeft = idOf("Sync Left"), syncRight = idOf("Sync Right");
+    const std::vector<unsigned> recorded{idOf("Time Right"), idOf("Time Synced Left"),
+                                         idOf("Time Synced Right")};
+    constexpr int blocks = 24;
+    // The lanes in Play: Time Left moves, Sync Left goes free and synced again, Sync Right synced.
+    const auto playedLanes = [&](int block)
+    {
+        std::vector<std::pair<Vst3ParamChange, int>> points;
+        if (block % 3 == 0)
+            points.push_back({{timeLeft, 0.05 + 0.03 * block}, 5});
+        if (block == 6 || block == 15)
+            points.push_back({{syncLeft, block == 6 ? 0.0 : 1.0}, 9});
+        if (block == 10)
+            points.push_back({{syncRight, 1.0}, 9});
+        return points;
+    };
+    for (const bool editorOpen : {false, true})
+    {
+        if (editorOpen && !display)
+            continue;
+        for (const auto mode : {touch, latch, write})
+        {
+            const auto what = juce::String(mode == touch   ? "Touch"
+                                           : mode == latch ? "Latch"
+                                                           : "Write") +
+                              (editorOpen ? ", the editor open" : ", the editor closed");
+            SCOPED_TRACE(what);
+            std::vector<std::map<unsigned, double>> ends;
+            for (int run = 0; run < 2; ++run)
+            {
+                // A new instance from "2 Linked", as each pass starts.
+                const auto start = [&]
+                {
+                    host.closeEditor();
+                    newInstance(false, editorOpen);
+                    const auto programId = host.findProgramChange();
+                    ASSERT_TRUE(programId.has_value());
+                    const auto names = host.getRootProgramNames();
+                    host.setParamNormalized(*programId, names.indexOf("2 Linked") / (names.size() - 1.0));
+                    ASSERT_TRUE(settle().isEmpty());
+                };
+                start();
+
+                // The recording pass.
+                std::map<unsigned, std::map<int, double>> lanes;
+                host.takePerformedEdits();
+                host.setPlaying(true);
+                for (int block = 0; block < blocks; ++block)
+                {
+                    ASSERT_TRUE(host.processAt(playedLanes(block)));
+                    host.runUiThreadCalls();
+                    for (const auto& [id, value] : host.takePerformedEdits())
+                        if (std::find(recorded.begin(), recorded.end(), id) != recorded.end())
+                            for (int at = block; at < (mode == latch ? blocks : block + 1); ++at)
+                                lanes[id][at] = value;
+                    if (mode == write)
+                        for (const auto id : recorded)
+                            lanes[id][block] = host.getShownValue(id);
+                }
+                host.setPlaying(false);
+                const auto recordingEnd = settle();
+                EXPECT_TRUE(recordingEnd.isEmpty()) << "recording:\n" << recordingEnd.joinIntoString("\n");
+                const auto afterRecording = played();
+
+                // The same passage played again from the same start, every lane in Play.
+                start();
+                host.setPlaying(true);
+                for (int block = 0; block < blocks; ++block)
+                {
+                    auto points = playedLanes(block);
+                    for (const auto& [id, lane] : lanes)
+                        if (const auto found = lane.find(block); found != lane.end())
+                            points.push_back({{id, found->second}, 11});
+                    ASSERT_TRUE(host.processAt(points));
+                    host.runUiThreadCalls();
+                }
+                host.setPlaying(false);
+                const auto playbackEnd = settle();
+                EXPECT_TRUE(playbackEnd.isEmpty()) << "playback:\n" << playbackEnd.joinIntoString("\n");
+                const auto afterPlayback = played();
+                const auto replayed = differing(afterRecording, afterPlayback, "recorded", "played back");
+                EXPECT_TRUE(replayed.isEmpty()) << replayed.joinIntoString("\n");
+                ends.push_back(afterPlayback);
+                host.closeEditor();
+                host.unload();
+            }
+            ASSERT_EQ(ends.size(), 2u);
+            const auto runs = differing(ends[0], ends[1], "first run", "second run");
+            EXPECT_TRUE(runs.isEmpty()) << runs.joinIntoString("\n");
+        }
+    }
+}
+
 TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
 {
     const bool display = HostEditorWindow::hasDisplay();
@@ -584,7 +820,7 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
 
     // Bounded and reproducible: the seed of each sequence follows from its starting point.
     constexpr int actionsPerSequence = 12;
-    int sequences = 0, actions = 0, failures = 0;
+    int sequences = 0, actions = 0, resets = 0, failures = 0;
     const auto programNames = [&]
     {
         newInstance(false, false);
@@ -621,6 +857,7 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                 ++sequences;
 
                 newInstance(withDefaultPreset, editorOpen);
+                const auto start = played();
                 const auto programId = host.findProgramChange();
                 ASSERT_TRUE(programId.has_value());
                 const auto last = (double)(programNames.size() - 1);
@@ -653,11 +890,14 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                                 .join();
                             break;
                         case syncSwitch:
-                            toggle(switches[(size_t)pick((int)switches.size())]);
-                            break;
                         case linkSwitch:
-                            toggle(links[(size_t)pick((int)links.size())]);
+                        {
+                            const auto& from = action == syncSwitch ? switches : links;
+                            const auto id = from[(size_t)pick((int)from.size())];
+                            detail = " " + titleOf(id);
+                            toggle(id);
                             break;
+                        }
                         case automation:
                         {
                             host.setPlaying(true);
@@ -702,14 +942,26 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                         ADD_FAILURE() << done.joinIntoString(", ") << ":\n" << differ.joinIntoString("\n");
                         break;
                     }
+                    // One reset, whatever came before it, lands on what a new instance plays.
+                    if (action == reset || action == resetOnTheProcessThread)
+                    {
+                        ++resets;
+                        if (const auto atStart = playedAndStartDiffer(start); !atStart.isEmpty())
+                        {
+                            ++failures;
+                            ADD_FAILURE() << done.joinIntoString(", ") << ": not at the start values:\n"
+                                          << atStart.joinIntoString("\n");
+                            break;
+                        }
+                    }
                 }
                 host.closeEditor();
                 host.unload();
             }
         }
     }
-    std::cout << sequences << " sequences, " << actions << " actions, " << failures << " failures"
-              << std::endl;
+    std::cout << sequences << " sequences, " << actions << " actions (" << resets << " resets), " << failures
+              << " failures" << std::endl;
 }
 
 // A host that shows the declared defaults saves a new instance before any block: what it stores is

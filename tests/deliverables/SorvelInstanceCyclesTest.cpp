@@ -237,6 +237,7 @@ TEST_F(SorvelInstanceCycles, theLivingEditorPaintsAndReportsWhileInstancesComeAn
     EXPECT_EQ(clearlyDifferingPixels(dry, settledPicture(*livingWindow)), 0)
         << "the living editor shows Dry/Wet back at 0 %";
     EXPECT_EQ(living.getHostRequests().offHostThread, 0);
+    EXPECT_EQ(loop.getMisplacedCalls(), 0) << "the run loop called off its thread or from a handler";
 }
 } // namespace
 

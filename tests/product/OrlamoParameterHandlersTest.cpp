@@ -160,6 +160,50 @@ TEST_F(OrlamoHandlers, freeAndSyncedSwitchingKeepsTheDelayAboutWhereItWas)
     }
 }
 
+// A host holds each parameter on its own and resets only those it holds away from their defaults: a
+// sync switch it sets converts no time, a filter it sets free keeps its rate and Delays Link set by
+// the host leaves the other links; a link it switches on and a side it moves while linked copy
+// nothing either. The delay plays what the switches say.
+TEST_F(OrlamoHandlers, aSwitchTheHostSetsMovesNoOtherParameter)
+{
+    p.set(P::syncLeft, 0);
+    p.set(P::syncRight, 0);
+    p.set(P::timeLeft, 0.7);
+    p.set(P::filterLfoRate, 1.5);
+    p.set(P::filterSync, 1);
+    p.set(P::filterSyncedTime, 3);
+
+    const std::pair<P, double> switches[] = {{P::syncLeft, 1},   {P::syncRight, 1},  {P::syncLeft, 0},
+                                             {P::filterSync, 0}, {P::delaysLink, 1}, {P::delaysLink, 0}};
+    for (const auto& [index, newValue] : switches)
+    {
+        SCOPED_TRACE(p.param(index).id);
+        std::vector<double> before;
+        for (int i = 0; i < OrlamoAudioProcessor::numParameters; ++i)
+            before.push_back(value((P)i));
+        p.setAsHost(index, newValue);
+        for (int i = 0; i < OrlamoAudioProcessor::numParameters; ++i)
+            if ((P)i != index)
+                EXPECT_EQ(value((P)i), before[(size_t)i]) << p.param((P)i).id;
+        EXPECT_EQ(value(index), newValue);
+    }
+    EXPECT_TRUE(targets().syncRightOn.load());
+    EXPECT_FALSE(targets().syncLeftOn.load());
+    EXPECT_FALSE(targets().filterSynced.load());
+
+    // Nor does a link it switches on, or a side it moves while linked: it sends the other side's
+    // value itself, before or after, in the same block or not.
+    for (const auto link : {P::inputGainsLink, P::timesLink, P::feedbackLink, P::modLink, P::freqShiftLink})
+        p.setAsHost(link, 1);
+    EXPECT_EQ(value(P::syncRight), 1);
+    EXPECT_EQ(value(P::freqShiftRight), 0);
+    const auto right = value(P::timeRight);
+    p.setAsHost(P::timeLeft, 0.4);
+    EXPECT_EQ(value(P::timeRight), right);
+    p.set(P::timeLeft, 0.5);
+    EXPECT_NEAR(value(P::timeRight), 0.5, 1e-6) << "a learnt controller's move is followed";
+}
+
 TEST_F(OrlamoHandlers, tapsSetTheFreeTimeOrTheNearestNote)
 {
     const auto tapTwice = [&](P tap, double seconds)

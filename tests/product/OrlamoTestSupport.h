@@ -75,7 +75,11 @@ struct PreparedProcessor
     OrlamoAudioProcessor* operator->() { return processor.get(); }
 
     quorin::Param& param(P index) { return *processor->getParam(index); }
-    void set(P index, double value) { param(index).setValue(value, quorin::ChangeSource::host); }
+    /** Sets a value as a learnt MIDI controller does: the link and sync rules apply, nothing is
+        recorded for undo. */
+    void set(P index, double value) { param(index).setValue(value, quorin::ChangeSource::midiCC); }
+    /** Sets a value as the host does (its controls, automation, reset). */
+    void setAsHost(P index, double value) { param(index).setValue(value, quorin::ChangeSource::host); }
 
     /** Runs the audio through in blocks of the given size, in place. */
     void process(juce::AudioBuffer<float>& audio, int blockSize = 512)
