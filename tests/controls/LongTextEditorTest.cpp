@@ -1,6 +1,7 @@
 #include "framework/controls/LongTextEditor.h"
 #include "framework/controls/LongTextLayout.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "tests/support/LongTextRuns.h"
 #include "tests/support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,6 @@ juce::String japaneseRun(int characters)
     const juce::String phrase(
         juce::CharPointer_UTF8("\xe9\x95\xb7\xe3\x81\x84\xe3\x82\xa8\xe3\x82\xb3\xe3\x83\xbc"));
     return juce::String::repeatedString(phrase, characters / phrase.length() + 1).substring(0, characters);
-}
-
-/** Whether a run without white space, breaks shown included, is wider than the editor's lines. */
-bool holdsARunWiderThanALine(const juce::TextEditor& editor)
-{
-    const auto width = LongTextLayout::wrapWidth(editor, true);
-    for (const auto& run : juce::StringArray::fromTokens(editor.getText(), " \t\r\n", ""))
-        if (editor.getFont().getStringWidthFloat(run) > width + 1.0f)
-            return true;
-    return false;
 }
 
 struct LongTextEditorTest : ::testing::Test

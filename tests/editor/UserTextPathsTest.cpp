@@ -13,6 +13,7 @@
 #include "framework/presets/PresetFileManager.h"
 #include "tests/support/FrameTestEditor.h"
 #include "tests/support/InFrontForeground.h"
+#include "tests/support/LongTextRuns.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/SyntheticMouse.h"
 #include "tests/support/TestEnvironment.h"
@@ -104,16 +105,6 @@ public:
 protected:
     juce::Component* findComponentUnderPointer() const override { return underPointer; }
 };
-
-/** Whether a run without white space (breaks shown included) is wider than the editor's lines. */
-bool holdsARunWiderThanALine(const juce::TextEditor& editor)
-{
-    const auto width = LongTextLayout::wrapWidth(editor, true);
-    for (const auto& run : juce::StringArray::fromTokens(editor.getText(), " \t\r\n", ""))
-        if (run.length() > 8 && editor.getFont().getStringWidthFloat(run) > width + 1.0f)
-            return true;
-    return false;
-}
 
 void paintRepeatedly(juce::Component& component, int times)
 {
@@ -224,7 +215,7 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
                 EXPECT_TRUE(pumpUntil([&] { return walk.paneShowsTheText(); }, onScreenEventMs));
                 paintRepeatedly(walk.holder().getPresetsBrowserWindow(), 1);
             });
-        EXPECT_FALSE(holdsARunWiderThanALine(walk.userBrowser().getInfo().descriptionEditor));
+        EXPECT_FALSE(holdsARunWiderThanALine(walk.userBrowser().getInfo().descriptionEditor, 8));
 
         // Open the browser with the preset current.
         walk.holder().getPresetsBrowserWindow().showWindow(false);
@@ -289,7 +280,7 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
                         ? written == text
                         : written.length() > SavePresetComponent::maximumDescriptionCharacters / 2 &&
                               text.startsWith(written));
-        EXPECT_FALSE(holdsARunWiderThanALine(description));
+        EXPECT_FALSE(holdsARunWiderThanALine(description, 8));
         // More than the field holds: the form says so, and its OK returns to the form.
         const bool tooLong = text.length() > SavePresetComponent::maximumDescriptionCharacters;
         EXPECT_EQ(form.getCurrentPage(),
@@ -338,7 +329,7 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
                 changeLog.setVisible(true);
                 paintRepeatedly(changeLog, 1);
             });
-        EXPECT_FALSE(holdsARunWiderThanALine(changeLog.getChangeLogText().getEditor()));
+        EXPECT_FALSE(holdsARunWiderThanALine(changeLog.getChangeLogText().getEditor(), 8));
         changeLog.setVisible(false);
 
         // Nothing done above left the message thread busy.

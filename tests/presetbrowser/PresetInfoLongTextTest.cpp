@@ -6,6 +6,7 @@
 #include "framework/presets/PresetFileManager.h"
 #include "tests/support/FrameTestEditor.h"
 #include "tests/support/InFrontForeground.h"
+#include "tests/support/LongTextRuns.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XErrorHandler.h"
@@ -35,16 +36,6 @@ juce::Array<PresetInfoComponent*> infoPanels(PresetsBrowserTabbedComponent& tabs
     return panels;
 }
 
-/** Whether JUCE's layout has to cut a run of the editor's text itself (its time quadratic in the
-    run's length): a run without white space wider than the editor's lines. */
-bool holdsARunWiderThanALine(const juce::TextEditor& editor)
-{
-    const auto width = LongTextLayout::wrapWidth(editor, true);
-    for (const auto& run : juce::StringArray::fromTokens(editor.getText(), " \t\r\n", ""))
-        if (editor.getFont().getStringWidthFloat(run) > width)
-            return true;
-    return false;
-}
 } // namespace
 
 TEST(PresetInfoLongText, TheEditorOpensWithALongUnbrokenDescriptionCurrentAndShowsItWhole)
