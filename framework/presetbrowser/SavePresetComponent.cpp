@@ -301,6 +301,13 @@ void SavePresetComponent::buttonClicked(juce::Button* button)
         showPage(formPage);
         notifyClosed();
     }
+    else if (button == &okButton && currentPage == textCutPage)
+    {
+        // The page came up while the description was being written: writing goes on there.
+        showPage(formPage);
+        if (descriptionEditor.isShowing())
+            descriptionEditor.grabKeyboardFocus();
+    }
     else if (button == &replaceCancelButton || button == &okButton)
         showPage(formPage);
 }
