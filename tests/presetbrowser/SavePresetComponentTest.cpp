@@ -1,4 +1,5 @@
 #include "framework/presetbrowser/SavePresetComponent.h"
+#include "framework/controls/DisplayText.h"
 #include "framework/lookandfeel/PluginWindowsLookAndFeel.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/LocalisedStringsManager.h"
@@ -549,5 +550,27 @@ TEST_F(SavePresetComponentTest, AfterTheNotAllTakenPageTheDescriptionHasTheKeybo
         EXPECT_EQ(description.getCaretPosition(), caret);
     }
     form->removeFromDesktop();
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+// The name the form opens with again comes back from the plug-in's state, which a host keeps and
+// may give back damaged: it reaches the name field checked and no longer than the field holds.
+TEST_F(SavePresetComponentTest, ANameRestoredFromTheStateIsCheckedAndBounded)
+{
+    const auto bytes = [](const std::string& text)
+    {
+        return juce::String(juce::CharPointer_UTF8(text.data()),
+                            juce::CharPointer_UTF8(text.data() + text.size()));
+    };
+    const auto full = juce::String::repeatedString("a", DisplayText::maximumFieldCharacters);
+    const std::pair<juce::String, juce::String> names[] = {
+        {bytes("Caf\xe3"), "Caf"}, {bytes("Caf\xff"), "Caf"}, {full, full}, {full + "b", full}};
+    for (const auto& [restored, shown] : names)
+    {
+        form->restoreEntries(restored, {});
+        EXPECT_EQ(std::string(form->getNameEditor().getText().toRawUTF8()), shown.toStdString());
+    }
 }
 } // namespace quorin::test
