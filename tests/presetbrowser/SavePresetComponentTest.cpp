@@ -515,10 +515,7 @@ TEST_F(SavePresetComponentTest, APasteNotAllTakenIsSaidAndOkReturnsToTheForm)
     EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::textCutPage);
     EXPECT_TRUE(form->getMessageLabel().getText().contains("cut short"));
 }
-} // namespace quorin::test
 
-namespace quorin::test
-{
 // Typed past the capacity, the page says so; its OK (or Escape) gives the keyboard back to the
 // description with the caret where it was, so that typing goes on where it stopped.
 TEST_F(SavePresetComponentTest, AfterTheNotAllTakenPageTheDescriptionHasTheKeyboardAgain)
@@ -551,10 +548,7 @@ TEST_F(SavePresetComponentTest, AfterTheNotAllTakenPageTheDescriptionHasTheKeybo
     }
     form->removeFromDesktop();
 }
-} // namespace quorin::test
 
-namespace quorin::test
-{
 // The name the form opens with again comes back from the plug-in's state, which a host keeps and
 // may give back damaged: it reaches the name field checked and no longer than the field holds.
 TEST_F(SavePresetComponentTest, ANameRestoredFromTheStateIsCheckedAndBounded)
