@@ -1,5 +1,6 @@
 #include "framework/controls/LaunchFailureAlert.h"
 
+#include "framework/controls/ReceivedText.h"
 #include "framework/lookandfeel/ContrastRatio.h"
 #include "framework/services/Launcher.h"
 #include "framework/services/XErrorTrap.h"
@@ -50,8 +51,10 @@ LaunchFailureAlert::LaunchFailureAlert(const juce::String& title, const juce::St
 {
     // As wide as the text, within reason: the alert widens to show it whole where it can.
     targetField.setReadOnly(true);
-    targetField.setText(target, false);
-    const auto width = targetField.getFont().getStringWidth(target) + 16;
+    // A path from the disk need not be UTF-8: only its whole characters reach the field.
+    const auto shown = ReceivedText::fromString(target).text;
+    targetField.setText(shown, false);
+    const auto width = targetField.getFont().getStringWidth(shown) + 16;
     targetField.setSize(juce::jlimit(260, 640, width), 24);
     addCustomComponent(&targetField);
     addButton(TRANS("OK"), 0, juce::KeyPress(juce::KeyPress::returnKey),

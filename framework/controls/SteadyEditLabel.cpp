@@ -1,11 +1,17 @@
 #include "framework/controls/SteadyEditLabel.h"
 
 #include "framework/controls/DisplayText.h"
+#include "framework/controls/ReceivedText.h"
 
 namespace quorin
 {
 juce::TextEditor* SteadyEditLabel::createEditorComponent()
 {
+    // The label's text may come from outside (a file's name need not be UTF-8) and is put in the
+    // field just after this, past its filter: only its whole characters may reach the field.
+    const auto checked = ReceivedText::fromString(getText());
+    if (checked.cut)
+        setText(checked.text, juce::dontSendNotification);
     auto* editor = juce::Label::createEditorComponent();
     DisplayText::boundField(*editor);
     return editor;

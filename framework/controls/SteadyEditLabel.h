@@ -20,7 +20,8 @@ public:
     using juce::Label::Label;
 
 protected:
-    /** The edit field holds at most a one-line field's characters (DisplayText). */
+    /** The edit field holds at most a one-line field's characters (DisplayText) and starts from
+        the label's text checked (ReceivedText): a cut or broken sequence in it is dropped. */
     juce::TextEditor* createEditorComponent() override;
     void textEditorFocusLost(juce::TextEditor& editor) override;
 

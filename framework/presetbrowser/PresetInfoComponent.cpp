@@ -2,6 +2,7 @@
 
 #include "framework/controls/ControlColours.h"
 #include "framework/controls/LongTextLayout.h"
+#include "framework/controls/ReceivedText.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
 namespace quorin
@@ -126,7 +127,8 @@ void PresetInfoComponent::setValue(juce::TextEditor& editor, const juce::String&
         return;
     }
     auto& full = &editor == &nameEditor ? fullName : &editor == &bankEditor ? fullBank : fullAuthor;
-    full = value;
+    // Names are file names, which need not be UTF-8: only whole characters reach the field.
+    full = ReceivedText::fromString(value).text;
     editor.setText(fittedValue(editor, full), true);
     // A value wider than its field reads from its start: the caret setText leaves at the end
     // would scroll the start, and with it the first letters, out of view.

@@ -2,6 +2,7 @@
 
 #include "framework/controls/ControlColours.h"
 #include "framework/controls/DisplayText.h"
+#include "framework/controls/ReceivedText.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
 
@@ -301,6 +302,13 @@ void SavePresetComponent::buttonClicked(juce::Button* button)
         showPage(formPage);
         notifyClosed();
     }
+    else if (button == &okButton && currentPage == textCutPage)
+    {
+        // The page came up while the description was being written: writing goes on there.
+        showPage(formPage);
+        if (descriptionEditor.isShowing())
+            descriptionEditor.grabKeyboardFocus();
+    }
     else if (button == &replaceCancelButton || button == &okButton)
         showPage(formPage);
 }
@@ -351,7 +359,10 @@ void SavePresetComponent::stepBack()
 
 void SavePresetComponent::restoreEntries(const juce::String& name, const juce::File& bank)
 {
-    nameEditor.setText(name, false);
+    // From the plug-in's state, which a host keeps: put in as the field's filter would take it.
+    nameEditor.setText(DisplayText::firstCharacters(ReceivedText::fromString(name).text,
+                                                    DisplayText::maximumFieldCharacters),
+                       false);
     saveButton.setEnabled(nameEditor.getText().isNotEmpty());
     if (bank.getFullPathName().isNotEmpty() && bank.isDirectory() && bank.isAChildOf(userFolder) &&
         bankTree->selectFolder(bank))

@@ -71,6 +71,32 @@ TEST(LaunchFailureAlert, AFailedLaunchShowsTheAddressToCopyUntilDismissedOrItsWi
     EXPECT_EQ(ScopedXErrorHandler::errors().load(), errorsBefore);
 }
 
+// A path from the disk need not be UTF-8: the field shows its whole characters only, never what a
+// walk over a broken sequence would read past it.
+TEST(LaunchFailureAlert, APathThatIsNotUtf8ShowsOnlyItsWholeCharacters)
+{
+    const ScopedXErrorHandler xErrors;
+    auto window = std::make_unique<juce::Component>();
+    juce::Component link;
+    window->addAndMakeVisible(link);
+    const ScriptedLauncher fails(false);
+    const auto folder = testHome().getChildFile("bank").getFullPathName().toStdString();
+    for (const char* broken : {"\xff", "\xe3\x83", "\x80"})
+    {
+        const auto bytes = folder + "/Caf" + broken + "e.bvpreset";
+        SCOPED_TRACE(bytes);
+        const juce::File file(juce::String(juce::CharPointer_UTF8(bytes.data()),
+                                           juce::CharPointer_UTF8(bytes.data() + bytes.size())));
+        EXPECT_FALSE(LaunchFailureAlert::reveal(file, &link));
+        const auto alerts = shownLaunchFailureAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(std::string(alerts[0]->getTargetField().getText().toRawUTF8()), folder + "/Cafe.bvpreset");
+        alerts[0]->exitModalState(0);
+        EXPECT_TRUE(pumpUntil([] { return shownLaunchFailureAlerts().empty(); }));
+    }
+    window->removeChildComponent(&link);
+}
+
 TEST(LaunchFailureAlert, ItsOkButtonReadsAsPlainlyAsTheMessageInTheEditorsStyle)
 {
     // The style an editor makes the default while it lives: alerts take it.

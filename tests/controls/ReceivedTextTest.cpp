@@ -1,12 +1,15 @@
 #include "framework/controls/ReceivedText.h"
 #include "framework/controls/DisplayText.h"
 #include "framework/controls/LongTextEditor.h"
+#include "framework/controls/SteadyEditLabel.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "tests/support/XErrorHandler.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace quorin::test
 {
@@ -172,5 +175,41 @@ TEST(ReceivedText, ThePasteKeyTakesTheClipboardChecked)
     EXPECT_TRUE(paste(oneLess) == oneLess);
     EXPECT_TRUE(told.isEmpty()) << told;
     field.setLookAndFeel(nullptr);
+}
+// A name from outside (a file name on disk need not be UTF-8) reaches a rename field checked: the
+// edit starts from its whole characters, never walks past its end, and an edit left unchanged
+// renames nothing.
+TEST(ReceivedText, ARenameStartsFromTheWholeCharactersOfAName)
+{
+    // The edit takes the keyboard focus, which only a component on screen can.
+    if (!juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ScopedXErrorHandler xErrors;
+    QuorinLookAndFeel lookAndFeel;
+    std::vector<std::pair<std::string, juce::String>> names{
+        {"Caf\xc3\xa9", juce::CharPointer_UTF8("Caf\xc3\xa9")}};
+    for (const auto& cut : cuts)
+        names.push_back({std::string("Caf") + cut.tail, "Caf"});
+    for (const auto& [bytes, taken] : names)
+    {
+        SCOPED_TRACE(endOf(bytes));
+        SteadyEditLabel label;
+        label.setLookAndFeel(&lookAndFeel);
+        label.setSize(200, 24);
+        label.setEditable(false, true, false);
+        label.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        label.setVisible(true);
+        label.setText(unchecked(bytes), juce::dontSendNotification);
+        int changes = 0;
+        label.onTextChange = [&] { ++changes; };
+        label.showEditor();
+        auto* field = label.getCurrentTextEditor();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->getText(), taken);
+        label.hideEditor(false);
+        EXPECT_EQ(changes, 0) << "nothing was typed";
+        label.removeFromDesktop();
+        label.setLookAndFeel(nullptr);
+    }
 }
 } // namespace quorin::test

@@ -608,6 +608,8 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                 press("home", keyOf(juce::KeyPress::homeKey));
                 press("ctrl+end", keyOf(juce::KeyPress::endKey, ctrl));
                 press("page up", keyOf(juce::KeyPress::pageUpKey));
+                press("backspace", keyOf(juce::KeyPress::backspaceKey));
+                press("delete", keyOf(juce::KeyPress::deleteKey));
                 const auto middle = field->getLocalBounds().getCentre().toFloat();
                 // A drag is several events: each one is what the host waits for.
                 double longestDragEvent = 0.0;

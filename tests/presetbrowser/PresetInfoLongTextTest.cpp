@@ -2,6 +2,7 @@
 // Chinese write one: the editor opens with it current without a freeze, and the browser shows it
 // whole, line by line, each line fitting its field.
 #include "framework/controls/LongTextLayout.h"
+#include "framework/presetbrowser/PresetInfoComponent.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/presets/PresetFileManager.h"
 #include "tests/support/FrameTestEditor.h"
@@ -141,5 +142,30 @@ TEST(PresetInfoLongText, TheEditorOpensWithALongUnbrokenDescriptionCurrentAndSho
     EXPECT_EQ(presets.getPresetFileDescription(preset), description);
     editor->removeFromDesktop();
     editor.reset();
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+// A preset's and a bank's names are file names, which need not be UTF-8: the pane shows their whole
+// characters only, never what a walk past a cut character's end would read.
+TEST(PresetInfoLongText, NamesFromTheDiskShowOnlyTheirWholeCharacters)
+{
+    PresetInfoComponent info;
+    info.setSize(400, 300);
+    for (const char* tail : {"\xe3", "\xf0\x9f\x98", "\x80", "\xff"})
+    {
+        const std::string bytes = std::string("Caf") + tail;
+        const juce::String name(juce::CharPointer_UTF8(bytes.data()),
+                                juce::CharPointer_UTF8(bytes.data() + bytes.size()));
+        SCOPED_TRACE(juce::String::toHexString(bytes.data(), (int)bytes.size()).toStdString());
+        info.setPresetName(name);
+        info.setBankName(name);
+        info.setAuthor(name);
+        for (const auto* field : {&info.nameEditor, &info.bankEditor, &info.authorEditor})
+            EXPECT_EQ(std::string(field->getText().toRawUTF8()), "Caf");
+    }
+    info.setPresetName(juce::CharPointer_UTF8("Caf\xc3\xa9"));
+    EXPECT_EQ(info.nameEditor.getText(), juce::String(juce::CharPointer_UTF8("Caf\xc3\xa9")));
 }
 } // namespace quorin::test

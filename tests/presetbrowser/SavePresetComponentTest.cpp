@@ -1,9 +1,11 @@
 #include "framework/presetbrowser/SavePresetComponent.h"
+#include "framework/controls/DisplayText.h"
 #include "framework/lookandfeel/PluginWindowsLookAndFeel.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/LocalisedStringsManager.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/PresetTestSupport.h"
+#include "tests/support/XErrorHandler.h"
 
 namespace quorin::test
 {
@@ -512,5 +514,57 @@ TEST_F(SavePresetComponentTest, APasteNotAllTakenIsSaidAndOkReturnsToTheForm)
     EXPECT_EQ(description.getWrittenText(), "ok ");
     EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::textCutPage);
     EXPECT_TRUE(form->getMessageLabel().getText().contains("cut short"));
+}
+
+// Typed past the capacity, the page says so; its OK (or Escape) gives the keyboard back to the
+// description with the caret where it was, so that typing goes on where it stopped.
+TEST_F(SavePresetComponentTest, AfterTheNotAllTakenPageTheDescriptionHasTheKeyboardAgain)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+    ScopedXErrorHandler xErrors;
+    form->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    form->setVisible(true);
+    auto& description = form->getDescriptionEditor();
+    description.insertTextAtCaret(
+        juce::String::repeatedString("a", SavePresetComponent::maximumDescriptionCharacters));
+    description.setCaretPosition(100);
+    for (const bool escape : {false, true})
+    {
+        SCOPED_TRACE(escape ? "escape" : "OK");
+        description.grabKeyboardFocus();
+        ASSERT_TRUE(pumpUntil([&] { return description.hasKeyboardFocus(false); }));
+        const int caret = description.getCaretPosition();
+        description.keyPressed(juce::KeyPress('b', {}, 'b'));
+        ASSERT_EQ(form->getCurrentPage(), SavePresetComponent::textCutPage);
+        if (escape)
+            form->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+        else
+            click(form->getOkButton());
+        EXPECT_EQ(form->getCurrentPage(), SavePresetComponent::formPage);
+        EXPECT_EQ(counter.closed, 0);
+        EXPECT_TRUE(pumpUntil([&] { return description.hasKeyboardFocus(false); }));
+        EXPECT_EQ(description.getCaretPosition(), caret);
+    }
+    form->removeFromDesktop();
+}
+
+// The name the form opens with again comes back from the plug-in's state, which a host keeps and
+// may give back damaged: it reaches the name field checked and no longer than the field holds.
+TEST_F(SavePresetComponentTest, ANameRestoredFromTheStateIsCheckedAndBounded)
+{
+    const auto bytes = [](const std::string& text)
+    {
+        return juce::String(juce::CharPointer_UTF8(text.data()),
+                            juce::CharPointer_UTF8(text.data() + text.size()));
+    };
+    const auto full = juce::String::repeatedString("a", DisplayText::maximumFieldCharacters);
+    const std::pair<juce::String, juce::String> names[] = {
+        {bytes("Caf\xe3"), "Caf"}, {bytes("Caf\xff"), "Caf"}, {full, full}, {full + "b", full}};
+    for (const auto& [restored, shown] : names)
+    {
+        form->restoreEntries(restored, {});
+        EXPECT_EQ(std::string(form->getNameEditor().getText().toRawUTF8()), shown.toStdString());
+    }
 }
 } // namespace quorin::test
