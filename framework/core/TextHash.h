@@ -1,8 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <string_view>
 
@@ -51,9 +51,19 @@ private:
     };
     static Key drawKey()
     {
-        std::random_device device;
-        const auto draw = [&] { return ((std::uint64_t)device() << 32) ^ device(); };
-        return {draw(), draw()};
+        try
+        {
+            std::random_device device;
+            const auto draw = [&] { return ((std::uint64_t)device() << 32) ^ device(); };
+            return {draw(), draw()};
+        }
+        catch (...)
+        {
+            // No entropy source to be had (a sandboxed host): the clock still keeps the key unknown
+            // ahead, and a throw here would end the host.
+            const auto now = (std::uint64_t)std::chrono::steady_clock::now().time_since_epoch().count();
+            return {now, rotate(now, 29) ^ (std::uint64_t)(std::uintptr_t)&now};
+        }
     }
     static std::uint64_t rotate(std::uint64_t x, int bits) { return (x << bits) | (x >> (64 - bits)); }
 };
