@@ -14,6 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -254,6 +257,40 @@ void BM_ManyFilesOfDistinctNames(benchmark::State& state)
                              : "the most distinct names, read");
 }
 BENCHMARK(BM_ManyFilesOfDistinctNames)->DenseRange(0, 2)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+/** A document of the most distinct names, read as a listing reads it: names of eight digits (0), or
+    as many chosen so that std::hash puts them all into one bucket of a table of that many names (1),
+    as anyone can choose them, std::hash being one fixed function. */
+void BM_NamesSharingAStdHashBucket(benchmark::State& state)
+{
+    const int count = (int)quorin::SafeXml::maxDistinctNames - 2;
+    std::unordered_map<std::string_view, int> table;
+    std::vector<std::string> names;
+    for (long i = 10000000; (int)names.size() < count; ++i)
+        names.push_back(std::string("x").append(std::to_string(i)));
+    for (const auto& name : names)
+        table.emplace(name, 0);
+    if (state.range(0) == 1)
+    {
+        const std::hash<std::string_view> fixed;
+        const auto buckets = table.bucket_count();
+        names.clear();
+        for (long i = 0; (int)names.size() < count; ++i)
+            if (auto name = std::string("x").append(std::to_string(i)); fixed(name) % buckets == 0)
+                names.push_back(name);
+    }
+    std::string text = "<sorvel>";
+    for (int i = 0; i < count; ++i)
+        text.append(i % 1022 == 0 ? (i == 0 ? "<PARAMS " : "/><PARAMS ") : " ")
+            .append(names[(size_t)i])
+            .append("=\"0\"");
+    text += "/></sorvel>";
+    for (auto _ : state)
+        if (quorin::SafeXml::readOutlineUtf8(text.data(), text.size()) == nullptr)
+            state.SkipWithError("refused");
+    state.SetLabel(state.range(0) == 1 ? "names sharing a std::hash bucket" : "ordinary names");
+}
+BENCHMARK(BM_NamesSharingAStdHashBucket)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 /** A 2.8 MB preset file read from disk, as UTF-8 (0) and as UTF-16 in either byte order (1, 2), its
     description of Cyrillic text with emoji. */

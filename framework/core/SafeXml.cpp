@@ -2,6 +2,7 @@
 
 #include "framework/core/SafeXmlWriter.h"
 #include "framework/core/TextDecoder.h"
+#include "framework/core/TextHash.h"
 
 #include <algorithm>
 #include <cctype>
@@ -158,7 +159,7 @@ private:
         int index = 0;
         int lastTag = -1;
     };
-    std::unordered_map<std::string_view, Name> names;
+    std::unordered_map<std::string_view, Name, TextHash> names;
     /** The elements open at pos, innermost last: their index and name as written. */
     std::vector<std::pair<int, std::string_view>> open;
     int nodes = 0, tags = 0, attributes = 0;

@@ -294,9 +294,9 @@ std::vector<int> sortedOrder(const std::vector<std::string>& files, size_t prefi
     return order;
 }
 
-// Testing a file takes no lock shared with another thread (the reader makes no JUCE names), so the
-// listing's threads read files side by side; past four, a bank's listing goes no faster (the walk
-// and the sort are one thread's, and the kernel's work per file dominates).
+// Reading a file takes no lock (the reader makes no JUCE names), only a look-up in one shard of the
+// kept outcomes does, so the listing's threads read files side by side; past four, a bank's listing goes no
+// faster (the walk and the sort are one thread's, and the kernel's work per file dominates).
 constexpr int maxThreads = 4;
 
 int availableCores()

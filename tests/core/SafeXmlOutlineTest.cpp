@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace quorin;
 
 /** The light read and the full one are one reader: they take and refuse the same documents, at
@@ -53,4 +55,45 @@ TEST(SafeXmlOutline, GivesNamesParentsAndDecodedValuesInDocumentOrder)
     EXPECT_EQ(*outline->findAttribute(4, "cc"), "7");
     EXPECT_EQ(outline->findAttribute(0, "gain"), nullptr);
     EXPECT_EQ(outline->findAttribute(1, "type"), nullptr);
+}
+
+/** The JUCE tree's attributes are appended to JUCE's own list behind its back: the elements then
+    take later changes, copies and writing exactly as those JUCE's parser made. */
+TEST(SafeXmlOutline, ItsJuceTreeChangesCopiesAndWritesAsJucesParserTree)
+{
+    const char* text = "<Sorvel a=\"1\" b=\"2\" c=\"3\"><P x=\"9\" y='8'/>hi</Sorvel>";
+    auto ours = SafeXml::parseUtf8(text, std::strlen(text));
+    auto juces = juce::parseXML(juce::String(text));
+    ASSERT_NE(ours, nullptr);
+    for (auto* e : {ours.get(), juces.get()})
+    {
+        e->setAttribute("b", "22");
+        e->setAttribute("d", "4");
+        e->removeAttribute("a");
+        e->getChildElement(0)->removeAttribute("y");
+        e->getChildElement(0)->setAttribute("z", "7");
+    }
+    EXPECT_TRUE(ours->isEquivalentTo(juces.get(), false));
+    EXPECT_EQ(ours->getNumAttributes(), juces->getNumAttributes());
+    for (int i = 0; i < ours->getNumAttributes(); ++i)
+    {
+        EXPECT_EQ(ours->getAttributeName(i), juces->getAttributeName(i));
+        EXPECT_EQ(ours->getAttributeValue(i), juces->getAttributeValue(i));
+    }
+    juce::XmlElement copy(*ours);
+    EXPECT_TRUE(copy.isEquivalentTo(juces.get(), false));
+    juce::XmlElement assigned("x");
+    assigned = *ours;
+    EXPECT_TRUE(assigned.isEquivalentTo(juces.get(), false));
+    EXPECT_EQ(SafeXml::toString(*ours, {}), SafeXml::toString(*juces, {}));
+    EXPECT_EQ(ours->getStringAttribute("c"), "3");
+    EXPECT_TRUE(ours->getChildElement(1)->isTextElement());
+    EXPECT_EQ(ours->getChildElement(1)->getText(), "hi");
+    ours->getChildElement(1)->setText("ho");
+    EXPECT_EQ(ours->getChildElement(1)->getText(), "ho");
+    for (int k = 0; k < 3; ++k)
+        ours->removeAttribute(ours->getAttributeName(0));
+    EXPECT_EQ(ours->getNumAttributes(), 0);
+    ours->setAttribute("q", 1);
+    EXPECT_EQ(ours->getNumAttributes(), 1);
 }

@@ -1,10 +1,15 @@
 #include "framework/core/SafeXml.h"
+#include "framework/core/TextHash.h"
 #include "tests/support/ManyNames.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 using namespace quorin;
@@ -300,4 +305,25 @@ TEST(SafeXmlReader, ReadsEveryDocumentAsJucesParserDoes)
     // The mutations reach both sides of the reader.
     EXPECT_GT(accepted, mutations / 20);
     EXPECT_LT(accepted, mutations - mutations / 20);
+}
+
+/** A document's author chooses its names: names that std::hash, a fixed function anyone can run,
+    puts into one bucket of the reader's table would make every look-up read through all of them.
+    The reader's hash spreads them as it spreads any names. */
+TEST(SafeXmlReader, NamesChosenToShareABucketOfStdHashAreSpread)
+{
+    std::unordered_map<std::string_view, int, quorin::TextHash> table;
+    table.reserve(quorin::SafeXml::maxDistinctNames);
+    const auto buckets = table.bucket_count();
+    std::vector<std::string> names;
+    const std::hash<std::string_view> fixed;
+    for (long i = 0; names.size() < 400; ++i)
+        if (auto name = std::string("n").append(std::to_string(i)); fixed(name) % buckets == 0)
+            names.push_back(name);
+    for (const auto& name : names)
+        table.emplace(name, 0);
+    size_t longest = 0;
+    for (size_t b = 0; b < table.bucket_count(); ++b)
+        longest = std::max(longest, table.bucket_size(b));
+    EXPECT_LT(longest, 16u);
 }
