@@ -71,7 +71,9 @@ set(QUORIN_SCREEN_TESTS
     # Suites that drive windows with the X server's own pointer and keyboard.
     *OnScreen.* *SorvelTextFields.* SorvelProgramsBrowser.*
     # A menu open in a picture closes when another test's window takes the focus.
-    OrlamoReadabilityPng.*)
+    OrlamoReadabilityPng.*
+    # Puts broken bytes on the display's clipboard, which another test's paste would read.
+    ReceivedText.ThePasteKeyTakesTheClipboardChecked)
 
 # The suites of the given test folders as a gtest filter, in <out>: "Suite.*" for each TEST and
 # TEST_F suite, "*/Suite.*" for each TEST_P suite (instantiated under a prefix).
