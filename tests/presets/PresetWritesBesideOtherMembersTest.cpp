@@ -545,9 +545,44 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
          }},
     };
 
+    // A member's large value first and many small ones after, the file at the reader's bound: the
+    // user's longer recent files leave room only once every foreign value is gone, and the save
+    // drops them in one pass rather than writing the whole file again for each.
+    const Attack filledToTheBound{
+        "a settings file at the reader's bound, a member's large value first and small ones after",
+        {Operation::settingsSave},
+        [](Attempt& r) -> std::function<void()>
+        {
+            juce::String small;
+            for (int i = 0; i < 55; ++i)
+                small << "  <VALUE name=\"f" << i << "\" val=\"" << i << "\"/>\n";
+            const juce::String head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                                      "  <VALUE name=\"large\" val=\"";
+            const juce::String tail = "\"/>\n" + small + "</PROPERTIES>\n";
+            const auto fill = (int)SafeXml::maxDocumentBytes - head.length() - tail.length() - 16;
+            EXPECT_TRUE(r.sharedSettings.replaceWithText(
+                head + juce::String::repeatedString("a", fill) + tail, false, false, "\n"));
+            r.holder = std::make_unique<PluginSettings>(r.options);
+            EXPECT_EQ(r.holder->getValue("f54", {}), "54");
+            r.holder->setRecentFiles("recent",
+                                     juce::String::repeatedString("/a/long/path/Preset.bvpreset;", 100));
+            return {};
+        },
+        [](Attempt& r)
+        {
+            EXPECT_TRUE(r.done) << r.reason;
+            EXPECT_TRUE(r.reason.contains("large")) << r.reason;
+            PluginSettings second(r.options);
+            EXPECT_EQ(second.getValue(PluginSettings::Keys::defaultTheme), "2");
+            EXPECT_TRUE(second.getRecentFiles("recent").startsWith("/a/long/path/"));
+        },
+        // One reading and writing of the largest file, synced: what a save at the bound costs once.
+        1000.0};
+
     std::vector<Attack> table(std::begin(attacks), std::end(attacks));
     table.push_back(foreignValues(63));
     table.push_back(foreignValues(60));
+    table.push_back(filledToTheBound);
     for (const auto& attack : table)
         for (const auto operation : attack.operations)
             for (const bool midiPresets : {false, true})
