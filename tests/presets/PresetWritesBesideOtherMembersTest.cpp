@@ -513,6 +513,31 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
              EXPECT_TRUE(r.done) << r.reason;
              EXPECT_TRUE(r.sharedSettings.loadFileAsString().contains("defaultTheme"));
          }},
+        {"a member's FIFO or socket at the settings file's name, or at its lock's",
+         {Operation::settingsSave, Operation::settingsClose, Operation::settingsRead},
+         [&](Attempt& r) -> std::function<void()>
+         {
+             const auto lock = r.sharedSettings.getSiblingFile(r.sharedSettings.getFileName() + ".lock");
+             const auto fifo = r.operation == Operation::settingsRead ? r.sharedSettings : lock;
+             replaceEntry(r.sharedSettings,
+                          [](auto& at)
+                          {
+                              EXPECT_EQ(::mknod(at.getFullPathName().toRawUTF8(), S_IFSOCK | 0666, 0), 0);
+                              EXPECT_TRUE(chownLink(at, member));
+                          });
+             if (fifo == lock)
+                 EXPECT_EQ(::mkfifo(lock.getFullPathName().toRawUTF8(), 0666), 0);
+             return {};
+         },
+         [](Attempt& r)
+         {
+             EXPECT_FALSE(r.done);
+             EXPECT_TRUE(S_ISSOCK(modeOf(r.sharedSettings)));
+             if (r.operation == Operation::settingsRead)
+             {
+                 EXPECT_EQ(r.holder->getValue(PluginSettings::Keys::defaultTheme), "1");
+             }
+         }},
         {"a member's preset or settings file of mode 6777, written over",
          {Operation::update, Operation::saveAs, Operation::settingsSave},
          [&](Attempt& r) -> std::function<void()>
