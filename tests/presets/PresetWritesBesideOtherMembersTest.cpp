@@ -604,10 +604,40 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
         // One reading and writing of the largest file, synced: what a save at the bound costs once.
         1000.0};
 
+    // Values a member wrote as text that the writer turns into elements: one under a name the
+    // product uses, one looking like a preset manager's recent files. The file reads as three
+    // elements and would be written as a hundred and thirty; each alone is too many, yet every
+    // change the user makes is still saved.
+    const Attack valuesThatGrowInWriting{
+        "a member's values under the product's names, text that the writer turns into sixty elements each",
+        {Operation::settingsSave},
+        [](Attempt& r) -> std::function<void()>
+        {
+            const auto grows = [](const juce::String& first)
+            { return "&lt;X&gt;" + first + juce::String::repeatedString("&lt;e/&gt;", 61) + "&lt;/X&gt;"; };
+            EXPECT_TRUE(r.sharedSettings.replaceWithText(
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                "  <VALUE name=\"language\" val=\"" +
+                    grows("") + "\"/>\n  <VALUE name=\"recentLike\" val=\"" +
+                    grows("&lt;RECENT files=&quot;a&quot;/&gt;") + "\"/>\n</PROPERTIES>\n",
+                false, false, "\n"));
+            r.holder = std::make_unique<PluginSettings>(r.options);
+            EXPECT_TRUE(r.holder->getValue("recentLike", {}).startsWith("<X>"));
+            return {};
+        },
+        [](Attempt& r)
+        {
+            EXPECT_TRUE(r.done) << r.reason;
+            EXPECT_TRUE(r.reason.contains("recentLike") && r.reason.contains("language")) << r.reason;
+            PluginSettings second(r.options);
+            EXPECT_EQ(second.getValue(PluginSettings::Keys::defaultTheme), "2");
+        }};
+
     std::vector<Attack> table(std::begin(attacks), std::end(attacks));
     table.push_back(foreignValues(63));
     table.push_back(foreignValues(60));
     table.push_back(filledToTheBound);
+    table.push_back(valuesThatGrowInWriting);
     for (const auto& attack : table)
         for (const auto operation : attack.operations)
             for (const bool midiPresets : {false, true})
