@@ -300,20 +300,19 @@ public:
         auto merged = onDisk.value_or(savedValues);
         const auto changed = applyChanges(current, merged);
         // Values of others (a hand-edited or merged file) may fill the reader's bound: those past
-        // it go, the product's own never, so the user's change is saved and read back.
+        // it go, the ones changed here never, so the user's change is saved and read back.
         auto text = SafeXml::write(*createPropertiesDocument(merged), {});
-        juce::StringArray dropped;
-        while (!SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize()))
+        auto dropped = dropPastBound(merged, changed, text);
+        // What the measure does not see (distinct names) takes every value not changed here at once.
+        if (!SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize()))
         {
             const auto keys = merged.getAllKeys();
-            int last = keys.size();
-            while (--last >= 0 &&
-                   (changed.contains(keys[last]) || isProductKey(keys[last], merged[keys[last]])))
-                ;
-            if (last < 0)
-                break;
-            dropped.add(keys[last]);
-            merged.remove(last);
+            for (int i = keys.size(); --i >= 0;)
+                if (!changed.contains(keys[i]))
+                {
+                    dropped.add(keys[i]);
+                    merged.remove(i);
+                }
             text = SafeXml::write(*createPropertiesDocument(merged), {});
         }
         current = merged;
@@ -382,6 +381,67 @@ private:
         }
         if (saveDelayMilliseconds >= 0)
             saveTimer.startTimer(juce::jmax(1, saveDelayMilliseconds));
+    }
+
+    /** Drops values read from the file, last first, until the text would fit the reader's bytes,
+        elements and attributes: first those the product does not write, then, where a value under
+        one of the product's names still does not fit (text another user wrote that the writer turns
+        into elements), those too; the changed never. Each value's share of the text is measured
+        once, so a file at the bound costs one more writing of it, not one per value. */
+    juce::StringArray dropPastBound(juce::StringPairArray& merged, const juce::StringArray& changed,
+                                    juce::MemoryBlock& text) const
+    {
+        juce::StringArray dropped;
+        if (SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize()))
+            return dropped;
+        const auto emptyBytes = SafeXml::write(*createPropertiesDocument({}), {}).getSize();
+        auto excess = measure(*createPropertiesDocument(merged));
+        excess.bytes =
+            text.getSize() > SafeXml::maxDocumentBytes ? text.getSize() - SafeXml::maxDocumentBytes : 0;
+        excess.nodes -= SafeXml::maxElements;
+        excess.attributes -= SafeXml::maxAttributes;
+        const auto keys = merged.getAllKeys();
+        const auto values = merged.getAllValues();
+        for (const bool productKeysToo : {false, true})
+            for (int i = keys.size();
+                 --i >= 0 && (excess.bytes > 0 || excess.nodes > 0 || excess.attributes > 0);)
+            {
+                if (changed.contains(keys[i]) || dropped.contains(keys[i]) ||
+                    (!productKeysToo && isProductKey(keys[i], values[i])))
+                    continue;
+                juce::StringPairArray one(ignoreCaseOfKeys);
+                one.set(keys[i], values[i]);
+                const auto document = createPropertiesDocument(one);
+                const auto bytes = SafeXml::write(*document, {}).getSize();
+                const auto share = measure(*document);
+                excess.bytes -= juce::jmin(excess.bytes, bytes > emptyBytes ? bytes - emptyBytes : 0);
+                excess.nodes -= share.nodes - 1;
+                excess.attributes -= share.attributes;
+                dropped.add(keys[i]);
+            }
+        for (const auto& key : dropped)
+            merged.remove(juce::StringRef(key));
+        if (!dropped.isEmpty())
+            text = SafeXml::write(*createPropertiesDocument(merged), {});
+        return dropped;
+    }
+
+    /** A document's elements and attributes as the reader counts them (texts are elements too). */
+    struct Measure
+    {
+        size_t bytes = 0;
+        int nodes = 0, attributes = 0;
+    };
+    static Measure measure(const juce::XmlElement& element)
+    {
+        Measure total{0, 1, element.getNumAttributes()};
+        for (const auto* child : element.getChildIterator())
+        {
+            const auto part = measure(*child);
+            total.nodes += part.nodes;
+            total.attributes += part.attributes;
+        }
+        return total;
     }
 
     LinkFollowingRule::Resolution resolveFile() const

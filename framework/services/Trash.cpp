@@ -155,7 +155,19 @@ Move renameEntry(const LinkFollowingRule::Resolution& place, const struct stat& 
     struct stat moved;
     if (::fstatat(files, name.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 && sameEntry(moved, entry))
         return Move::done;
-    ::renameat2(files, name.c_str(), place.folder.get(), place.name.c_str(), RENAME_NOREPLACE);
+    // Whatever came in its place goes back beside it; where the name was taken again meanwhile, under
+    // a free one there no one can guess beforehand, so nothing another user put in that folder stays
+    // in the user's trash.
+    juce::Random random;
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const auto back =
+            attempt == 0 ? place.name
+                         : place.name + "." + juce::String::toHexString(random.nextInt64()).toStdString();
+        if (::renameat2(files, name.c_str(), place.folder.get(), back.c_str(), RENAME_NOREPLACE) == 0 ||
+            errno != EEXIST)
+            break;
+    }
     return Move::failed;
 }
 

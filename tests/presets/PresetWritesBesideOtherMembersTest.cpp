@@ -513,6 +513,31 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
              EXPECT_TRUE(r.done) << r.reason;
              EXPECT_TRUE(r.sharedSettings.loadFileAsString().contains("defaultTheme"));
          }},
+        {"a member's FIFO or socket at the settings file's name, or at its lock's",
+         {Operation::settingsSave, Operation::settingsClose, Operation::settingsRead},
+         [&](Attempt& r) -> std::function<void()>
+         {
+             const auto lock = r.sharedSettings.getSiblingFile(r.sharedSettings.getFileName() + ".lock");
+             const auto fifo = r.operation == Operation::settingsRead ? r.sharedSettings : lock;
+             replaceEntry(r.sharedSettings,
+                          [](auto& at)
+                          {
+                              EXPECT_EQ(::mknod(at.getFullPathName().toRawUTF8(), S_IFSOCK | 0666, 0), 0);
+                              EXPECT_TRUE(chownLink(at, member));
+                          });
+             if (fifo == lock)
+                 EXPECT_EQ(::mkfifo(lock.getFullPathName().toRawUTF8(), 0666), 0);
+             return {};
+         },
+         [](Attempt& r)
+         {
+             EXPECT_FALSE(r.done);
+             EXPECT_TRUE(S_ISSOCK(modeOf(r.sharedSettings)));
+             if (r.operation == Operation::settingsRead)
+             {
+                 EXPECT_EQ(r.holder->getValue(PluginSettings::Keys::defaultTheme), "1");
+             }
+         }},
         {"a member's preset or settings file of mode 6777, written over",
          {Operation::update, Operation::saveAs, Operation::settingsSave},
          [&](Attempt& r) -> std::function<void()>
@@ -545,9 +570,74 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
          }},
     };
 
+    // A member's large value first and many small ones after, the file at the reader's bound: the
+    // user's longer recent files leave room only once every foreign value is gone, and the save
+    // drops them in one pass rather than writing the whole file again for each.
+    const Attack filledToTheBound{
+        "a settings file at the reader's bound, a member's large value first and small ones after",
+        {Operation::settingsSave},
+        [](Attempt& r) -> std::function<void()>
+        {
+            juce::String small;
+            for (int i = 0; i < 55; ++i)
+                small << "  <VALUE name=\"f" << i << "\" val=\"" << i << "\"/>\n";
+            const juce::String head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                                      "  <VALUE name=\"large\" val=\"";
+            const juce::String tail = "\"/>\n" + small + "</PROPERTIES>\n";
+            const auto fill = (int)SafeXml::maxDocumentBytes - head.length() - tail.length() - 16;
+            EXPECT_TRUE(r.sharedSettings.replaceWithText(
+                head + juce::String::repeatedString("a", fill) + tail, false, false, "\n"));
+            r.holder = std::make_unique<PluginSettings>(r.options);
+            EXPECT_EQ(r.holder->getValue("f54", {}), "54");
+            r.holder->setRecentFiles("recent",
+                                     juce::String::repeatedString("/a/long/path/Preset.bvpreset;", 100));
+            return {};
+        },
+        [](Attempt& r)
+        {
+            EXPECT_TRUE(r.done) << r.reason;
+            EXPECT_TRUE(r.reason.contains("large")) << r.reason;
+            PluginSettings second(r.options);
+            EXPECT_EQ(second.getValue(PluginSettings::Keys::defaultTheme), "2");
+            EXPECT_TRUE(second.getRecentFiles("recent").startsWith("/a/long/path/"));
+        },
+        // One reading and writing of the largest file, synced: what a save at the bound costs once.
+        1000.0};
+
+    // Values a member wrote as text that the writer turns into elements: one under a name the
+    // product uses, one looking like a preset manager's recent files. The file reads as three
+    // elements and would be written as a hundred and thirty; each alone is too many, yet every
+    // change the user makes is still saved.
+    const Attack valuesThatGrowInWriting{
+        "a member's values under the product's names, text that the writer turns into sixty elements each",
+        {Operation::settingsSave},
+        [](Attempt& r) -> std::function<void()>
+        {
+            const auto grows = [](const juce::String& first)
+            { return "&lt;X&gt;" + first + juce::String::repeatedString("&lt;e/&gt;", 61) + "&lt;/X&gt;"; };
+            EXPECT_TRUE(r.sharedSettings.replaceWithText(
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                "  <VALUE name=\"language\" val=\"" +
+                    grows("") + "\"/>\n  <VALUE name=\"recentLike\" val=\"" +
+                    grows("&lt;RECENT files=&quot;a&quot;/&gt;") + "\"/>\n</PROPERTIES>\n",
+                false, false, "\n"));
+            r.holder = std::make_unique<PluginSettings>(r.options);
+            EXPECT_TRUE(r.holder->getValue("recentLike", {}).startsWith("<X>"));
+            return {};
+        },
+        [](Attempt& r)
+        {
+            EXPECT_TRUE(r.done) << r.reason;
+            EXPECT_TRUE(r.reason.contains("recentLike") && r.reason.contains("language")) << r.reason;
+            PluginSettings second(r.options);
+            EXPECT_EQ(second.getValue(PluginSettings::Keys::defaultTheme), "2");
+        }};
+
     std::vector<Attack> table(std::begin(attacks), std::end(attacks));
     table.push_back(foreignValues(63));
     table.push_back(foreignValues(60));
+    table.push_back(filledToTheBound);
+    table.push_back(valuesThatGrowInWriting);
     for (const auto& attack : table)
         for (const auto operation : attack.operations)
             for (const bool midiPresets : {false, true})
