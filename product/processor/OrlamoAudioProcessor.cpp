@@ -810,7 +810,8 @@ void OrlamoAudioProcessor::handleFilter(ParamIndex index, double value, double n
             break;
         case P::filterSyncedTime:
             targets.filterNoteIndex.store(lastNoteIndex - quorin::roundHalfToEven(value));
-            if (targets.filterSynced.load() && convertsOnSwitch(source))
+            // A state holds the rate beside the note already.
+            if (targets.filterSynced.load() && convertsOnSwitch(source) && source != ChangeSource::load)
                 setParam(P::filterLfoRate, 1.0 / noteLength(targets.filterNoteIndex.load()), source);
             break;
         case P::duckingActive:

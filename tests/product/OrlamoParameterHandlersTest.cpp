@@ -210,6 +210,18 @@ TEST_F(OrlamoHandlers, aSwitchTheHostSetsMovesNoOtherParameter)
     EXPECT_NEAR(value(P::timeRight), 0.5, 1e-6) << "a learnt controller's move is followed";
 }
 
+// A state holds a synced filter's note and the rate it does not play (one a host set on its own):
+// loaded in the parameters' order it keeps both, so saving it again gives the same state.
+TEST_F(OrlamoHandlers, aStateKeepsTheRateAndTheNoteOfASyncedFilter)
+{
+    const std::pair<P, double> state[] = {
+        {P::filterLfoRate, 1.5}, {P::filterSync, 1}, {P::filterSyncedTime, 5}};
+    for (const auto& [index, saved] : state)
+        p.param(index).setValue(saved, ChangeSource::load);
+    for (const auto& [index, saved] : state)
+        EXPECT_NEAR(value(index), saved, 1e-6) << p.param(index).id;
+}
+
 TEST_F(OrlamoHandlers, tapsSetTheFreeTimeOrTheNearestNote)
 {
     const auto tapTwice = [&](P tap, double seconds)
