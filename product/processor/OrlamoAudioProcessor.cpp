@@ -421,8 +421,8 @@ bool OrlamoAudioProcessor::convertsOnSwitch(int source)
 {
     // A host holds each parameter on its own and resets only those it holds away from their
     // defaults: a switch it sets must not move a parameter it believes untouched. What a switch
-    // leaves as it was is still a whole state (a synced side keeps its free time, a free filter any
-    // rate).
+    // leaves as it was is still a whole state (a synced side keeps its free time, the filter keeps
+    // the rate and the note it does not play).
     return source != ChangeSource::host;
 }
 
@@ -798,17 +798,20 @@ void OrlamoAudioProcessor::handleFilter(ParamIndex index, double value, double n
             break;
         case P::filterSync:
             targets.filterSynced.store(value > 0.5);
+            if (!convertsOnSwitch(source))
+                break;
             if (value > 0.5)
                 setParam(P::filterSyncedTime,
                          lastNoteIndex -
                              nearestNoteIndex(1.0 / std::max(getParam(P::filterLfoRate)->getValue(), 0.01)),
                          source);
-            else if (convertsOnSwitch(source))
+            else
                 setParam(P::filterLfoRate, 1.0 / noteLength(targets.filterNoteIndex.load()), source);
             break;
         case P::filterSyncedTime:
             targets.filterNoteIndex.store(lastNoteIndex - quorin::roundHalfToEven(value));
-            if (targets.filterSynced.load())
+            // A state holds the rate beside the note already.
+            if (targets.filterSynced.load() && convertsOnSwitch(source) && source != ChangeSource::load)
                 setParam(P::filterLfoRate, 1.0 / noteLength(targets.filterNoteIndex.load()), source);
             break;
         case P::duckingActive:

@@ -183,11 +183,12 @@ private:
     void handleFilter(ParamIndex index, double value, double normalised, int source);
 
     void setParam(ParamIndex index, double value, int source);
-    /** Copies a change to the other side when the link allows it. */
-    /** Whether a switch set from this source converts the other time or sets the other links. */
+    /** Whether a switch set from this source converts the other time or sets the other links, and
+        whether a synced filter note from it sets the rate. */
     static bool convertsOnSwitch(int source);
     /** Whether a change from this source of a linked side, or of a link switched on, is copied. */
     static bool copiesToTheOtherSide(int source);
+    /** Copies a change to the other side when the link allows it. */
     void copyToPartner(ParamIndex partner, double value, int source);
     /** Where a change the processor makes is recorded: only on the message thread, and only when the
         change that started the chain came from the user. */

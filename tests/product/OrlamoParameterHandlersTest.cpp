@@ -161,9 +161,9 @@ TEST_F(OrlamoHandlers, freeAndSyncedSwitchingKeepsTheDelayAboutWhereItWas)
 }
 
 // A host holds each parameter on its own and resets only those it holds away from their defaults: a
-// sync switch it sets converts no time, a filter it sets free keeps its rate and Delays Link set by
-// the host leaves the other links; a link it switches on and a side it moves while linked copy
-// nothing either. The delay plays what the switches say.
+// sync switch it sets converts no time, the filter switch it sets keeps both the rate and the note,
+// a note it sets leaves the rate, and Delays Link set by the host leaves the other links; a link it
+// switches on and a side it moves while linked copy nothing either. The delay plays what the switches say.
 TEST_F(OrlamoHandlers, aSwitchTheHostSetsMovesNoOtherParameter)
 {
     p.set(P::syncLeft, 0);
@@ -173,8 +173,10 @@ TEST_F(OrlamoHandlers, aSwitchTheHostSetsMovesNoOtherParameter)
     p.set(P::filterSync, 1);
     p.set(P::filterSyncedTime, 3);
 
-    const std::pair<P, double> switches[] = {{P::syncLeft, 1},   {P::syncRight, 1},  {P::syncLeft, 0},
-                                             {P::filterSync, 0}, {P::delaysLink, 1}, {P::delaysLink, 0}};
+    const std::pair<P, double> switches[] = {
+        {P::syncLeft, 1},         {P::syncRight, 1},       {P::syncLeft, 0},
+        {P::filterSync, 0},       {P::filterLfoRate, 1.5}, {P::filterSync, 1},
+        {P::filterSyncedTime, 5}, {P::delaysLink, 1},      {P::delaysLink, 0}};
     for (const auto& [index, newValue] : switches)
     {
         SCOPED_TRACE(p.param(index).id);
@@ -183,13 +185,17 @@ TEST_F(OrlamoHandlers, aSwitchTheHostSetsMovesNoOtherParameter)
             before.push_back(value((P)i));
         p.setAsHost(index, newValue);
         for (int i = 0; i < OrlamoAudioProcessor::numParameters; ++i)
+        {
             if ((P)i != index)
+            {
                 EXPECT_EQ(value((P)i), before[(size_t)i]) << p.param((P)i).id;
+            }
+        }
         EXPECT_EQ(value(index), newValue);
     }
     EXPECT_TRUE(targets().syncRightOn.load());
     EXPECT_FALSE(targets().syncLeftOn.load());
-    EXPECT_FALSE(targets().filterSynced.load());
+    EXPECT_TRUE(targets().filterSynced.load());
 
     // Nor does a link it switches on, or a side it moves while linked: it sends the other side's
     // value itself, before or after, in the same block or not.
@@ -202,6 +208,18 @@ TEST_F(OrlamoHandlers, aSwitchTheHostSetsMovesNoOtherParameter)
     EXPECT_EQ(value(P::timeRight), right);
     p.set(P::timeLeft, 0.5);
     EXPECT_NEAR(value(P::timeRight), 0.5, 1e-6) << "a learnt controller's move is followed";
+}
+
+// A state holds a synced filter's note and the rate it does not play (one a host set on its own):
+// loaded in the parameters' order it keeps both, so saving it again gives the same state.
+TEST_F(OrlamoHandlers, aStateKeepsTheRateAndTheNoteOfASyncedFilter)
+{
+    const std::pair<P, double> state[] = {
+        {P::filterLfoRate, 1.5}, {P::filterSync, 1}, {P::filterSyncedTime, 5}};
+    for (const auto& [index, saved] : state)
+        p.param(index).setValue(saved, ChangeSource::load);
+    for (const auto& [index, saved] : state)
+        EXPECT_NEAR(value(index), saved, 1e-6) << p.param(index).id;
 }
 
 TEST_F(OrlamoHandlers, tapsSetTheFreeTimeOrTheNearestNote)
