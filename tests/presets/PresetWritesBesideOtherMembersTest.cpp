@@ -526,7 +526,9 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
                               EXPECT_TRUE(chownLink(at, member));
                           });
              if (fifo == lock)
+             {
                  EXPECT_EQ(::mkfifo(lock.getFullPathName().toRawUTF8(), 0666), 0);
+             }
              return {};
          },
          [](Attempt& r)
