@@ -352,8 +352,11 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
              EXPECT_TRUE(isLinkItself(r.sharedSettings));
              if (r.operation == Operation::settingsSave)
              {
+                 // A slow save meets the link already in its walk; a quick one when it reads back.
                  EXPECT_FALSE(r.done);
-                 EXPECT_TRUE(r.reason.contains("replaced meanwhile by a link")) << r.reason;
+                 EXPECT_TRUE(r.reason.contains("replaced meanwhile by a link") ||
+                             r.reason.contains("made by another user"))
+                     << r.reason;
              }
          }},
         {"a FIFO at a preset's name on another file system",
