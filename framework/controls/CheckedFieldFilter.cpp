@@ -12,6 +12,9 @@ juce::String CheckedFieldFilter::filterNewText(juce::TextEditor& editor, const j
     const auto checked = ReceivedText::fromString(input);
     const int room =
         maximumCharacters - (editor.getTotalNumChars() - editor.getHighlightedRegion().getLength());
-    return DisplayText::firstCharacters(checked.text, room);
+    auto taken = DisplayText::firstCharacters(checked.text, room);
+    if (taken.length() < checked.text.length())
+        editor.getLookAndFeel().playAlertSound();
+    return taken;
 }
 } // namespace quorin

@@ -143,6 +143,14 @@ void PresetsBrowserTabbedComponent::addMissingBankTab(const Bank& bank)
     recentTabIndex = recentTabIndex != -1 ? getNumTabs() - 1 : -1;
 }
 
+void PresetsBrowserTabbedComponent::bankRootChanged(const Bank& bank)
+{
+    if (const int index = this->*bank.index; index != -1)
+        browsers[index]->refreshAll();
+    else
+        addMissingBankTab(bank);
+}
+
 void PresetsBrowserTabbedComponent::updateBankFolder(const Bank& bank, const juce::File& folder)
 {
     const int index = this->*bank.index;
@@ -231,8 +239,13 @@ void PresetsBrowserTabbedComponent::buttonClicked(juce::Button* button)
 
 void PresetsBrowserTabbedComponent::textEditorTextChanged(juce::TextEditor& editor)
 {
-    if (&editor == &searchField)
-        setSearchText(searchField.getText());
+    if (&editor != &searchField)
+        return;
+    // Banks copied in while the browser is open are searched too: the lists are brought up to date
+    // as the menus bring them when they open (a bank nothing changed in is not read again), and a
+    // root whose list changed is read again by its tab.
+    presetManager->refreshPresetLists();
+    setSearchText(searchField.getText());
 }
 
 void PresetsBrowserTabbedComponent::handleAsyncUpdate()
@@ -288,17 +301,17 @@ void PresetsBrowserTabbedComponent::userFolderChanged(PresetFileManager*, const 
 
 void PresetsBrowserTabbedComponent::factoryPresetsChanged(PresetFileManager*)
 {
-    addMissingBankTab(banks[0]);
+    bankRootChanged(banks[0]);
 }
 
 void PresetsBrowserTabbedComponent::designersPresetsChanged(PresetFileManager*)
 {
-    addMissingBankTab(banks[1]);
+    bankRootChanged(banks[1]);
 }
 
 void PresetsBrowserTabbedComponent::userPresetsChanged(PresetFileManager*)
 {
-    addMissingBankTab(banks[2]);
+    bankRootChanged(banks[2]);
 }
 
 void PresetsBrowserTabbedComponent::presetRenamed(PresetFileManager*, const juce::File& oldFile,

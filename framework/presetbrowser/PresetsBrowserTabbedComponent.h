@@ -98,6 +98,8 @@ private:
 
     juce::File getRoot(const Bank& bank) const;
     void addMissingBankTab(const Bank& bank);
+    /** A root's list was rebuilt: its tab reads its banks and presets again, or appears. */
+    void bankRootChanged(const Bank& bank);
     void updateBankFolder(const Bank& bank, const juce::File& folder);
     void refreshBanksContaining(const juce::File& file);
     void showRecentInfo(const juce::String& path);
