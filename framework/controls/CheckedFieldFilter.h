@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace quorin
 {
 /**
@@ -9,17 +11,28 @@ namespace quorin
     is checked first (ReceivedText: a cut or broken sequence is dropped, never read past), then taken
     up to the field's capacity, cut between characters (a letter keeps its marks).
 
-    A character refused because the field is full sounds the look-and-feel's alert, once per key or
-    paste: the field shows no change, and without a sign the user cannot tell the key went nowhere.
+    A character refused because the field is full gives a sign, once per key or paste: the field
+    shows no change, and without one the user cannot tell the key went nowhere. The look-and-feel's
+    alert sounds, and the field's outline is drawn in its text colour for a moment (JUCE's alert on
+    Linux is a bell character on the standard output, which a host's window does not show).
 */
-class CheckedFieldFilter : public juce::TextEditor::InputFilter
+class CheckedFieldFilter : public juce::TextEditor::InputFilter, private juce::Timer
 {
 public:
     explicit CheckedFieldFilter(int maximumCharacters);
 
     juce::String filterNewText(juce::TextEditor& editor, const juce::String& input) override;
 
+    /** How long the outline shows a refusal. */
+    static constexpr int flashMilliseconds = 250;
+
 private:
+    void flash(juce::TextEditor& editor);
+    void timerCallback() override;
+
     const int maximumCharacters;
+    juce::Component::SafePointer<juce::TextEditor> flashed;
+    /** The field's own outline colours from before the flash; none where it took the look-and-feel's. */
+    std::optional<juce::Colour> ownOutline, ownFocusedOutline;
 };
 } // namespace quorin

@@ -4,8 +4,9 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/presetbrowser/SavePresetComponent.h"
+#include "tests/support/PngOutput.h"
 #include "tests/support/PresetTestSupport.h"
-#include "tests/support/XErrorHandler.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <functional>
 
@@ -18,6 +19,11 @@ struct AlertCountingLookAndFeel : QuorinLookAndFeel
 {
     void playAlertSound() override { ++alerts; }
     int alerts = 0;
+};
+
+struct RenameLabel : SteadyEditLabel
+{
+    using SteadyEditLabel::createEditorComponent;
 };
 
 void type(juce::TextEditor& field, juce::juce_wchar c)
@@ -36,29 +42,23 @@ protected:
 };
 
 // Every one-line field a user writes in: the character that fills it is taken silently, each one
-// typed past it is refused with one alert, and a paste cut at the end alerts once.
+// typed past it is refused with one alert and a flash of the outline, and a paste cut at the end
+// alerts once.
 TEST_F(CheckedFieldFilterTest, AFullOneLineFieldRefusesAKeyWithAnAlert)
 {
-    // The rename's edit takes the keyboard focus, which only a component on screen can.
-    if (!juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        GTEST_SKIP() << "no display: run under xvfb-run";
-    ScopedXErrorHandler xErrors;
     auto& presets = makeManager();
     SavePresetComponent form(presets, 2);
     PresetsBrowserTabbedComponent browser(presets, 2, 15);
-    SteadyEditLabel rename;
-    rename.setSize(200, 24);
-    rename.setEditable(false, true, false);
-    rename.addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    rename.setVisible(true);
-    rename.showEditor();
-    ASSERT_NE(rename.getCurrentTextEditor(), nullptr);
+    // The rename's field as a table cell's label makes it when an edit starts (a label's live edit
+    // ends when another window takes the focus).
+    RenameLabel label;
+    const std::unique_ptr<juce::TextEditor> rename(label.createEditorComponent());
 
     const std::pair<const char*, juce::TextEditor*> fields[] = {
         {"name", &form.getNameEditor()},
         {"author", &form.getAuthorEditor()},
         {"new bank", &form.getCreateBankPage().getNameEditor()},
-        {"rename", rename.getCurrentTextEditor()},
+        {"rename", rename.get()},
         {"search", &browser.getSearchField()}};
     const int cap = DisplayText::maximumFieldCharacters;
     for (const auto& [name, field] : fields)
@@ -67,10 +67,27 @@ TEST_F(CheckedFieldFilterTest, AFullOneLineFieldRefusesAKeyWithAnAlert)
         field->setText(juce::String::repeatedString("a", cap - 1), false);
         field->moveCaretToEnd();
         lookAndFeel.alerts = 0;
+        const auto outline = field->findColour(juce::TextEditor::outlineColourId);
+        const auto focusedOutline = field->findColour(juce::TextEditor::focusedOutlineColourId);
+        const bool ownOutline = field->isColourSpecified(juce::TextEditor::outlineColourId);
+        const auto sign = field->findColour(juce::TextEditor::textColourId);
+        ASSERT_NE(outline, sign);
         type(*field, 'b');
         EXPECT_EQ(field->getTotalNumChars(), cap);
         EXPECT_EQ(lookAndFeel.alerts, 0) << "the last character that fits is taken silently";
+        EXPECT_EQ(field->findColour(juce::TextEditor::outlineColourId), outline);
         type(*field, 'c');
+        // The outline shows the refusal for a moment, in the field's text colour, then is as before.
+        EXPECT_EQ(field->findColour(juce::TextEditor::outlineColourId), sign);
+        EXPECT_EQ(field->findColour(juce::TextEditor::focusedOutlineColourId), sign);
+        field->setSize(juce::jmax(field->getWidth(), 160), juce::jmax(field->getHeight(), 24));
+        writePng(field->createComponentSnapshot(field->getLocalBounds()),
+                 "field-refused-" + juce::String(name).replaceCharacter(' ', '-'));
+        EXPECT_TRUE(
+            pumpUntil([&] { return field->findColour(juce::TextEditor::outlineColourId) == outline; }));
+        EXPECT_EQ(field->findColour(juce::TextEditor::focusedOutlineColourId), focusedOutline);
+        EXPECT_EQ(field->isColourSpecified(juce::TextEditor::outlineColourId), ownOutline)
+            << "a field that took the look-and-feel's outline takes it again";
         type(*field, 'd');
         EXPECT_EQ(field->getText(), juce::String::repeatedString("a", cap - 1) + "b");
         EXPECT_EQ(lookAndFeel.alerts, 2) << "each refused key alerts once";
@@ -93,6 +110,5 @@ TEST_F(CheckedFieldFilterTest, AFullOneLineFieldRefusesAKeyWithAnAlert)
         EXPECT_TRUE(field->getText().startsWith("f"));
         EXPECT_EQ(lookAndFeel.alerts, 1);
     }
-    rename.hideEditor(true);
 }
 } // namespace quorin::test
