@@ -31,10 +31,7 @@ juce::String CheckedFieldFilter::filterNewText(juce::TextEditor& editor, const j
         maximumCharacters - (editor.getTotalNumChars() - editor.getHighlightedRegion().getLength());
     auto taken = DisplayText::firstCharacters(checked.text, room);
     if (taken.length() < checked.text.length())
-    {
-        editor.getLookAndFeel().playAlertSound();
         flash(editor);
-    }
     return taken;
 }
 

@@ -12,9 +12,9 @@ namespace quorin
     up to the field's capacity, cut between characters (a letter keeps its marks).
 
     A character refused because the field is full gives a sign, once per key or paste: the field
-    shows no change, and without one the user cannot tell the key went nowhere. The look-and-feel's
-    alert sounds, and the field's outline is drawn in its text colour for a moment (JUCE's alert on
-    Linux is a bell character on the standard output, which a host's window does not show).
+    shows no change, and without one the user cannot tell the key went nowhere. The field's outline
+    is drawn in its text colour for a moment. No alert sounds: JUCE's alert on Linux is a bell
+    character written to the host's standard output.
 */
 class CheckedFieldFilter : public juce::TextEditor::InputFilter, private juce::Timer
 {

@@ -6,6 +6,7 @@
 #include "framework/presetbrowser/SavePresetComponent.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/PresetTestSupport.h"
+#include "tests/support/StandardOutputCapture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <functional>
@@ -14,13 +15,6 @@ namespace quorin::test
 {
 namespace
 {
-/** Counts the alerts instead of sounding them. */
-struct AlertCountingLookAndFeel : QuorinLookAndFeel
-{
-    void playAlertSound() override { ++alerts; }
-    int alerts = 0;
-};
-
 struct RenameLabel : SteadyEditLabel
 {
     using SteadyEditLabel::createEditorComponent;
@@ -38,13 +32,13 @@ protected:
     CheckedFieldFilterTest() { juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel); }
     ~CheckedFieldFilterTest() override { juce::LookAndFeel::setDefaultLookAndFeel(nullptr); }
 
-    AlertCountingLookAndFeel lookAndFeel;
+    QuorinLookAndFeel lookAndFeel;
 };
 
-// Every one-line field a user writes in: the character that fills it is taken silently, each one
-// typed past it is refused with one alert and a flash of the outline, and a paste cut at the end
-// alerts once.
-TEST_F(CheckedFieldFilterTest, AFullOneLineFieldRefusesAKeyWithAnAlert)
+// Every one-line field a user writes in: the character that fills it is taken without a sign, each
+// one typed past it is refused with a flash of the outline, and so is a paste cut at the end. No
+// refusal writes to the host's standard output (JUCE's alert sound on Linux does).
+TEST_F(CheckedFieldFilterTest, AFullOneLineFieldRefusesAKeyWithASign)
 {
     auto& presets = makeManager();
     SavePresetComponent form(presets, 2);
@@ -66,7 +60,6 @@ TEST_F(CheckedFieldFilterTest, AFullOneLineFieldRefusesAKeyWithAnAlert)
         SCOPED_TRACE(name);
         field->setText(juce::String::repeatedString("a", cap - 1), false);
         field->moveCaretToEnd();
-        lookAndFeel.alerts = 0;
         const auto outline = field->findColour(juce::TextEditor::outlineColourId);
         const auto focusedOutline = field->findColour(juce::TextEditor::focusedOutlineColourId);
         const bool ownOutline = field->isColourSpecified(juce::TextEditor::outlineColourId);
@@ -74,9 +67,12 @@ TEST_F(CheckedFieldFilterTest, AFullOneLineFieldRefusesAKeyWithAnAlert)
         ASSERT_NE(outline, sign);
         type(*field, 'b');
         EXPECT_EQ(field->getTotalNumChars(), cap);
-        EXPECT_EQ(lookAndFeel.alerts, 0) << "the last character that fits is taken silently";
-        EXPECT_EQ(field->findColour(juce::TextEditor::outlineColourId), outline);
+        EXPECT_EQ(field->findColour(juce::TextEditor::outlineColourId), outline)
+            << "the last character that fits is taken without a sign";
+        StandardOutputCapture output;
+        ASSERT_TRUE(output.isCapturing());
         type(*field, 'c');
+        EXPECT_EQ(output.take(), "");
         // The outline shows the refusal for a moment, in the field's text colour, then is as before.
         EXPECT_EQ(field->findColour(juce::TextEditor::outlineColourId), sign);
         EXPECT_EQ(field->findColour(juce::TextEditor::focusedOutlineColourId), sign);
@@ -88,27 +84,30 @@ TEST_F(CheckedFieldFilterTest, AFullOneLineFieldRefusesAKeyWithAnAlert)
         EXPECT_EQ(field->findColour(juce::TextEditor::focusedOutlineColourId), focusedOutline);
         EXPECT_EQ(field->isColourSpecified(juce::TextEditor::outlineColourId), ownOutline)
             << "a field that took the look-and-feel's outline takes it again";
+        // Each refused key shows the sign again.
         type(*field, 'd');
         EXPECT_EQ(field->getText(), juce::String::repeatedString("a", cap - 1) + "b");
-        EXPECT_EQ(lookAndFeel.alerts, 2) << "each refused key alerts once";
+        EXPECT_EQ(field->findColour(juce::TextEditor::outlineColourId), sign);
+        EXPECT_TRUE(
+            pumpUntil([&] { return field->findColour(juce::TextEditor::outlineColourId) == outline; }));
 
-        // A paste that fits up to the last character is taken whole and silently; one character
-        // more is cut there with one alert.
+        // A paste that fits up to the last character is taken whole without a sign; one character
+        // more is cut there with the sign.
         field->setText({}, false);
-        lookAndFeel.alerts = 0;
         field->insertTextAtCaret(juce::String::repeatedString("e", cap));
         EXPECT_EQ(field->getTotalNumChars(), cap);
-        EXPECT_EQ(lookAndFeel.alerts, 0);
-        field->setText({}, false);
-        field->insertTextAtCaret(juce::String::repeatedString("e", cap + 1));
-        EXPECT_EQ(field->getTotalNumChars(), cap);
-        EXPECT_EQ(lookAndFeel.alerts, 1);
-
-        // A key that replaces a selection in a full field takes its place without an alert.
+        EXPECT_EQ(field->findColour(juce::TextEditor::outlineColourId), outline);
+        // A key that replaces a selection in a full field takes its place without a sign.
         field->setHighlightedRegion({0, 1});
         type(*field, 'f');
         EXPECT_TRUE(field->getText().startsWith("f"));
-        EXPECT_EQ(lookAndFeel.alerts, 1);
+        EXPECT_EQ(field->findColour(juce::TextEditor::outlineColourId), outline);
+        field->setText({}, false);
+        field->insertTextAtCaret(juce::String::repeatedString("e", cap + 1));
+        EXPECT_EQ(field->getTotalNumChars(), cap);
+        EXPECT_EQ(field->findColour(juce::TextEditor::outlineColourId), sign);
+        EXPECT_TRUE(
+            pumpUntil([&] { return field->findColour(juce::TextEditor::outlineColourId) == outline; }));
     }
 }
 } // namespace quorin::test
