@@ -82,6 +82,7 @@ PresetsBrowserTabbedComponent::PresetsBrowserTabbedComponent(PresetFileManager& 
 PresetsBrowserTabbedComponent::~PresetsBrowserTabbedComponent()
 {
     cancelPendingUpdate();
+    stopTimer();
     clearSearchButton.removeListener(this);
     searchField.removeListener(this);
     recentComponent.table.getModel().removeListener(this);
@@ -241,11 +242,18 @@ void PresetsBrowserTabbedComponent::textEditorTextChanged(juce::TextEditor& edit
 {
     if (&editor != &searchField)
         return;
-    // Banks copied in while the browser is open are searched too: the lists are brought up to date
-    // as the menus bring them when they open (a bank nothing changed in is not read again), and a
-    // root whose list changed is read again by its tab.
-    presetManager->refreshPresetLists();
     setSearchText(searchField.getText());
+    // Banks copied in while the browser is open are searched too: the lists are brought up to date
+    // as the menus bring them when they open, and a root whose list changed is read again by its
+    // tab. Once typing pauses, not per key: telling that a bank is unchanged still looks at each of
+    // its files, and the files of a bank just copied in are read again whole.
+    startTimer(searchPauseMilliseconds);
+}
+
+void PresetsBrowserTabbedComponent::timerCallback()
+{
+    stopTimer();
+    presetManager->refreshPresetLists();
 }
 
 void PresetsBrowserTabbedComponent::handleAsyncUpdate()

@@ -405,8 +405,8 @@ TEST_F(PresetBrowserTest, SearchFieldFiltersEveryTableAndClearShowsAllAgain)
     EXPECT_EQ(userPage->getTable().getModel().getNumRows(), 2);
 }
 
-// A bank copied into the user folder while the browser is open is searched as soon as a search is
-// typed, as the menus list it when they open.
+// A bank copied into the user folder while the browser is open is searched once a search is typed,
+// as the menus list it when they open: when typing pauses, so that a key costs the filtering alone.
 TEST_F(PresetBrowserTest, SearchFindsABankCopiedInWhileTheBrowserIsOpen)
 {
     preset("user/Pads/Warm");
@@ -425,6 +425,9 @@ TEST_F(PresetBrowserTest, SearchFindsABankCopiedInWhileTheBrowserIsOpen)
     writePreset(elsewhere.getChildFile("Shimmer.bvpreset"), {{"gain", 1.0}});
     ASSERT_TRUE(elsewhere.copyDirectoryTo(user.getChildFile("Leads")));
     browser.getSearchField().setText("shim", true);
+    ASSERT_TRUE(pumpUntil([&] { return userPage->getTable().getModel().getNumRows() == 0; }))
+        << "the key filters before the roots are listed again";
+    EXPECT_EQ(presets.getPresetLists().user.size(), 1) << "the roots are not listed per key";
     EXPECT_TRUE(pumpUntil(
         [&]
         {
