@@ -13,8 +13,12 @@ std::optional<juce::Colour> ownColour(const juce::Component& component, int id)
                                            : std::nullopt;
 }
 
-void restoreColour(juce::Component& component, int id, const std::optional<juce::Colour>& own)
+// A colour set while the sign showed (a theme's change) stays.
+void restoreColour(juce::Component& component, int id, const std::optional<juce::Colour>& own,
+                   juce::Colour sign)
 {
+    if (!component.isColourSpecified(id) || component.findColour(id) != sign)
+        return;
     if (own.has_value())
         component.setColour(id, *own);
     else
@@ -37,13 +41,15 @@ juce::String CheckedFieldFilter::filterNewText(juce::TextEditor& editor, const j
 
 void CheckedFieldFilter::flash(juce::TextEditor& editor)
 {
-    if (!isTimerRunning())
-    {
-        flashed = &editor;
-        ownOutline = ownColour(editor, juce::TextEditor::outlineColourId);
-        ownFocusedOutline = ownColour(editor, juce::TextEditor::focusedOutlineColourId);
-    }
-    const auto sign = editor.findColour(juce::TextEditor::textColourId);
+    // A colour the sign does not show now is the field's own, kept to be restored; one set while
+    // an earlier sign showed (a theme's change) replaces the one kept before it.
+    const bool showing = isTimerRunning() && flashed == &editor;
+    for (auto [id, own] : {std::pair(juce::TextEditor::outlineColourId, &ownOutline),
+                           std::pair(juce::TextEditor::focusedOutlineColourId, &ownFocusedOutline)})
+        if (!showing || !editor.isColourSpecified(id) || editor.findColour(id) != sign)
+            *own = ownColour(editor, id);
+    flashed = &editor;
+    sign = editor.findColour(juce::TextEditor::textColourId);
     editor.setColour(juce::TextEditor::outlineColourId, sign);
     editor.setColour(juce::TextEditor::focusedOutlineColourId, sign);
     editor.repaint();
@@ -55,8 +61,8 @@ void CheckedFieldFilter::timerCallback()
     stopTimer();
     if (auto* editor = flashed.getComponent())
     {
-        restoreColour(*editor, juce::TextEditor::outlineColourId, ownOutline);
-        restoreColour(*editor, juce::TextEditor::focusedOutlineColourId, ownFocusedOutline);
+        restoreColour(*editor, juce::TextEditor::outlineColourId, ownOutline, sign);
+        restoreColour(*editor, juce::TextEditor::focusedOutlineColourId, ownFocusedOutline, sign);
         editor->repaint();
     }
     flashed = nullptr;

@@ -34,5 +34,6 @@ private:
     juce::Component::SafePointer<juce::TextEditor> flashed;
     /** The field's own outline colours from before the flash; none where it took the look-and-feel's. */
     std::optional<juce::Colour> ownOutline, ownFocusedOutline;
+    juce::Colour sign;
 };
 } // namespace quorin

@@ -111,3 +111,37 @@ TEST_F(CheckedFieldFilterTest, AFullOneLineFieldRefusesAKeyWithASign)
     }
 }
 } // namespace quorin::test
+
+namespace quorin::test
+{
+// A theme changed while a refusal shows: the field ends with the new theme's outline, whether the
+// change came during one sign or between two refusals.
+TEST_F(CheckedFieldFilterTest, AThemeChangedDuringTheSignKeepsItsOutline)
+{
+    auto& presets = makeManager();
+    SavePresetComponent form(presets, 2);
+    auto& page = form.getCreateBankPage();
+    auto& field = page.getNameEditor();
+    const auto full = juce::String::repeatedString("a", DisplayText::maximumFieldCharacters);
+    const auto sign = field.findColour(juce::TextEditor::textColourId);
+    const juce::Colour themes[] = {juce::Colour(0xff406080), juce::Colour(0xff806040)};
+    for (const bool refusedAgain : {false, true})
+    {
+        SCOPED_TRACE(refusedAgain ? "refused again after the change" : "one refusal");
+        const auto theme = themes[refusedAgain ? 1 : 0];
+        field.setText(full, false);
+        field.moveCaretToEnd();
+        type(field, 'b');
+        ASSERT_EQ(field.findColour(juce::TextEditor::outlineColourId), sign);
+        lookAndFeel.setColour(juce::TextEditor::outlineColourId, theme);
+        page.sendLookAndFeelChange();
+        const auto themed = SavePresetComponent::scaledRgb(theme, 0.71428573f);
+        ASSERT_EQ(field.findColour(juce::TextEditor::outlineColourId), themed);
+        if (refusedAgain)
+            type(field, 'c');
+        EXPECT_TRUE(pumpUntil([&] { return field.findColour(juce::TextEditor::outlineColourId) != sign; }));
+        pumpMessages(CheckedFieldFilter::flashMilliseconds + 50);
+        EXPECT_EQ(field.findColour(juce::TextEditor::outlineColourId), themed);
+    }
+}
+} // namespace quorin::test
