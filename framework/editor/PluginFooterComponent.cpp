@@ -1,5 +1,6 @@
 #include "framework/editor/PluginFooterComponent.h"
 
+#include "framework/core/RawPath.h"
 #include "framework/core/SafeXml.h"
 #include "framework/editor/PluginEditor.h"
 #include "framework/editor/PresetMenuTree.h"
@@ -271,8 +272,8 @@ void PluginFooterComponent::presetLoaded(PresetFileManager* manager, const juce:
     midiButtonText = "MIDI : " + name;
     midiMenuButton->setButtonText(midiButtonText);
     currentMidiPresetPath = file.getFullPathName();
-    currentMidiPresetIsUser = !file.isAChildOf(midiPresetFileManager.getFactoryFolder()) &&
-                              !file.isAChildOf(midiPresetFileManager.getDesignersFolder());
+    currentMidiPresetIsUser = !RawPath::isBelow(file, midiPresetFileManager.getFactoryFolder()) &&
+                              !RawPath::isBelow(file, midiPresetFileManager.getDesignersFolder());
     buildMidiMenu();
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/controls/DisplayText.h"
 #include "framework/core/JuceListenerRegistration.h"
+#include "framework/core/RawPath.h"
 #include "framework/core/SafeXml.h"
 #include "framework/editor/PluginEditor.h"
 #include "framework/editor/PluginWindowsHolder.h"
@@ -486,8 +487,8 @@ void PluginHeaderComponent::presetLoaded(PresetFileManager* manager, const juce:
     presetModified = false;
     currentPresetPath = file.getFullPathName();
     triggerAsyncUpdate();
-    currentPresetIsUser = !file.isAChildOf(presetFileManager.getFactoryFolder()) &&
-                          !file.isAChildOf(presetFileManager.getDesignersFolder());
+    currentPresetIsUser = !RawPath::isBelow(file, presetFileManager.getFactoryFolder()) &&
+                          !RawPath::isBelow(file, presetFileManager.getDesignersFolder());
     presetsMenuChanged();
 }
 

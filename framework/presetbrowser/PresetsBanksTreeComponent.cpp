@@ -1,5 +1,6 @@
 #include "framework/presetbrowser/PresetsBanksTreeComponent.h"
 
+#include "framework/core/RawPath.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
 namespace quorin
@@ -53,7 +54,7 @@ bool PresetsBanksTreeComponent::isListed(const juce::File& folder)
 
 bool PresetsBanksTreeComponent::selectFolder(const juce::File& folder)
 {
-    if (folder.getFullPathName().isEmpty() || !folder.exists() || !folder.isAChildOf(rootFolder))
+    if (folder.getFullPathName().isEmpty() || !folder.exists() || !RawPath::isBelow(folder, rootFolder))
         return false;
     if (folder != rootFolder && !isListed(folder))
     {

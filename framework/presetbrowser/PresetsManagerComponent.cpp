@@ -2,6 +2,8 @@
 
 #include "framework/controls/ControlColours.h"
 #include "framework/controls/LaunchFailureAlert.h"
+#include "framework/core/FileNameText.h"
+#include "framework/core/RawPath.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
 
@@ -97,9 +99,9 @@ void PresetsManagerComponent::updatePresetLabel(const juce::String& path)
             {&factoryFolder, "Factory"}, {&designersFolder, "Designers"}, {&userFolder, "User"}};
         for (const auto& [folder, bankName] : banks)
         {
-            if (folder->isNotEmpty() && file.isAChildOf(juce::File(*folder)))
+            if (folder->isNotEmpty() && RawPath::isBelow(file, juce::File(*folder)))
             {
-                text = TRANS(bankName) + " :  " + file.getRelativePathFrom(juce::File(*folder));
+                text = TRANS(bankName) + " :  " + FileNameText::pathBelow(path, *folder);
                 break;
             }
         }

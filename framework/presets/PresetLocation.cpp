@@ -1,5 +1,6 @@
 #include "framework/presets/PresetLocation.h"
 
+#include "framework/core/RawPath.h"
 #include "framework/presets/PresetFileManager.h"
 
 namespace quorin
@@ -17,7 +18,7 @@ PresetLocation::PresetLocation(const PresetFileManager* managerToUse, const juce
         return;
     for (int index = 0; index < (int)roots.size(); ++index)
     {
-        if (file.isAChildOf(roots[(size_t)index]))
+        if (RawPath::isBelow(file, roots[(size_t)index]))
         {
             rootIndex = index;
             path = file.getRelativePathFrom(roots[(size_t)index]);
@@ -51,6 +52,6 @@ juce::File PresetLocation::getFile() const
     if (root.getFullPathName().isEmpty())
         return {};
     const auto file = root.getChildFile(path);
-    return file.isAChildOf(root) ? file : juce::File();
+    return RawPath::isBelow(file, root) ? file : juce::File();
 }
 } // namespace quorin

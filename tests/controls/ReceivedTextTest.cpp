@@ -2,12 +2,25 @@
 #include "framework/controls/DisplayText.h"
 #include "framework/controls/LongTextEditor.h"
 #include "framework/controls/SteadyEditLabel.h"
+#include "framework/core/FileNameText.h"
+#include "framework/core/RawPath.h"
+#include "framework/editor/PluginHeaderComponent.h"
+#include "framework/editor/PluginWindowsHolder.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/presetbrowser/PresetsBanksTreeComponent.h"
+#include "framework/presetbrowser/PresetsTable.h"
+#include "framework/presetbrowser/RecentPresetsTableComponent.h"
+#include "tests/support/FrameTestEditor.h"
+#include "tests/support/PresetFiles.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/XErrorHandler.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -211,5 +224,162 @@ TEST(ReceivedText, ARenameStartsFromTheWholeCharactersOfAName)
         label.removeFromDesktop();
         label.setLookAndFeel(nullptr);
     }
+}
+
+namespace
+{
+/** The texts of a menu's items, its submenus' items after their own. */
+void collectItemTexts(const juce::PopupMenu& menu, juce::StringArray& texts)
+{
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        texts.add(it.getItem().text);
+        if (it.getItem().subMenu != nullptr)
+            collectItemTexts(*it.getItem().subMenu, texts);
+    }
+}
+
+/** The text of a table's cell (column 1 the bank, 2 the name). */
+juce::String cellText(PresetsTable& table, int column)
+{
+    auto* label = dynamic_cast<juce::Label*>(table.getListBox().getCellComponent(column, 0));
+    return label != nullptr ? label->getText() : "(no cell)";
+}
+
+bool samePixels(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return false;
+    return true;
+}
+
+juce::Image painted(juce::Component& component)
+{
+    return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
+}
+
+/** Banks of their own: a user root whose bank and preset names end in the bytes, and a twin named
+    with their whole characters only ("Bank", "Caf"). */
+struct CutNames
+{
+    CutNames(const juce::File& folder, const std::string& tail)
+    {
+        const auto twinPreset = writePreset(folder.getChildFile("whole/user/Bank/Caf.bvpreset"),
+                                            std::map<juce::String, double>{{"gain", 1.0}});
+        twin = twinPreset.getParentDirectory().getParentDirectory();
+        user = folder.getChildFile("raw/user");
+        user.createDirectory();
+        // Made from the bytes: JUCE builds paths of such names only as it reads a folder.
+        const std::string bank = user.getFullPathName().toStdString() + "/Bank" + tail;
+        const std::string preset = bank + "/Caf" + tail + ".bvpreset";
+        ::mkdir(bank.c_str(), 0700);
+        juce::MemoryBlock content;
+        twinPreset.loadFileAsData(content);
+        std::ofstream(preset, std::ios::binary)
+            .write((const char*)content.getData(), (std::streamsize)content.getSize());
+        rawPreset = RawPath::fromBytes(preset);
+        twinPath = twinPreset.getFullPathName();
+    }
+
+    juce::File user, twin;
+    juce::String rawPreset, twinPath;
+};
+} // namespace
+
+// A bank or preset whose name on disk ends in a cut or broken sequence shows exactly its whole
+// characters wherever the product shows it, as the same names written whole show; painting them
+// never reads past the name. The file itself is still found, loaded and deleted by its own bytes.
+TEST(ReceivedText, APresetOrBankNameOnDiskShowsOnlyItsWholeCharacters)
+{
+    QuorinLookAndFeel lookAndFeel;
+    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+    const auto home = testHome().getChildFile("cut-names");
+    home.deleteRecursively();
+    FrameTestProcessor processor;
+    auto& manager = *processor.getPresetFileManager();
+    for (const char* bank : {"factory", "designers"})
+        home.getChildFile(bank).createDirectory();
+    manager.setFactoryFolder(home.getChildFile("factory"));
+    manager.setDesignersFolder(home.getChildFile("designers"));
+    FrameTestEditor editor(processor, 0);
+    PluginWindowsHolder holder(editor, processor);
+    PluginHeaderComponent header(&editor, processor);
+    header.setWindowsHolder(&holder);
+    editor.addAndMakeVisible(header);
+    header.setBounds(0, 0, editor.getWidth(), editor.getHeight() / 10);
+
+    int round = 0;
+    for (const auto& cut : cuts)
+    {
+        SCOPED_TRACE(cut.name);
+        const CutNames names(home.getChildFile(juce::String(++round)), cut.tail);
+        manager.setUserFolder(names.user);
+
+        // The browser's table: its cells, painted as the whole names paint, its filter and the
+        // question before deleting.
+        const juce::StringArray rawPaths(names.rawPreset), twinPaths(names.twinPath);
+        PresetsTable table(manager, &rawPaths), twinTable(manager, &twinPaths);
+        for (auto* shown : {&table, &twinTable})
+        {
+            shown->setSize(400, 120);
+            shown->refresh();
+        }
+        EXPECT_EQ(cellText(table, 2), "Caf");
+        EXPECT_EQ(cellText(table, 1), "Bank");
+        EXPECT_TRUE(samePixels(painted(table), painted(twinTable)));
+        for (const char* filter : {"Caf", "Bank"})
+        {
+            table.setFilterText(filter);
+            EXPECT_EQ(table.getModel().getNumRows(), 1) << filter;
+        }
+        table.setFilterText({});
+        PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, names.rawPreset);
+        EXPECT_EQ(table.getDeleteQuestion().getMessageLabel().getText(),
+                  TRANS("Delete the preset <name>?").replace("<name>", "Caf"));
+        table.getDeleteQuestion().getCancelButton().triggerClick();
+
+        // Loaded: the header's name, the recent list and the presets menu.
+        ASSERT_TRUE(
+            manager.loadPresetFile(juce::File::createFileWithoutCheckingPath(names.rawPreset), nullptr));
+        header.handleUpdateNowIfNeeded();
+        EXPECT_EQ(header.getPresetNameText(), "Caf");
+        EXPECT_EQ(header.getPresetNameButton().getButtonText(), "Caf");
+        RecentPresetsTableComponent recent(manager);
+        recent.setSize(400, 300);
+        recent.refresh();
+        EXPECT_EQ(cellText(recent.table, 2), "Caf");
+        EXPECT_EQ(cellText(recent.table, 1), "Bank");
+        manager.refreshPresetLists();
+        juce::StringArray items;
+        collectItemTexts(header.getPresetsMenu(), items);
+        EXPECT_TRUE(items.contains("Bank") && items.contains("Caf")) << items.joinIntoString("|");
+
+        // The bank tree, painted as the whole folder name paints.
+        PresetsBanksTreeComponent tree(names.user, 0), twinTree(names.twin, 0);
+        for (auto* shown : {&tree, &twinTree})
+            shown->setSize(300, 120);
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                return tree.getFileTree().getNumRowsInTree() == 2 &&
+                       twinTree.getFileTree().getNumRowsInTree() == 2;
+            }));
+        EXPECT_TRUE(samePixels(painted(tree), painted(twinTree)));
+
+        // The file is renamed in its own folder, and deleted, by its own bytes.
+        const auto rawBank = RawPath::parentOf(juce::File::createFileWithoutCheckingPath(names.rawPreset));
+        const auto renamed = rawBank.getChildFile("Cafe.bvpreset");
+        table.presetRenamed(&table, names.rawPreset, "Cafe");
+        EXPECT_FALSE(juce::File::createFileWithoutCheckingPath(names.rawPreset).exists());
+        ASSERT_TRUE(renamed.existsAsFile());
+        PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, renamed.getFullPathName());
+        table.getDeleteQuestion().getOkButton().triggerClick();
+        pumpMessages(20);
+        EXPECT_FALSE(renamed.exists());
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
 }
 } // namespace quorin::test
