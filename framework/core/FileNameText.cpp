@@ -84,10 +84,13 @@ bool FileNameText::isWholeText(const juce::String& path)
 juce::String FileNameText::pathBelow(const juce::String& path, const juce::String& folder)
 {
     const auto bytes = bytesOf(path);
-    const auto root = withoutClosingSeparator(bytesOf(folder));
-    if (root.empty() || bytes.size() <= root.size() + 1 || bytes.substr(0, root.size()) != root ||
-        (root != "/" && bytes[root.size()] != '/'))
+    auto root = bytesOf(folder);
+    if (root.empty())
         return {};
-    return checked(bytes.substr(root == "/" ? 1 : root.size() + 1));
+    if (root.back() == '/')
+        root.remove_suffix(1);
+    if (bytes.size() <= root.size() + 1 || bytes.substr(0, root.size()) != root || bytes[root.size()] != '/')
+        return {};
+    return checked(bytes.substr(root.size() + 1));
 }
 } // namespace quorin

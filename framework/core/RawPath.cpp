@@ -15,7 +15,8 @@ std::string_view bytesOf(const juce::File& file)
 
 juce::String RawPath::fromBytes(std::string_view bytes)
 {
-    return juce::String(juce::CharPointer_UTF8(bytes.data()), juce::CharPointer_UTF8(bytes.data() + bytes.size()));
+    return juce::String(juce::CharPointer_UTF8(bytes.data()),
+                        juce::CharPointer_UTF8(bytes.data() + bytes.size()));
 }
 
 juce::File RawPath::parentOf(const juce::File& file)
