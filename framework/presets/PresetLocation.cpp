@@ -1,5 +1,6 @@
 #include "framework/presets/PresetLocation.h"
 
+#include "framework/core/FileNameText.h"
 #include "framework/core/RawPath.h"
 #include "framework/presets/PresetFileManager.h"
 
@@ -14,7 +15,8 @@ PresetLocation::PresetLocation(const PresetFileManager* managerToUse, const juce
     : manager(managerToUse), roots{managerToUse->getFactoryFolder(), managerToUse->getUserFolder(),
                                    managerToUse->getDesignersFolder()}
 {
-    if (file.getFullPathName().isEmpty())
+    // A path that is not whole text cannot be written in a state and read back as the same file.
+    if (file.getFullPathName().isEmpty() || !FileNameText::isWholeText(file.getFullPathName()))
         return;
     for (int index = 0; index < (int)roots.size(); ++index)
     {

@@ -348,6 +348,12 @@ TEST(ReceivedText, APresetOrBankNameOnDiskShowsOnlyItsWholeCharacters)
         header.handleUpdateNowIfNeeded();
         EXPECT_EQ(header.getPresetNameText(), "Caf");
         EXPECT_EQ(header.getPresetNameButton().getButtonText(), "Caf");
+        // A state names no preset by a path that is not whole text: its reader would refuse it.
+        juce::MemoryBlock state;
+        processor.getStateInformation(state);
+        ASSERT_GT(state.getSize(), 9u);
+        EXPECT_TRUE(FileNameText::isWholeText(
+            RawPath::fromBytes({(const char*)state.getData() + 8, state.getSize() - 9})));
         RecentPresetsTableComponent recent(manager);
         recent.setSize(400, 300);
         recent.refresh();

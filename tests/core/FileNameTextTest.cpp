@@ -40,7 +40,8 @@ TEST(FileNameText, ShowsEachPartOfAPathWithItsWholeCharactersOnly)
     {
         SCOPED_TRACE(juce::String::toHexString(c.path.data(), (int)c.path.size()));
         EXPECT_EQ(FileNameText::name(bytes(c.path)), juce::CharPointer_UTF8(c.name));
-        EXPECT_EQ(FileNameText::nameWithoutExtension(bytes(c.path)), juce::CharPointer_UTF8(c.withoutExtension));
+        EXPECT_EQ(FileNameText::nameWithoutExtension(bytes(c.path)),
+                  juce::CharPointer_UTF8(c.withoutExtension));
         EXPECT_EQ(FileNameText::folderName(bytes(c.path)), juce::CharPointer_UTF8(c.folder));
     }
     EXPECT_EQ(FileNameText::pathBelow(bytes("/u/Bank\xe3/Caf\xf0\x9f.ext"), "/u"), "Bank/Caf.ext");
@@ -55,7 +56,8 @@ TEST(FileNameText, ShowsEachPartOfAPathWithItsWholeCharactersOnly)
 // A folder and its files are told apart byte for byte, whatever a name holds.
 TEST(FileNameText, RawPathFindsTheFolderOfAPathInItsBytes)
 {
-    const auto file = [](const std::string& path) { return juce::File::createFileWithoutCheckingPath(bytes(path)); };
+    const auto file = [](const std::string& path)
+    { return juce::File::createFileWithoutCheckingPath(bytes(path)); };
     EXPECT_EQ(RawPath::parentOf(file("/u/Bank\xc3/Caf\xe0.ext")).getFullPathName(), bytes("/u/Bank\xc3"));
     EXPECT_EQ(RawPath::parentOf(file("/a")).getFullPathName(), "/");
     EXPECT_EQ(RawPath::parentOf(file("/")).getFullPathName(), "/");
@@ -68,9 +70,14 @@ TEST(FileNameText, RawPathFindsTheFolderOfAPathInItsBytes)
         bool below;
     };
     const Case cases[] = {
-        {"/u/Bank\xc3/Caf\xe0.ext", "/u", true}, {"/u/b", "/u", true},   {"/u/b", "/u/", true},
-        {"/a", "/", true},                        {"/u", "/u", false},    {"/ub/x", "/u", false},
-        {"/u/b", "", false},                      {"/u\xc3/b", "/u", false},
+        {"/u/Bank\xc3/Caf\xe0.ext", "/u", true},
+        {"/u/b", "/u", true},
+        {"/u/b", "/u/", true},
+        {"/a", "/", true},
+        {"/u", "/u", false},
+        {"/ub/x", "/u", false},
+        {"/u/b", "", false},
+        {"/u\xc3/b", "/u", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RawPath::isBelow(file(c.path), file(c.folder)), c.below) << c.path << " in " << c.folder;
