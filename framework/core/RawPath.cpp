@@ -6,10 +6,15 @@ namespace quorin
 {
 namespace
 {
+std::string_view bytesOf(const juce::String& path)
+{
+    const char* raw = path.toRawUTF8();
+    return {raw, std::strlen(raw)};
+}
+
 std::string_view bytesOf(const juce::File& file)
 {
-    const char* raw = file.getFullPathName().toRawUTF8();
-    return {raw, std::strlen(raw)};
+    return bytesOf(file.getFullPathName());
 }
 } // namespace
 
@@ -40,6 +45,25 @@ bool RawPath::isHidden(const juce::File& file)
     const auto path = bytesOf(file);
     const auto slash = path.rfind('/');
     return slash != std::string_view::npos && slash + 1 < path.size() && path[slash + 1] == '.';
+}
+
+bool RawPath::same(const juce::String& a, const juce::String& b)
+{
+    return bytesOf(a) == bytesOf(b);
+}
+
+bool RawPath::startsWith(const juce::String& path, const juce::String& start)
+{
+    return bytesOf(path).substr(0, bytesOf(start).size()) == bytesOf(start);
+}
+
+int RawPath::indexIn(const juce::StringArray& list, const juce::String& path)
+{
+    const auto bytes = bytesOf(path);
+    for (int i = 0; i < list.size(); ++i)
+        if (bytesOf(list.getReference(i)) == bytes)
+            return i;
+    return -1;
 }
 
 bool RawPath::isBelow(const juce::File& file, const juce::File& folder)

@@ -30,6 +30,20 @@ public:
     /** Whether the file's name starts with a dot. */
     static bool isHidden(const juce::File& file);
 
+    /** Whether two paths are the same bytes. JUCE's comparison ends a text at a broken sequence, so
+        it takes "X" + cut + "1" and "X" + cut + "2" for one path. */
+    static bool same(const juce::String& a, const juce::String& b);
+    static bool same(const juce::File& a, const juce::File& b)
+    {
+        return same(a.getFullPathName(), b.getFullPathName());
+    }
+
+    /** Whether the path starts with the bytes of the start. */
+    static bool startsWith(const juce::String& path, const juce::String& start);
+
+    /** The position of the path in the list, by its bytes; -1 when it is not there. */
+    static int indexIn(const juce::StringArray& list, const juce::String& path);
+
     /** Whether the file lies somewhere below the folder (not the folder itself). */
     static bool isBelow(const juce::File& file, const juce::File& folder);
 

@@ -294,7 +294,7 @@ void PluginFooterComponent::presetDirtyChanged(PresetFileManager* manager, const
 
 void PluginFooterComponent::applyDirty(const juce::String& path, bool modified)
 {
-    if (path != currentMidiPresetPath)
+    if (!RawPath::same(path, currentMidiPresetPath))
         return;
     auto text = midiButtonText;
     if (modified)
@@ -330,7 +330,7 @@ void PluginFooterComponent::presetDeleted(PresetFileManager* manager, const juce
 {
     if (!isMidiManager(manager))
         return;
-    if (file.getFullPathName() == currentMidiPresetPath)
+    if (RawPath::same(file.getFullPathName(), currentMidiPresetPath))
     {
         midiButtonText = "MIDI...";
         midiMenuButton->setButtonText(midiButtonText);
@@ -488,7 +488,7 @@ void PluginFooterComponent::loadMidiPreset(int index)
     const juce::File file(path);
     if (!midiPresetFileManager.isValidPresetFile(file))
         return;
-    if (file == midiPresetFileManager.getCurrentFile() && !midiPresetFileManager.isDirty())
+    if (RawPath::same(file, midiPresetFileManager.getCurrentFile()) && !midiPresetFileManager.isDirty())
         return;
     // A bank file is outside input: read with the same checks as every other preset.
     if (auto xml = SafeXml::parse(file))

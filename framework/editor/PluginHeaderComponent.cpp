@@ -495,7 +495,7 @@ void PluginHeaderComponent::presetLoaded(PresetFileManager* manager, const juce:
 void PluginHeaderComponent::presetDirtyChanged(PresetFileManager* manager, const juce::File& file,
                                                bool modified)
 {
-    if (!isOwnManager(manager) || file.getFullPathName() != currentPresetPath)
+    if (!isOwnManager(manager) || !RawPath::same(file.getFullPathName(), currentPresetPath))
         return;
     if (modified == presetModified || (modified && currentPresetPath.isEmpty()))
         return;
@@ -505,7 +505,7 @@ void PluginHeaderComponent::presetDirtyChanged(PresetFileManager* manager, const
 
 void PluginHeaderComponent::forgetCurrentPreset(const juce::File& file)
 {
-    if (file.getFullPathName() == currentPresetPath)
+    if (RawPath::same(file.getFullPathName(), currentPresetPath))
     {
         presetNameButton->setButtonText(initialPresetText());
         presetNameButton->setTitle({});

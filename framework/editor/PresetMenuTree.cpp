@@ -56,7 +56,7 @@ void gatherMenuFolders(MenuFolder& top, const juce::StringArray& listed, const j
     for (const auto& path : listed)
     {
         const auto bytes = bytesOf(path);
-        if (bytes.substr(0, prefix.size()) != prefix || path == left)
+        if (bytes.substr(0, prefix.size()) != prefix || RawPath::same(path, left))
             continue;
         const auto slash = bytes.rfind('/');
         const auto folder = bytes.substr(0, slash);
@@ -99,13 +99,14 @@ void addMenuFolder(const MenuFolder& folder, juce::PopupMenu& menu, int& nextId,
             juce::PopupMenu subMenu;
             addMenuFolder(**sub, subMenu, nextId, files, current);
             menu.addSubMenu(PresetMenuTree::itemText(FileNameText::name((*sub)->path)), std::move(subMenu),
-                            true, nullptr, current.isNotEmpty() && current.startsWith((*sub)->path + "/"));
+                            true, nullptr,
+                            current.isNotEmpty() && RawPath::startsWith(current, (*sub)->path + "/"));
         }
         if (atEnd)
             break;
         const auto& path = folder.presets[i];
         menu.addItem(nextId++, PresetMenuTree::itemText(FileNameText::nameWithoutExtension(path)), true,
-                     path == current);
+                     RawPath::same(path, current));
         files.add(path);
     }
 }

@@ -62,19 +62,19 @@ void PresetsManagerComponent::userFolderChanged(PresetFileManager* manager, cons
 
 void PresetsManagerComponent::presetsChanged(PresetFileManager*, const juce::File& file, const juce::String&)
 {
-    if (file.getFullPathName() == currentFile)
+    if (RawPath::same(file.getFullPathName(), currentFile))
         updatePresetLabel({});
 }
 
 void PresetsManagerComponent::presetDeleted(PresetFileManager*, const juce::File& file, const juce::String&)
 {
-    if (file.getFullPathName() == currentFile)
+    if (RawPath::same(file.getFullPathName(), currentFile))
         updatePresetLabel({});
 }
 
 void PresetsManagerComponent::presetDirtyChanged(PresetFileManager*, const juce::File& file, bool dirty)
 {
-    if (file.getFullPathName() != currentFile)
+    if (!RawPath::same(file.getFullPathName(), currentFile))
         return;
     const auto text = presetLabel.getText();
     if (dirty && !text.endsWith("*"))

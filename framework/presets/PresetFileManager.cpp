@@ -46,7 +46,7 @@ std::unique_ptr<SafeXmlOutline> readDocumentOf(const juce::File& file, const juc
 
 bool samePath(const juce::File& a, const juce::File& b)
 {
-    return a.getFullPathName() == b.getFullPathName();
+    return RawPath::same(a, b);
 }
 
 const juce::XmlElement* findChildIgnoringCase(const juce::XmlElement& parent, const juce::String& tag)
@@ -867,7 +867,7 @@ void PresetFileManager::loadAdjacentPreset(int delta)
                      : RawPath::isBelow(current, designersFolder) ? 2
                                                                   : 0;
     const auto& list = *lists[ring];
-    const int index = list.isEmpty() ? -1 : list.indexOf(current.getFullPathName());
+    const int index = list.isEmpty() ? -1 : RawPath::indexIn(list, current.getFullPathName());
     if (index < 0)
     {
         loadPresetFileNow(getFirstPresetOfCurrentRoot(), undoManager);

@@ -1,6 +1,7 @@
 #include "framework/processor/PluginProcessor.h"
 
 #include "framework/core/FileNameText.h"
+#include "framework/core/RawPath.h"
 #include "framework/core/SafeXml.h"
 #include "framework/presets/PresetFolders.h"
 
@@ -312,8 +313,7 @@ void PluginProcessor::loadProgram(int index)
     const juce::File file(entry);
     if (!presetFileManager->isValidPresetFile(file))
         return;
-    if (file.getFullPathName() == presetFileManager->getCurrentFile().getFullPathName() &&
-        !presetFileManager->isDirty())
+    if (RawPath::same(file, presetFileManager->getCurrentFile()) && !presetFileManager->isDirty())
         return;
     if (const auto xml = SafeXml::parse(file))
         presetFileManager->applyState(*xml, file);

@@ -389,3 +389,67 @@ TEST(ReceivedText, APresetOrBankNameOnDiskShowsOnlyItsWholeCharacters)
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
 }
 } // namespace quorin::test
+
+namespace quorin::test
+{
+// Two presets whose names differ only after a broken sequence are told apart wherever the editor
+// follows the current one: its menu ticks one of them, and deleting the other leaves the header's
+// name. JUCE's comparison ends a text at such a sequence.
+TEST(ReceivedText, PresetsWhoseNamesDifferOnlyAfterABrokenSequenceAreToldApart)
+{
+    QuorinLookAndFeel lookAndFeel;
+    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+    const auto home = testHome().getChildFile("cut-twins");
+    home.deleteRecursively();
+    FrameTestProcessor processor;
+    auto& manager = *processor.getPresetFileManager();
+    for (const char* bank : {"factory", "designers"})
+        home.getChildFile(bank).createDirectory();
+    manager.setFactoryFolder(home.getChildFile("factory"));
+    manager.setDesignersFolder(home.getChildFile("designers"));
+    FrameTestEditor editor(processor, 0);
+    PluginWindowsHolder holder(editor, processor);
+    PluginHeaderComponent header(&editor, processor);
+    header.setWindowsHolder(&holder);
+    editor.addAndMakeVisible(header);
+    header.setBounds(0, 0, editor.getWidth(), editor.getHeight() / 10);
+
+    int round = 0;
+    for (const auto& cut : cuts)
+    {
+        SCOPED_TRACE(cut.name);
+        const auto folder = home.getChildFile(juce::String(++round));
+        const auto twin =
+            writePreset(folder.getChildFile("twin.bvpreset"), std::map<juce::String, double>{{"gain", 1.0}});
+        juce::MemoryBlock content;
+        twin.loadFileAsData(content);
+        const auto user = folder.getChildFile("user");
+        user.createDirectory();
+        std::string paths[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            paths[i] =
+                user.getFullPathName().toStdString() + "/X" + cut.tail + std::to_string(i) + ".bvpreset";
+            std::ofstream(paths[i], std::ios::binary)
+                .write((const char*)content.getData(), (std::streamsize)content.getSize());
+        }
+        manager.setUserFolder(user);
+        manager.refreshPresetLists();
+        ASSERT_TRUE(manager.loadPresetFile(
+            juce::File::createFileWithoutCheckingPath(RawPath::fromBytes(paths[0])), nullptr));
+        header.handleUpdateNowIfNeeded();
+        EXPECT_EQ(header.getPresetNameText(), "X0");
+
+        int ticked = 0;
+        for (juce::PopupMenu::MenuItemIterator it(header.getPresetsMenu(), true); it.next();)
+            ticked += it.getItem().isTicked && it.getItem().subMenu == nullptr ? 1 : 0;
+        EXPECT_EQ(ticked, 1);
+
+        ASSERT_TRUE(
+            manager.deletePreset(juce::File::createFileWithoutCheckingPath(RawPath::fromBytes(paths[1]))));
+        header.handleUpdateNowIfNeeded();
+        EXPECT_EQ(header.getPresetNameButton().getButtonText(), "X0");
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+}
+} // namespace quorin::test

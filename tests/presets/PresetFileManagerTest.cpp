@@ -1,7 +1,9 @@
+#include "framework/core/RawPath.h"
 #include "framework/services/Trash.h"
 #include "tests/support/PresetTestSupport.h"
 
 #include <atomic>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -605,4 +607,41 @@ TEST_F(PresetFileManagerTest, PresetFileNestedTooDeeplyIsInvalidAndLoadsNothing)
     EXPECT_EQ(processor.value("gain"), 1.0);
     EXPECT_EQ(presets.getCurrentFile(), current);
     EXPECT_TRUE(listener.calls.empty());
+}
+
+// Two presets whose names differ only after a broken sequence are two presets: each loads, and
+// stepping goes from one to the other. JUCE's comparison ends a text at such a sequence, so it
+// takes the second for the first.
+TEST_F(PresetFileManagerTest, PresetsWhoseNamesDifferOnlyAfterABrokenSequenceAreTwo)
+{
+    auto& presets = makeManager();
+    for (const char* broken : {"\xc3", "\xe3\x83", "\xf0\x9f\x98", "\x80", "\xff"})
+    {
+        user.deleteRecursively();
+        user.createDirectory();
+        juce::MemoryBlock content[2];
+        std::string paths[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            const auto twin = writePreset("twin/" + juce::String(i) + ".bvpreset", 1.0 + i);
+            twin.loadFileAsData(content[i]);
+            paths[i] = user.getFullPathName().toStdString() + "/X" + broken + std::to_string(i) + ".bvpreset";
+            std::ofstream(paths[i], std::ios::binary)
+                .write((const char*)content[i].getData(), (std::streamsize)content[i].getSize());
+        }
+        presets.refreshPresetLists();
+        ASSERT_EQ(presets.getUserPresets().size(), 2);
+        const auto current = [&] { return presets.getCurrentFile().getFullPathName().toStdString(); };
+        for (int i : {0, 1, 0})
+        {
+            EXPECT_TRUE(presets.loadPresetFile(
+                juce::File::createFileWithoutCheckingPath(quorin::RawPath::fromBytes(paths[i])), nullptr));
+            EXPECT_TRUE(current() == paths[i]) << i;
+            EXPECT_EQ(processor.value("gain"), 1.0 + i);
+        }
+        presets.loadNextPreset();
+        EXPECT_TRUE(current() == paths[1]);
+        presets.loadPreviousPreset();
+        EXPECT_TRUE(current() == paths[0]);
+    }
 }
