@@ -591,6 +591,10 @@ juce::String PluginSettings::getDefaultPreset(const juce::String& key) const
 
 void PluginSettings::setDefaultPreset(const juce::String& key, const juce::File& preset)
 {
+    // A path that is not whole text would leave a settings file its reader refuses: the default
+    // stays as it was.
+    if (!FileNameText::isWholeText(preset.getFullPathName()))
+        return;
     auto child = std::make_unique<juce::XmlElement>(defaultTag);
     child->setAttribute(defaultAttribute, preset.getFullPathName());
     replaceChild(key, key, std::move(child));

@@ -645,3 +645,26 @@ TEST_F(PresetFileManagerTest, PresetsWhoseNamesDifferOnlyAfterABrokenSequenceAre
         EXPECT_TRUE(current() == paths[0]);
     }
 }
+
+// A preset whose path is not whole text cannot be written in the settings and read back: making
+// it the default leaves the settings as they were, every other entry kept.
+TEST_F(PresetFileManagerTest, ADefaultPresetWhosePathIsNotWholeTextLeavesTheSettingsReadable)
+{
+    const auto preferred = writePreset("user/Preferred.bvpreset", 8.0);
+    auto& presets = makeManager();
+    presets.setDefaultPreset(preferred);
+    presets.loadPresetFile(preferred, nullptr);
+    for (const char* broken : {"\xf0", "\xe3\x83", "\x80", "\xff"})
+    {
+        juce::MemoryBlock content;
+        preferred.loadFileAsData(content);
+        const auto path = user.getFullPathName().toStdString() + "/X" + broken + ".bvpreset";
+        std::ofstream(path, std::ios::binary)
+            .write((const char*)content.getData(), (std::streamsize)content.getSize());
+        presets.setDefaultPreset(juce::File::createFileWithoutCheckingPath(quorin::RawPath::fromBytes(path)));
+        settings->save();
+        quorin::PluginSettings reread(quorin::PluginSettings::createOptions("Brenvo", settingsName));
+        EXPECT_EQ(reread.getDefaultPreset("PARAMS"), preferred.getFullPathName());
+        EXPECT_EQ(reread.getRecentFiles("PARAMS"), preferred.getFullPathName());
+    }
+}
