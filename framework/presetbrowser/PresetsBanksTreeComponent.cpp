@@ -45,9 +45,13 @@ void PresetsBanksTreeComponent::setRootFolder(const juce::File& folder)
 
 bool PresetsBanksTreeComponent::isListed(const juce::File& folder)
 {
-    // The list guards its entries itself while its thread fills them.
+    // By bytes: JUCE's comparison ends a name at a broken sequence. The list holds the root's
+    // own folders, and guards its entries itself while its thread fills them.
+    if (!RawPath::same(RawPath::parentOf(folder), rootFolder))
+        return false;
+    const auto name = RawPath::nameOf(folder);
     for (int i = folderList.getNumFiles(); --i >= 0;)
-        if (rootFolder.getChildFile(folderList.getFile(i).getFileName()) == folder)
+        if (RawPath::same(RawPath::nameOf(folderList.getFile(i)), name))
             return true;
     return false;
 }
