@@ -3,6 +3,7 @@
 #include "tests/support/PresetTestSupport.h"
 
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -666,5 +667,48 @@ TEST_F(PresetFileManagerTest, ADefaultPresetWhosePathIsNotWholeTextLeavesTheSett
         quorin::PluginSettings reread(quorin::PluginSettings::createOptions("Brenvo", settingsName));
         EXPECT_EQ(reread.getDefaultPreset("PARAMS"), preferred.getFullPathName());
         EXPECT_EQ(reread.getRecentFiles("PARAMS"), preferred.getFullPathName());
+    }
+}
+
+// Whole names in every script, with dots, and as long as a file name takes, are written in a state,
+// the recent list and the default as they are: a session reopens on the same preset.
+TEST_F(PresetFileManagerTest, PresetsNamedInEveryScriptComeBackThroughStateRecentListAndDefault)
+{
+    const juce::String longest = juce::String::repeatedString(juce::CharPointer_UTF8("\xe3\x81\x82"), 82);
+    const juce::String names[] = {
+        "Warm",
+        juce::CharPointer_UTF8("\xe6\x9a\x96\xe3\x81\x8b\xe3\x81\x84\xe3\x83\x91\xe3\x83\x83\xe3\x83\x89"),
+        juce::CharPointer_UTF8("\xd9\x84\xd9\x8e\xd8\xad\xd9\x92\xd9\x86 \xea\xb0\x80\xeb\x82\x98"),
+        juce::CharPointer_UTF8("\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x8e\xa4 \xf4\x8f\xbf\xbf"),
+        "a..b. c",
+        longest,
+    };
+    ASSERT_EQ(longest.getNumBytesAsUTF8() + 9, 255);
+    int gain = 0;
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE(name);
+        // Written beside and moved: a temporary name longer than the longest would not fit.
+        const auto written = writePreset("user/written.bvpreset", ++gain);
+        const auto file = user.getChildFile(juce::CharPointer_UTF8("\xe3\x83\x90\xe3\x83\xb3\xe3\x82\xaf"))
+                              .getChildFile(name + ".bvpreset");
+        file.getParentDirectory().createDirectory();
+        ASSERT_EQ(std::rename(written.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()), 0);
+        auto& presets = makeManager();
+        ASSERT_TRUE(presets.loadPresetFile(file, nullptr));
+        presets.setDefaultPreset(file);
+        juce::XmlElement state("state");
+        presets.writeState(state);
+        settings->save();
+
+        quorin::PluginSettings reread(quorin::PluginSettings::createOptions("Brenvo", settingsName));
+        EXPECT_EQ(reread.getDefaultPreset("PARAMS"), file.getFullPathName());
+        EXPECT_TRUE(reread.getRecentFiles("PARAMS").startsWith(file.getFullPathName() + "\n") ||
+                    reread.getRecentFiles("PARAMS") == file.getFullPathName());
+        processor.set("gain", 0.0);
+        auto& restored = makeManager();
+        EXPECT_TRUE(restored.applyState(state, {}));
+        EXPECT_EQ(restored.getCurrentFile(), file);
+        EXPECT_EQ(processor.value("gain"), (double)gain);
     }
 }
