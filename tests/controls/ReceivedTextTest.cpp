@@ -288,6 +288,42 @@ struct CutNames
     juce::File user, twin;
     juce::String rawPreset, twinPath;
 };
+
+/** An editor's header over a processor whose factory and designers banks are empty folders of
+    their own; the user bank is set by each test. */
+struct HeaderFrame
+{
+    explicit HeaderFrame(const char* folderName) : home(emptied(testHome().getChildFile(folderName)))
+    {
+        for (const char* bank : {"factory", "designers"})
+            home.getChildFile(bank).createDirectory();
+        manager.setFactoryFolder(home.getChildFile("factory"));
+        manager.setDesignersFolder(home.getChildFile("designers"));
+        header.setWindowsHolder(&holder);
+        editor.addAndMakeVisible(header);
+        header.setBounds(0, 0, editor.getWidth(), editor.getHeight() / 10);
+    }
+
+    static juce::File emptied(const juce::File& folder)
+    {
+        folder.deleteRecursively();
+        return folder;
+    }
+
+    /** The default while the header is made, used and deleted. */
+    struct DefaultLookAndFeel
+    {
+        DefaultLookAndFeel() { juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel); }
+        ~DefaultLookAndFeel() { juce::LookAndFeel::setDefaultLookAndFeel(nullptr); }
+        QuorinLookAndFeel lookAndFeel;
+    } defaultLookAndFeel;
+    const juce::File home;
+    FrameTestProcessor processor;
+    PresetFileManager& manager = *processor.getPresetFileManager();
+    FrameTestEditor editor{processor, 0};
+    PluginWindowsHolder holder{editor, processor};
+    PluginHeaderComponent header{&editor, processor};
+};
 } // namespace
 
 // A bank or preset whose name on disk ends in a cut or broken sequence shows exactly its whole
@@ -295,22 +331,10 @@ struct CutNames
 // never reads past the name. The file itself is still found, loaded and deleted by its own bytes.
 TEST(ReceivedText, APresetOrBankNameOnDiskShowsOnlyItsWholeCharacters)
 {
-    QuorinLookAndFeel lookAndFeel;
-    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
-    const auto home = testHome().getChildFile("cut-names");
-    home.deleteRecursively();
-    FrameTestProcessor processor;
-    auto& manager = *processor.getPresetFileManager();
-    for (const char* bank : {"factory", "designers"})
-        home.getChildFile(bank).createDirectory();
-    manager.setFactoryFolder(home.getChildFile("factory"));
-    manager.setDesignersFolder(home.getChildFile("designers"));
-    FrameTestEditor editor(processor, 0);
-    PluginWindowsHolder holder(editor, processor);
-    PluginHeaderComponent header(&editor, processor);
-    header.setWindowsHolder(&holder);
-    editor.addAndMakeVisible(header);
-    header.setBounds(0, 0, editor.getWidth(), editor.getHeight() / 10);
+    HeaderFrame frame("cut-names");
+    const auto& home = frame.home;
+    auto& manager = frame.manager;
+    auto& header = frame.header;
 
     int round = 0;
     for (const auto& cut : cuts)
@@ -350,7 +374,7 @@ TEST(ReceivedText, APresetOrBankNameOnDiskShowsOnlyItsWholeCharacters)
         EXPECT_EQ(header.getPresetNameButton().getButtonText(), "Caf");
         // A state names no preset by a path that is not whole text: its reader would refuse it.
         juce::MemoryBlock state;
-        processor.getStateInformation(state);
+        frame.processor.getStateInformation(state);
         ASSERT_GT(state.getSize(), 9u);
         EXPECT_TRUE(FileNameText::isWholeText(
             RawPath::fromBytes({(const char*)state.getData() + 8, state.getSize() - 9})));
@@ -386,39 +410,19 @@ TEST(ReceivedText, APresetOrBankNameOnDiskShowsOnlyItsWholeCharacters)
         pumpMessages(20);
         EXPECT_FALSE(renamed.exists());
     }
-    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
 }
-} // namespace quorin::test
 
-namespace quorin::test
-{
 // Two presets whose names differ only after a broken sequence are told apart wherever the editor
 // follows the current one: its menu ticks one of them, and deleting the other leaves the header's
 // name. JUCE's comparison ends a text at such a sequence.
 TEST(ReceivedText, PresetsWhoseNamesDifferOnlyAfterABrokenSequenceAreToldApart)
 {
-    QuorinLookAndFeel lookAndFeel;
-    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
-    const auto home = testHome().getChildFile("cut-twins");
-    home.deleteRecursively();
-    FrameTestProcessor processor;
-    auto& manager = *processor.getPresetFileManager();
-    for (const char* bank : {"factory", "designers"})
-        home.getChildFile(bank).createDirectory();
-    manager.setFactoryFolder(home.getChildFile("factory"));
-    manager.setDesignersFolder(home.getChildFile("designers"));
-    FrameTestEditor editor(processor, 0);
-    PluginWindowsHolder holder(editor, processor);
-    PluginHeaderComponent header(&editor, processor);
-    header.setWindowsHolder(&holder);
-    editor.addAndMakeVisible(header);
-    header.setBounds(0, 0, editor.getWidth(), editor.getHeight() / 10);
-
+    HeaderFrame frame("cut-twins");
     int round = 0;
     for (const auto& cut : cuts)
     {
         SCOPED_TRACE(cut.name);
-        const auto folder = home.getChildFile(juce::String(++round));
+        const auto folder = frame.home.getChildFile(juce::String(++round));
         const auto twin =
             writePreset(folder.getChildFile("twin.bvpreset"), std::map<juce::String, double>{{"gain", 1.0}});
         juce::MemoryBlock content;
@@ -433,23 +437,22 @@ TEST(ReceivedText, PresetsWhoseNamesDifferOnlyAfterABrokenSequenceAreToldApart)
             std::ofstream(paths[i], std::ios::binary)
                 .write((const char*)content.getData(), (std::streamsize)content.getSize());
         }
-        manager.setUserFolder(user);
-        manager.refreshPresetLists();
-        ASSERT_TRUE(manager.loadPresetFile(
+        frame.manager.setUserFolder(user);
+        frame.manager.refreshPresetLists();
+        ASSERT_TRUE(frame.manager.loadPresetFile(
             juce::File::createFileWithoutCheckingPath(RawPath::fromBytes(paths[0])), nullptr));
-        header.handleUpdateNowIfNeeded();
-        EXPECT_EQ(header.getPresetNameText(), "X0");
+        frame.header.handleUpdateNowIfNeeded();
+        EXPECT_EQ(frame.header.getPresetNameText(), "X0");
 
         int ticked = 0;
-        for (juce::PopupMenu::MenuItemIterator it(header.getPresetsMenu(), true); it.next();)
+        for (juce::PopupMenu::MenuItemIterator it(frame.header.getPresetsMenu(), true); it.next();)
             ticked += it.getItem().isTicked && it.getItem().subMenu == nullptr ? 1 : 0;
         EXPECT_EQ(ticked, 1);
 
-        ASSERT_TRUE(
-            manager.deletePreset(juce::File::createFileWithoutCheckingPath(RawPath::fromBytes(paths[1]))));
-        header.handleUpdateNowIfNeeded();
-        EXPECT_EQ(header.getPresetNameButton().getButtonText(), "X0");
+        ASSERT_TRUE(frame.manager.deletePreset(
+            juce::File::createFileWithoutCheckingPath(RawPath::fromBytes(paths[1]))));
+        frame.header.handleUpdateNowIfNeeded();
+        EXPECT_EQ(frame.header.getPresetNameButton().getButtonText(), "X0");
     }
-    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
 }
 } // namespace quorin::test
