@@ -10,6 +10,7 @@
 #include "framework/presetbrowser/PresetsBanksTreeComponent.h"
 #include "framework/presetbrowser/PresetsTable.h"
 #include "framework/presetbrowser/RecentPresetsTableComponent.h"
+#include "framework/presetbrowser/SavePresetWindow.h"
 #include "tests/support/FrameTestEditor.h"
 #include "tests/support/PresetFiles.h"
 #include "tests/support/TestEnvironment.h"
@@ -428,12 +429,14 @@ TEST(ReceivedText, PresetsWhoseNamesDifferOnlyAfterABrokenSequenceAreToldApart)
         juce::MemoryBlock content;
         twin.loadFileAsData(content);
         const auto user = folder.getChildFile("user");
-        user.createDirectory();
+        // In a bank of a whole name: JUCE's own listing of the user folder, which the bank tree
+        // makes, reads past a name broken inside.
+        user.getChildFile("Bank").createDirectory();
         std::string paths[2];
         for (int i = 0; i < 2; ++i)
         {
             paths[i] =
-                user.getFullPathName().toStdString() + "/X" + cut.tail + std::to_string(i) + ".bvpreset";
+                user.getFullPathName().toStdString() + "/Bank/X" + cut.tail + std::to_string(i) + ".bvpreset";
             std::ofstream(paths[i], std::ios::binary)
                 .write((const char*)content.getData(), (std::streamsize)content.getSize());
         }
@@ -454,5 +457,38 @@ TEST(ReceivedText, PresetsWhoseNamesDifferOnlyAfterABrokenSequenceAreToldApart)
         frame.header.handleUpdateNowIfNeeded();
         EXPECT_EQ(frame.header.getPresetNameButton().getButtonText(), "X0");
     }
+}
+
+// A bank whose name on disk ends in a cut or broken sequence, chosen last in the save form, is
+// chosen again when the form is made anew: the path is taken as the bytes it is, never read past,
+// whatever the length of the name before the cut.
+TEST(ReceivedText, TheSaveFormChoosesAgainABankWhoseNameEndsInACut)
+{
+    HeaderFrame frame("cut-save-form");
+    PluginWindowsHolder::ContentFactories factories;
+    factories.savePresetWindow = [](PresetFileManager& manager, int style, const juce::String& title,
+                                    juce::Colour background, juce::Component* editor)
+    { return std::make_unique<SavePresetWindow>(manager, style, title, background, editor); };
+    const auto user = frame.home.getChildFile("user");
+    user.createDirectory();
+    frame.manager.setUserFolder(user);
+    auto& memory = frame.processor.getValueTreeState().state;
+    const auto style = juce::String(PluginWindowsHolder::presetsFolderIconStyle);
+    for (const auto& cut : cuts)
+        for (const char* name : {"B", "Ba", "Ban", "Bank"})
+        {
+            SCOPED_TRACE(juce::String(cut.name) + " after " + name);
+            const auto bytes = user.getFullPathName().toStdString() + "/" + name + cut.tail;
+            ASSERT_EQ(::mkdir(bytes.c_str(), 0700), 0);
+            memory.setProperty("quorinSaveFormName" + style, "Pad", nullptr);
+            memory.setProperty("quorinSaveFormBank" + style, RawPath::fromBytes(bytes), nullptr);
+            {
+                PluginWindowsHolder holder(frame.editor, frame.processor, factories);
+                auto* window = dynamic_cast<SavePresetWindow*>(&holder.getSavePresetWindow());
+                ASSERT_NE(window, nullptr);
+                EXPECT_TRUE(window->getForm().getBankFolder().getFullPathName().toStdString() == bytes);
+            }
+            ::rmdir(bytes.c_str());
+        }
 }
 } // namespace quorin::test
