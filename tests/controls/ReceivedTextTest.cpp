@@ -7,6 +7,7 @@
 #include "framework/editor/PluginHeaderComponent.h"
 #include "framework/editor/PluginWindowsHolder.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/presetbrowser/PresetListScanner.h"
 #include "framework/presetbrowser/PresetsBanksTreeComponent.h"
 #include "framework/presetbrowser/PresetsTable.h"
 #include "framework/presetbrowser/RecentPresetsTableComponent.h"
@@ -21,6 +22,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -490,5 +492,41 @@ TEST(ReceivedText, TheSaveFormChoosesAgainABankWhoseNameEndsInACut)
             }
             ::rmdir(bytes.c_str());
         }
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+// The bank page lists presets whose names hold a cut or broken sequence anywhere, by their own
+// bytes: JUCE's listing of a folder sized such a name by its text up to the sequence and copied
+// all of its bytes.
+TEST(ReceivedText, TheBankPageListsNamesBrokenAnywhereByTheirBytes)
+{
+    const auto folder = testHome().getChildFile("cut-listing");
+    folder.deleteRecursively();
+    for (const auto& cut : cuts)
+    {
+        SCOPED_TRACE(cut.name);
+        ASSERT_TRUE(folder.createDirectory());
+        std::vector<std::string> written;
+        for (const std::string& name :
+             {"X" + std::string(cut.tail) + "0.bvpreset", "Y" + std::string(cut.tail)})
+        {
+            written.push_back(folder.getFullPathName().toStdString() + "/" + name);
+            std::ofstream(written.back()) << "<x/>";
+        }
+        juce::StringArray paths;
+        ASSERT_TRUE(
+            PresetListScanner::collect(folder, [](const juce::File&) { return true; }, paths, {}, {}));
+        std::vector<std::string> listed;
+        for (const auto& path : paths)
+            listed.push_back(path.toStdString());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_TRUE(listed == written);
+        // Removed by their bytes: JUCE's own deletion lists the folder as JUCE does.
+        for (const auto& path : written)
+            std::remove(path.c_str());
+        ASSERT_TRUE(folder.deleteFile());
+    }
 }
 } // namespace quorin::test
