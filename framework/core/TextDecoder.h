@@ -20,6 +20,11 @@ public:
         a surrogate without its other half. */
     static std::optional<std::string_view> toUtf8(std::string_view bytes, std::string& decoded);
 
+    /** Appends the whole, well-formed characters of UTF-8 bytes to kept: every sequence that is not
+        a whole, shortest-form character (not a surrogate, at most U+10FFFF), and every zero byte,
+        is dropped, never read past. True when anything was dropped. */
+    static bool appendWholeCharacters(std::string_view utf8, std::string& kept);
+
     /** Appends the UTF-8 form of a code point (not a surrogate, at most 0x10ffff). */
     static void appendUtf8(std::string& out, std::uint32_t code);
 

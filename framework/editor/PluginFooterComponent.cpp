@@ -1,5 +1,6 @@
 #include "framework/editor/PluginFooterComponent.h"
 
+#include "framework/core/RawPath.h"
 #include "framework/core/SafeXml.h"
 #include "framework/editor/PluginEditor.h"
 #include "framework/editor/PresetMenuTree.h"
@@ -271,8 +272,8 @@ void PluginFooterComponent::presetLoaded(PresetFileManager* manager, const juce:
     midiButtonText = "MIDI : " + name;
     midiMenuButton->setButtonText(midiButtonText);
     currentMidiPresetPath = file.getFullPathName();
-    currentMidiPresetIsUser = !file.isAChildOf(midiPresetFileManager.getFactoryFolder()) &&
-                              !file.isAChildOf(midiPresetFileManager.getDesignersFolder());
+    currentMidiPresetIsUser = !RawPath::isBelow(file, midiPresetFileManager.getFactoryFolder()) &&
+                              !RawPath::isBelow(file, midiPresetFileManager.getDesignersFolder());
     buildMidiMenu();
 }
 
@@ -293,7 +294,7 @@ void PluginFooterComponent::presetDirtyChanged(PresetFileManager* manager, const
 
 void PluginFooterComponent::applyDirty(const juce::String& path, bool modified)
 {
-    if (path != currentMidiPresetPath)
+    if (!RawPath::same(path, currentMidiPresetPath))
         return;
     auto text = midiButtonText;
     if (modified)
@@ -329,7 +330,7 @@ void PluginFooterComponent::presetDeleted(PresetFileManager* manager, const juce
 {
     if (!isMidiManager(manager))
         return;
-    if (file.getFullPathName() == currentMidiPresetPath)
+    if (RawPath::same(file.getFullPathName(), currentMidiPresetPath))
     {
         midiButtonText = "MIDI...";
         midiMenuButton->setButtonText(midiButtonText);
@@ -487,7 +488,7 @@ void PluginFooterComponent::loadMidiPreset(int index)
     const juce::File file(path);
     if (!midiPresetFileManager.isValidPresetFile(file))
         return;
-    if (file == midiPresetFileManager.getCurrentFile() && !midiPresetFileManager.isDirty())
+    if (RawPath::same(file, midiPresetFileManager.getCurrentFile()) && !midiPresetFileManager.isDirty())
         return;
     // A bank file is outside input: read with the same checks as every other preset.
     if (auto xml = SafeXml::parse(file))

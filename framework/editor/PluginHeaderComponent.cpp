@@ -2,6 +2,7 @@
 
 #include "framework/controls/DisplayText.h"
 #include "framework/core/JuceListenerRegistration.h"
+#include "framework/core/RawPath.h"
 #include "framework/core/SafeXml.h"
 #include "framework/editor/PluginEditor.h"
 #include "framework/editor/PluginWindowsHolder.h"
@@ -486,15 +487,15 @@ void PluginHeaderComponent::presetLoaded(PresetFileManager* manager, const juce:
     presetModified = false;
     currentPresetPath = file.getFullPathName();
     triggerAsyncUpdate();
-    currentPresetIsUser = !file.isAChildOf(presetFileManager.getFactoryFolder()) &&
-                          !file.isAChildOf(presetFileManager.getDesignersFolder());
+    currentPresetIsUser = !RawPath::isBelow(file, presetFileManager.getFactoryFolder()) &&
+                          !RawPath::isBelow(file, presetFileManager.getDesignersFolder());
     presetsMenuChanged();
 }
 
 void PluginHeaderComponent::presetDirtyChanged(PresetFileManager* manager, const juce::File& file,
                                                bool modified)
 {
-    if (!isOwnManager(manager) || file.getFullPathName() != currentPresetPath)
+    if (!isOwnManager(manager) || !RawPath::same(file.getFullPathName(), currentPresetPath))
         return;
     if (modified == presetModified || (modified && currentPresetPath.isEmpty()))
         return;
@@ -504,7 +505,7 @@ void PluginHeaderComponent::presetDirtyChanged(PresetFileManager* manager, const
 
 void PluginHeaderComponent::forgetCurrentPreset(const juce::File& file)
 {
-    if (file.getFullPathName() == currentPresetPath)
+    if (RawPath::same(file.getFullPathName(), currentPresetPath))
     {
         presetNameButton->setButtonText(initialPresetText());
         presetNameButton->setTitle({});

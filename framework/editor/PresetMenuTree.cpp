@@ -1,15 +1,29 @@
 #include "framework/editor/PresetMenuTree.h"
 
 #include "framework/controls/DisplayText.h"
+#include "framework/core/FileNameText.h"
+#include "framework/core/RawPath.h"
 
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorin
 {
 namespace
 {
+/** The bytes of a path: its parts are found there, where a separator is one byte that no other
+    character contains. JUCE's index walks over a name cut inside a character step past it. */
+std::string_view bytesOf(const juce::String& path)
+{
+    const char* raw = path.toRawUTF8();
+    return {raw, std::strlen(raw)};
+}
+
 /** One folder of a bank as its list holds it: its presets, in the list's order, and its
     sub-folders that hold presets. */
 struct MenuFolder
@@ -17,53 +31,49 @@ struct MenuFolder
     juce::String path; // without a closing "/"
     juce::StringArray presets;
     std::vector<std::unique_ptr<MenuFolder>> folders;
-    std::map<juce::String, MenuFolder*> folderNamed;
+    // By the name's bytes: JUCE's comparison reads some cut sequences as the end of the text.
+    std::map<std::string, MenuFolder*, std::less<>> folderNamed;
 
-    MenuFolder& subfolder(const juce::String& name)
+    MenuFolder& subfolder(std::string_view name)
     {
-        auto& found = folderNamed[name];
-        if (found == nullptr)
+        auto found = folderNamed.find(name);
+        if (found == folderNamed.end())
         {
             folders.push_back(std::make_unique<MenuFolder>());
-            found = folders.back().get();
-            found->path = path + "/" + name;
+            folders.back()->path = RawPath::fromBytes(std::string(bytesOf(path)) + "/" + std::string(name));
+            found = folderNamed.emplace(std::string(name), folders.back().get()).first;
         }
-        return *found;
+        return *found->second;
     }
 };
 
 /** Sorts the listed presets below the folder into the folders that hold them. */
 void gatherMenuFolders(MenuFolder& top, const juce::StringArray& listed, const juce::String& left)
 {
-    const auto prefix = top.path + "/";
-    juce::String lastFolder;
+    const std::string prefix = std::string(bytesOf(top.path)) + "/";
+    std::string_view lastFolder;
     MenuFolder* last = nullptr;
     for (const auto& path : listed)
     {
-        if (!path.startsWith(prefix) || path == left)
+        const auto bytes = bytesOf(path);
+        if (bytes.substr(0, prefix.size()) != prefix || RawPath::same(path, left))
             continue;
-        const int slash = path.lastIndexOfChar('/');
+        const auto slash = bytes.rfind('/');
+        const auto folder = bytes.substr(0, slash);
         // A bank's presets follow each other in the list, so the folder is mostly the last one.
-        if (last == nullptr || slash != lastFolder.length() || !path.startsWith(lastFolder))
+        if (last == nullptr || folder != lastFolder)
         {
             last = &top;
-            for (int start = prefix.length(); start < slash;)
+            for (auto start = prefix.size(); start < slash;)
             {
-                const int end = path.indexOfChar(start, '/');
-                last = &last->subfolder(path.substring(start, end));
+                const auto end = bytes.find('/', start);
+                last = &last->subfolder(bytes.substr(start, end - start));
                 start = end + 1;
             }
-            lastFolder = path.substring(0, slash);
+            lastFolder = folder;
         }
         last->presets.add(path);
     }
-}
-
-juce::String presetNameOfPath(const juce::String& path)
-{
-    const auto name = path.substring(path.lastIndexOfChar('/') + 1);
-    const int dot = name.lastIndexOfChar('.');
-    return dot > 0 ? name.substring(0, dot) : name;
 }
 
 bool comesBeforeInMenu(const juce::String& a, const juce::String& b)
@@ -88,15 +98,15 @@ void addMenuFolder(const MenuFolder& folder, juce::PopupMenu& menu, int& nextId,
         {
             juce::PopupMenu subMenu;
             addMenuFolder(**sub, subMenu, nextId, files, current);
-            menu.addSubMenu(
-                PresetMenuTree::itemText((*sub)->path.substring((*sub)->path.lastIndexOfChar('/') + 1)),
-                std::move(subMenu), true, nullptr,
-                current.isNotEmpty() && current.startsWith((*sub)->path + "/"));
+            menu.addSubMenu(PresetMenuTree::itemText(FileNameText::name((*sub)->path)), std::move(subMenu),
+                            true, nullptr,
+                            current.isNotEmpty() && RawPath::startsWith(current, (*sub)->path + "/"));
         }
         if (atEnd)
             break;
         const auto& path = folder.presets[i];
-        menu.addItem(nextId++, PresetMenuTree::itemText(presetNameOfPath(path)), true, path == current);
+        menu.addItem(nextId++, PresetMenuTree::itemText(FileNameText::nameWithoutExtension(path)), true,
+                     RawPath::same(path, current));
         files.add(path);
     }
 }

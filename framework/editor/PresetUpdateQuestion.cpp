@@ -1,5 +1,6 @@
 #include "framework/editor/PresetUpdateQuestion.h"
 
+#include "framework/core/RawPath.h"
 #include "framework/presets/PresetFileManager.h"
 
 namespace quorin
@@ -39,7 +40,7 @@ juce::String PresetUpdateQuestion::describeFailure(const juce::File& file, const
 
 juce::String PresetUpdateQuestion::describeFailure(const juce::File& file)
 {
-    const auto folder = file.getParentDirectory();
+    const auto folder = RawPath::parentOf(file);
     if (!folder.isDirectory())
         return TRANS("Not saved: its bank folder is gone");
     if (file.existsAsFile() && !file.hasWriteAccess())

@@ -2,12 +2,13 @@
 
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
+#include "framework/core/FileNameText.h"
 #include "framework/lookandfeel/QuorinLookAndFeel_DocumentWindowButton.h"
 
 namespace quorin
 {
-void QuorinLookAndFeel::drawFileBrowserRow(juce::Graphics& g, int width, int height, const juce::File&,
-                                           const juce::String& filename, juce::Image* icon,
+void QuorinLookAndFeel::drawFileBrowserRow(juce::Graphics& g, int width, int height, const juce::File& file,
+                                           const juce::String&, juce::Image* icon,
                                            const juce::String& fileSizeDescription,
                                            const juce::String& fileTimeDescription, bool isDirectory,
                                            bool isItemSelected, int,
@@ -54,6 +55,8 @@ void QuorinLookAndFeel::drawFileBrowserRow(juce::Graphics& g, int width, int hei
 
     g.setColour(listColour(juce::DirectoryContentsDisplayComponent::textColourId));
     g.setFont(0.5f * (float)height);
+    // JUCE hands the name as the folder's entry gave it, unchecked.
+    const auto filename = FileNameText::name(file);
 
     if (width < 451 || isDirectory)
     {

@@ -1,5 +1,7 @@
 #include "framework/presetbrowser/FileTreeFileSelector.h"
 
+#include "framework/core/RawPath.h"
+
 namespace quorin
 {
 FileTreeFileSelector::SelectDeeplyNestedFile::SelectDeeplyNestedFile(juce::FileTreeComponent& tree,
@@ -17,8 +19,8 @@ FileTreeFileSelector::SelectDeeplyNestedFile::~SelectDeeplyNestedFile()
 int FileTreeFileSelector::SelectDeeplyNestedFile::countPathParts(const juce::File& file)
 {
     int parts = 0;
-    for (auto f = file; f.getFullPathName().isNotEmpty() && f.getParentDirectory() != f;
-         f = f.getParentDirectory())
+    for (auto f = file; f.getFullPathName().isNotEmpty() && RawPath::parentOf(f) != f;
+         f = RawPath::parentOf(f))
         ++parts;
     return parts;
 }

@@ -1,5 +1,6 @@
 #include "framework/presetbrowser/PresetsBanksTreeComponent.h"
 
+#include "framework/core/RawPath.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
 namespace quorin
@@ -44,16 +45,20 @@ void PresetsBanksTreeComponent::setRootFolder(const juce::File& folder)
 
 bool PresetsBanksTreeComponent::isListed(const juce::File& folder)
 {
-    // The list guards its entries itself while its thread fills them.
+    // By bytes: JUCE's comparison ends a name at a broken sequence. The list holds the root's
+    // own folders, and guards its entries itself while its thread fills them.
+    if (!RawPath::same(RawPath::parentOf(folder), rootFolder))
+        return false;
+    const auto name = RawPath::nameOf(folder);
     for (int i = folderList.getNumFiles(); --i >= 0;)
-        if (rootFolder.getChildFile(folderList.getFile(i).getFileName()) == folder)
+        if (RawPath::same(RawPath::nameOf(folderList.getFile(i)), name))
             return true;
     return false;
 }
 
 bool PresetsBanksTreeComponent::selectFolder(const juce::File& folder)
 {
-    if (folder.getFullPathName().isEmpty() || !folder.exists() || !folder.isAChildOf(rootFolder))
+    if (folder.getFullPathName().isEmpty() || !folder.exists() || !RawPath::isBelow(folder, rootFolder))
         return false;
     if (folder != rootFolder && !isListed(folder))
     {

@@ -1,5 +1,7 @@
 #include "framework/presetbrowser/PresetsBrowserComponent.h"
 
+#include "framework/core/FileNameText.h"
+#include "framework/core/RawPath.h"
 #include "framework/presets/PresetFileManager.h"
 
 #include <utility>
@@ -15,8 +17,8 @@ juce::String selectedRowPath(PresetsTable& table)
 void showPresetFileInfo(PresetInfoComponent& info, PresetFileManager& manager, const juce::File& file)
 {
     const bool hasPath = file.getFullPathName().isNotEmpty();
-    info.setPresetName(hasPath ? file.getFileNameWithoutExtension() : juce::String());
-    info.setBankName(hasPath ? file.getParentDirectory().getFileName() : juce::String());
+    info.setPresetName(hasPath ? FileNameText::nameWithoutExtension(file) : juce::String());
+    info.setBankName(hasPath ? FileNameText::folderName(file) : juce::String());
     info.setAuthor(manager.getPresetFileAuthor(file));
     info.setDescription(manager.getPresetFileDescription(file));
 }
@@ -159,7 +161,7 @@ bool PresetsBrowserComponent::selectPreset(const juce::String& path)
     if (path.isEmpty() || !juce::File::isAbsolutePath(path) || !juce::File(path).exists())
         return false;
     if (!presetPaths.contains(path))
-        if (!banksTree->selectFolder(juce::File(path).getParentDirectory()) || !presetPaths.contains(path))
+        if (!banksTree->selectFolder(RawPath::parentOf(juce::File(path))) || !presetPaths.contains(path))
             return false;
     const int row = table.getModel().getFilteredPaths().indexOf(path);
     if (row < 0)

@@ -2,6 +2,7 @@
 
 #include "framework/controls/ControlColours.h"
 #include "framework/controls/DisplayText.h"
+#include "framework/core/RawPath.h"
 #include "framework/lookandfeel/IconPaths.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
@@ -28,7 +29,7 @@ juce::Colour tabColour(const juce::Component& browser, int colourId)
 
 bool lies(const juce::File& file, const juce::String& folder)
 {
-    return folder.isNotEmpty() && file.isAChildOf(juce::File(folder));
+    return folder.isNotEmpty() && RawPath::isBelow(file, juce::File(folder));
 }
 } // namespace
 
@@ -284,8 +285,8 @@ void PresetsBrowserTabbedComponent::presetLoaded(PresetFileManager*, const juce:
             continue;
         auto* browser = browsers[i];
         const auto selected = browser->getSelectedBank();
-        if (!(file.isAChildOf(selected)))
-            browser->selectBank(file.getParentDirectory());
+        if (!RawPath::isBelow(file, selected))
+            browser->selectBank(RawPath::parentOf(file));
         if (file.existsAsFile())
             browser->selectPreset(lastLoadedPresetPath);
         getTabbedButtonBar().setCurrentTabIndex(i);

@@ -2,6 +2,8 @@
 
 #include "framework/controls/ControlColours.h"
 #include "framework/controls/LaunchFailureAlert.h"
+#include "framework/core/FileNameText.h"
+#include "framework/core/RawPath.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
 
@@ -60,19 +62,19 @@ void PresetsManagerComponent::userFolderChanged(PresetFileManager* manager, cons
 
 void PresetsManagerComponent::presetsChanged(PresetFileManager*, const juce::File& file, const juce::String&)
 {
-    if (file.getFullPathName() == currentFile)
+    if (RawPath::same(file.getFullPathName(), currentFile))
         updatePresetLabel({});
 }
 
 void PresetsManagerComponent::presetDeleted(PresetFileManager*, const juce::File& file, const juce::String&)
 {
-    if (file.getFullPathName() == currentFile)
+    if (RawPath::same(file.getFullPathName(), currentFile))
         updatePresetLabel({});
 }
 
 void PresetsManagerComponent::presetDirtyChanged(PresetFileManager*, const juce::File& file, bool dirty)
 {
-    if (file.getFullPathName() != currentFile)
+    if (!RawPath::same(file.getFullPathName(), currentFile))
         return;
     const auto text = presetLabel.getText();
     if (dirty && !text.endsWith("*"))
@@ -97,9 +99,9 @@ void PresetsManagerComponent::updatePresetLabel(const juce::String& path)
             {&factoryFolder, "Factory"}, {&designersFolder, "Designers"}, {&userFolder, "User"}};
         for (const auto& [folder, bankName] : banks)
         {
-            if (folder->isNotEmpty() && file.isAChildOf(juce::File(*folder)))
+            if (folder->isNotEmpty() && RawPath::isBelow(file, juce::File(*folder)))
             {
-                text = TRANS(bankName) + " :  " + file.getRelativePathFrom(juce::File(*folder));
+                text = TRANS(bankName) + " :  " + FileNameText::pathBelow(path, *folder);
                 break;
             }
         }

@@ -3,6 +3,8 @@
 #include "framework/controls/ControlColours.h"
 #include "framework/controls/LaunchFailureAlert.h"
 #include "framework/controls/MenuPlacement.h"
+#include "framework/core/FileNameText.h"
+#include "framework/core/RawPath.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/AlertFocusReturn.h"
 #include "framework/presets/PresetFileManager.h"
@@ -63,8 +65,8 @@ void PresetsTable::setFilterText(const juce::String& text)
 bool PresetsTable::isUserPreset(const juce::String& path) const
 {
     const juce::File file(path);
-    return !file.isAChildOf(presetManager->getFactoryFolder()) &&
-           !file.isAChildOf(presetManager->getDesignersFolder());
+    return !RawPath::isBelow(file, presetManager->getFactoryFolder()) &&
+           !RawPath::isBelow(file, presetManager->getDesignersFolder());
 }
 
 void PresetsTable::load(const juce::String& path)
@@ -125,9 +127,9 @@ juce::String PresetsTable::checkNewName(const juce::File& preset, const juce::St
     if (!PresetFileManager::isValidPresetName(name) || name.containsChar('/') || name.containsChar('\\') ||
         isTooLongForAFile(preset, name))
         return {};
-    const auto folder = preset.getParentDirectory();
+    const auto folder = RawPath::parentOf(preset);
     const auto target = folder.getChildFile(name + preset.getFileExtension());
-    if (target.getParentDirectory() != folder || target.isHidden())
+    if (RawPath::parentOf(target) != folder || target.isHidden())
         return {};
     // Another preset of that name is never replaced from the table.
     if (target.exists() && target != preset)
@@ -141,7 +143,7 @@ void PresetsTable::presetRenamed(PresetsTable*, const juce::String& path, const 
     {
         const juce::File preset(path);
         const auto name = checkNewName(preset, newName);
-        if (name.isNotEmpty() && name != preset.getFileNameWithoutExtension())
+        if (name.isNotEmpty() && name != FileNameText::nameWithoutExtension(preset))
         {
             if (!presetManager->renamePreset(preset, name))
                 explainRefusal(path, newName, TRANS("The preset could not be renamed!"));
@@ -214,9 +216,9 @@ juce::String PresetsTable::describeRefusedName(const juce::File& preset, const j
     const auto name = typedName.trim();
     if (name.isEmpty() || checkNewName(preset, typedName).isNotEmpty())
         return {};
-    const auto target = preset.getParentDirectory().getChildFile(name + preset.getFileExtension());
+    const auto target = RawPath::parentOf(preset).getChildFile(name + preset.getFileExtension());
     if (PresetFileManager::isValidPresetName(name) &&
-        target.getParentDirectory() == preset.getParentDirectory() && target.exists())
+        RawPath::parentOf(target) == RawPath::parentOf(preset) && target.exists())
         return TRANS("A preset with this name already exists!");
     if (PresetFileManager::isValidPresetName(name) && isTooLongForAFile(preset, name))
         return TRANS("This name is too long for a file name: please type a shorter one.");
@@ -263,7 +265,7 @@ void PresetsTable::askBeforeDeleting(const juce::String& path)
 {
     pathToDelete = path;
     // The name as the name column shows it.
-    const auto name = juce::File(path).getFileNameWithoutExtension();
+    const auto name = PresetsTableModel::getPresetName(path);
     deleteQuestion.getMessageLabel().setText(TRANS("Delete the preset <name>?").replace("<name>", name),
                                              juce::dontSendNotification);
     showOverTable(deleteQuestion);

@@ -1,5 +1,7 @@
 #include "framework/presetbrowser/PresetsTableModel.h"
 
+#include "framework/core/FileNameText.h"
+#include "framework/core/RawPath.h"
 #include "framework/lookandfeel/QuorinColours.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/PresetsTable.h"
@@ -62,31 +64,20 @@ void PresetsTableModel::setFilterText(const juce::String& text)
 
 juce::String PresetsTableModel::getPresetName(const juce::String& path)
 {
-    return juce::File::createFileWithoutCheckingPath(path).getFileNameWithoutExtension();
+    return FileNameText::nameWithoutExtension(path);
 }
 
 juce::String PresetsTableModel::getBankName(const juce::String& path)
 {
-    return juce::File::createFileWithoutCheckingPath(path).getParentDirectory().getFileName();
+    return FileNameText::folderName(path);
 }
 
 bool PresetsTableModel::passesFilter(const juce::String& path, const juce::String& filter)
 {
     if (filter.isEmpty())
         return true;
-    // The name and the folder are taken straight from the text: this runs over every path at each
-    // keystroke.
-    const int separator = path.lastIndexOfChar(juce::File::getSeparatorChar());
-    const auto fileName = path.substring(separator + 1);
-    const int dot = fileName.lastIndexOfChar('.');
-    const auto name = dot > 0 ? fileName.substring(0, dot) : fileName;
-    if (name.containsIgnoreCase(filter))
-        return true;
-    if (separator <= 0)
-        return false;
-    const auto folder = path.substring(0, separator);
-    return folder.substring(folder.lastIndexOfChar(juce::File::getSeparatorChar()) + 1)
-        .containsIgnoreCase(filter);
+    // The names as the cells show them: the filter finds what the user reads.
+    return getPresetName(path).containsIgnoreCase(filter) || getBankName(path).containsIgnoreCase(filter);
 }
 
 void PresetsTableModel::updateFilteredPaths()
@@ -127,8 +118,8 @@ bool PresetsTableModel::isUserPreset(const juce::String& path) const
     if (presetManager == nullptr)
         return true;
     const juce::File file(path);
-    return !file.isAChildOf(presetManager->getFactoryFolder()) &&
-           !file.isAChildOf(presetManager->getDesignersFolder());
+    return !RawPath::isBelow(file, presetManager->getFactoryFolder()) &&
+           !RawPath::isBelow(file, presetManager->getDesignersFolder());
 }
 
 //==================================================================================================

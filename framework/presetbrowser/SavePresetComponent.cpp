@@ -3,6 +3,8 @@
 #include "framework/controls/ControlColours.h"
 #include "framework/controls/DisplayText.h"
 #include "framework/controls/ReceivedText.h"
+#include "framework/core/FileNameText.h"
+#include "framework/core/RawPath.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presets/PresetFileManager.h"
 
@@ -170,7 +172,7 @@ juce::String SavePresetComponent::legaliseName(const juce::String& name)
 
 bool SavePresetComponent::isInsideUserFolder(const juce::File& folder) const
 {
-    return folder == userFolder || folder.isAChildOf(userFolder);
+    return folder == userFolder || RawPath::isBelow(folder, userFolder);
 }
 
 void SavePresetComponent::animateStrip(juce::Rectangle<int> target)
@@ -200,7 +202,7 @@ void SavePresetComponent::createBank(const juce::String& name)
     if (legal.isNotEmpty() && isInsideUserFolder(bankFolder))
     {
         const auto folder = bankFolder.getChildFile(legal);
-        if (folder.isAChildOf(bankFolder) && presetManager.createBank(folder))
+        if (RawPath::isBelow(folder, bankFolder) && presetManager.createBank(folder))
         {
             bankFolder = folder;
             bankTree->selectFolder(folder);
@@ -232,7 +234,7 @@ void SavePresetComponent::save()
     // A name longer than a file name takes is saved cut, and the form says so.
     nameCut = name.length() < uncutLegalName(nameEditor.getText()).length();
     const auto file = bankFolder.getChildFile(name + presetManager.getFileExtension());
-    if (name.isEmpty() || file.getParentDirectory() != bankFolder)
+    if (name.isEmpty() || RawPath::parentOf(file) != bankFolder)
     {
         showPage(saveFailedPage,
                  TRANS("Nothing of the name can be used for a file: please type another one."));
@@ -259,13 +261,13 @@ void SavePresetComponent::writePreset(const juce::File& file)
         return;
     }
     // The form opens next with the name the preset was saved under, not the text typed for it.
-    nameEditor.setText(file.getFileNameWithoutExtension(), false);
+    nameEditor.setText(FileNameText::nameWithoutExtension(file), false);
     saveButton.setEnabled(nameEditor.getText().isNotEmpty());
     if (nameCut)
     {
         // Closed by its OK button.
         showPage(nameCutPage, TRANS("The name was too long for a file name. Saved as:") + "\n\"" +
-                                  file.getFileNameWithoutExtension() + "\"");
+                                  FileNameText::nameWithoutExtension(file) + "\"");
         return;
     }
     showPage(formPage);
@@ -364,7 +366,7 @@ void SavePresetComponent::restoreEntries(const juce::String& name, const juce::F
                                                     DisplayText::maximumFieldCharacters),
                        false);
     saveButton.setEnabled(nameEditor.getText().isNotEmpty());
-    if (bank.getFullPathName().isNotEmpty() && bank.isDirectory() && bank.isAChildOf(userFolder) &&
+    if (bank.getFullPathName().isNotEmpty() && bank.isDirectory() && RawPath::isBelow(bank, userFolder) &&
         bankTree->selectFolder(bank))
         bankFolder = bank;
 }

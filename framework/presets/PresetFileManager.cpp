@@ -1,5 +1,7 @@
 #include "framework/presets/PresetFileManager.h"
 
+#include "framework/core/FileNameText.h"
+#include "framework/core/RawPath.h"
 #include "framework/core/SafeXml.h"
 #include "framework/presets/PresetFileOrder.h"
 #include "framework/presets/PresetFolders.h"
@@ -44,7 +46,7 @@ std::unique_ptr<SafeXmlOutline> readDocumentOf(const juce::File& file, const juc
 
 bool samePath(const juce::File& a, const juce::File& b)
 {
-    return a.getFullPathName() == b.getFullPathName();
+    return RawPath::same(a, b);
 }
 
 const juce::XmlElement* findChildIgnoringCase(const juce::XmlElement& parent, const juce::String& tag)
@@ -135,7 +137,7 @@ ListenerRegistration PresetFileManager::addListener(PresetFileManagerListener* l
     const auto file = lockedCurrentFile();
     if (file.getFullPathName().isNotEmpty() && file.exists())
     {
-        notify([&](auto& l) { l.presetLoaded(this, file, file.getFileNameWithoutExtension()); });
+        notify([&](auto& l) { l.presetLoaded(this, file, FileNameText::nameWithoutExtension(file)); });
         notify([&](auto& l) { l.presetDirtyChanged(this, file, dirty.load()); });
     }
     return registration;
@@ -236,7 +238,7 @@ bool PresetFileManager::isValidPresetFile(const juce::File& file) const
 
 std::unique_ptr<SafeXmlOutline> PresetFileManager::readValidFile(const juce::File& file) const
 {
-    if (file.getFullPathName().isEmpty() || !file.existsAsFile() || file.isHidden())
+    if (file.getFullPathName().isEmpty() || !file.existsAsFile() || RawPath::isHidden(file))
         return nullptr;
     const bool hasExtension = file.hasFileExtension(extension);
     auto document = readDocumentOf(file, getStateTagName());
@@ -440,9 +442,9 @@ juce::File PresetFileManager::getFirstPresetOfCurrentRoot() const
     const auto current = lockedCurrentFile();
     if (current.getFullPathName().isNotEmpty())
     {
-        if (current.isAChildOf(factoryFolder))
+        if (RawPath::isBelow(current, factoryFolder))
             return first(factoryPresets);
-        if (current.isAChildOf(designersFolder))
+        if (RawPath::isBelow(current, designersFolder))
             return first(designersPresets);
         return first(userPresets);
     }
@@ -539,7 +541,7 @@ bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File
     {
         referenceLoaded = loadPresetFileNow(reference.file, nullptr);
         const auto loaded = lockedCurrentFile();
-        notify([&](auto& l) { l.presetLoaded(this, loaded, loaded.getFileNameWithoutExtension()); });
+        notify([&](auto& l) { l.presetLoaded(this, loaded, FileNameText::nameWithoutExtension(loaded)); });
         result = true;
         const bool sectionsRead = readSections(xml);
         // The stored flag belongs to the referenced preset. When another one stays current because
@@ -577,7 +579,7 @@ bool PresetFileManager::applyState(const juce::XmlElement& xml, const juce::File
     {
         setCurrentFile(file);
         recentFiles.addFile(file);
-        notify([&](auto& l) { l.presetLoaded(this, file, file.getFileNameWithoutExtension()); });
+        notify([&](auto& l) { l.presetLoaded(this, file, FileNameText::nameWithoutExtension(file)); });
         saveRecentFiles();
         dirty.store(false);
         notify([&](auto& l) { l.presetDirtyChanged(this, file, false); });
@@ -696,7 +698,7 @@ juce::Result PresetFileManager::savePreset(const juce::File& file)
         return written;
 
     scanUserPresets();
-    notify([&](auto& l) { l.presetSaved(this, file, file.getFileNameWithoutExtension()); });
+    notify([&](auto& l) { l.presetSaved(this, file, FileNameText::nameWithoutExtension(file)); });
     loadPresetFileNow(file, nullptr);
     return juce::Result::ok();
 }
@@ -765,21 +767,21 @@ LinkFollowingRule PresetFileManager::userFolderRule() const
 
 bool PresetFileManager::isInReadOnlyBank(const juce::File& file) const
 {
-    return file.isAChildOf(factoryFolder) || file.isAChildOf(designersFolder);
+    return RawPath::isBelow(file, factoryFolder) || RawPath::isBelow(file, designersFolder);
 }
 
 bool PresetFileManager::renamePreset(const juce::File& file, const juce::String& newName)
 {
     if (isInReadOnlyBank(file) || !isValidPresetName(newName))
         return false;
-    const auto folder = file.getParentDirectory();
+    const auto folder = RawPath::parentOf(file);
     // A dot in the typed name is part of the name: the extension is added, never put in its place.
     const auto target = folder.getChildFile(newName + extension);
     if (fitToFileName(newName, extension) != newName)
         return false;
     // JUCE's move replaces an existing target: never overwrite another preset. A name that leaves
     // only the extension would hide the preset from every list.
-    if (target.getParentDirectory() != folder || target.isHidden() || target.exists())
+    if (RawPath::parentOf(target) != folder || target.isHidden() || target.exists())
         return false;
     // In the folder as resolved from the user's root, through trusted links only; never over a
     // file that appeared meanwhile.
@@ -788,7 +790,7 @@ bool PresetFileManager::renamePreset(const juce::File& file, const juce::String&
     if (!place.ok() || ::fstatat(place.folder.get(), place.name.c_str(), &info, 0) != 0 ||
         !S_ISREG(info.st_mode))
         return false;
-    const auto newFileName = target.getFileName().toStdString();
+    const auto newFileName = (newName + extension).toStdString();
     const int folderFd = place.folder.get();
     bool renamed =
         ::renameat2(folderFd, place.name.c_str(), folderFd, newFileName.c_str(), RENAME_NOREPLACE) == 0;
@@ -821,7 +823,7 @@ bool PresetFileManager::deletePreset(const juce::File& file)
     }
     if (samePath(file, lockedCurrentFile()))
         setCurrentFile({});
-    notify([&](auto& l) { l.presetDeleted(this, file, file.getFileNameWithoutExtension()); });
+    notify([&](auto& l) { l.presetDeleted(this, file, FileNameText::nameWithoutExtension(file)); });
     recentFiles.removeFile(file);
     saveRecentFiles();
     return true;
@@ -861,9 +863,11 @@ void PresetFileManager::loadAdjacentPreset(int delta)
         return;
 
     const auto current = lockedCurrentFile();
-    const int ring = current.isAChildOf(factoryFolder) ? 1 : current.isAChildOf(designersFolder) ? 2 : 0;
+    const int ring = RawPath::isBelow(current, factoryFolder)     ? 1
+                     : RawPath::isBelow(current, designersFolder) ? 2
+                                                                  : 0;
     const auto& list = *lists[ring];
-    const int index = list.isEmpty() ? -1 : list.indexOf(current.getFullPathName());
+    const int index = list.isEmpty() ? -1 : RawPath::indexIn(list, current.getFullPathName());
     if (index < 0)
     {
         loadPresetFileNow(getFirstPresetOfCurrentRoot(), undoManager);
@@ -897,7 +901,15 @@ void PresetFileManager::setDefaultPreset(const juce::File& file)
 void PresetFileManager::saveRecentFiles()
 {
     if (settings != nullptr)
-        settings->setRecentFiles(getFirstTag(), recentFiles.toString());
+    {
+        // A path that is not whole text cannot be written in the settings and read back: it stays
+        // in this session's list only.
+        juce::StringArray written;
+        for (const auto& path : recentFiles.getAllFilenames())
+            if (FileNameText::isWholeText(path))
+                written.add(path);
+        settings->setRecentFiles(getFirstTag(), written.joinIntoString("\n"));
+    }
     notify([&](auto& l) { l.recentFilesChanged(this, recentFiles); });
 }
 

@@ -1,5 +1,6 @@
 #include "framework/presets/PresetListing.h"
 
+#include "framework/core/RawPath.h"
 #include "framework/presets/PresetFolderVisits.h"
 #include "framework/presets/PresetFolderWatch.h"
 
@@ -283,8 +284,7 @@ std::vector<int> sortedOrder(const std::vector<std::string>& files, size_t prefi
     std::vector<juce::String> rests;
     rests.reserve(files.size());
     for (const auto& path : files)
-        rests.push_back(
-            juce::String::fromUTF8(path.data() + prefixLength - 1, (int)(path.size() - prefixLength + 1)));
+        rests.push_back(RawPath::fromBytes({path.data() + prefixLength - 1, path.size() - prefixLength + 1}));
     std::vector<int> order(files.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = (int)i;
@@ -518,7 +518,7 @@ Sorted walkSorted(const juce::File& root, const juce::String& extension, Finishe
 juce::File fileOf(const std::string& path)
 {
     // The walk made the path from an absolute root and plain names.
-    return juce::File::createFileWithoutCheckingPath(juce::String::fromUTF8(path.data(), (int)path.size()));
+    return juce::File::createFileWithoutCheckingPath(RawPath::fromBytes(path));
 }
 
 bool testFile(const juce::File& file, const std::string& path, const FileStat& fileStat,

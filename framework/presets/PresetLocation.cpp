@@ -1,5 +1,7 @@
 #include "framework/presets/PresetLocation.h"
 
+#include "framework/core/FileNameText.h"
+#include "framework/core/RawPath.h"
 #include "framework/presets/PresetFileManager.h"
 
 namespace quorin
@@ -13,11 +15,12 @@ PresetLocation::PresetLocation(const PresetFileManager* managerToUse, const juce
     : manager(managerToUse), roots{managerToUse->getFactoryFolder(), managerToUse->getUserFolder(),
                                    managerToUse->getDesignersFolder()}
 {
-    if (file.getFullPathName().isEmpty())
+    // A path that is not whole text cannot be written in a state and read back as the same file.
+    if (file.getFullPathName().isEmpty() || !FileNameText::isWholeText(file.getFullPathName()))
         return;
     for (int index = 0; index < (int)roots.size(); ++index)
     {
-        if (file.isAChildOf(roots[(size_t)index]))
+        if (RawPath::isBelow(file, roots[(size_t)index]))
         {
             rootIndex = index;
             path = file.getRelativePathFrom(roots[(size_t)index]);
@@ -51,6 +54,6 @@ juce::File PresetLocation::getFile() const
     if (root.getFullPathName().isEmpty())
         return {};
     const auto file = root.getChildFile(path);
-    return file.isAChildOf(root) ? file : juce::File();
+    return RawPath::isBelow(file, root) ? file : juce::File();
 }
 } // namespace quorin

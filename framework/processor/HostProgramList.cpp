@@ -1,7 +1,26 @@
 #include "framework/processor/HostProgramList.h"
 
+#include "framework/core/FileNameText.h"
+#include "framework/core/RawPath.h"
+
 namespace quorin
 {
+namespace
+{
+/** The program of a path: the same bytes first, else the same whole text ignoring case. JUCE's
+    comparison ends a text at a broken sequence, so it is asked about whole texts only. */
+int programOf(const juce::StringArray& paths, const juce::String& path)
+{
+    const int exact = RawPath::indexIn(paths, path);
+    if (exact >= 0 || path.isEmpty() || !FileNameText::isWholeText(path))
+        return exact;
+    for (int i = 0; i < paths.size(); ++i)
+        if (paths[i].equalsIgnoreCase(path) && FileNameText::isWholeText(paths[i]))
+            return i;
+    return -1;
+}
+} // namespace
+
 void HostProgramList::attach(PresetFileManager& managerToFollow)
 {
     manager = &managerToFollow;
@@ -17,7 +36,7 @@ void HostProgramList::list() const
     if (numPrograms.load() >= 0 || manager == nullptr)
         return;
     paths = manager->getProgramList();
-    current.store(paths.indexOf(currentPath, true));
+    current.store(programOf(paths, currentPath));
     numPrograms.store(paths.size(), std::memory_order_release);
 }
 
@@ -43,7 +62,7 @@ int HostProgramList::indexOf(const juce::String& path) const
 {
     list();
     const std::lock_guard<std::mutex> guard(lock);
-    return paths.indexOf(path, true);
+    return programOf(paths, path);
 }
 
 // Until a host asks, changes need no following: the list taken then has them.
@@ -52,13 +71,13 @@ void HostProgramList::presetLoaded(PresetFileManager*, const juce::File& file, c
     const std::lock_guard<std::mutex> guard(lock);
     currentPath = file.getFullPathName();
     if (isListed())
-        current.store(paths.indexOf(currentPath, true));
+        current.store(programOf(paths, currentPath));
 }
 
 void HostProgramList::presetRenamed(PresetFileManager*, const juce::File& oldFile, const juce::File& newFile)
 {
     const std::lock_guard<std::mutex> guard(lock);
-    const int index = isListed() ? paths.indexOf(oldFile.getFullPathName()) : -1;
+    const int index = isListed() ? RawPath::indexIn(paths, oldFile.getFullPathName()) : -1;
     if (index >= 0)
         paths.set(index, newFile.getFullPathName());
     // When it was the current preset the manager loads the renamed file, which it reports.
@@ -67,7 +86,7 @@ void HostProgramList::presetRenamed(PresetFileManager*, const juce::File& oldFil
 void HostProgramList::presetDeleted(PresetFileManager*, const juce::File& file, const juce::String&)
 {
     const std::lock_guard<std::mutex> guard(lock);
-    if (file.getFullPathName().equalsIgnoreCase(currentPath))
+    if (!currentPath.isEmpty() && programOf(juce::StringArray(currentPath), file.getFullPathName()) == 0)
     {
         currentPath.clear();
         current.store(-1);

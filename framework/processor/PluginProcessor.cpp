@@ -1,5 +1,7 @@
 #include "framework/processor/PluginProcessor.h"
 
+#include "framework/core/FileNameText.h"
+#include "framework/core/RawPath.h"
 #include "framework/core/SafeXml.h"
 #include "framework/presets/PresetFolders.h"
 
@@ -290,17 +292,11 @@ void PluginProcessor::setCurrentProgram(int index)
 const juce::String PluginProcessor::getProgramName(int index)
 {
     const auto entry = hostProgramList.getPath(index);
-    // Listed paths are absolute and plain (no "." or ".." parts, no trailing "/"): their name is the
-    // text after the last "/". A host reads every name once an instance is made, so no juce::File
-    // is built for it.
-    const auto fileName =
-        entry.startsWithChar('/') ? entry.substring(entry.lastIndexOfChar('/') + 1) : juce::String();
+    // Listed paths are absolute and plain (no "." or ".." parts, no trailing "/"). A host reads
+    // every name once an instance is made, so no juce::File is built for it.
+    const auto name = entry.startsWithChar('/') ? FileNameText::nameWithoutExtension(entry) : juce::String();
     // VST3 validators reject a program without a name, so an index outside the list still has one.
-    if (fileName.isEmpty())
-        return "Program " + juce::String(index + 1);
-    // A dot that begins the file name starts no extension.
-    const int dot = fileName.lastIndexOfChar('.');
-    return dot >= 1 ? fileName.substring(0, dot) : fileName;
+    return name.isNotEmpty() ? name : "Program " + juce::String(index + 1);
 }
 
 void PluginProcessor::loadProgram(int index)
@@ -317,8 +313,7 @@ void PluginProcessor::loadProgram(int index)
     const juce::File file(entry);
     if (!presetFileManager->isValidPresetFile(file))
         return;
-    if (file.getFullPathName() == presetFileManager->getCurrentFile().getFullPathName() &&
-        !presetFileManager->isDirty())
+    if (RawPath::same(file, presetFileManager->getCurrentFile()) && !presetFileManager->isDirty())
         return;
     if (const auto xml = SafeXml::parse(file))
         presetFileManager->applyState(*xml, file);

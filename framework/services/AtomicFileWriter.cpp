@@ -1,5 +1,6 @@
 #include "framework/services/AtomicFileWriter.h"
 
+#include "framework/core/FileNameText.h"
 #include "framework/core/SafeXml.h"
 
 #include <cerrno>
@@ -221,8 +222,8 @@ juce::Result AtomicFileWriter::describeRefusal(const LinkFollowingRule::Resoluti
         return juce::Result::fail(place.refusal);
     if (place.error == EISDIR)
         return juce::Result::fail(TRANS("A folder is in the way:") + " " +
-                                  juce::String::fromUTF8(place.errorFolder.c_str()));
-    const auto folder = juce::String::fromUTF8(place.errorFolder.c_str());
+                                  FileNameText::pathFromBytes(place.errorFolder));
+    const auto folder = FileNameText::pathFromBytes(place.errorFolder);
     return failureWithCause(place.error, folder, TRANS("The link cannot be followed:") + " " + folder);
 }
 
@@ -231,8 +232,8 @@ juce::Result AtomicFileWriter::writeInto(const LinkFollowingRule::Resolution& pl
 {
     if (!place.ok())
         return describeRefusal(place);
-    const auto shownPath = juce::String::fromUTF8(place.path.c_str());
-    const auto shownFolder = juce::String::fromUTF8(folderText(place.path).c_str());
+    const auto shownPath = FileNameText::pathFromBytes(place.path);
+    const auto shownFolder = FileNameText::pathFromBytes(folderText(place.path));
     const auto targetName = juce::String::fromUTF8(place.name.c_str());
     if ((size_t)targetName.getNumBytesAsUTF8() > maxFileNameBytes)
         return failure(TRANS("The name is too long for the file system"), ENAMETOOLONG);

@@ -1,5 +1,8 @@
 #include "framework/services/LinkFollowingRule.h"
 
+#include "framework/core/FileNameText.h"
+#include "framework/core/RawPath.h"
+
 #include <cerrno>
 #include <climits>
 #include <deque>
@@ -13,11 +16,6 @@ namespace quorin
 {
 namespace
 {
-juce::String forDisplay(const std::string& path)
-{
-    return juce::String::fromUTF8(path.c_str());
-}
-
 /** The non-empty parts of a path, in order. */
 std::vector<std::string> partsOf(const std::string& path)
 {
@@ -174,16 +172,19 @@ private:
     // starts at the file system's root.
     bool start()
     {
-        const juce::File targetFile(forDisplay(target));
+        // On the path's bytes: JUCE's path steps misread a name cut inside a character.
+        const juce::File targetFile(RawPath::fromBytes(target));
         juce::File root;
         for (const auto& candidate : rule.roots)
-            if ((targetFile == candidate || targetFile.isAChildOf(candidate)) &&
+            if ((candidate.getFullPathName().toStdString() == target ||
+                 RawPath::isBelow(targetFile, candidate)) &&
                 candidate.getFullPathName().length() > root.getFullPathName().length())
                 root = candidate;
-        const auto rootParent = root.getParentDirectory();
+        const auto rootParent = RawPath::parentOf(root);
         const bool fromRoot = root != juce::File() && rootParent != root;
         const auto startFolder = fromRoot ? rootParent.getFullPathName() : juce::String("/");
-        const auto rest = fromRoot ? targetFile.getRelativePathFrom(rootParent).toStdString() : target;
+        const auto startBytes = startFolder.getNumBytesAsUTF8();
+        const auto rest = fromRoot ? target.substr(startFolder == "/" ? 1 : startBytes + 1) : target;
         for (auto& part : partsOf(rest))
             parts.push_back(std::move(part));
         return enter(openFolder(startFolder.toRawUTF8()),
@@ -233,7 +234,8 @@ private:
                     : TRANS("A link on the way was made by another user (%1), in a folder others can "
                             "write to; a save does not follow it there. Save elsewhere, or "
                             "remove the link:");
-            return refused(why.replace("%1", describeUser(linkInfo.st_uid)) + " " + forDisplay(partPath),
+            return refused(why.replace("%1", describeUser(linkInfo.st_uid)) + " " +
+                               FileNameText::pathFromBytes(partPath),
                            partPath);
         }
         if (isProcessLink(here.get()))
@@ -300,7 +302,7 @@ private:
     bool refusedAsNoFile(const std::string& path)
     {
         return refused(TRANS("The link leads to something other than a file, and is not followed:") + " " +
-                           forDisplay(target) + " -> " + forDisplay(path),
+                           FileNameText::pathFromBytes(target) + " -> " + FileNameText::pathFromBytes(path),
                        path);
     }
 

@@ -1,4 +1,5 @@
 #include "framework/services/PluginSettings.h"
+#include "framework/core/FileNameText.h"
 #include "framework/core/SafeXml.h"
 #include "framework/core/TextDecoder.h"
 #include "framework/services/AtomicFileWriter.h"
@@ -265,7 +266,7 @@ public:
             return false;
         if (!file.getParentDirectory().createDirectory())
             return failed(TRANS("The settings folder cannot be created:") + " " +
-                          file.getParentDirectory().getFullPathName());
+                          FileNameText::path(file.getParentDirectory().getFullPathName()));
         // Resolved once from the settings folder, following only trusted links: the lock, the
         // temporary file and the rename all happen in the folder so found.
         const auto landing = resolveFile();
@@ -274,7 +275,7 @@ public:
         SettingsFolderLock betweenProcesses;
         if (!betweenProcesses.enter(landing.folder.get(), landing.name + ".lock", lockWaitMilliseconds))
         {
-            const auto lockPath = juce::String::fromUTF8((landing.path + ".lock").c_str());
+            const auto lockPath = FileNameText::pathFromBytes(landing.path + ".lock");
             if (betweenProcesses.notOwn)
                 return failed(TRANS("The settings file's lock is not yours (it is %1's), and is not used:")
                                   .replace("%1", LinkFollowingRule::describeUser(betweenProcesses.owner)) +
@@ -295,7 +296,7 @@ public:
         if (readError == ELOOP || readError == EINVAL)
             return failed(TRANS("The settings file was replaced meanwhile by a link or by something other "
                                 "than a file; it is neither read nor written:") +
-                          " " + juce::String::fromUTF8(landing.path.c_str()));
+                          " " + FileNameText::pathFromBytes(landing.path));
         auto& current = getAllProperties();
         auto merged = onDisk.value_or(savedValues);
         const auto changed = applyChanges(current, merged);
@@ -590,6 +591,10 @@ juce::String PluginSettings::getDefaultPreset(const juce::String& key) const
 
 void PluginSettings::setDefaultPreset(const juce::String& key, const juce::File& preset)
 {
+    // A path that is not whole text would leave a settings file its reader refuses: the default
+    // stays as it was.
+    if (!FileNameText::isWholeText(preset.getFullPathName()))
+        return;
     auto child = std::make_unique<juce::XmlElement>(defaultTag);
     child->setAttribute(defaultAttribute, preset.getFullPathName());
     replaceChild(key, key, std::move(child));

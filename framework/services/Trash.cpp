@@ -1,5 +1,6 @@
 #include "framework/services/Trash.h"
 
+#include "framework/core/RawPath.h"
 #include "framework/core/SafeXml.h"
 #include "framework/services/LinkFollowingRule.h"
 #include "framework/services/PlatformFolders.h"
@@ -36,9 +37,13 @@ juce::String escapePath(const juce::String& path)
 
 juce::String candidateName(const juce::File& item, int attempt)
 {
+    // Split on the name's bytes: JUCE's name steps misread a name cut inside a character.
+    const auto name = RawPath::nameOf(item).toStdString();
     if (attempt == 0)
-        return item.getFileName();
-    return item.getFileNameWithoutExtension() + "." + juce::String(attempt + 1) + item.getFileExtension();
+        return RawPath::fromBytes(name);
+    const auto dot = name.rfind('.');
+    const auto split = dot == std::string::npos || dot == 0 ? name.size() : dot;
+    return RawPath::fromBytes(name.substr(0, split) + "." + std::to_string(attempt + 1) + name.substr(split));
 }
 
 } // namespace

@@ -2,12 +2,28 @@
 #include "framework/controls/DisplayText.h"
 #include "framework/controls/LongTextEditor.h"
 #include "framework/controls/SteadyEditLabel.h"
+#include "framework/core/FileNameText.h"
+#include "framework/core/RawPath.h"
+#include "framework/editor/PluginHeaderComponent.h"
+#include "framework/editor/PluginWindowsHolder.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "framework/presetbrowser/PresetListScanner.h"
+#include "framework/presetbrowser/PresetsBanksTreeComponent.h"
+#include "framework/presetbrowser/PresetsTable.h"
+#include "framework/presetbrowser/RecentPresetsTableComponent.h"
+#include "framework/presetbrowser/SavePresetWindow.h"
+#include "tests/support/FrameTestEditor.h"
+#include "tests/support/PresetFiles.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/XErrorHandler.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -210,6 +226,307 @@ TEST(ReceivedText, ARenameStartsFromTheWholeCharactersOfAName)
         EXPECT_EQ(changes, 0) << "nothing was typed";
         label.removeFromDesktop();
         label.setLookAndFeel(nullptr);
+    }
+}
+
+namespace
+{
+/** The texts of a menu's items, its submenus' items after their own. */
+void collectItemTexts(const juce::PopupMenu& menu, juce::StringArray& texts)
+{
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        texts.add(it.getItem().text);
+        if (it.getItem().subMenu != nullptr)
+            collectItemTexts(*it.getItem().subMenu, texts);
+    }
+}
+
+/** The text of a table's cell (column 1 the bank, 2 the name). */
+juce::String cellText(PresetsTable& table, int column)
+{
+    auto* label = dynamic_cast<juce::Label*>(table.getListBox().getCellComponent(column, 0));
+    return label != nullptr ? label->getText() : "(no cell)";
+}
+
+bool samePixels(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return false;
+    return true;
+}
+
+juce::Image painted(juce::Component& component)
+{
+    return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
+}
+
+/** Banks of their own: a user root whose bank and preset names end in the bytes, and a twin named
+    with their whole characters only ("Bank", "Caf"). */
+struct CutNames
+{
+    CutNames(const juce::File& folder, const std::string& tail)
+    {
+        const auto twinPreset = writePreset(folder.getChildFile("whole/user/Bank/Caf.bvpreset"),
+                                            std::map<juce::String, double>{{"gain", 1.0}});
+        twin = twinPreset.getParentDirectory().getParentDirectory();
+        user = folder.getChildFile("raw/user");
+        user.createDirectory();
+        // Made from the bytes: JUCE builds paths of such names only as it reads a folder.
+        const std::string bank = user.getFullPathName().toStdString() + "/Bank" + tail;
+        const std::string preset = bank + "/Caf" + tail + ".bvpreset";
+        ::mkdir(bank.c_str(), 0700);
+        juce::MemoryBlock content;
+        twinPreset.loadFileAsData(content);
+        std::ofstream(preset, std::ios::binary)
+            .write((const char*)content.getData(), (std::streamsize)content.getSize());
+        rawPreset = RawPath::fromBytes(preset);
+        twinPath = twinPreset.getFullPathName();
+    }
+
+    juce::File user, twin;
+    juce::String rawPreset, twinPath;
+};
+
+/** An editor's header over a processor whose factory and designers banks are empty folders of
+    their own; the user bank is set by each test. */
+struct HeaderFrame
+{
+    explicit HeaderFrame(const char* folderName) : home(emptied(testHome().getChildFile(folderName)))
+    {
+        for (const char* bank : {"factory", "designers"})
+            home.getChildFile(bank).createDirectory();
+        manager.setFactoryFolder(home.getChildFile("factory"));
+        manager.setDesignersFolder(home.getChildFile("designers"));
+        header.setWindowsHolder(&holder);
+        editor.addAndMakeVisible(header);
+        header.setBounds(0, 0, editor.getWidth(), editor.getHeight() / 10);
+    }
+
+    static juce::File emptied(const juce::File& folder)
+    {
+        folder.deleteRecursively();
+        return folder;
+    }
+
+    /** The default while the header is made, used and deleted. */
+    struct DefaultLookAndFeel
+    {
+        DefaultLookAndFeel() { juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel); }
+        ~DefaultLookAndFeel() { juce::LookAndFeel::setDefaultLookAndFeel(nullptr); }
+        QuorinLookAndFeel lookAndFeel;
+    } defaultLookAndFeel;
+    const juce::File home;
+    FrameTestProcessor processor;
+    PresetFileManager& manager = *processor.getPresetFileManager();
+    FrameTestEditor editor{processor, 0};
+    PluginWindowsHolder holder{editor, processor};
+    PluginHeaderComponent header{&editor, processor};
+};
+} // namespace
+
+// A bank or preset whose name on disk ends in a cut or broken sequence shows exactly its whole
+// characters wherever the product shows it, as the same names written whole show; painting them
+// never reads past the name. The file itself is still found, loaded and deleted by its own bytes.
+TEST(ReceivedText, APresetOrBankNameOnDiskShowsOnlyItsWholeCharacters)
+{
+    HeaderFrame frame("cut-names");
+    const auto& home = frame.home;
+    auto& manager = frame.manager;
+    auto& header = frame.header;
+
+    int round = 0;
+    for (const auto& cut : cuts)
+    {
+        SCOPED_TRACE(cut.name);
+        const CutNames names(home.getChildFile(juce::String(++round)), cut.tail);
+        manager.setUserFolder(names.user);
+
+        // The browser's table: its cells, painted as the whole names paint, its filter and the
+        // question before deleting.
+        const juce::StringArray rawPaths(names.rawPreset), twinPaths(names.twinPath);
+        PresetsTable table(manager, &rawPaths), twinTable(manager, &twinPaths);
+        for (auto* shown : {&table, &twinTable})
+        {
+            shown->setSize(400, 120);
+            shown->refresh();
+        }
+        EXPECT_EQ(cellText(table, 2), "Caf");
+        EXPECT_EQ(cellText(table, 1), "Bank");
+        EXPECT_TRUE(samePixels(painted(table), painted(twinTable)));
+        for (const char* filter : {"Caf", "Bank"})
+        {
+            table.setFilterText(filter);
+            EXPECT_EQ(table.getModel().getNumRows(), 1) << filter;
+        }
+        table.setFilterText({});
+        PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, names.rawPreset);
+        EXPECT_EQ(table.getDeleteQuestion().getMessageLabel().getText(),
+                  TRANS("Delete the preset <name>?").replace("<name>", "Caf"));
+        table.getDeleteQuestion().getCancelButton().triggerClick();
+
+        // Loaded: the header's name, the recent list and the presets menu.
+        ASSERT_TRUE(
+            manager.loadPresetFile(juce::File::createFileWithoutCheckingPath(names.rawPreset), nullptr));
+        header.handleUpdateNowIfNeeded();
+        EXPECT_EQ(header.getPresetNameText(), "Caf");
+        EXPECT_EQ(header.getPresetNameButton().getButtonText(), "Caf");
+        // A state names no preset by a path that is not whole text: its reader would refuse it.
+        juce::MemoryBlock state;
+        frame.processor.getStateInformation(state);
+        ASSERT_GT(state.getSize(), 9u);
+        EXPECT_TRUE(FileNameText::isWholeText(
+            RawPath::fromBytes({(const char*)state.getData() + 8, state.getSize() - 9})));
+        RecentPresetsTableComponent recent(manager);
+        recent.setSize(400, 300);
+        recent.refresh();
+        EXPECT_EQ(cellText(recent.table, 2), "Caf");
+        EXPECT_EQ(cellText(recent.table, 1), "Bank");
+        manager.refreshPresetLists();
+        juce::StringArray items;
+        collectItemTexts(header.getPresetsMenu(), items);
+        EXPECT_TRUE(items.contains("Bank") && items.contains("Caf")) << items.joinIntoString("|");
+
+        // The bank tree, painted as the whole folder name paints.
+        PresetsBanksTreeComponent tree(names.user, 0), twinTree(names.twin, 0);
+        for (auto* shown : {&tree, &twinTree})
+            shown->setSize(300, 120);
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                return tree.getFileTree().getNumRowsInTree() == 2 &&
+                       twinTree.getFileTree().getNumRowsInTree() == 2;
+            }));
+        EXPECT_TRUE(samePixels(painted(tree), painted(twinTree)));
+
+        // The file is renamed in its own folder, and deleted, by its own bytes.
+        const auto rawBank = RawPath::parentOf(juce::File::createFileWithoutCheckingPath(names.rawPreset));
+        const auto renamed = rawBank.getChildFile("Cafe.bvpreset");
+        table.presetRenamed(&table, names.rawPreset, "Cafe");
+        EXPECT_FALSE(juce::File::createFileWithoutCheckingPath(names.rawPreset).exists());
+        ASSERT_TRUE(renamed.existsAsFile());
+        PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, renamed.getFullPathName());
+        table.getDeleteQuestion().getOkButton().triggerClick();
+        pumpMessages(20);
+        EXPECT_FALSE(renamed.exists());
+    }
+}
+
+// Two presets whose names differ only after a broken sequence are told apart wherever the editor
+// follows the current one: its menu ticks one of them, and deleting the other leaves the header's
+// name. JUCE's comparison ends a text at such a sequence.
+TEST(ReceivedText, PresetsWhoseNamesDifferOnlyAfterABrokenSequenceAreToldApart)
+{
+    HeaderFrame frame("cut-twins");
+    int round = 0;
+    for (const auto& cut : cuts)
+    {
+        SCOPED_TRACE(cut.name);
+        const auto folder = frame.home.getChildFile(juce::String(++round));
+        const auto twin =
+            writePreset(folder.getChildFile("twin.bvpreset"), std::map<juce::String, double>{{"gain", 1.0}});
+        juce::MemoryBlock content;
+        twin.loadFileAsData(content);
+        const auto user = folder.getChildFile("user");
+        // In a bank of a whole name: JUCE's own listing of the user folder, which the bank tree
+        // makes, reads past a name broken inside.
+        user.getChildFile("Bank").createDirectory();
+        std::string paths[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            paths[i] =
+                user.getFullPathName().toStdString() + "/Bank/X" + cut.tail + std::to_string(i) + ".bvpreset";
+            std::ofstream(paths[i], std::ios::binary)
+                .write((const char*)content.getData(), (std::streamsize)content.getSize());
+        }
+        frame.manager.setUserFolder(user);
+        frame.manager.refreshPresetLists();
+        ASSERT_TRUE(frame.manager.loadPresetFile(
+            juce::File::createFileWithoutCheckingPath(RawPath::fromBytes(paths[0])), nullptr));
+        frame.header.handleUpdateNowIfNeeded();
+        EXPECT_EQ(frame.header.getPresetNameText(), "X0");
+
+        int ticked = 0;
+        for (juce::PopupMenu::MenuItemIterator it(frame.header.getPresetsMenu(), true); it.next();)
+            ticked += it.getItem().isTicked && it.getItem().subMenu == nullptr ? 1 : 0;
+        EXPECT_EQ(ticked, 1);
+
+        ASSERT_TRUE(frame.manager.deletePreset(
+            juce::File::createFileWithoutCheckingPath(RawPath::fromBytes(paths[1]))));
+        frame.header.handleUpdateNowIfNeeded();
+        EXPECT_EQ(frame.header.getPresetNameButton().getButtonText(), "X0");
+    }
+}
+
+// A bank whose name on disk ends in a cut or broken sequence, chosen last in the save form, is
+// chosen again when the form is made anew: the path is taken as the bytes it is, never read past,
+// whatever the length of the name before the cut.
+TEST(ReceivedText, TheSaveFormChoosesAgainABankWhoseNameEndsInACut)
+{
+    HeaderFrame frame("cut-save-form");
+    PluginWindowsHolder::ContentFactories factories;
+    factories.savePresetWindow = [](PresetFileManager& manager, int style, const juce::String& title,
+                                    juce::Colour background, juce::Component* editor)
+    { return std::make_unique<SavePresetWindow>(manager, style, title, background, editor); };
+    const auto user = frame.home.getChildFile("user");
+    user.createDirectory();
+    frame.manager.setUserFolder(user);
+    auto& memory = frame.processor.getValueTreeState().state;
+    const auto style = juce::String(PluginWindowsHolder::presetsFolderIconStyle);
+    for (const auto& cut : cuts)
+        for (const char* name : {"B", "Ba", "Ban", "Bank"})
+        {
+            SCOPED_TRACE(juce::String(cut.name) + " after " + name);
+            const auto bytes = user.getFullPathName().toStdString() + "/" + name + cut.tail;
+            ASSERT_EQ(::mkdir(bytes.c_str(), 0700), 0);
+            memory.setProperty("quorinSaveFormName" + style, "Pad", nullptr);
+            memory.setProperty("quorinSaveFormBank" + style, RawPath::fromBytes(bytes), nullptr);
+            {
+                PluginWindowsHolder holder(frame.editor, frame.processor, factories);
+                auto* window = dynamic_cast<SavePresetWindow*>(&holder.getSavePresetWindow());
+                ASSERT_NE(window, nullptr);
+                EXPECT_TRUE(window->getForm().getBankFolder().getFullPathName().toStdString() == bytes);
+            }
+            ::rmdir(bytes.c_str());
+        }
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+// The bank page lists presets whose names hold a cut or broken sequence anywhere, by their own
+// bytes: JUCE's listing of a folder sized such a name by its text up to the sequence and copied
+// all of its bytes.
+TEST(ReceivedText, TheBankPageListsNamesBrokenAnywhereByTheirBytes)
+{
+    const auto folder = testHome().getChildFile("cut-listing");
+    folder.deleteRecursively();
+    for (const auto& cut : cuts)
+    {
+        SCOPED_TRACE(cut.name);
+        ASSERT_TRUE(folder.createDirectory());
+        std::vector<std::string> written;
+        for (const std::string& name :
+             {"X" + std::string(cut.tail) + "0.bvpreset", "Y" + std::string(cut.tail)})
+        {
+            written.push_back(folder.getFullPathName().toStdString() + "/" + name);
+            std::ofstream(written.back()) << "<x/>";
+        }
+        juce::StringArray paths;
+        ASSERT_TRUE(
+            PresetListScanner::collect(folder, [](const juce::File&) { return true; }, paths, {}, {}));
+        std::vector<std::string> listed;
+        for (const auto& path : paths)
+            listed.push_back(path.toStdString());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_TRUE(listed == written);
+        // Removed by their bytes: JUCE's own deletion lists the folder as JUCE does.
+        for (const auto& path : written)
+            std::remove(path.c_str());
+        ASSERT_TRUE(folder.deleteFile());
     }
 }
 } // namespace quorin::test

@@ -1,4 +1,5 @@
 #include "framework/controls/LaunchFailureAlert.h"
+#include "framework/core/RawPath.h"
 #include "framework/lookandfeel/PluginWindowsLookAndFeel.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
@@ -8,6 +9,10 @@
 #include "tests/support/PresetTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XErrorHandler.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
 
 namespace quorin::test
 {
@@ -688,5 +693,26 @@ TEST_F(PresetBrowserTest, TheRenameFieldFillsItsCellSoTypedTextShowsAndOutlivesA
     fixture.table.refresh();
     EXPECT_FALSE(cell->isBeingEdited());
     EXPECT_EQ(cell->getText(), "A");
+}
+
+// A bank made beside another whose name it extends by a broken sequence is a new bank: selecting
+// it lists it. JUCE's comparison ends a text at such a sequence, and took it for the one listed.
+TEST_F(PresetBrowserTest, BanksTreeListsANewBankWhoseNameExtendsAListedOneByABrokenSequence)
+{
+    user.getChildFile("Bank").createDirectory();
+    PresetsBanksTreeComponent tree(user, 0);
+    tree.setSize(200, 300);
+    ASSERT_TRUE(pumpUntil([&] { return tree.getFileTree().getNumRowsInTree() == 2; }));
+    for (const char* broken : {"\xf0", "\x80", "\xc0\x80"})
+    {
+        SCOPED_TRACE(juce::String::toHexString(broken, (int)std::strlen(broken)));
+        const auto bytes = user.getFullPathName().toStdString() + "/Bank" + broken;
+        ASSERT_EQ(::mkdir(bytes.c_str(), 0700), 0);
+        const auto bank = juce::File::createFileWithoutCheckingPath(quorin::RawPath::fromBytes(bytes));
+        EXPECT_TRUE(tree.selectFolder(bank));
+        EXPECT_TRUE(pumpUntil([&] { return quorin::RawPath::same(tree.getSelectedFolder(), bank); }));
+        ::rmdir(bytes.c_str());
+        tree.refresh(false);
+    }
 }
 } // namespace quorin::test

@@ -1,7 +1,10 @@
+#include "framework/core/RawPath.h"
 #include "framework/services/Trash.h"
 #include "tests/support/PresetTestSupport.h"
 
 #include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -605,4 +608,107 @@ TEST_F(PresetFileManagerTest, PresetFileNestedTooDeeplyIsInvalidAndLoadsNothing)
     EXPECT_EQ(processor.value("gain"), 1.0);
     EXPECT_EQ(presets.getCurrentFile(), current);
     EXPECT_TRUE(listener.calls.empty());
+}
+
+// Two presets whose names differ only after a broken sequence are two presets: each loads, and
+// stepping goes from one to the other. JUCE's comparison ends a text at such a sequence, so it
+// takes the second for the first.
+TEST_F(PresetFileManagerTest, PresetsWhoseNamesDifferOnlyAfterABrokenSequenceAreTwo)
+{
+    auto& presets = makeManager();
+    for (const char* broken : {"\xc3", "\xe3\x83", "\xf0\x9f\x98", "\x80", "\xff"})
+    {
+        user.deleteRecursively();
+        user.createDirectory();
+        juce::MemoryBlock content[2];
+        std::string paths[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            const auto twin = writePreset("twin/" + juce::String(i) + ".bvpreset", 1.0 + i);
+            twin.loadFileAsData(content[i]);
+            paths[i] = user.getFullPathName().toStdString() + "/X" + broken + std::to_string(i) + ".bvpreset";
+            std::ofstream(paths[i], std::ios::binary)
+                .write((const char*)content[i].getData(), (std::streamsize)content[i].getSize());
+        }
+        presets.refreshPresetLists();
+        ASSERT_EQ(presets.getUserPresets().size(), 2);
+        const auto current = [&] { return presets.getCurrentFile().getFullPathName().toStdString(); };
+        for (int i : {0, 1, 0})
+        {
+            EXPECT_TRUE(presets.loadPresetFile(
+                juce::File::createFileWithoutCheckingPath(quorin::RawPath::fromBytes(paths[i])), nullptr));
+            EXPECT_TRUE(current() == paths[i]) << i;
+            EXPECT_EQ(processor.value("gain"), 1.0 + i);
+        }
+        presets.loadNextPreset();
+        EXPECT_TRUE(current() == paths[1]);
+        presets.loadPreviousPreset();
+        EXPECT_TRUE(current() == paths[0]);
+    }
+}
+
+// A preset whose path is not whole text cannot be written in the settings and read back: making
+// it the default leaves the settings as they were, every other entry kept.
+TEST_F(PresetFileManagerTest, ADefaultPresetWhosePathIsNotWholeTextLeavesTheSettingsReadable)
+{
+    const auto preferred = writePreset("user/Preferred.bvpreset", 8.0);
+    auto& presets = makeManager();
+    presets.setDefaultPreset(preferred);
+    presets.loadPresetFile(preferred, nullptr);
+    for (const char* broken : {"\xf0", "\xe3\x83", "\x80", "\xff"})
+    {
+        juce::MemoryBlock content;
+        preferred.loadFileAsData(content);
+        const auto path = user.getFullPathName().toStdString() + "/X" + broken + ".bvpreset";
+        std::ofstream(path, std::ios::binary)
+            .write((const char*)content.getData(), (std::streamsize)content.getSize());
+        presets.setDefaultPreset(juce::File::createFileWithoutCheckingPath(quorin::RawPath::fromBytes(path)));
+        settings->save();
+        quorin::PluginSettings reread(quorin::PluginSettings::createOptions("Brenvo", settingsName));
+        EXPECT_EQ(reread.getDefaultPreset("PARAMS"), preferred.getFullPathName());
+        EXPECT_EQ(reread.getRecentFiles("PARAMS"), preferred.getFullPathName());
+    }
+}
+
+// Whole names in every script, with dots, and as long as a file name takes, are written in a state,
+// the recent list and the default as they are: a session reopens on the same preset.
+TEST_F(PresetFileManagerTest, PresetsNamedInEveryScriptComeBackThroughStateRecentListAndDefault)
+{
+    const juce::String longest = juce::String::repeatedString(juce::CharPointer_UTF8("\xe3\x81\x82"), 82);
+    const juce::String names[] = {
+        "Warm",
+        juce::CharPointer_UTF8("\xe6\x9a\x96\xe3\x81\x8b\xe3\x81\x84\xe3\x83\x91\xe3\x83\x83\xe3\x83\x89"),
+        juce::CharPointer_UTF8("\xd9\x84\xd9\x8e\xd8\xad\xd9\x92\xd9\x86 \xea\xb0\x80\xeb\x82\x98"),
+        juce::CharPointer_UTF8("\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x8e\xa4 \xf4\x8f\xbf\xbf"),
+        "a..b. c",
+        longest,
+    };
+    ASSERT_EQ(longest.getNumBytesAsUTF8() + 9, 255);
+    int gain = 0;
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE(name);
+        // Written beside and moved: a temporary name longer than the longest would not fit.
+        const auto written = writePreset("user/written.bvpreset", ++gain);
+        const auto file = user.getChildFile(juce::CharPointer_UTF8("\xe3\x83\x90\xe3\x83\xb3\xe3\x82\xaf"))
+                              .getChildFile(name + ".bvpreset");
+        file.getParentDirectory().createDirectory();
+        ASSERT_EQ(std::rename(written.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()), 0);
+        auto& presets = makeManager();
+        ASSERT_TRUE(presets.loadPresetFile(file, nullptr));
+        presets.setDefaultPreset(file);
+        juce::XmlElement state("state");
+        presets.writeState(state);
+        settings->save();
+
+        quorin::PluginSettings reread(quorin::PluginSettings::createOptions("Brenvo", settingsName));
+        EXPECT_EQ(reread.getDefaultPreset("PARAMS"), file.getFullPathName());
+        EXPECT_TRUE(reread.getRecentFiles("PARAMS").startsWith(file.getFullPathName() + "\n") ||
+                    reread.getRecentFiles("PARAMS") == file.getFullPathName());
+        processor.set("gain", 0.0);
+        auto& restored = makeManager();
+        EXPECT_TRUE(restored.applyState(state, {}));
+        EXPECT_EQ(restored.getCurrentFile(), file);
+        EXPECT_EQ(processor.value("gain"), (double)gain);
+    }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <thread>
 
 using namespace quorin;
@@ -151,4 +153,46 @@ TEST_F(ProgramsFixture, AHostProgramFollowsItsPresetThroughARename)
     processor.setCurrentProgram(0);
     EXPECT_EQ(processor.gain->getValue(), -3.0);
     EXPECT_EQ(processor.getCurrentProgram(), 0);
+}
+
+// Programs whose names differ only after a broken sequence are two programs: each is named by its
+// whole characters, and choosing one makes it the current program. JUCE's comparison ends a text
+// at such a sequence.
+TEST_F(ProgramsFixture, ProgramsWhoseNamesDifferOnlyAfterABrokenSequenceAreTwo)
+{
+    const auto bank = test::ProductFolders::userPresets().getChildFile("Bank");
+    for (const char* broken : {"\xf0", "\x80", "\xc0\x80"})
+    {
+        std::string paths[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            const auto twin =
+                test::writePreset(bank.getChildFile("twin.tmp"), {{"gain", i == 0 ? "4.0" : "5.0"}});
+            juce::MemoryBlock content;
+            twin.loadFileAsData(content);
+            twin.deleteFile();
+            paths[i] = bank.getFullPathName().toStdString() + "/X" + broken + std::to_string(i) + ".bvpreset";
+            std::ofstream(paths[i], std::ios::binary)
+                .write((const char*)content.getData(), (std::streamsize)content.getSize());
+        }
+        test::StateTestProcessor host;
+        host.setUpPresetManagers();
+        host.setClock([&host] { return host.getCreationTime() + 1000; });
+        ASSERT_EQ(host.getNumPrograms(), 6);
+        juce::StringArray names;
+        for (int i = 0; i < host.getNumPrograms(); ++i)
+            names.add(host.getProgramName(i));
+        for (int i = 0; i < 2; ++i)
+        {
+            const int program = names.indexOf("X" + juce::String(i));
+            ASSERT_GE(program, 0) << names.joinIntoString("|");
+            host.setCurrentProgram(program);
+            EXPECT_TRUE(host.getPresetFileManager()->getCurrentFile().getFullPathName().toStdString() ==
+                        paths[i]);
+            EXPECT_EQ(host.gain->getValue(), 4.0 + i);
+            EXPECT_EQ(host.getCurrentProgram(), program);
+        }
+        for (const auto& path : paths)
+            std::remove(path.c_str());
+    }
 }
