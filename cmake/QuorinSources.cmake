@@ -73,7 +73,7 @@ set(QUORIN_SCREEN_TESTS
     # A menu open in a picture closes when another test's window takes the focus.
     OrlamoReadabilityPng.*
     # Puts broken bytes on the display's clipboard, which another test's paste would read.
-    ReceivedText.ThePasteKeyTakesTheClipboardChecked
+    ReceivedText.ThePasteKeyTakesTheClipboardChecked ReceivedText.ThePasteKeyTakesAnotherApplicationsTextWholeOrSaysWhyNot
     # Bound the message thread's CPU time, which tests sharing the cores would inflate.
     UserTextPaths.EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverTheText
     UserTextPaths.EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
