@@ -53,8 +53,8 @@ public:
         XSetWindowAttributes attributes{};
         // Incremental transfers announce each piece by a property change on our window.
         attributes.event_mask = PropertyChangeMask;
-        window = x.xCreateWindow(d, x.xDefaultRootWindow(d), 0, 0, 1, 1, 0, 0, InputOnly, nullptr, CWEventMask,
-                                 &attributes);
+        window = x.xCreateWindow(d, x.xDefaultRootWindow(d), 0, 0, 1, 1, 0, 0, InputOnly, nullptr,
+                                 CWEventMask, &attributes);
         property = x.xInternAtom(d, "QUORIN_PASTE", False);
         utf8 = x.xInternAtom(d, "UTF8_STRING", False);
         incremental = x.xInternAtom(d, "INCR", False);
@@ -200,10 +200,10 @@ private:
     void keep(const Piece& piece, SelectionReader::Read& result) const
     {
         result.cut = result.cut || piece.more;
-        result.bytes = piece.type == XA_STRING
-                           ? latin1ToUtf8(reinterpret_cast<const unsigned char*>(piece.bytes.data()),
-                                          piece.bytes.size())
-                           : piece.bytes;
+        result.bytes =
+            piece.type == XA_STRING
+                ? latin1ToUtf8(reinterpret_cast<const unsigned char*>(piece.bytes.data()), piece.bytes.size())
+                : piece.bytes;
     }
 
     ::Display* d;
@@ -244,7 +244,8 @@ private:
     return display != nullptr && XErrorTrap::protect() ? display : nullptr;
 }
 
-SelectionReader::Read readOwnedElsewhere(::Display* shared, const char* selectionName, Clock::time_point deadline)
+SelectionReader::Read readOwnedElsewhere(::Display* shared, const char* selectionName,
+                                         Clock::time_point deadline)
 {
     const Connection connection(shared);
     if (connection.get() == nullptr)

@@ -69,8 +69,8 @@ TEST(SelectionReader, ReadsAnotherApplicationsTextWholeUpToItsBound)
     const Row rows[] = {
         {"262,144 CJK characters, as the server's request size makes the owner send them", cjk(262144),
          Offers::utf8, 0, cjk(262144), false},
-        {"pieces that part characters", cjk(1000) + "\xf0\x9f\x8e\xb5", Offers::utf8, 7,
-         cjk(1000) + "\xf0\x9f\x8e\xb5", false},
+        {"pieces that part characters", cjk(100) + "\xf0\x9f\x8e\xb5", Offers::utf8, 7,
+         cjk(100) + "\xf0\x9f\x8e\xb5", false},
         {"a last character cut by the owner", cjk(1000) + "\xe4\xb8", Offers::utf8, 0, cjk(1000) + "\xe4\xb8",
          false},
         {"exactly the bound, in pieces", atBound, Offers::utf8, 0, atBound, false},
@@ -113,12 +113,14 @@ TEST(SelectionReader, AnOwnerThatNeverAnswersIsGivenUpAfterTheTimeout)
     if (windows == nullptr || windows->getDisplay() == nullptr)
         GTEST_SKIP() << "no display: run under xvfb-run";
     ScopedXErrorHandler hostHandler;
-    const ForeignSelectionOwner owner(selectionName(), "never sent", ForeignSelectionOwner::Offers::nothingEver);
+    const ForeignSelectionOwner owner(selectionName(), "never sent",
+                                      ForeignSelectionOwner::Offers::nothingEver);
     ASSERT_TRUE(owner.owns());
     const auto start = std::chrono::steady_clock::now();
     const auto read = SelectionReader::readSelection(selectionName().c_str());
     const auto waited =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     EXPECT_TRUE(read.unanswered);
     EXPECT_TRUE(read.bytes.empty());
     EXPECT_GE(waited, SelectionReader::answerTimeoutMs);

@@ -26,7 +26,8 @@ public:
 
     ForeignSelectionOwner(std::string selectionName, std::string textBytes, Offers offered = Offers::utf8,
                           size_t pieceBytes = 0)
-        : selection(std::move(selectionName)), bytes(std::move(textBytes)), offers(offered), pieceSize(pieceBytes)
+        : selection(std::move(selectionName)), bytes(std::move(textBytes)), offers(offered),
+          pieceSize(pieceBytes)
     {
         if (!load())
             return;
@@ -63,11 +64,12 @@ private:
         library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
         if (library == nullptr)
             library = dlopen("libX11.so.6", RTLD_LAZY);
-        return library != nullptr && bind(openDisplay, "XOpenDisplay") && bind(closeDisplay, "XCloseDisplay") &&
-               bind(rootOf, "XDefaultRootWindow") && bind(createWindow, "XCreateSimpleWindow") &&
-               bind(internAtom, "XInternAtom") && bind(setOwner, "XSetSelectionOwner") &&
-               bind(getOwner, "XGetSelectionOwner") && bind(changeProperty, "XChangeProperty") &&
-               bind(sendEvent, "XSendEvent") && bind(selectInput, "XSelectInput") && bind(pending, "XPending") &&
+        return library != nullptr && bind(openDisplay, "XOpenDisplay") &&
+               bind(closeDisplay, "XCloseDisplay") && bind(rootOf, "XDefaultRootWindow") &&
+               bind(createWindow, "XCreateSimpleWindow") && bind(internAtom, "XInternAtom") &&
+               bind(setOwner, "XSetSelectionOwner") && bind(getOwner, "XGetSelectionOwner") &&
+               bind(changeProperty, "XChangeProperty") && bind(sendEvent, "XSendEvent") &&
+               bind(selectInput, "XSelectInput") && bind(pending, "XPending") &&
                bind(nextEvent, "XNextEvent") && bind(connectionNumber, "XConnectionNumber") &&
                bind(flush, "XFlush") && bind(maxRequestSize, "XMaxRequestSize") && bind(sync, "XSync");
     }
