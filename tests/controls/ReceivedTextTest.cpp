@@ -44,6 +44,31 @@ std::string japanese(int characters)
     return text;
 }
 
+/** The long description field as a user pastes into it, and what it tells of a paste. */
+struct PastedDescription
+{
+    PastedDescription()
+    {
+        field.setLookAndFeel(&lookAndFeel);
+        field.setSize(300, 200);
+        field.onInputShortened = [this](const juce::String& reason) { told = reason; };
+    }
+    ~PastedDescription() { field.setLookAndFeel(nullptr); }
+
+    /** Presses the paste key in the emptied field: the text it then holds. */
+    std::string paste()
+    {
+        field.clear();
+        told.clear();
+        field.keyPressed(juce::KeyPress('v', juce::ModifierKeys::commandModifier, 0));
+        return field.getWrittenText().toRawUTF8();
+    }
+
+    QuorinLookAndFeel lookAndFeel;
+    LongTextEditor field{262144};
+    juce::String told;
+};
+
 struct Cut
 {
     const char* name;
@@ -150,19 +175,11 @@ TEST(ReceivedText, ThePasteKeyTakesTheClipboardChecked)
 {
     if (!juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         GTEST_SKIP() << "no display: run under xvfb-run";
-    QuorinLookAndFeel lookAndFeel;
-    LongTextEditor field(262144);
-    field.setLookAndFeel(&lookAndFeel);
-    field.setSize(300, 200);
-    juce::String told;
-    field.onInputShortened = [&](const juce::String& reason) { told = reason; };
+    PastedDescription description;
     const auto paste = [&](const std::string& bytes)
     {
-        field.clear();
-        told.clear();
         juce::SystemClipboard::copyTextToClipboard(unchecked(bytes));
-        field.keyPressed(juce::KeyPress('v', juce::ModifierKeys::commandModifier, 0));
-        return std::string(field.getWrittenText().toRawUTF8());
+        return description.paste();
     };
     const auto whole = japanese(20000);
     for (const auto& cut : cuts)
@@ -170,13 +187,12 @@ TEST(ReceivedText, ThePasteKeyTakesTheClipboardChecked)
         SCOPED_TRACE(cut.name);
         const auto pasted = paste(whole + cut.tail);
         EXPECT_TRUE(pasted == whole) << endOf(pasted);
-        EXPECT_TRUE(told.contains("cut short")) << told;
+        EXPECT_TRUE(description.told.contains("cut short")) << description.told;
     }
     // More than JUCE reads of another application's text, within the field's capacity.
     const auto longOwnText = japanese(200000) + "a";
     EXPECT_TRUE(paste(longOwnText) == longOwnText);
-    EXPECT_TRUE(told.isEmpty()) << told;
-    field.setLookAndFeel(nullptr);
+    EXPECT_TRUE(description.told.isEmpty()) << description.told;
 }
 
 // Another application's clipboard text, pasted with the paste key: whole at the field's full
@@ -189,12 +205,7 @@ TEST(ReceivedText, ThePasteKeyTakesAnotherApplicationsTextWholeOrSaysWhyNot)
     if (windows == nullptr || windows->getDisplay() == nullptr)
         GTEST_SKIP() << "no display: run under xvfb-run";
     ScopedXErrorHandler hostHandler;
-    QuorinLookAndFeel lookAndFeel;
-    LongTextEditor field(262144);
-    field.setLookAndFeel(&lookAndFeel);
-    field.setSize(300, 200);
-    juce::String told;
-    field.onInputShortened = [&](const juce::String& reason) { told = reason; };
+    PastedDescription description;
     using Offers = ForeignSelectionOwner::Offers;
     struct Row
     {
@@ -213,17 +224,14 @@ TEST(ReceivedText, ThePasteKeyTakesAnotherApplicationsTextWholeOrSaysWhyNot)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        field.clear();
-        told.clear();
         const ForeignSelectionOwner owner("CLIPBOARD", row.offered, row.offers);
         ASSERT_TRUE(owner.owns());
         const auto start = std::chrono::steady_clock::now();
-        field.keyPressed(juce::KeyPress('v', juce::ModifierKeys::commandModifier, 0));
+        const auto pasted = description.paste();
         const auto waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        const std::string pasted = field.getWrittenText().toRawUTF8();
         EXPECT_TRUE(pasted == row.pasted) << pasted.size() << " bytes, ending " << endOf(pasted);
-        EXPECT_EQ(told.isNotEmpty(), row.said) << told;
+        EXPECT_EQ(description.told.isNotEmpty(), row.said) << description.told;
         // An unanswered paste waits the reader's timeout once; the margin only absorbs a loaded
         // machine.
         if (row.offers == Offers::nothingEver)
@@ -231,8 +239,8 @@ TEST(ReceivedText, ThePasteKeyTakesAnotherApplicationsTextWholeOrSaysWhyNot)
             EXPECT_LT(waited.count(), 2 * SelectionReader::answerTimeoutMs);
         }
     }
-    field.setLookAndFeel(nullptr);
 }
+
 // A name from outside (a file name on disk need not be UTF-8) reaches a rename field checked: the
 // edit starts from its whole characters, never walks past its end, and an edit left unchanged
 // renames nothing.
