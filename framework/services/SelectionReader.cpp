@@ -47,8 +47,8 @@ std::string latin1ToUtf8(const unsigned char* data, size_t size)
 class Transfer
 {
 public:
-    Transfer(::Display* display, Clock::time_point deadlineToKeep)
-        : d(display), x(*juce::X11Symbols::getInstance()), deadline(deadlineToKeep)
+    Transfer(::Display* display, Clock::time_point deadlineToKeep, size_t mostToRead)
+        : d(display), x(*juce::X11Symbols::getInstance()), deadline(deadlineToKeep), most(mostToRead)
     {
         XSetWindowAttributes attributes{};
         // Incremental transfers announce each piece by a property change on our window.
@@ -146,7 +146,7 @@ private:
     /** Whether the property held text we read (appended to the result, whole or cut). */
     bool readProperty(Atom name, SelectionReader::Read& result)
     {
-        auto first = take(name, SelectionReader::mostBytes);
+        auto first = take(name, most);
         if (first.type == incremental)
             return readIncrementally(name, result);
         if (!isText(first.type) || first.format != 8)
@@ -173,7 +173,7 @@ private:
                 result.unanswered = true;
                 return false;
             }
-            auto piece = take(name, SelectionReader::mostBytes - bytes.size());
+            auto piece = take(name, most - bytes.size());
             // The change that announced the transfer, or a piece already taken: wait for the next.
             if (piece.type == None)
                 continue;
@@ -209,6 +209,7 @@ private:
     ::Display* d;
     juce::X11Symbols& x;
     Clock::time_point deadline;
+    size_t most;
     ::Window window = 0;
     Atom property = None, utf8 = None, incremental = None, text = None;
 };
@@ -245,19 +246,19 @@ private:
 }
 
 SelectionReader::Read readOwnedElsewhere(::Display* shared, const char* selectionName,
-                                         Clock::time_point deadline)
+                                         Clock::time_point deadline, size_t most)
 {
     const Connection connection(shared);
     if (connection.get() == nullptr)
         return {};
     auto& x = *juce::X11Symbols::getInstance();
     const auto selection = x.xInternAtom(connection.get(), selectionName, False);
-    Transfer transfer(connection.get(), deadline);
+    Transfer transfer(connection.get(), deadline, most);
     return transfer.read(selection);
 }
 } // namespace
 
-SelectionReader::Read SelectionReader::readClipboard()
+SelectionReader::Read SelectionReader::readClipboard(size_t most)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     auto* shared = juceDisplay();
@@ -277,24 +278,26 @@ SelectionReader::Read SelectionReader::readClipboard()
         Read read;
         if (owner == juce::juce_messageWindowHandle)
         {
-            // Our own text, whole: JUCE answers for it on this very thread.
+            // Our own text: JUCE answers for it on this very thread.
             read.bytes = juce::XWindowSystem::getInstance()->getLocalClipboardContent().toRawUTF8();
+            read.cut = read.bytes.size() > most;
+            read.bytes.resize(std::min(read.bytes.size(), most));
         }
         else
-            read = readOwnedElsewhere(shared, name, deadline);
+            read = readOwnedElsewhere(shared, name, deadline, most);
         if (!read.bytes.empty() || read.cut || read.unanswered)
             return read;
     }
     return {};
 }
 
-SelectionReader::Read SelectionReader::readSelection(const char* selectionName)
+SelectionReader::Read SelectionReader::readSelection(const char* selectionName, size_t most)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     auto* shared = juceDisplay();
     if (shared == nullptr)
         return {};
     return readOwnedElsewhere(shared, selectionName,
-                              Clock::now() + std::chrono::milliseconds(answerTimeoutMs));
+                              Clock::now() + std::chrono::milliseconds(answerTimeoutMs), most);
 }
 } // namespace quorin

@@ -26,7 +26,8 @@ class SelectionReader
 {
 public:
     /** The largest text a field holds (262,144 characters of four bytes) and a margin for a
-        byte-order mark and line-break forms: more is cut there. */
+        byte-order mark and line-break forms: more is cut there, unless a reader asks for another
+        bound (a pasted state is read up to the largest document the XML reader takes). */
     static constexpr size_t mostBytes = 262144 * 4 + 4096;
 
     /** How long a paste waits for the owner in all, as an editor waits before giving up. */
@@ -36,17 +37,17 @@ public:
     {
         /** The text's bytes as UTF-8, unchecked. */
         std::string bytes;
-        /** More was offered than mostBytes: only the first mostBytes are here. */
+        /** More was offered than the bound: only the first bytes up to it are here. */
         bool cut = false;
         /** The owner did not answer within answerTimeoutMs: nothing was read. */
         bool unanswered = false;
     };
 
     /** The clipboard's text, else the primary selection's, as JUCE's paste takes them. */
-    static Read readClipboard();
+    static Read readClipboard(size_t most = mostBytes);
 
     /** The text of the named selection, as another client of JUCE's display owns it. */
-    static Read readSelection(const char* selectionName);
+    static Read readSelection(const char* selectionName, size_t most = mostBytes);
 
     SelectionReader() = delete;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 // Include after juce_gui_basics.h with JUCE_GUI_BASICS_INCLUDE_XHEADERS set (for the Xlib types).
+#include "tests/support/XErrorHandler.h"
+
 #include <dlfcn.h>
 #include <poll.h>
 
@@ -13,7 +15,8 @@ namespace quorin::test
 {
 /** Another application owning an X selection: a connection of its own, outside JUCE's table of X
     functions, answering requests on its own thread as an ordinary toolkit does. Text larger than
-    the server takes in one request (or than the given piece size) goes incrementally. */
+    the server takes in one request (or than the given piece size) goes incrementally. Its own X
+    errors stay its own: create a ScopedXErrorHandler first. */
 class ForeignSelectionOwner
 {
 public:
@@ -82,6 +85,7 @@ private:
             ready = true;
             return;
         }
+        ScopedXErrorHandler::foreignDisplay() = d;
         const ::Window window = createWindow(d, rootOf(d), 0, 0, 1, 1, 0, 0, 0);
         const Atom selectionAtom = internAtom(d, selection.c_str(), False);
         utf8 = internAtom(d, "UTF8_STRING", False);
@@ -109,6 +113,7 @@ private:
             }
         }
         closeDisplay(d);
+        ScopedXErrorHandler::foreignDisplay() = nullptr;
     }
 
     void answer(::Display* d, const XSelectionRequestEvent& request)
