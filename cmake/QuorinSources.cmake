@@ -80,7 +80,8 @@ set(QUORIN_SCREEN_TESTS
     UserTextPaths.EveryOperationOfEveryTextFieldCostsWhatTheFieldShows
     # Puts another application's text on the display's clipboard.
     UserTextPaths.EveryTextFieldPastesAnotherApplicationsTextChecked
-    PresetClipboard.AStateFromAnotherProcessIsReadWholeUpToTheDocumentBound)
+    PresetClipboard.AStateFromAnotherProcessIsReadWholeUpToTheDocumentBound
+    HeaderTest.PasteFromTheMenuReadsAnotherProcesssStateAsBytes)
 
 # The suites of the given test folders as a gtest filter, in <out>: "Suite.*" for each TEST and
 # TEST_F suite, "*/Suite.*" for each TEST_P suite (instantiated under a prefix).
