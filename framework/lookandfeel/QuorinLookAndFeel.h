@@ -45,6 +45,11 @@ public:
     QuorinLookAndFeel();
     ~QuorinLookAndFeel() override;
 
+    /** Silent. JUCE's alert on Linux writes a bell character to the process's standard output,
+        which in a plug-in belongs to the host (its log, its pipe to another program); JUCE gives
+        it for a refused key or a click beside a modal window. A refusal is shown instead. */
+    void playAlertSound() override {}
+
     /** Size of the editor that uses this look-and-feel; the editor frame writes it. */
     int editorHeight = 100;
     int editorWidth = 100;

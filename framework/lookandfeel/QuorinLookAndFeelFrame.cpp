@@ -281,10 +281,12 @@ void QuorinLookAndFeel::layoutSavePresetSecondPage(juce::Component& form, juce::
     for (auto* label : {&existsLabel, &questionLabel})
         label->setFont(plainFont(0.9f * (float)c));
 
+    // The buttons grow with the form as the message page's OK does, never below their first size.
     const int y = rnd(0.5f * (float)H), middle = rnd(0.5f * (float)W);
-    const int cancelWidth = widthToFitText(cancelButton, 26);
-    cancelButton.setBounds(middle - k - cancelWidth, y, cancelWidth, 26);
-    replaceButton.setBounds(middle + k, y, widthToFitText(replaceButton, 26), 26);
+    const int bh = juce::jmax(26, rnd(0.08f * (float)H));
+    const int cancelWidth = widthToFitText(cancelButton, bh);
+    cancelButton.setBounds(middle - k - cancelWidth, y, cancelWidth, bh);
+    replaceButton.setBounds(middle + k, y, widthToFitText(replaceButton, bh), bh);
 }
 
 void QuorinLookAndFeel::layoutSavePresetThirdPage(juce::Component& form, juce::Label& titleLabel,

@@ -82,6 +82,7 @@ PresetsBrowserTabbedComponent::PresetsBrowserTabbedComponent(PresetFileManager& 
 PresetsBrowserTabbedComponent::~PresetsBrowserTabbedComponent()
 {
     cancelPendingUpdate();
+    stopTimer();
     clearSearchButton.removeListener(this);
     searchField.removeListener(this);
     recentComponent.table.getModel().removeListener(this);
@@ -141,6 +142,14 @@ void PresetsBrowserTabbedComponent::addMissingBankTab(const Bank& bank)
         moveTab(getNumTabs() - 2, getNumTabs() - 1);
     this->*bank.index = browsers.size() - 1;
     recentTabIndex = recentTabIndex != -1 ? getNumTabs() - 1 : -1;
+}
+
+void PresetsBrowserTabbedComponent::bankRootChanged(const Bank& bank)
+{
+    if (const int index = this->*bank.index; index != -1)
+        browsers[index]->refreshAll();
+    else
+        addMissingBankTab(bank);
 }
 
 void PresetsBrowserTabbedComponent::updateBankFolder(const Bank& bank, const juce::File& folder)
@@ -231,8 +240,20 @@ void PresetsBrowserTabbedComponent::buttonClicked(juce::Button* button)
 
 void PresetsBrowserTabbedComponent::textEditorTextChanged(juce::TextEditor& editor)
 {
-    if (&editor == &searchField)
-        setSearchText(searchField.getText());
+    if (&editor != &searchField)
+        return;
+    setSearchText(searchField.getText());
+    // Banks copied in while the browser is open are searched too: the lists are brought up to date
+    // as the menus bring them when they open, and a root whose list changed is read again by its
+    // tab. Once typing pauses, not per key: telling that a bank is unchanged still looks at each of
+    // its files, and the files of a bank just copied in are read again whole.
+    startTimer(searchPauseMilliseconds);
+}
+
+void PresetsBrowserTabbedComponent::timerCallback()
+{
+    stopTimer();
+    presetManager->refreshPresetLists();
 }
 
 void PresetsBrowserTabbedComponent::handleAsyncUpdate()
@@ -288,17 +309,17 @@ void PresetsBrowserTabbedComponent::userFolderChanged(PresetFileManager*, const 
 
 void PresetsBrowserTabbedComponent::factoryPresetsChanged(PresetFileManager*)
 {
-    addMissingBankTab(banks[0]);
+    bankRootChanged(banks[0]);
 }
 
 void PresetsBrowserTabbedComponent::designersPresetsChanged(PresetFileManager*)
 {
-    addMissingBankTab(banks[1]);
+    bankRootChanged(banks[1]);
 }
 
 void PresetsBrowserTabbedComponent::userPresetsChanged(PresetFileManager*)
 {
-    addMissingBankTab(banks[2]);
+    bankRootChanged(banks[2]);
 }
 
 void PresetsBrowserTabbedComponent::presetRenamed(PresetFileManager*, const juce::File& oldFile,

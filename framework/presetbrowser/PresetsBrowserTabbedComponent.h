@@ -18,7 +18,8 @@ class PresetsBrowserTabbedComponent : public AnimatedTabbedComponent,
                                       private juce::TextEditor::Listener,
                                       public PresetFileManagerListener,
                                       public PresetsTableListener,
-                                      private juce::AsyncUpdater
+                                      private juce::AsyncUpdater,
+                                      private juce::Timer
 {
 public:
     using QuorinLookAndFeelMethods = PresetsBrowserTabbedComponentLookAndFeelMethods;
@@ -96,9 +97,13 @@ private:
     void buttonClicked(juce::Button* button) override;
     void textEditorTextChanged(juce::TextEditor& editor) override;
     void handleAsyncUpdate() override;
+    /** Typing in the search paused: the roots are listed again. */
+    void timerCallback() override;
 
     juce::File getRoot(const Bank& bank) const;
     void addMissingBankTab(const Bank& bank);
+    /** A root's list was rebuilt: its tab reads its banks and presets again, or appears. */
+    void bankRootChanged(const Bank& bank);
     void updateBankFolder(const Bank& bank, const juce::File& folder);
     void refreshBanksContaining(const juce::File& file);
     void showRecentInfo(const juce::String& path);
@@ -122,6 +127,8 @@ private:
     int userTabIndex = -1;
     int recentTabIndex = -1;
     const int folderIconStyle;
+    /** How long typing in the search pauses before the roots are listed again. */
+    static constexpr int searchPauseMilliseconds = 300;
     ListenerRegistration presetManagerRegistration; // last: removed first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetsBrowserTabbedComponent)

@@ -4,6 +4,7 @@
 #include "framework/services/Launcher.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/ShownAlerts.h"
+#include "tests/support/StandardOutputCapture.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XErrorHandler.h"
 
@@ -69,6 +70,29 @@ TEST(LaunchFailureAlert, AFailedLaunchShowsTheAddressToCopyUntilDismissedOrItsWi
     EXPECT_TRUE(shownLaunchFailureAlerts().empty());
     pumpMessages(20); // the modal manager lets go of it without calling into it
     EXPECT_EQ(ScopedXErrorHandler::errors().load(), errorsBefore);
+}
+
+// A click beside a modal window is refused by JUCE with the look-and-feel's alert, which on Linux
+// writes a bell to the standard output: in a plug-in that is the host's, so the product's alert is
+// silent (the window is brought to the front, as JUCE does).
+TEST(LaunchFailureAlert, AClickBesideItWritesNothingToTheHostsStandardOutput)
+{
+    const ScopedXErrorHandler xErrors;
+    QuorinLookAndFeel lookAndFeel;
+    QuorinLookAndFeel::makeDefault(&lookAndFeel);
+    juce::Component window, link;
+    window.addAndMakeVisible(link);
+    const ScriptedLauncher fails(false);
+    EXPECT_FALSE(LaunchFailureAlert::open("https://example.org", &link));
+    auto alerts = shownLaunchFailureAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    StandardOutputCapture output;
+    ASSERT_TRUE(output.isCapturing());
+    alerts[0]->inputAttemptWhenModal();
+    EXPECT_EQ(output.take(), "");
+    alerts[0]->exitModalState(0);
+    EXPECT_TRUE(pumpUntil([] { return shownLaunchFailureAlerts().empty(); }));
+    QuorinLookAndFeel::makeDefault(nullptr);
 }
 
 // A path from the disk need not be UTF-8: the field shows its whole characters only, never what a

@@ -405,6 +405,37 @@ TEST_F(PresetBrowserTest, SearchFieldFiltersEveryTableAndClearShowsAllAgain)
     EXPECT_EQ(userPage->getTable().getModel().getNumRows(), 2);
 }
 
+// A bank copied into the user folder while the browser is open is searched once a search is typed,
+// as the menus list it when they open: when typing pauses, so that a key costs the filtering alone.
+TEST_F(PresetBrowserTest, SearchFindsABankCopiedInWhileTheBrowserIsOpen)
+{
+    preset("user/Pads/Warm");
+    auto& presets = makeManager();
+    PresetsBrowserTabbedComponent browser(presets, 2, 15);
+    browser.setSize(800, 500);
+    auto* userPage = browser.getBrowser(browser.getUserTabIndex());
+    ASSERT_NE(userPage, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return !userPage->getBanksTree().isSelecting(); }));
+    userPage->getBanksTree().getFileTree().setSelectedFile(user);
+    ASSERT_TRUE(pumpUntil(
+        [&] { return userPage->getBankFolder() == user.getFullPathName() && !userPage->isScanning(); }));
+    ASSERT_EQ(userPage->getPresetPaths().size(), 1);
+
+    const auto elsewhere = base.getChildFile("download/Leads");
+    writePreset(elsewhere.getChildFile("Shimmer.bvpreset"), {{"gain", 1.0}});
+    ASSERT_TRUE(elsewhere.copyDirectoryTo(user.getChildFile("Leads")));
+    browser.getSearchField().setText("shim", true);
+    ASSERT_TRUE(pumpUntil([&] { return userPage->getTable().getModel().getNumRows() == 0; }))
+        << "the key filters before the roots are listed again";
+    EXPECT_EQ(presets.getPresetLists().user.size(), 1) << "the roots are not listed per key";
+    EXPECT_TRUE(pumpUntil(
+        [&]
+        {
+            return namesOf(userPage->getTable().getModel().getFilteredPaths()) ==
+                   juce::StringArray({"Leads/Shimmer"});
+        }));
+}
+
 TEST_F(PresetBrowserTest, RecentTabFollowsTheRecentListWithItsFirstRowSelected)
 {
     const auto a = preset("user/A");

@@ -1,10 +1,14 @@
 // Writes PNGs of the save-preset form's pages and its new-bank strip, light and dark, at a small and
 // a large size, for people to look at ($QUORIN_PNG_DIR, else "pngs" next to the test home).
 
+#include "framework/lookandfeel/PluginWindowsLookAndFeel.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/SavePresetComponent.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/PresetTestSupport.h"
+
+#include <functional>
+#include <map>
 
 namespace quorin::test
 {
@@ -36,6 +40,52 @@ void applyDarkSaveFormColours(juce::LookAndFeel& lookAndFeel)
         {juce::TextButton::textColourOffId, 0xFFE8EAED}};
     for (const auto& [id, argb] : colours)
         lookAndFeel.setColour(id, juce::Colour(argb));
+}
+/** The page as its window shows it: the window's background under the form. */
+juce::Image pagePicture(SavePresetComponent& form, const juce::String& name)
+{
+    juce::Image image(juce::Image::ARGB, form.getWidth(), form.getHeight(), true);
+    {
+        juce::Graphics g(image);
+        g.fillAll(form.getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId));
+        form.paintEntireComponent(g, true);
+    }
+    quorin::test::writePng(image, name);
+    return image;
+}
+
+/** The height of the first line of ink in the area: the first run of rows holding pixels far from
+    the colour at the area's left middle (a label's background, a button's fill beside its text). */
+int firstLineInk(const juce::Image& image, juce::Rectangle<int> area)
+{
+    area = area.getIntersection(image.getBounds());
+    if (area.isEmpty())
+        return 0;
+    const auto ground = image.getPixelAt(area.getX(), area.getCentreY());
+    const auto far = [ground](juce::Colour c)
+    {
+        return std::abs(c.getRed() - ground.getRed()) + std::abs(c.getGreen() - ground.getGreen()) +
+                   std::abs(c.getBlue() - ground.getBlue()) >
+               90;
+    };
+    int rows = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        bool inked = false;
+        for (int x = area.getX(); x < area.getRight() && !inked; ++x)
+            inked = far(image.getPixelAt(x, y));
+        if (inked)
+            ++rows;
+        else if (rows > 0)
+            break;
+    }
+    return rows;
+}
+
+/** A button's text area: inside its rounded ends and its edge. */
+juce::Rectangle<int> buttonText(const juce::Button& button)
+{
+    return button.getBounds().reduced(button.getHeight() / 3, 2);
 }
 } // namespace
 
@@ -114,6 +164,114 @@ TEST_F(SavePresetComponentPngTest, WritesThePagesAndTheStrip)
                     << "the no-bank page shows in place of the form";
                 EXPECT_GT(differingPixels(noBank, replace), aPage);
                 user.getChildFile("Leads/My Preset.bvpreset").deleteFile();
+                form.setLookAndFeel(nullptr);
+            }
+        });
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+// Every page of the form in the tool windows' style, light and dark, at the smallest and the largest
+// form: a page takes the form's background in each theme, and its words and buttons grow with it.
+TEST_F(SavePresetComponentPngTest, EveryPageTakesTheThemeAndGrowsWithTheForm)
+{
+    user.getChildFile("Leads").createDirectory();
+    auto& presets = makeManager();
+    struct Page
+    {
+        const char* name;
+        int page;
+        std::function<void(SavePresetComponent&)> show;
+    };
+    // Clicks and text changes arrive through the message queue.
+    auto saveAs = [](SavePresetComponent& form, const juce::String& name)
+    {
+        form.getNameEditor().setText(name, true);
+        ASSERT_TRUE(pumpUntil([&] { return form.getSaveButton().isEnabled(); }));
+        form.getSaveButton().triggerClick();
+    };
+    const Page pages[] = {
+        {"replace", SavePresetComponent::replacePage,
+         [&](SavePresetComponent& form)
+         {
+             writePreset("user/Leads/Taken.bvpreset");
+             saveAs(form, "Taken");
+         }},
+        {"nobank", SavePresetComponent::noBankPage,
+         [&](SavePresetComponent& form)
+         {
+             // The tree selects its bank again when it rereads its folders: clear and save until
+             // the cleared selection holds.
+             form.getBanksTree().getFileTree().clearSelectedItems();
+             saveAs(form, "Lost");
+             ASSERT_TRUE(pumpUntil(
+                 [&]
+                 {
+                     if (form.getCurrentPage() == SavePresetComponent::noBankPage)
+                         return true;
+                     form.showMainPage();
+                     form.getBanksTree().getFileTree().clearSelectedItems();
+                     form.getSaveButton().triggerClick();
+                     return false;
+                 }));
+         }},
+        {"failed", SavePresetComponent::saveFailedPage,
+         [&](SavePresetComponent& form) { saveAs(form, "..."); }},
+        {"namecut", SavePresetComponent::nameCutPage,
+         [&](SavePresetComponent& form)
+         { saveAs(form, juce::String::repeatedString(juce::String::charToString(0x1F3B5), 80)); }},
+        {"textcut", SavePresetComponent::textCutPage,
+         [&](SavePresetComponent& form)
+         {
+             const std::string cut = "ok \xe3\x83";
+             form.getDescriptionEditor().insertTextAtCaret(juce::String(
+                 juce::CharPointer_UTF8(cut.data()), juce::CharPointer_UTF8(cut.data() + cut.size())));
+         }}};
+
+    // Per page, the ink heights of its headline, its text and its first button at each size.
+    std::map<juce::String, std::vector<int>> heights;
+    // The form of the smallest and of the largest editor.
+    forEachThemeAndSize<PluginWindowsLookAndFeel>(
+        {juce::Point<int>(318, 222), juce::Point<int>(800, 560)}, applyDarkSaveFormColours,
+        [&](PluginWindowsLookAndFeel& lookAndFeel, juce::Point<int> size, const juce::String& suffix)
+        {
+            const bool dark = suffix.startsWith("dark");
+            for (const auto& page : pages)
+            {
+                SCOPED_TRACE(page.name);
+                SavePresetComponent form(presets, 2);
+                form.setLookAndFeel(&lookAndFeel);
+                form.setSize(size.x, size.y);
+                ASSERT_TRUE(form.getBanksTree().selectFolder(user.getChildFile("Leads")));
+                ASSERT_TRUE(pumpUntil(
+                    [&] { return form.getBanksTree().getSelectedFolder() == user.getChildFile("Leads"); }));
+                page.show(form);
+                ASSERT_TRUE(pumpUntil([&] { return form.getCurrentPage() == page.page; }));
+                const auto image = pagePicture(form, "save-page-" + juce::String(page.name) + "-" + suffix);
+                const auto ground = image.getPixelAt(2, 2);
+                EXPECT_EQ(ground.getBrightness() < 0.3f, dark) << ground.toDisplayString(true);
+
+                const bool replace = page.page == SavePresetComponent::replacePage;
+                auto& headline = replace ? form.getExistsLabel() : form.getMessageTitleLabel();
+                auto& text = replace ? form.getReplaceQuestionLabel() : form.getMessageLabel();
+                auto& button = replace ? form.getReplaceButton() : form.getOkButton();
+                const int ink[] = {firstLineInk(image, headline.getBounds()),
+                                   firstLineInk(image, text.getBounds()),
+                                   firstLineInk(image, buttonText(button))};
+                for (int h : ink)
+                    EXPECT_GT(h, 0);
+                auto& kept = heights[juce::String(page.name) + (dark ? " dark" : " light")];
+                if (kept.empty())
+                    kept.assign(std::begin(ink), std::end(ink));
+                else
+                    for (size_t i = 0; i < kept.size(); ++i)
+                    {
+                        SCOPED_TRACE(i == 0 ? "headline" : i == 1 ? "text" : "button");
+                        EXPECT_GT(ink[i], kept[i] * 3 / 2) << "the text grows with the form";
+                    }
+                user.getChildFile("Leads").deleteRecursively();
+                user.getChildFile("Leads").createDirectory();
                 form.setLookAndFeel(nullptr);
             }
         });
