@@ -1,8 +1,8 @@
 #include "framework/controls/SteadyEditLabel.h"
 
 #include "framework/controls/CheckedTextEditor.h"
-#include "framework/controls/DisplayText.h"
 #include "framework/controls/ReceivedText.h"
+#include "framework/lookandfeel/LabelEditorFactory.h"
 
 namespace quorin
 {
@@ -21,16 +21,8 @@ juce::TextEditor* SteadyEditLabel::createEditorComponent()
         setText(checked.text, juce::dontSendNotification);
     }
     // As JUCE's label builds its field, with a paste that reads the clipboard checked.
-    auto* editor = new CheckedTextEditor(getName());
-    editor->applyFontToAllText(getLookAndFeel().getLabelFont(*this));
-    copyAllExplicitColoursTo(*editor);
-    for (const auto [own, field] :
-         {std::pair{textWhenEditingColourId, juce::TextEditor::textColourId},
-          std::pair{backgroundWhenEditingColourId, juce::TextEditor::backgroundColourId},
-          std::pair{outlineWhenEditingColourId, juce::TextEditor::focusedOutlineColourId}})
-        if (isColourSpecified(own) || getLookAndFeel().isColourSpecified(own))
-            editor->setColour(field, findColour(own));
-    DisplayText::boundField(*editor);
+    auto* editor = CheckedTextEditor::createOneLineField(getName());
+    LabelEditorFactory::dressLike(*this, *editor);
     return editor;
 }
 

@@ -16,6 +16,9 @@
 #include "framework/editor/PluginFooterComponent.h"
 #include "framework/editor/PluginHeaderComponent.h"
 #include "framework/editor/PluginWindowsHolder.h"
+#include "framework/lookandfeel/NumberSliderLookAndFeel.h"
+#include "framework/lookandfeel/PluginWindowsLookAndFeel.h"
+#include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/presetbrowser/PresetsTableModel.h"
 #include "framework/presetbrowser/SavePresetWindow.h"
@@ -710,15 +713,85 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
     juce::PopupMenu::dismissAllActiveMenus();
 }
 
+/** The sliders' value boxes, one for each look-and-feel that builds them, on a window of their own:
+    the fields the look-and-feel makes, which it cannot build of the controls' kind itself. */
+class ValueBoxes
+{
+public:
+    ValueBoxes()
+    {
+        for (auto* slider : {&flat, &windows, &number})
+        {
+            slider->setRange(0.0, 100.0);
+            // The outline differs from the text, as the refusal's sign shows the text's colour.
+            slider->setColour(juce::Slider::textBoxOutlineColourId, juce::Colours::red);
+            slider->setColour(juce::Slider::textBoxTextColourId, juce::Colours::blue);
+            slider->setTextBoxStyle(juce::Slider::TextBoxLeft, false, 80, 20);
+            window.addAndMakeVisible(*slider);
+        }
+        flat.setLookAndFeel(&flatLookAndFeel);
+        windows.setLookAndFeel(&windowsLookAndFeel);
+        number.setLookAndFeel(&numberLookAndFeel);
+        flat.setBounds(0, 0, 200, 30);
+        windows.setBounds(0, 40, 200, 30);
+        number.setBounds(0, 80, 200, 30);
+        window.setSize(220, 120);
+        window.addToDesktop(0);
+        window.setVisible(true);
+    }
+
+    ~ValueBoxes()
+    {
+        for (auto* slider : {&flat, &windows, &number})
+        {
+            slider->hideTextBox(true);
+            slider->setLookAndFeel(nullptr);
+        }
+    }
+
+    std::vector<std::pair<const char*, juce::Slider*>> all()
+    {
+        return {
+            {"value box (flat)", &flat}, {"value box (windows)", &windows}, {"value box (number)", &number}};
+    }
+
+    static juce::TextEditor* open(juce::Slider& slider)
+    {
+        slider.showTextBox();
+        for (auto* child : slider.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*>(child))
+                if (auto* field = label->getCurrentTextEditor())
+                    return field;
+        return nullptr;
+    }
+
+private:
+    QuorinFlatLookAndFeel flatLookAndFeel;
+    PluginWindowsLookAndFeel windowsLookAndFeel;
+    NumberSliderLookAndFeel numberLookAndFeel;
+    juce::Component window;
+    juce::Slider flat, windows, number;
+};
+
+bool refusalSignShows(const juce::TextEditor& field)
+{
+    return field.isColourSpecified(juce::TextEditor::outlineColourId) &&
+           field.findColour(juce::TextEditor::outlineColourId) ==
+               field.findColour(juce::TextEditor::textColourId);
+}
+
 // Another application's clipboard text reaches every field a user writes in through our reader
 // and the one decoder, by the paste key and by the menu's Paste: a text longer than JUCE reads of
 // it, cut inside a character where JUCE would cut it, and texts ending in each kind of cut
 // sequence give exactly their whole characters, as far as the field holds, and no JUCE assertion.
+// A one-line field (the value boxes too) shows the refusal's sign for every paste it could not take
+// whole: cut by the source, its broken bytes dropped, past its capacity, or never answered.
 TEST(UserTextPaths, EveryTextFieldPastesAnotherApplicationsTextChecked)
 {
     ScopedXErrorHandler xErrors;
     UserTextWalk walk("short");
     TextFields textFields(walk);
+    ValueBoxes valueBoxes;
     std::string cjk;
     for (int i = 0; i < 133334; ++i)
         cjk += juce::String::charToString((juce::juce_wchar)(0x4e00 + i % 20992)).toStdString();
@@ -726,36 +799,68 @@ TEST(UserTextPaths, EveryTextFieldPastesAnotherApplicationsTextChecked)
     std::string japanese;
     for (int i = 0; i < 50; ++i)
         japanese += "\xe3\x83\x87\xe3\x82\xa3"; // two katakana
-    std::vector<std::pair<std::string, std::string>> offers{{"long CJK", cjk}};
+    using Offers = ForeignSelectionOwner::Offers;
+    struct Offer
+    {
+        std::string name, bytes;
+        Offers offers = Offers::utf8;
+        bool showsSign = true;
+    };
+    std::vector<Offer> offers{{"whole", japanese, Offers::utf8, false}, {"long CJK", cjk}};
     for (const char* tail : {"\xc3", "\xe3", "\xe3\x83", "\xf0", "\xf0\x9f", "\xf0\x9f\x98", "\x80"})
         offers.push_back({"cut " + juce::String::toHexString(tail, (int)std::strlen(tail)).toStdString(),
                           japanese + tail});
-    for (const auto& [fieldName, open] : textFields.all())
+    offers.push_back({"never answered", japanese, Offers::nothingEver});
+
+    struct Field
+    {
+        std::string name;
+        std::function<juce::TextEditor*()> open;
+        std::function<void(juce::TextEditor&)> close;
+    };
+    std::vector<Field> fields;
+    for (const auto& [name, open] : textFields.all())
+        fields.push_back({name, open, [&](juce::TextEditor& field) { textFields.close(field); }});
+    for (const auto& [name, slider] : valueBoxes.all())
+        fields.push_back({name, [slider = slider] { return ValueBoxes::open(*slider); },
+                          [slider = slider](juce::TextEditor&) { slider->hideTextBox(true); }});
+
+    for (const auto& [fieldName, open, close] : fields)
     {
         auto* field = open();
         ASSERT_NE(field, nullptr) << fieldName;
         field->grabKeyboardFocus();
         const bool description = field == &textFields.form.getDescriptionEditor();
-        for (const auto& [offerName, offered] : offers)
+        for (const auto& offer : offers)
             for (const bool byMenu : {false, true})
             {
-                SCOPED_TRACE(std::string(fieldName) + ", " + offerName + (byMenu ? ", menu" : ", key"));
+                // An unanswered paste waits the reader's timeout: the key alone shows it.
+                if (byMenu && offer.offers == Offers::nothingEver)
+                    continue;
+                SCOPED_TRACE(fieldName + ", " + offer.name + (byMenu ? ", menu" : ", key"));
                 field->clear();
-                const ForeignSelectionOwner owner("CLIPBOARD", offered);
+                ASSERT_TRUE(pumpUntil([&] { return !refusalSignShows(*field); }, 2000)) << "an earlier sign";
+                const ForeignSelectionOwner owner("CLIPBOARD", offer.bytes, offer.offers);
                 ASSERT_TRUE(owner.owns());
                 if (byMenu)
                     field->performPopupMenuAction(juce::StandardApplicationCommandIDs::paste);
                 else
                     field->keyPressed(keyOf('v', juce::ModifierKeys::commandModifier));
-                const auto whole = ReceivedText::fromBytes(offered).text;
+                const auto whole = offer.offers == Offers::nothingEver
+                                       ? juce::String()
+                                       : ReceivedText::fromBytes(offer.bytes).text;
                 const auto expected =
                     description ? whole
                                 : DisplayText::firstCharacters(whole, DisplayText::maximumFieldCharacters);
                 const auto taken =
                     description ? textFields.form.getDescriptionEditor().getWrittenText() : field->getText();
                 EXPECT_TRUE(taken == expected) << taken.length() << " characters of " << expected.length();
+                if (!description)
+                {
+                    EXPECT_EQ(refusalSignShows(*field), offer.showsSign);
+                }
             }
-        textFields.close(*field);
+        close(*field);
     }
     juce::PopupMenu::dismissAllActiveMenus();
 }
