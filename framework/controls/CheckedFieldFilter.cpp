@@ -35,11 +35,11 @@ juce::String CheckedFieldFilter::filterNewText(juce::TextEditor& editor, const j
         maximumCharacters - (editor.getTotalNumChars() - editor.getHighlightedRegion().getLength());
     auto taken = DisplayText::firstCharacters(checked.text, room);
     if (taken.length() < checked.text.length())
-        flash(editor);
+        showRefusal(editor);
     return taken;
 }
 
-void CheckedFieldFilter::flash(juce::TextEditor& editor)
+void CheckedFieldFilter::showRefusal(juce::TextEditor& editor)
 {
     // A colour the sign does not show now is the field's own, kept to be restored; one set while
     // an earlier sign showed (a theme's change) replaces the one kept before it.

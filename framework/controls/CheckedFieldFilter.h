@@ -23,11 +23,13 @@ public:
 
     juce::String filterNewText(juce::TextEditor& editor, const juce::String& input) override;
 
+    /** Shows the refusal's sign on the field: also for a paste that could not be taken whole. */
+    void showRefusal(juce::TextEditor& editor);
+
     /** How long the outline shows a refusal. */
     static constexpr int flashMilliseconds = 250;
 
 private:
-    void flash(juce::TextEditor& editor);
     void timerCallback() override;
 
     const int maximumCharacters;

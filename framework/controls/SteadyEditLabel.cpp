@@ -1,7 +1,8 @@
 #include "framework/controls/SteadyEditLabel.h"
 
-#include "framework/controls/DisplayText.h"
+#include "framework/controls/CheckedTextEditor.h"
 #include "framework/controls/ReceivedText.h"
+#include "framework/lookandfeel/LabelEditorFactory.h"
 
 namespace quorin
 {
@@ -19,8 +20,9 @@ juce::TextEditor* SteadyEditLabel::createEditorComponent()
         setText("-", juce::dontSendNotification);
         setText(checked.text, juce::dontSendNotification);
     }
-    auto* editor = juce::Label::createEditorComponent();
-    DisplayText::boundField(*editor);
+    // As JUCE's label builds its field, with a paste that reads the clipboard checked.
+    auto* editor = CheckedTextEditor::createOneLineField(getName());
+    LabelEditorFactory::dressLike(*this, *editor);
     return editor;
 }
 

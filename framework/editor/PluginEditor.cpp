@@ -1,5 +1,6 @@
 #include "framework/editor/PluginEditor.h"
 
+#include "framework/controls/CheckedTextEditor.h"
 #include "framework/controls/LaunchFailureAlert.h"
 #include "framework/editor/PresetsFreezerComponent.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
@@ -78,6 +79,9 @@ PluginEditor::PluginEditor(PluginProcessor& processorToEdit)
     };
     // Before any window of ours exists: the host's X error handler may end the process.
     XErrorTrap::protect();
+    // Before any value box is edited: its field pastes through the checked clipboard reader,
+    // whichever of the framework's look-and-feel instances built it (the editor's, the windows').
+    CheckedTextEditor::installForLabels();
 
     // The default sans-serif name stays unset: the framework look-and-feel maps the default face to
     // its installed stand-in for "Verdana" already, and resolving a missing family through JUCE's

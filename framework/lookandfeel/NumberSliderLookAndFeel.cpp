@@ -1,5 +1,7 @@
 #include "framework/lookandfeel/NumberSliderLookAndFeel.h"
 
+#include "framework/lookandfeel/LabelEditorFactory.h"
+
 namespace quorin
 {
 juce::Label* NumberSliderLookAndFeel::createSliderTextBox(juce::Slider& slider)
@@ -126,7 +128,7 @@ void NumberSliderLookAndFeel::SliderLabelComp::resized()
 
 juce::TextEditor* NumberSliderLookAndFeel::SliderLabelComp::createEditorComponent()
 {
-    auto* editor = juce::Label::createEditorComponent();
+    auto* editor = LabelEditorFactory::createFor(*this);
     editor->setBorder(juce::BorderSize<int>(0));
     // Typed digits, the caret and the selection take the slider's colours as they are now: the
     // text box was made before a theme wrote its colours, and a theme change does not remake it.

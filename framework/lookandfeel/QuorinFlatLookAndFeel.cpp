@@ -1,6 +1,7 @@
 #include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
 
 #include "framework/lookandfeel/ComponentMouseAnimator.h"
+#include "framework/lookandfeel/LabelEditorFactory.h"
 #include "framework/lookandfeel/PresetNameTextButton.h"
 #include "framework/lookandfeel/QuorinColours.h"
 #include "framework/lookandfeel/SliderThumbTracker.h"
@@ -608,7 +609,7 @@ void QuorinFlatLookAndFeel::SliderLabelComp::mouseWheelMove(const juce::MouseEve
 
 juce::TextEditor* QuorinFlatLookAndFeel::SliderLabelComp::createEditorComponent()
 {
-    auto* editor = juce::Label::createEditorComponent();
+    auto* editor = LabelEditorFactory::createFor(*this);
     editor->setBorder(juce::BorderSize<int>(0));
     editor->setJustification(getJustificationType());
     const float fontHeight = getLookAndFeel().getLabelFont(*this).getHeight();

@@ -54,7 +54,9 @@ SavePresetComponent::SavePresetComponent(PresetFileManager& manager, int folderI
     initButton(okButton, TRANS("OK"), false);
 
     saveButton.setEnabled(false);
-    for (auto* field : {&nameEditor, &authorEditor, static_cast<juce::TextEditor*>(&descriptionEditor)})
+    for (juce::TextEditor* field :
+         {static_cast<juce::TextEditor*>(&nameEditor), static_cast<juce::TextEditor*>(&authorEditor),
+          static_cast<juce::TextEditor*>(&descriptionEditor)})
         field->addListener(this);
     descriptionEditor.onInputShortened = [this](const juce::String& reason)
     { showPage(textCutPage, reason); };
@@ -68,7 +70,9 @@ SavePresetComponent::SavePresetComponent(PresetFileManager& manager, int folderI
 SavePresetComponent::~SavePresetComponent()
 {
     animator.cancelAllAnimations(false);
-    for (auto* field : {&nameEditor, &authorEditor, static_cast<juce::TextEditor*>(&descriptionEditor)})
+    for (juce::TextEditor* field :
+         {static_cast<juce::TextEditor*>(&nameEditor), static_cast<juce::TextEditor*>(&authorEditor),
+          static_cast<juce::TextEditor*>(&descriptionEditor)})
         field->removeListener(this);
     for (auto* button :
          {&newBankButton, &saveButton, &cancelButton, &replaceCancelButton, &replaceButton, &okButton})

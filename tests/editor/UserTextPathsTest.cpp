@@ -1,16 +1,29 @@
 // Every place of the editor that shows or edits text a user or a file wrote, walked with the same
 // hostile texts: each action costs the message thread a bounded time, whatever the text's length,
 // its script or the characters shown before it.
+
+// Google Test first: the Xlib headers define None, which it uses as a name.
+#include <gtest/gtest.h>
+
+// The Xlib types another application's selection owner needs are compiled in only on request.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "framework/controls/DisplayText.h"
 #include "framework/controls/LongTextLayout.h"
+#include "framework/controls/ReceivedText.h"
 #include "framework/core/SafeXml.h"
 #include "framework/editor/PluginFooterComponent.h"
 #include "framework/editor/PluginHeaderComponent.h"
 #include "framework/editor/PluginWindowsHolder.h"
+#include "framework/lookandfeel/NumberSliderLookAndFeel.h"
+#include "framework/lookandfeel/PluginWindowsLookAndFeel.h"
+#include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/presetbrowser/PresetsTableModel.h"
 #include "framework/presetbrowser/SavePresetWindow.h"
 #include "framework/presets/PresetFileManager.h"
+#include "tests/support/ForeignSelectionOwner.h"
 #include "tests/support/FrameTestEditor.h"
 #include "tests/support/InFrontForeground.h"
 #include "tests/support/LongTextRuns.h"
@@ -19,8 +32,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XErrorHandler.h"
 
-#include <gtest/gtest.h>
-
+#include <cstring>
 #include <functional>
 
 namespace quorin::test
@@ -514,6 +526,72 @@ juce::KeyPress keyOf(int code, juce::ModifierKeys mods = {})
 {
     return juce::KeyPress(code, mods, 0);
 }
+
+/** Every field a user writes text in, each opened as a user opens it, on the walk's editor. */
+class TextFields
+{
+public:
+    explicit TextFields(UserTextWalk& walkToUse)
+        : form(walkToUse.showSaveForm()), walk(walkToUse), window(walk.holder().getSavePresetWindow())
+    {
+    }
+
+    std::vector<std::pair<const char*, std::function<juce::TextEditor*()>>> all()
+    {
+        return {
+            {"description", [this] { return static_cast<juce::TextEditor*>(&form.getDescriptionEditor()); }},
+            {"name", [this] { return &form.getNameEditor(); }},
+            {"author", [this] { return &form.getAuthorEditor(); }},
+            {"create-bank",
+             [this]
+             {
+                 form.getNewBankButton().triggerClick();
+                 pumpUntil([&] { return form.getCreateBankPage().getHeight() > 0; });
+                 return &form.getCreateBankPage().getNameEditor();
+             }},
+            {"search",
+             [this]
+             {
+                 window.showWindow(false);
+                 walk.openBrowser();
+                 pumpMessages(100);
+                 return &walk.tabs().getSearchField();
+             }},
+            {"rename",
+             [this]() -> juce::TextEditor*
+             {
+                 window.showWindow(false);
+                 walk.openBrowser();
+                 pumpMessages(100);
+                 auto& list = walk.userBrowser().getTable().getListBox();
+                 cell = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(list.getCellComponent(1, 0));
+                 if (cell == nullptr)
+                     return nullptr;
+                 cell->showEditor();
+                 renameField = cell->getCurrentTextEditor();
+                 return renameField;
+             }},
+        };
+    }
+
+    /** Empties the field and leaves it as a user would. */
+    void close(juce::TextEditor& field)
+    {
+        field.clear();
+        if (&field == renameField)
+            cell->hideEditor(true);
+        else
+            form.showMainPage();
+    }
+
+    SavePresetComponent& form;
+
+private:
+    UserTextWalk& walk;
+    NonModalTopWindow& window;
+    juce::TextEditor* renameField = nullptr;
+    PresetsTableModel::PresetsTableLabel* cell = nullptr;
+};
 } // namespace
 
 // Every operation of every field a user writes text in, with a long text of each script pasted:
@@ -522,49 +600,12 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
 {
     ScopedXErrorHandler xErrors;
     UserTextWalk walk("short");
-    auto& form = walk.showSaveForm();
-    auto& window = walk.holder().getSavePresetWindow();
-    juce::TextEditor* renameField = nullptr;
-    PresetsTableModel::PresetsTableLabel* cell = nullptr;
-
-    const std::pair<const char*, std::function<juce::TextEditor*()>> fields[] = {
-        {"description", [&] { return static_cast<juce::TextEditor*>(&form.getDescriptionEditor()); }},
-        {"name", [&] { return &form.getNameEditor(); }},
-        {"author", [&] { return &form.getAuthorEditor(); }},
-        {"create-bank",
-         [&]
-         {
-             form.getNewBankButton().triggerClick();
-             pumpUntil([&] { return form.getCreateBankPage().getHeight() > 0; });
-             return &form.getCreateBankPage().getNameEditor();
-         }},
-        {"search",
-         [&]
-         {
-             window.showWindow(false);
-             walk.openBrowser();
-             pumpMessages(100);
-             return &walk.tabs().getSearchField();
-         }},
-        {"rename",
-         [&]() -> juce::TextEditor*
-         {
-             window.showWindow(false);
-             walk.openBrowser();
-             pumpMessages(100);
-             auto& list = walk.userBrowser().getTable().getListBox();
-             cell = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(list.getCellComponent(1, 0));
-             if (cell == nullptr)
-                 return nullptr;
-             cell->showEditor();
-             renameField = cell->getCurrentTextEditor();
-             return renameField;
-         }},
-    };
+    TextFields textFields(walk);
+    auto& form = textFields.form;
 
     const auto ctrl = juce::ModifierKeys::commandModifier;
     const auto shift = juce::ModifierKeys::shiftModifier;
-    for (const auto& [fieldName, open] : fields)
+    for (const auto& [fieldName, open] : textFields.all())
     {
         auto* field = open();
         ASSERT_NE(field, nullptr) << fieldName;
@@ -667,11 +708,159 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                     EXPECT_LE(ms, (laysOutAll ? perLength : 50.0) * timeScale) << action;
                 }
             }
-        field->clear();
-        if (field == renameField)
-            cell->hideEditor(true);
-        else
-            form.showMainPage();
+        textFields.close(*field);
+    }
+    juce::PopupMenu::dismissAllActiveMenus();
+}
+
+/** The sliders' value boxes, one for each look-and-feel that builds them, on a window of their own:
+    the fields the look-and-feel makes, which it cannot build of the controls' kind itself. */
+class ValueBoxes
+{
+public:
+    ValueBoxes()
+    {
+        for (auto* slider : {&flat, &windows, &number})
+        {
+            slider->setRange(0.0, 100.0);
+            // The outline differs from the text, as the refusal's sign shows the text's colour.
+            slider->setColour(juce::Slider::textBoxOutlineColourId, juce::Colours::red);
+            slider->setColour(juce::Slider::textBoxTextColourId, juce::Colours::blue);
+            slider->setTextBoxStyle(juce::Slider::TextBoxLeft, false, 80, 20);
+            window.addAndMakeVisible(*slider);
+        }
+        flat.setLookAndFeel(&flatLookAndFeel);
+        windows.setLookAndFeel(&windowsLookAndFeel);
+        number.setLookAndFeel(&numberLookAndFeel);
+        flat.setBounds(0, 0, 200, 30);
+        windows.setBounds(0, 40, 200, 30);
+        number.setBounds(0, 80, 200, 30);
+        window.setSize(220, 120);
+        window.addToDesktop(0);
+        window.setVisible(true);
+    }
+
+    ~ValueBoxes()
+    {
+        for (auto* slider : {&flat, &windows, &number})
+        {
+            slider->hideTextBox(true);
+            slider->setLookAndFeel(nullptr);
+        }
+    }
+
+    std::vector<std::pair<const char*, juce::Slider*>> all()
+    {
+        return {
+            {"value box (flat)", &flat}, {"value box (windows)", &windows}, {"value box (number)", &number}};
+    }
+
+    static juce::TextEditor* open(juce::Slider& slider)
+    {
+        slider.showTextBox();
+        for (auto* child : slider.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*>(child))
+                if (auto* field = label->getCurrentTextEditor())
+                    return field;
+        return nullptr;
+    }
+
+private:
+    QuorinFlatLookAndFeel flatLookAndFeel;
+    PluginWindowsLookAndFeel windowsLookAndFeel;
+    NumberSliderLookAndFeel numberLookAndFeel;
+    juce::Component window;
+    juce::Slider flat, windows, number;
+};
+
+bool refusalSignShows(const juce::TextEditor& field)
+{
+    return field.isColourSpecified(juce::TextEditor::outlineColourId) &&
+           field.findColour(juce::TextEditor::outlineColourId) ==
+               field.findColour(juce::TextEditor::textColourId);
+}
+
+// Another application's clipboard text reaches every field a user writes in through our reader
+// and the one decoder, by the paste key and by the menu's Paste: a text longer than JUCE reads of
+// it, cut inside a character where JUCE would cut it, and texts ending in each kind of cut
+// sequence give exactly their whole characters, as far as the field holds, and no JUCE assertion.
+// A one-line field (the value boxes too) shows the refusal's sign for every paste it could not take
+// whole: cut by the source, its broken bytes dropped, past its capacity, or never answered.
+TEST(UserTextPaths, EveryTextFieldPastesAnotherApplicationsTextChecked)
+{
+    ScopedXErrorHandler xErrors;
+    UserTextWalk walk("short");
+    TextFields textFields(walk);
+    ValueBoxes valueBoxes;
+    std::string cjk;
+    for (int i = 0; i < 133334; ++i)
+        cjk += juce::String::charToString((juce::juce_wchar)(0x4e00 + i % 20992)).toStdString();
+    ASSERT_GT(cjk.size(), 400000u) << "past what JUCE reads, and cut inside a character there";
+    std::string japanese;
+    for (int i = 0; i < 50; ++i)
+        japanese += "\xe3\x83\x87\xe3\x82\xa3"; // two katakana
+    using Offers = ForeignSelectionOwner::Offers;
+    struct Offer
+    {
+        std::string name, bytes;
+        Offers offers = Offers::utf8;
+        bool showsSign = true;
+    };
+    std::vector<Offer> offers{{"whole", japanese, Offers::utf8, false}, {"long CJK", cjk}};
+    for (const char* tail : {"\xc3", "\xe3", "\xe3\x83", "\xf0", "\xf0\x9f", "\xf0\x9f\x98", "\x80"})
+        offers.push_back({"cut " + juce::String::toHexString(tail, (int)std::strlen(tail)).toStdString(),
+                          japanese + tail});
+    offers.push_back({"never answered", japanese, Offers::nothingEver});
+
+    struct Field
+    {
+        std::string name;
+        std::function<juce::TextEditor*()> open;
+        std::function<void(juce::TextEditor&)> close;
+    };
+    std::vector<Field> fields;
+    for (const auto& [name, open] : textFields.all())
+        fields.push_back({name, open, [&](juce::TextEditor& field) { textFields.close(field); }});
+    for (const auto& [name, slider] : valueBoxes.all())
+        fields.push_back({name, [slider = slider] { return ValueBoxes::open(*slider); },
+                          [slider = slider](juce::TextEditor&) { slider->hideTextBox(true); }});
+
+    for (const auto& [fieldName, open, close] : fields)
+    {
+        auto* field = open();
+        ASSERT_NE(field, nullptr) << fieldName;
+        field->grabKeyboardFocus();
+        const bool description = field == &textFields.form.getDescriptionEditor();
+        for (const auto& offer : offers)
+            for (const bool byMenu : {false, true})
+            {
+                // An unanswered paste waits the reader's timeout: the key alone shows it.
+                if (byMenu && offer.offers == Offers::nothingEver)
+                    continue;
+                SCOPED_TRACE(fieldName + ", " + offer.name + (byMenu ? ", menu" : ", key"));
+                field->clear();
+                ASSERT_TRUE(pumpUntil([&] { return !refusalSignShows(*field); }, 2000)) << "an earlier sign";
+                const ForeignSelectionOwner owner("CLIPBOARD", offer.bytes, offer.offers);
+                ASSERT_TRUE(owner.owns());
+                if (byMenu)
+                    field->performPopupMenuAction(juce::StandardApplicationCommandIDs::paste);
+                else
+                    field->keyPressed(keyOf('v', juce::ModifierKeys::commandModifier));
+                const auto whole = offer.offers == Offers::nothingEver
+                                       ? juce::String()
+                                       : ReceivedText::fromBytes(offer.bytes).text;
+                const auto expected =
+                    description ? whole
+                                : DisplayText::firstCharacters(whole, DisplayText::maximumFieldCharacters);
+                const auto taken =
+                    description ? textFields.form.getDescriptionEditor().getWrittenText() : field->getText();
+                EXPECT_TRUE(taken == expected) << taken.length() << " characters of " << expected.length();
+                if (!description)
+                {
+                    EXPECT_EQ(refusalSignShows(*field), offer.showsSign);
+                }
+            }
+        close(*field);
     }
     juce::PopupMenu::dismissAllActiveMenus();
 }

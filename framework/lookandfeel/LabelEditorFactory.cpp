@@ -1,0 +1,34 @@
+#include "framework/lookandfeel/LabelEditorFactory.h"
+
+namespace quorin
+{
+namespace
+{
+// A plain pointer, constant-initialised: no order of static construction or destruction to mind.
+LabelEditorFactory::Maker installed = nullptr;
+} // namespace
+
+void LabelEditorFactory::install(Maker maker)
+{
+    installed = maker;
+}
+
+juce::TextEditor* LabelEditorFactory::createFor(juce::Label& label)
+{
+    auto* editor = installed != nullptr ? installed(label.getName()) : new juce::TextEditor(label.getName());
+    dressLike(label, *editor);
+    return editor;
+}
+
+void LabelEditorFactory::dressLike(juce::Label& label, juce::TextEditor& editor)
+{
+    editor.applyFontToAllText(label.getLookAndFeel().getLabelFont(label));
+    label.copyAllExplicitColoursTo(editor);
+    for (const auto& [own, field] :
+         {std::pair{juce::Label::textWhenEditingColourId, juce::TextEditor::textColourId},
+          std::pair{juce::Label::backgroundWhenEditingColourId, juce::TextEditor::backgroundColourId},
+          std::pair{juce::Label::outlineWhenEditingColourId, juce::TextEditor::focusedOutlineColourId}})
+        if (label.isColourSpecified(own) || label.getLookAndFeel().isColourSpecified(own))
+            editor.setColour(field, label.findColour(own));
+}
+} // namespace quorin
