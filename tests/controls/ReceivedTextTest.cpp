@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,35 +106,49 @@ TEST(ReceivedText, EveryFieldTakesOnlyTheWholeCharactersOfAPasteCutShort)
     DisplayText::boundField(name);
     juce::String told;
     description.onInputShortened = [&](const juce::String& reason) { told = reason; };
-    const std::pair<juce::TextEditor*, std::string> fields[] = {{&description, japanese(20000)},
-                                                                {&name, japanese(100)}};
-    for (const auto& [field, whole] : fields)
+    // The two kinds of field, driven alike: what comes in, and what a save would write.
+    struct Field
     {
-        field->setLookAndFeel(&lookAndFeel);
-        field->setSize(300, 200);
-        const auto saved = [field = field]
-        {
-            const auto* asLong = dynamic_cast<LongTextEditor*>(field);
-            return std::string((asLong != nullptr ? asLong->getWrittenText() : field->getText()).toRawUTF8());
-        };
+        juce::Component& component;
+        std::function<void(const juce::String&)> insert;
+        std::function<juce::String()> saved;
+        std::string whole;
+    };
+    const Field fields[] = {{description,
+                             [&](const juce::String& t)
+                             {
+                                 description.clear();
+                                 description.insertTextAtCaret(t);
+                             },
+                             [&] { return description.getWrittenText(); }, japanese(20000)},
+                            {name,
+                             [&](const juce::String& t)
+                             {
+                                 name.clear();
+                                 name.insertTextAtCaret(t);
+                             },
+                             [&] { return name.getText(); }, japanese(100)}};
+    for (const auto& field : fields)
+    {
+        field.component.setLookAndFeel(&lookAndFeel);
+        field.component.setSize(300, 200);
+        const auto saved = [&] { return std::string(field.saved().toRawUTF8()); };
         for (const auto& cut : cuts)
         {
             SCOPED_TRACE(cut.name);
-            field->clear();
             told.clear();
-            field->insertTextAtCaret(unchecked(whole + cut.tail));
-            EXPECT_TRUE(saved() == whole) << endOf(saved());
-            if (field == &description)
+            field.insert(unchecked(field.whole + cut.tail));
+            EXPECT_TRUE(saved() == field.whole) << endOf(saved());
+            if (&field.component == &description)
             {
                 EXPECT_TRUE(told.contains("cut short")) << told;
             }
         }
-        field->clear();
         told.clear();
-        field->insertTextAtCaret(unchecked(whole));
-        EXPECT_TRUE(saved() == whole) << endOf(saved());
+        field.insert(unchecked(field.whole));
+        EXPECT_TRUE(saved() == field.whole) << endOf(saved());
         EXPECT_TRUE(told.isEmpty()) << "a whole text is not said to be cut";
-        field->setLookAndFeel(nullptr);
+        field.component.setLookAndFeel(nullptr);
     }
 }
 

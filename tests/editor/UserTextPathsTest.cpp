@@ -280,7 +280,6 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
                         ? written == text
                         : written.length() > SavePresetComponent::maximumDescriptionCharacters / 2 &&
                               text.startsWith(written));
-        EXPECT_FALSE(holdsARunWiderThanALine(description, 8));
         // More than the field holds: the form says so, and its OK returns to the form.
         const bool tooLong = text.length() > SavePresetComponent::maximumDescriptionCharacters;
         EXPECT_EQ(form.getCurrentPage(),
@@ -406,7 +405,7 @@ TEST(UserTextPaths, TheSaveFormAndTheTooltipShowALongDescriptionInBothThemes)
         EXPECT_GT(pixelsOtherThan(tip, tip.getPixelAt(0, 0)), 100) << "the excerpt shows";
         strip.setLookAndFeel(nullptr);
     }
-    // What a save writes is the description as pasted, without the breaks shown.
+    // What a save writes is the description as pasted.
     EXPECT_TRUE(description.getWrittenText() == walk.text);
     window.showWindow(false);
 }
@@ -425,8 +424,8 @@ TEST(UserTextPaths, TheSaveFormStaysInsideAShrunkEditorAndEscapeClosesIt)
             walk.editor->getLocalArea(button->getParentComponent(), button->getBounds())));
 
     // Escape in any field closes the form, as its cancel button does.
-    for (auto* field : {&form.getNameEditor(), &form.getAuthorEditor(),
-                        static_cast<juce::TextEditor*>(&form.getDescriptionEditor())})
+    for (juce::Component* field : std::initializer_list<juce::Component*>{
+             &form.getNameEditor(), &form.getAuthorEditor(), &form.getDescriptionEditor()})
     {
         window.showWindow(true);
         pumpMessages(20);
@@ -514,6 +513,20 @@ juce::KeyPress keyOf(int code, juce::ModifierKeys mods = {})
 {
     return juce::KeyPress(code, mods, 0);
 }
+
+/** A field as the table drives it: JUCE's editors and the description's own editor alike take
+    keys, mouse events and sizes as components; clearing and counting differ only in type. */
+struct TextField
+{
+    juce::Component* component = nullptr;
+    std::function<void()> clear;
+    std::function<int()> totalNumChars;
+
+    template <typename Editor> static TextField of(Editor& editor)
+    {
+        return {&editor, [&editor] { editor.clear(); }, [&editor] { return editor.getTotalNumChars(); }};
+    }
+};
 } // namespace
 
 // Every operation of every field a user writes text in, with a long text of each script pasted:
@@ -527,16 +540,16 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
     juce::TextEditor* renameField = nullptr;
     PresetsTableModel::PresetsTableLabel* cell = nullptr;
 
-    const std::pair<const char*, std::function<juce::TextEditor*()>> fields[] = {
-        {"description", [&] { return static_cast<juce::TextEditor*>(&form.getDescriptionEditor()); }},
-        {"name", [&] { return &form.getNameEditor(); }},
-        {"author", [&] { return &form.getAuthorEditor(); }},
+    const std::pair<const char*, std::function<TextField()>> fields[] = {
+        {"description", [&] { return TextField::of(form.getDescriptionEditor()); }},
+        {"name", [&] { return TextField::of(form.getNameEditor()); }},
+        {"author", [&] { return TextField::of(form.getAuthorEditor()); }},
         {"create-bank",
          [&]
          {
              form.getNewBankButton().triggerClick();
              pumpUntil([&] { return form.getCreateBankPage().getHeight() > 0; });
-             return &form.getCreateBankPage().getNameEditor();
+             return TextField::of(form.getCreateBankPage().getNameEditor());
          }},
         {"search",
          [&]
@@ -544,10 +557,10 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
              window.showWindow(false);
              walk.openBrowser();
              pumpMessages(100);
-             return &walk.tabs().getSearchField();
+             return TextField::of(walk.tabs().getSearchField());
          }},
         {"rename",
-         [&]() -> juce::TextEditor*
+         [&]
          {
              window.showWindow(false);
              walk.openBrowser();
@@ -555,10 +568,10 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
              auto& list = walk.userBrowser().getTable().getListBox();
              cell = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(list.getCellComponent(1, 0));
              if (cell == nullptr)
-                 return nullptr;
+                 return TextField{};
              cell->showEditor();
              renameField = cell->getCurrentTextEditor();
-             return renameField;
+             return renameField != nullptr ? TextField::of(*renameField) : TextField{};
          }},
     };
 
@@ -566,15 +579,16 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
     const auto shift = juce::ModifierKeys::shiftModifier;
     for (const auto& [fieldName, open] : fields)
     {
-        auto* field = open();
-        ASSERT_NE(field, nullptr) << fieldName;
+        const auto adapter = open();
+        ASSERT_NE(adapter.component, nullptr) << fieldName;
+        auto* field = adapter.component;
         const bool description = field == &form.getDescriptionEditor();
         for (const auto& script : scripts)
             for (int length : {20000, 262144})
             {
                 const auto text = script.make(length);
                 SCOPED_TRACE(juce::String(fieldName) + ", " + script.name + ", " + juce::String(length));
-                field->clear();
+                adapter.clear();
                 juce::SystemClipboard::copyTextToClipboard(text);
                 field->grabKeyboardFocus();
                 std::vector<std::pair<juce::String, double>> costs;
@@ -595,7 +609,7 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                     EXPECT_TRUE(form.getDescriptionEditor().getWrittenText() == text)
                         << "the whole text taken";
                 else
-                    EXPECT_LE(field->getTotalNumChars(), DisplayText::maximumFieldCharacters);
+                    EXPECT_LE(adapter.totalNumChars(), DisplayText::maximumFieldCharacters);
                 measure("paint", [] {});
                 press("select all", keyOf('a', ctrl));
                 press("copy", keyOf('c', ctrl));
@@ -650,24 +664,19 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                         });
                 press("select all again", keyOf('a', ctrl));
                 press("cut", keyOf('x', ctrl));
-                EXPECT_EQ(field->getTotalNumChars(), 0);
+                EXPECT_EQ(adapter.totalNumChars(), 0);
                 press("undo", keyOf('z', ctrl));
                 press("redo", keyOf('z', ctrl | shift));
                 press("type", keyOf('q'));
 
-                // Taking a text in and laying it out for a new width measure each of its characters
-                // (JUCE's editor lays out all it holds): those two grow with the text, and are held
-                // to twice what they take on an idle machine, 100 ms per 20,000 characters.
-                const double perLength = 100.0 * juce::jmax(1.0, (double)length / 20000.0);
                 for (const auto& [action, ms] : costs)
                 {
                     std::cout << "[ cost     ] " << fieldName << ", " << script.name << ", " << length << ": "
                               << action << " " << ms << " ms\n";
-                    const bool laysOutAll = action == "paste" || action == "resize";
-                    EXPECT_LE(ms, (laysOutAll ? perLength : 50.0) * timeScale) << action;
+                    EXPECT_LE(ms, 50.0 * timeScale) << action;
                 }
             }
-        field->clear();
+        adapter.clear();
         if (field == renameField)
             cell->hideEditor(true);
         else
