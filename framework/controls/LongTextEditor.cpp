@@ -5,6 +5,7 @@
 #include "framework/controls/ReceivedText.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quorin
 {
@@ -41,12 +42,25 @@ juce::String capacityReason(int maximum)
         .replace("%d", juce::String(maximum));
 }
 
+/** The characters of a checked text, its line breaks as written ("\r\n" and "\r" from elsewhere
+    become "\n"). */
 std::u32string toCharacters(const juce::String& checked)
 {
     std::u32string out;
-    out.reserve((size_t)checked.length());
+    out.reserve(checked.getNumBytesAsUTF8());
     for (auto p = checked.getCharPointer(); !p.isEmpty();)
-        out.push_back((char32_t)p.getAndAdvance());
+    {
+        const auto c = (char32_t)p.getAndAdvance();
+        if (c == '\r')
+        {
+            if (*p == '\n')
+                p.getAndAdvance();
+            out.push_back('\n');
+        }
+        else
+            out.push_back(c);
+    }
+    out.shrink_to_fit();
     return out;
 }
 
@@ -57,6 +71,9 @@ juce::String toString(const char32_t* start, size_t count)
 
 bool isSpace(char32_t c)
 {
+    // The library's test asks the locale for every character: too slow for a pass over all.
+    if (c < 128)
+        return c == ' ' || (c >= '\t' && c <= '\r');
     return juce::CharacterFunctions::isWhitespace((juce::juce_wchar)c);
 }
 
@@ -181,8 +198,7 @@ juce::String LongTextEditor::getTextInRange(juce::Range<int> range) const
 
 void LongTextEditor::setText(const juce::String& newText, bool sendTextChangeMessage)
 {
-    auto checked = toCharacters(
-        ReceivedText::fromString(newText).text.replace("\r\n", "\n").replaceCharacter('\r', '\n'));
+    auto checked = toCharacters(ReceivedText::fromString(newText).text);
     if ((int)checked.size() > maximumCharacters)
     {
         size_t cut = (size_t)maximumCharacters;
@@ -215,15 +231,18 @@ void LongTextEditor::insertTextAtCaret(const juce::String& textToInsert)
     newTransaction();
 }
 
-void LongTextEditor::insertChecked(const juce::String& incoming, bool clipboardCut)
+void LongTextEditor::insertChecked(const juce::String& incoming, bool clipboardCut, bool alreadyChecked)
 {
     // Checked before any walk over it: a cut last character is dropped, never read past.
-    const auto checked = ReceivedText::fromString(incoming);
+    ReceivedText::Checked checked;
+    if (alreadyChecked)
+        checked.text = incoming;
+    else
+        checked = ReceivedText::fromString(incoming);
     juce::String reason;
     if (checked.cut || clipboardCut)
         reason = clipboardCutReason();
-    // A carriage return from elsewhere is a line break as written.
-    auto characters = toCharacters(checked.text.replace("\r\n", "\n").replaceCharacter('\r', '\n'));
+    auto characters = toCharacters(checked.text);
     const int room = maximumCharacters - (getTotalNumChars() - selection.getLength());
     if ((int)characters.size() > room)
     {
@@ -351,7 +370,7 @@ float LongTextEditor::wrapWidth(bool withScrollBar) const
     return (float)juce::jmax(1, getWidth() - 2 * border - indent - rightEdgeSpace - bar);
 }
 
-void LongTextEditor::layoutLines(float width)
+bool LongTextEditor::layoutLines(float width, size_t mostLines)
 {
     lines.clear();
     const int length = getTotalNumChars();
@@ -404,23 +423,28 @@ void LongTextEditor::layoutLines(float width)
                 x += advance;
             }
             lines.push_back({lineStart, i});
+            if (lines.size() > mostLines)
+                return false;
             lineStart = i;
         } while (lineStart < paragraphEnd);
         if (paragraphEnd >= length)
             break;
         position = paragraphEnd + 1;
     }
+    return true;
 }
 
 void LongTextEditor::relayout()
 {
     const int lineHeight = getLineHeight();
     const int viewHeight = juce::jmax(0, getHeight() - 2 * border - indent);
-    layoutLines(wrapWidth(false));
-    bool barShown = (int)lines.size() * lineHeight > viewHeight;
+    // At the whole width only until the text is known to be taller than the view: then the lines
+    // are those beside the scroll bar.
+    const auto linesInView = (size_t)(viewHeight / lineHeight);
+    bool barShown = !layoutLines(wrapWidth(false), linesInView);
     if (barShown)
     {
-        layoutLines(wrapWidth(true));
+        layoutLines(wrapWidth(true), std::numeric_limits<size_t>::max());
         barShown = (int)lines.size() * lineHeight > viewHeight;
     }
     if (scrollBar.isVisible() != barShown)
@@ -682,7 +706,7 @@ void LongTextEditor::paste()
             tellShortened(clipboardCutReason());
         return;
     }
-    insertChecked(checked.text, checked.cut);
+    insertChecked(checked.text, checked.cut, true);
     newTransaction();
 }
 

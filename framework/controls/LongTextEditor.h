@@ -134,7 +134,8 @@ private:
 
     const Glyph& measure(char32_t c) const;
     void relayout();
-    void layoutLines(float width);
+    /** Lays the text out in lines of the width; stops, false, once there are more than mostLines. */
+    bool layoutLines(float width, size_t mostLines);
     juce::Rectangle<int> textArea() const;
     float wrapWidth(bool withScrollBar) const;
     int lineOf(int index) const;
@@ -155,7 +156,7 @@ private:
     /** Puts the characters in place of the range, recording it for undo (or not, for undo itself). */
     void replace(juce::Range<int> range, const std::u32string& inserted, bool recorded);
     void removeSelection();
-    void insertChecked(const juce::String& incoming, bool clipboardCut);
+    void insertChecked(const juce::String& incoming, bool clipboardCut, bool alreadyChecked = false);
     void newTransaction();
     void textChanged();
     void showPopupMenu();
