@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace quorin
 {
@@ -62,6 +63,20 @@ std::u32string toCharacters(const juce::String& checked)
     }
     out.shrink_to_fit();
     return out;
+}
+
+/** Cuts the characters to at most `count`, before the character the limit falls in: never between
+    a letter and its marks. Whether anything was cut. */
+bool shortenTo(std::u32string& characters, int count)
+{
+    if ((int)characters.size() <= count)
+        return false;
+    size_t cut = (size_t)juce::jmax(0, count);
+    while (cut > 0 && DisplayText::continuesCharacter((juce::juce_wchar)characters[cut - 1],
+                                                      (juce::juce_wchar)characters[cut]))
+        --cut;
+    characters.resize(cut);
+    return true;
 }
 
 juce::String toString(const char32_t* start, size_t count)
@@ -199,14 +214,7 @@ juce::String LongTextEditor::getTextInRange(juce::Range<int> range) const
 void LongTextEditor::setText(const juce::String& newText, bool sendTextChangeMessage)
 {
     auto checked = toCharacters(ReceivedText::fromString(newText).text);
-    if ((int)checked.size() > maximumCharacters)
-    {
-        size_t cut = (size_t)maximumCharacters;
-        while (cut > 0 && DisplayText::continuesCharacter((juce::juce_wchar)checked[cut - 1],
-                                                          (juce::juce_wchar)checked[cut]))
-            --cut;
-        checked.resize(cut);
-    }
+    shortenTo(checked, maximumCharacters);
     if (checked == text)
         return;
     replace({0, getTotalNumChars()}, checked, false);
@@ -244,16 +252,8 @@ void LongTextEditor::insertChecked(const juce::String& incoming, bool clipboardC
         reason = clipboardCutReason();
     auto characters = toCharacters(checked.text);
     const int room = maximumCharacters - (getTotalNumChars() - selection.getLength());
-    if ((int)characters.size() > room)
-    {
-        // Cut before the character the limit falls in: never between a letter and its marks.
-        size_t cut = (size_t)juce::jmax(0, room);
-        while (cut > 0 && DisplayText::continuesCharacter((juce::juce_wchar)characters[cut - 1],
-                                                          (juce::juce_wchar)characters[cut]))
-            --cut;
-        characters.resize(cut);
+    if (shortenTo(characters, room))
         reason = capacityReason(maximumCharacters);
-    }
     if (!characters.empty() || !selection.isEmpty())
     {
         const int at = selection.getStart();
@@ -718,22 +718,20 @@ void LongTextEditor::newTransaction()
 
 bool LongTextEditor::undo()
 {
-    if (readOnly)
-        return false;
-    newTransaction();
-    const bool done = undoManager.undo();
-    scrollToKeepCaretInView();
-    if (done)
-        textChanged();
-    return done;
+    return stepThroughHistory(true);
 }
 
 bool LongTextEditor::redo()
 {
+    return stepThroughHistory(false);
+}
+
+bool LongTextEditor::stepThroughHistory(bool back)
+{
     if (readOnly)
         return false;
     newTransaction();
-    const bool done = undoManager.redo();
+    const bool done = back ? undoManager.undo() : undoManager.redo();
     scrollToKeepCaretInView();
     if (done)
         textChanged();
@@ -957,23 +955,19 @@ bool LongTextEditor::keyPressed(const juce::KeyPress& key)
         return move(end);
     }
 
-    if (is(juce::KeyPress::returnKey))
-    {
-        // Return never starts a line: it belongs to the form around the field.
-        newTransaction();
-        if (onReturnKey == nullptr)
-            return false;
-        postCommandMessage(returnKeyMessage);
-        return true;
-    }
-    if (is(juce::KeyPress::escapeKey))
-    {
-        newTransaction();
-        if (onEscapeKey == nullptr)
-            return false;
-        postCommandMessage(escapeKeyMessage);
-        return true;
-    }
+    // Return never starts a line: it and Escape belong to the form around the field, unless the
+    // field was asked to answer them (through a message, as JUCE's editor does).
+    for (const auto& [keyCode, callback, message] :
+         {std::tuple(juce::KeyPress::returnKey, &onReturnKey, returnKeyMessage),
+          std::tuple(juce::KeyPress::escapeKey, &onEscapeKey, escapeKeyMessage)})
+        if (is(keyCode))
+        {
+            newTransaction();
+            if (*callback == nullptr)
+                return false;
+            postCommandMessage(message);
+            return true;
+        }
     if (is(juce::KeyPress::tabKey))
         return false;
 
@@ -1108,32 +1102,17 @@ void LongTextEditor::addPopupMenuItems(juce::PopupMenu& menu) const
 
 void LongTextEditor::performPopupMenuAction(int menuItemID)
 {
-    switch (menuItemID)
-    {
-        case juce::StandardApplicationCommandIDs::cut:
-            cut();
-            break;
-        case juce::StandardApplicationCommandIDs::copy:
-            copy();
-            break;
-        case juce::StandardApplicationCommandIDs::paste:
-            paste();
-            break;
-        case juce::StandardApplicationCommandIDs::del:
-            removeSelection();
-            break;
-        case juce::StandardApplicationCommandIDs::selectAll:
-            selectAll();
-            break;
-        case juce::StandardApplicationCommandIDs::undo:
-            undo();
-            break;
-        case juce::StandardApplicationCommandIDs::redo:
-            redo();
-            break;
-        default:
-            break;
-    }
+    namespace Ids = juce::StandardApplicationCommandIDs;
+    const std::pair<int, std::function<void()>> actions[] = {{Ids::cut, [this] { cut(); }},
+                                                             {Ids::copy, [this] { copy(); }},
+                                                             {Ids::paste, [this] { paste(); }},
+                                                             {Ids::del, [this] { removeSelection(); }},
+                                                             {Ids::selectAll, [this] { selectAll(); }},
+                                                             {Ids::undo, [this] { undo(); }},
+                                                             {Ids::redo, [this] { redo(); }}};
+    for (const auto& [id, action] : actions)
+        if (id == menuItemID)
+            action();
 }
 
 void LongTextEditor::showPopupMenu()

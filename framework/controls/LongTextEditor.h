@@ -158,6 +158,7 @@ private:
     void removeSelection();
     void insertChecked(const juce::String& incoming, bool clipboardCut, bool alreadyChecked = false);
     void newTransaction();
+    bool stepThroughHistory(bool back);
     void textChanged();
     void showPopupMenu();
     void tellShortened(const juce::String& reason);
