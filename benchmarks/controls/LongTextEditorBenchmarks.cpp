@@ -1,6 +1,6 @@
 // What the description field's operations cost with 262,144 characters: taking a text in, laying it
-// out for a new width, and painting with all of it selected. Each grows at most with the text (the
-// first two) or not at all (painting).
+// out for a new width, typing, and painting with all of it selected. Painting does not grow with the
+// text; the others grow with it, as a pass of table lookups.
 
 #include "framework/controls/LongTextEditor.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
@@ -86,4 +86,21 @@ void paintAllSelected(benchmark::State& state)
     }
 }
 BENCHMARK(paintAllSelected)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+// A typed character in the middle of the text, then Backspace: each lays the text out again.
+void typeAndErase(benchmark::State& state)
+{
+    Field field;
+    field.editor.insertTextAtCaret(textOf((int)state.range(0)));
+    field.editor.setCaretPosition(characters / 2 - 10);
+    for (auto _ : state)
+    {
+        field.editor.keyPressed(juce::KeyPress('q', {}, 'q'));
+        field.editor.keyPressed(juce::KeyPress(juce::KeyPress::backspaceKey));
+    }
+}
+BENCHMARK(typeAndErase)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -188,6 +188,9 @@ LongTextEditor::LongTextEditor(int maximum) : maximumCharacters(juce::jmax(1, ma
     scrollBar.setAutoHide(false);
     scrollBar.addListener(this);
     undoManager.setMaxNumberOfStoredUnits(3 * maximumCharacters, 30);
+    // The stand-in only carries colours and enablement to the look-and-feel's drawing.
+    frameLook.setCaretVisible(false);
+    frameLook.setWantsKeyboardFocus(false);
     setFont(font);
     lookAndFeelChanged();
 }
@@ -305,6 +308,8 @@ void LongTextEditor::textChanged()
 {
     desiredX = -1.0f;
     postCommandMessage(textChangeMessage);
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent(juce::AccessibilityEvent::textChanged);
 }
 
 void LongTextEditor::handleCommandMessage(int commandId)
@@ -396,7 +401,7 @@ bool LongTextEditor::layoutLines(float width, size_t mostLines)
                 const auto c = text[(size_t)i];
                 const float advance = measure(c).advance;
                 // White space may pass the edge: a line breaks after it.
-                if (isSpace(c))
+                if (isSpace(c) && i - lineStart < longestLine)
                 {
                     x += advance;
                     afterSpace = i + 1;
@@ -583,6 +588,8 @@ void LongTextEditor::moveCaretTo(int index, bool selecting)
     caret = index;
     updateCaretComponent();
     repaint();
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent(juce::AccessibilityEvent::textSelectionChanged);
 }
 
 void LongTextEditor::moveWithTransaction(int index, bool selecting)
@@ -784,6 +791,11 @@ void LongTextEditor::lookAndFeelChanged()
     if (caretComponent != nullptr)
         addAndMakeVisible(*caretComponent);
     resized();
+}
+
+void LongTextEditor::colourChanged()
+{
+    repaint();
 }
 
 void LongTextEditor::enablementChanged()

@@ -667,7 +667,7 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                 EXPECT_EQ(adapter.totalNumChars(), 0);
                 press("undo", keyOf('z', ctrl));
                 press("redo", keyOf('z', ctrl | shift));
-                press("type", keyOf('q'));
+                press("type", juce::KeyPress('q', {}, 'q'));
 
                 for (const auto& [action, ms] : costs)
                 {
