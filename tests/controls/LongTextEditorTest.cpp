@@ -97,6 +97,11 @@ TEST_F(LongTextEditorTest, WrapsAtSpacesElseBetweenCharactersNeverPartingALetter
     editor.setText("one\r\ntwo\rthree\nfour");
     EXPECT_EQ(editor.getText(), "one\ntwo\nthree\nfour");
     EXPECT_EQ(lineStarts(), (std::vector<int>{0, 4, 8, 14}));
+    // Characters that take no room (white space past the edge) still end a line after 1,000.
+    editor.setText(juce::String::repeatedString(" ", 1000));
+    EXPECT_EQ(lineStarts(), (std::vector<int>{0}));
+    editor.setText(juce::String::repeatedString(" ", 2001));
+    EXPECT_EQ(lineStarts(), (std::vector<int>{0, 1000, 2000}));
 }
 
 // The capacity counts what the user wrote, runs without spaces included: the largest text is taken
@@ -216,6 +221,18 @@ TEST_F(LongTextEditorTest, KeysMoveSelectAndDeleteAsJucesEditorDoes)
         EXPECT_TRUE(press(p.key, p.mods));
         EXPECT_EQ(editor.getHighlightedRegion(), p.selection);
         EXPECT_EQ(editor.getText(), p.after.isEmpty() ? text : p.after);
+    }
+    // A word step looks at most 512 characters ahead or back.
+    for (const auto& [word, stop] : {std::pair(juce::String::repeatedString("a", 511) + " b", 512),
+                                     std::pair(juce::String::repeatedString("a", 600), 512)})
+    {
+        editor.setText(word);
+        editor.setCaretPosition(0);
+        press(juce::KeyPress::rightKey, ctrl);
+        EXPECT_EQ(editor.getCaretPosition(), stop);
+        editor.setCaretPosition(600);
+        press(juce::KeyPress::leftKey, ctrl);
+        EXPECT_EQ(editor.getCaretPosition(), word.length() == 600 ? 88 : 512);
     }
     // Page keys move by the lines in view; up and down keep their x through a shorter line.
     editor.setText(juce::String::repeatedString("0123456789\n", 200) + "0\n0123456789");
@@ -369,6 +386,24 @@ TEST_F(LongTextEditorTest, PaintsTheSelectionInViewWhereTheCharactersAre)
     EXPECT_NEAR(red.getStart(), editor.getCaretRectangleFor(6).getX(), 1.0);
     EXPECT_NEAR(red.getEnd(), editor.getCaretRectangleFor(14).getX(), 1.0);
     EXPECT_EQ(editor.getTextIndexAt({editor.getCaretRectangleFor(10).getX() + 1.0f, 10.0f}), 10);
+}
+
+// A screen reader reads the text and the selection, and asks for places only on the lines in view.
+TEST_F(LongTextEditorTest, ScreenReadersGetTheTextAndPlacesInView)
+{
+    const auto handler = editor.createAccessibilityHandler();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->getRole(), juce::AccessibilityRole::editableText);
+    auto* text = handler->getTextInterface();
+    ASSERT_NE(text, nullptr);
+    const auto long_ = juce::String::repeatedString("delay feedback tone ", 200);
+    text->setText(long_);
+    EXPECT_TRUE(text->getAllText() == long_);
+    text->setSelection({6, 14});
+    EXPECT_EQ(editor.getHighlightedText(), "feedback");
+    const int linesInView = editor.getHeight() / editor.getLineHeight();
+    EXPECT_LE(text->getTextBounds({0, long_.length()}).getNumRectangles(), linesInView + 2);
+    EXPECT_GE(text->getTextBounds({0, long_.length()}).getNumRectangles(), linesInView - 2);
 }
 
 // The view scrolls with the wheel and the scroll bar shows only when the text is taller.
