@@ -188,7 +188,8 @@ LongTextEditor::LongTextEditor(int maximum) : maximumCharacters(juce::jmax(1, ma
     scrollBar.setAutoHide(false);
     scrollBar.addListener(this);
     undoManager.setMaxNumberOfStoredUnits(3 * maximumCharacters, 30);
-    // The stand-in only carries colours and enablement to the look-and-feel's drawing.
+    // The stand-in only carries this field's colours and enablement to the drawing of the field's own
+    // look-and-feel: it keeps no look-and-feel of its own that could outlive its owner.
     frameLook.setCaretVisible(false);
     frameLook.setWantsKeyboardFocus(false);
     setFont(font);
@@ -786,7 +787,6 @@ void LongTextEditor::resized()
 
 void LongTextEditor::lookAndFeelChanged()
 {
-    frameLook.setLookAndFeel(&getLookAndFeel());
     caretComponent.reset(getLookAndFeel().createCaretComponent(this));
     if (caretComponent != nullptr)
         addAndMakeVisible(*caretComponent);
