@@ -41,7 +41,8 @@ public:
     juce::String getText() const;
     /** The text as written, which is all the field holds (a save writes it). */
     juce::String getWrittenText() const { return getText(); }
-    /** Replaces the text, checked and bounded as pasted text is; the undo history starts afresh. */
+    /** Replaces the text, checked and bounded as pasted text is, without onInputShortened (the
+        program, not the user, gave it); the undo history starts afresh. */
     void setText(const juce::String& newText, bool sendTextChangeMessage = true);
     void clear();
     bool isEmpty() const noexcept { return text.empty(); }
