@@ -11,7 +11,14 @@ juce::TextEditor* SteadyEditLabel::createEditorComponent()
     // field just after this, past its filter: only its whole characters may reach the field.
     const auto checked = ReceivedText::fromString(getText());
     if (checked.cut)
+    {
+        // The label keeps its text when the new one compares equal, and JUCE's comparison reads a
+        // cut sequence as a character or as the end ("Caf" + 0xE0 equals "Caf"): a text that
+        // differs from whatever the raw one reads as goes in between, so the checked one lands.
+        setText(" ", juce::dontSendNotification);
+        setText("-", juce::dontSendNotification);
         setText(checked.text, juce::dontSendNotification);
+    }
     auto* editor = juce::Label::createEditorComponent();
     DisplayText::boundField(*editor);
     return editor;
