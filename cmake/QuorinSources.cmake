@@ -74,9 +74,14 @@ set(QUORIN_SCREEN_TESTS
     OrlamoReadabilityPng.*
     # Puts broken bytes on the display's clipboard, which another test's paste would read.
     ReceivedText.ThePasteKeyTakesTheClipboardChecked
+    ReceivedText.ThePasteKeyTakesAnotherApplicationsTextWholeOrSaysWhyNot
     # Bound the message thread's CPU time, which tests sharing the cores would inflate.
     UserTextPaths.EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverTheText
-    UserTextPaths.EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
+    UserTextPaths.EveryOperationOfEveryTextFieldCostsWhatTheFieldShows
+    # Puts another application's text on the display's clipboard.
+    UserTextPaths.EveryTextFieldPastesAnotherApplicationsTextChecked
+    PresetClipboard.AStateFromAnotherProcessIsReadWholeUpToTheDocumentBound
+    HeaderTest.PasteFromTheMenuReadsAnotherProcesssStateAsBytes)
 
 # The suites of the given test folders as a gtest filter, in <out>: "Suite.*" for each TEST and
 # TEST_F suite, "*/Suite.*" for each TEST_P suite (instantiated under a prefix).

@@ -37,6 +37,11 @@ juce::String clipboardCutReason()
     return TRANS("The clipboard gave the text cut short: only its whole characters were pasted.");
 }
 
+juce::String unansweredReason()
+{
+    return TRANS("The application holding the clipboard did not answer: nothing was pasted.");
+}
+
 juce::String capacityReason(int maximum)
 {
     return TRANS("This field holds at most %d characters: the rest was not taken.")
@@ -707,6 +712,11 @@ void LongTextEditor::paste()
         return;
     newTransaction();
     const auto checked = ReceivedText::fromClipboard();
+    if (checked.unanswered)
+    {
+        tellShortened(unansweredReason());
+        return;
+    }
     // Nothing to insert keeps the selection, as JUCE's paste does.
     if (checked.text.isEmpty())
     {

@@ -93,8 +93,9 @@ public:
     /** When set, Escape calls it (through a message) and is taken; otherwise it goes on. */
     std::function<void()> onEscapeKey;
     std::function<void()> onFocusLost;
-    /** Called when text that came in was not all taken: the field was full, or the clipboard
-        gave a text cut short. The argument says which, for the user. */
+    /** Called when text that came in was not all taken: the field was full, the clipboard gave a
+        text cut short, or the clipboard's owner never answered. The argument says which, for the
+        user. */
     std::function<void(const juce::String& reason)> onInputShortened;
 
     /** The number of lines the text takes at the field's width. */

@@ -85,9 +85,10 @@ ReceivedText::Checked ReceivedText::fromString(const juce::String& received)
 
 ReceivedText::Checked ReceivedText::fromClipboard()
 {
-    const auto received = juce::SystemClipboard::getTextFromClipboard();
-    auto checked = fromString(received);
-    checked.cut = checked.cut || std::strlen(received.toRawUTF8()) == clipboardBytesRead;
+    const auto read = SelectionReader::readClipboard();
+    auto checked = fromBytes(read.bytes);
+    checked.cut = checked.cut || read.cut || read.unanswered;
+    checked.unanswered = read.unanswered;
     return checked;
 }
 } // namespace quorin

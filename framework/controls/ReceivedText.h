@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "framework/services/SelectionReader.h"
+
 #include <string_view>
 
 namespace quorin
@@ -19,9 +21,8 @@ namespace quorin
 class ReceivedText
 {
 public:
-    /** The most bytes JUCE reads of another application's clipboard text on Linux (100,000 32-bit
-        units): a text of exactly that many bytes was cut there. */
-    static constexpr size_t clipboardBytesRead = 400000;
+    /** The most bytes read of another application's clipboard text: the reader says what it cut. */
+    static constexpr size_t clipboardBytesRead = SelectionReader::mostBytes;
 
     struct Checked
     {
@@ -29,6 +30,9 @@ public:
         juce::String text;
         /** Whether anything of the bytes was dropped, or the source cut them short. */
         bool cut = false;
+        /** The clipboard's owner never answered: nothing was taken (and the text counts as cut, so
+            a field that tells of cut text tells of this too). */
+        bool unanswered = false;
     };
 
     /** The text of the bytes through the one decoder (a byte-order mark read as it says), with
@@ -40,8 +44,8 @@ public:
         terminating zero are read. */
     static Checked fromString(const juce::String& received);
 
-    /** The system clipboard's text, checked; also said to be cut when it is exactly as long as
-        the clipboard delivers at most. */
+    /** The system clipboard's text, read whole up to the reader's bound and checked; cut when the
+        reader cut it or its owner did not answer. Message thread. */
     static Checked fromClipboard();
 
     ReceivedText() = delete;

@@ -1,5 +1,6 @@
 #include "framework/controls/SteadyEditLabel.h"
 
+#include "framework/controls/CheckedTextEditor.h"
 #include "framework/controls/DisplayText.h"
 #include "framework/controls/ReceivedText.h"
 
@@ -19,7 +20,16 @@ juce::TextEditor* SteadyEditLabel::createEditorComponent()
         setText("-", juce::dontSendNotification);
         setText(checked.text, juce::dontSendNotification);
     }
-    auto* editor = juce::Label::createEditorComponent();
+    // As JUCE's label builds its field, with a paste that reads the clipboard checked.
+    auto* editor = new CheckedTextEditor(getName());
+    editor->applyFontToAllText(getLookAndFeel().getLabelFont(*this));
+    copyAllExplicitColoursTo(*editor);
+    for (const auto [own, field] :
+         {std::pair{textWhenEditingColourId, juce::TextEditor::textColourId},
+          std::pair{backgroundWhenEditingColourId, juce::TextEditor::backgroundColourId},
+          std::pair{outlineWhenEditingColourId, juce::TextEditor::focusedOutlineColourId}})
+        if (isColourSpecified(own) || getLookAndFeel().isColourSpecified(own))
+            editor->setColour(field, findColour(own));
     DisplayText::boundField(*editor);
     return editor;
 }

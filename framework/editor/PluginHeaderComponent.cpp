@@ -717,7 +717,7 @@ void PluginHeaderComponent::clipboardMenuItemChosen(int result, PluginHeaderComp
     if (result == copyItem)
         header->copyState();
     else if (result == pasteItem)
-        header->pasteState(juce::SystemClipboard::getTextFromClipboard());
+        header->pasteState(PresetFileManager::readClipboardState());
 }
 
 bool PluginHeaderComponent::copyState()
@@ -754,9 +754,11 @@ bool PluginHeaderComponent::copyState()
 
 bool PluginHeaderComponent::pasteState(const juce::String& text)
 {
-    if (text.isEmpty())
-        return false;
-    auto xml = SafeXml::parse(text);
+    return text.isNotEmpty() && pasteState(SafeXml::parse(text));
+}
+
+bool PluginHeaderComponent::pasteState(std::unique_ptr<juce::XmlElement> xml)
+{
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(processor.getStateTagName()))
         return false;
     // Pasted text is the current state as a preset: a preset it names is not read.

@@ -97,6 +97,7 @@ public:
     /** Applies pasted text: it must be a preset of this plug-in, and any preset it refers to is
         ignored. Returns whether it was applied. */
     bool pasteState(const juce::String& text);
+    bool pasteState(std::unique_ptr<juce::XmlElement> xml);
     /** Copies the current state to the clipboard; when nothing could be copied, an alert says why.
         Returns whether it was copied. */
     bool copyState();

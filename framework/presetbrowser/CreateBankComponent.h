@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/controls/CheckedTextEditor.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quorin
@@ -29,7 +31,7 @@ private:
     void textEditorTextChanged(juce::TextEditor& editor) override;
     void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
 
-    juce::TextEditor nameEditor;
+    CheckedTextEditor nameEditor;
     juce::TextButton createButton, cancelButton;
     juce::Component::SafePointer<SavePresetComponent> owner;
 

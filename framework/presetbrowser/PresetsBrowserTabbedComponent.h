@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/controls/CheckedTextEditor.h"
 #include "framework/core/ListenerRegistration.h"
 #include "framework/lookandfeel/AnimatedTabbedComponent.h"
 #include "framework/lookandfeel/PresetBrowserLookAndFeelMethods.h"
@@ -106,7 +107,7 @@ private:
     juce::ListenerList<PresetsBrowserTabbedComponentListener> listeners;
     juce::OwnedArray<PresetsBrowserComponent> browsers;
     juce::DrawableButton clearSearchButton{{}, juce::DrawableButton::ImageOnButtonBackground};
-    juce::TextEditor searchField;
+    CheckedTextEditor searchField;
     juce::DrawablePath searchIcon;
     juce::StringArray bankFolders;
     juce::StringArray tabNames;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/controls/CheckedTextEditor.h"
 #include "framework/controls/LongTextEditor.h"
 #include "framework/core/SafeXml.h"
 #include "framework/lookandfeel/EditorFrameLookAndFeelMethods.h"
@@ -134,12 +135,12 @@ private:
     PresetFileManager& presetManager;
     juce::File userFolder;
     juce::Label nameLabel;
-    juce::TextEditor nameEditor;
+    CheckedTextEditor nameEditor;
     juce::Label bankLabel;
     std::unique_ptr<PresetsBanksTreeComponent> bankTree;
     juce::TextButton newBankButton, saveButton, cancelButton;
     juce::Label authorLabel;
-    juce::TextEditor authorEditor;
+    CheckedTextEditor authorEditor;
     juce::Label descriptionLabel;
     LongTextEditor descriptionEditor{maximumDescriptionCharacters};
     juce::Label existsLabel, replaceQuestionLabel;

@@ -7,6 +7,7 @@
 #include "framework/presets/PresetLocation.h"
 #include "framework/services/AtomicFileWriter.h"
 #include "framework/services/PluginSettings.h"
+#include "framework/services/SelectionReader.h"
 #include "framework/services/Trash.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -950,10 +951,17 @@ juce::Result PresetFileManager::copyStateToClipboard()
 
 void PresetFileManager::pasteStateFromClipboard()
 {
-    const auto text = juce::SystemClipboard::getTextFromClipboard();
-    if (text.isEmpty())
-        return;
-    if (auto xml = SafeXml::parse(text))
+    if (auto xml = readClipboardState())
         applyState(*xml, {});
+}
+
+std::unique_ptr<juce::XmlElement> PresetFileManager::readClipboardState()
+{
+    // JUCE's own reading would stop at 400,000 bytes (less than a state with a long description)
+    // and assert on bytes that are not UTF-8.
+    const auto read = SelectionReader::readClipboard(SafeXml::maxDocumentBytes);
+    if (read.cut || read.unanswered || read.bytes.empty())
+        return nullptr;
+    return SafeXml::parseUtf8(read.bytes.data(), read.bytes.size());
 }
 } // namespace quorin

@@ -141,6 +141,10 @@ public:
         there is none (a state too large to be pasted back), and the clipboard keeps its text. */
     juce::Result copyStateToClipboard();
     void pasteStateFromClipboard();
+    /** The state on the clipboard, read as bytes up to the largest document the XML reader takes;
+        null when there is none, it is no valid UTF-8 state, it is longer than that, or its owner
+        did not answer. Message thread. */
+    static std::unique_ptr<juce::XmlElement> readClipboardState();
     /** The clipboard form of the current state: one line, no declaration, no preset reference. */
     juce::String createClipboardText() const;
 

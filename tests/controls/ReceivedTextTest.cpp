@@ -1,13 +1,20 @@
-#include "framework/controls/ReceivedText.h"
-#include "framework/controls/DisplayText.h"
-#include "framework/controls/LongTextEditor.h"
-#include "framework/controls/SteadyEditLabel.h"
-#include "framework/lookandfeel/QuorinLookAndFeel.h"
-#include "tests/support/XErrorHandler.h"
-
+// Google Test first: the Xlib headers define None, which it uses as a name.
 #include <gtest/gtest.h>
 
+// The Xlib types another application's selection owner needs are compiled in only on request.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "framework/controls/DisplayText.h"
+#include "framework/controls/LongTextEditor.h"
+#include "framework/controls/ReceivedText.h"
+#include "framework/controls/SteadyEditLabel.h"
+#include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "tests/support/ForeignSelectionOwner.h"
+#include "tests/support/XErrorHandler.h"
+
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +44,31 @@ std::string japanese(int characters)
         text += i % 2 == 0 ? "\xe3\x83\x87" : "\xe3\x82\xa3"; // two katakana
     return text;
 }
+
+/** The long description field as a user pastes into it, and what it tells of a paste. */
+struct PastedDescription
+{
+    PastedDescription()
+    {
+        field.setLookAndFeel(&lookAndFeel);
+        field.setSize(300, 200);
+        field.onInputShortened = [this](const juce::String& reason) { told = reason; };
+    }
+    ~PastedDescription() { field.setLookAndFeel(nullptr); }
+
+    /** Presses the paste key in the emptied field: the text it then holds. */
+    std::string paste()
+    {
+        field.clear();
+        told.clear();
+        field.keyPressed(juce::KeyPress('v', juce::ModifierKeys::commandModifier, 0));
+        return field.getWrittenText().toRawUTF8();
+    }
+
+    QuorinLookAndFeel lookAndFeel;
+    LongTextEditor field{262144};
+    juce::String told;
+};
 
 struct Cut
 {
@@ -152,26 +184,17 @@ TEST(ReceivedText, EveryFieldTakesOnlyTheWholeCharactersOfAPasteCutShort)
     }
 }
 
-// Through the system clipboard and the paste key, as a user pastes: the bytes are checked the same
-// way, and a text exactly as long as the clipboard delivers of another application's text is said
-// to be cut there, one byte less is not.
+// Through the system clipboard and the paste key, as a user pastes our own copied text: the bytes
+// are checked the same way, and a long text of our own is whole, however long.
 TEST(ReceivedText, ThePasteKeyTakesTheClipboardChecked)
 {
     if (!juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         GTEST_SKIP() << "no display: run under xvfb-run";
-    QuorinLookAndFeel lookAndFeel;
-    LongTextEditor field(262144);
-    field.setLookAndFeel(&lookAndFeel);
-    field.setSize(300, 200);
-    juce::String told;
-    field.onInputShortened = [&](const juce::String& reason) { told = reason; };
+    PastedDescription description;
     const auto paste = [&](const std::string& bytes)
     {
-        field.clear();
-        told.clear();
         juce::SystemClipboard::copyTextToClipboard(unchecked(bytes));
-        field.keyPressed(juce::KeyPress('v', juce::ModifierKeys::commandModifier, 0));
-        return std::string(field.getWrittenText().toRawUTF8());
+        return description.paste();
     };
     const auto whole = japanese(20000);
     for (const auto& cut : cuts)
@@ -179,18 +202,65 @@ TEST(ReceivedText, ThePasteKeyTakesTheClipboardChecked)
         SCOPED_TRACE(cut.name);
         const auto pasted = paste(whole + cut.tail);
         EXPECT_TRUE(pasted == whole) << endOf(pasted);
-        EXPECT_TRUE(told.contains("cut short")) << told;
+        EXPECT_TRUE(description.told.contains("cut short")) << description.told;
     }
-    // Three bytes a character, and one more: within the field's capacity either way.
-    const auto oneLess = japanese((int)ReceivedText::clipboardBytesRead / 3);
-    const auto atTheLimit = oneLess + "a";
-    ASSERT_EQ(atTheLimit.size(), ReceivedText::clipboardBytesRead);
-    EXPECT_TRUE(paste(atTheLimit) == atTheLimit);
-    EXPECT_TRUE(told.contains("cut short")) << "as long as the clipboard delivers";
-    EXPECT_TRUE(paste(oneLess) == oneLess);
-    EXPECT_TRUE(told.isEmpty()) << told;
-    field.setLookAndFeel(nullptr);
+    // More than JUCE reads of another application's text, within the field's capacity.
+    const auto longOwnText = japanese(200000) + "a";
+    EXPECT_TRUE(paste(longOwnText) == longOwnText);
+    EXPECT_TRUE(description.told.isEmpty()) << description.told;
 }
+
+// Another application's clipboard text, pasted with the paste key: whole at the field's full
+// capacity of CJK characters, exactly its whole characters when the owner's bytes end in a cut
+// sequence, and nothing, said, when the owner never answers; the paste then returns within the
+// reader's timeout.
+TEST(ReceivedText, ThePasteKeyTakesAnotherApplicationsTextWholeOrSaysWhyNot)
+{
+    auto* windows = juce::XWindowSystem::getInstance();
+    if (windows == nullptr || windows->getDisplay() == nullptr)
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ScopedXErrorHandler hostHandler;
+    PastedDescription description;
+    using Offers = ForeignSelectionOwner::Offers;
+    struct Row
+    {
+        std::string name, offered;
+        Offers offers;
+        std::string pasted;
+        // What the form is told, in part; empty: nothing.
+        juce::String says;
+    };
+    std::string fullCapacity;
+    for (int i = 0; i < 262144; ++i)
+        fullCapacity += juce::String::charToString((juce::juce_wchar)(0x4e00 + i % 20992)).toStdString();
+    std::vector<Row> rows{
+        {"262,144 CJK characters", fullCapacity, Offers::utf8, fullCapacity, {}},
+        {"an owner that never answers", japanese(10), Offers::nothingEver, "", "did not answer"}};
+    for (const auto& cut : cuts)
+        rows.push_back({cut.name, japanese(20000) + cut.tail, Offers::utf8, japanese(20000), "cut short"});
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const ForeignSelectionOwner owner("CLIPBOARD", row.offered, row.offers);
+        ASSERT_TRUE(owner.owns());
+        const auto start = std::chrono::steady_clock::now();
+        const auto pasted = description.paste();
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_TRUE(pasted == row.pasted) << pasted.size() << " bytes, ending " << endOf(pasted);
+        if (row.says.isEmpty())
+            EXPECT_TRUE(description.told.isEmpty()) << description.told;
+        else
+            EXPECT_TRUE(description.told.contains(row.says)) << description.told;
+        // An unanswered paste waits the reader's timeout once; the margin only absorbs a loaded
+        // machine.
+        if (row.offers == Offers::nothingEver)
+        {
+            EXPECT_LT(waited.count(), 2 * SelectionReader::answerTimeoutMs);
+        }
+    }
+}
+
 // A name from outside (a file name on disk need not be UTF-8) reaches a rename field checked: the
 // edit starts from its whole characters, never walks past its end, and an edit left unchanged
 // renames nothing.

@@ -1,8 +1,16 @@
-#include "framework/editor/PluginHeaderComponent.h"
+// Google Test first: the Xlib headers define None, which it uses as a name.
+#include <gtest/gtest.h>
+
+// The Xlib types another application's selection owner needs are compiled in only on request.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "framework/core/SafeXml.h"
+#include "framework/editor/PluginHeaderComponent.h"
 #include "framework/editor/PluginWindowsHolder.h"
 #include "framework/editor/TipsComponent.h"
 #include "framework/presets/PresetFileManager.h"
+#include "tests/support/ForeignSelectionOwner.h"
 #include "tests/support/FrameTestEditor.h"
 #include "tests/support/ManyNames.h"
 #include "tests/support/PngOutput.h"
@@ -575,6 +583,29 @@ TEST_F(HeaderTest, PasteTakesOnlyPresetTextAndIgnoresItsPresetReference)
     EXPECT_TRUE(header->pasteState(copied));
     EXPECT_DOUBLE_EQ(processor->gain->getValue(), 5.0);
     juce::ignoreUnused(other);
+}
+
+// The menu's paste reads another process's state as its bytes: whole past the 400,000 bytes JUCE
+// reads, and refused (no JUCE assertion) when it is no UTF-8.
+TEST_F(HeaderTest, PasteFromTheMenuReadsAnotherProcesssStateAsBytes)
+{
+    if (!juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    test::ScopedXErrorHandler xErrors;
+    processor->gain->setValue(5.0, 0, nullptr);
+    manager().setDescription(juce::String::repeatedString(juce::String::charToString(0x58f0), 262144));
+    const auto copied = manager().createClipboardText().toStdString();
+    ASSERT_GT(copied.size(), 400000u);
+    auto broken = copied;
+    broken.insert(broken.find("description=\"") + 13, "\xe9");
+    for (const auto& [offered, applied] : {std::pair{copied, true}, std::pair{broken, false}})
+    {
+        processor->gain->setValue(0.0, 0, nullptr);
+        const test::ForeignSelectionOwner owner("CLIPBOARD", offered);
+        ASSERT_TRUE(owner.owns());
+        PluginHeaderComponent::clipboardMenuItemChosen(2, header.get());
+        EXPECT_DOUBLE_EQ(processor->gain->getValue(), applied ? 5.0 : 0.0);
+    }
 }
 
 TEST_F(HeaderTest, APastedTextOfManyDistinctNamesIsRefusedPromptly)

@@ -1,8 +1,17 @@
 // Every place of the editor that shows or edits text a user or a file wrote, walked with the same
 // hostile texts: each action costs the message thread a bounded time, whatever the text's length,
 // its script or the characters shown before it.
+
+// Google Test first: the Xlib headers define None, which it uses as a name.
+#include <gtest/gtest.h>
+
+// The Xlib types another application's selection owner needs are compiled in only on request.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "framework/controls/DisplayText.h"
 #include "framework/controls/LongTextLayout.h"
+#include "framework/controls/ReceivedText.h"
 #include "framework/core/SafeXml.h"
 #include "framework/editor/PluginFooterComponent.h"
 #include "framework/editor/PluginHeaderComponent.h"
@@ -11,6 +20,7 @@
 #include "framework/presetbrowser/PresetsTableModel.h"
 #include "framework/presetbrowser/SavePresetWindow.h"
 #include "framework/presets/PresetFileManager.h"
+#include "tests/support/ForeignSelectionOwner.h"
 #include "tests/support/FrameTestEditor.h"
 #include "tests/support/InFrontForeground.h"
 #include "tests/support/LongTextRuns.h"
@@ -19,8 +29,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XErrorHandler.h"
 
-#include <gtest/gtest.h>
-
+#include <cstring>
 #include <functional>
 
 namespace quorin::test
@@ -514,18 +523,88 @@ juce::KeyPress keyOf(int code, juce::ModifierKeys mods = {})
     return juce::KeyPress(code, mods, 0);
 }
 
-/** A field as the table drives it: JUCE's editors and the description's own editor alike take
-    keys, mouse events and sizes as components; clearing and counting differ only in type. */
+/** A field as the tables drive it: JUCE's editors and the description's own editor alike take
+    keys, mouse events and sizes as components; the rest differs only in type. */
 struct TextField
 {
     juce::Component* component = nullptr;
     std::function<void()> clear;
     std::function<int()> totalNumChars;
+    std::function<juce::String()> text;
+    std::function<void(int)> performPopupMenuAction;
 
     template <typename Editor> static TextField of(Editor& editor)
     {
-        return {&editor, [&editor] { editor.clear(); }, [&editor] { return editor.getTotalNumChars(); }};
+        return {&editor, [&editor] { editor.clear(); }, [&editor] { return editor.getTotalNumChars(); },
+                [&editor] { return editor.getText(); },
+                [&editor](int id) { editor.performPopupMenuAction(id); }};
     }
+};
+
+/** Every field a user writes text in, each opened as a user opens it, on the walk's editor. */
+class TextFields
+{
+public:
+    explicit TextFields(UserTextWalk& walkToUse)
+        : form(walkToUse.showSaveForm()), walk(walkToUse), window(walk.holder().getSavePresetWindow())
+    {
+    }
+
+    std::vector<std::pair<const char*, std::function<TextField()>>> all()
+    {
+        return {
+            {"description", [this] { return TextField::of(form.getDescriptionEditor()); }},
+            {"name", [this] { return TextField::of(form.getNameEditor()); }},
+            {"author", [this] { return TextField::of(form.getAuthorEditor()); }},
+            {"create-bank",
+             [this]
+             {
+                 form.getNewBankButton().triggerClick();
+                 pumpUntil([&] { return form.getCreateBankPage().getHeight() > 0; });
+                 return TextField::of(form.getCreateBankPage().getNameEditor());
+             }},
+            {"search",
+             [this]
+             {
+                 window.showWindow(false);
+                 walk.openBrowser();
+                 pumpMessages(100);
+                 return TextField::of(walk.tabs().getSearchField());
+             }},
+            {"rename",
+             [this]
+             {
+                 window.showWindow(false);
+                 walk.openBrowser();
+                 pumpMessages(100);
+                 auto& list = walk.userBrowser().getTable().getListBox();
+                 cell = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(list.getCellComponent(1, 0));
+                 if (cell == nullptr)
+                     return TextField{};
+                 cell->showEditor();
+                 renameField = cell->getCurrentTextEditor();
+                 return renameField != nullptr ? TextField::of(*renameField) : TextField{};
+             }},
+        };
+    }
+
+    /** Empties the field and leaves it as a user would. */
+    void close(const TextField& field)
+    {
+        field.clear();
+        if (field.component == renameField)
+            cell->hideEditor(true);
+        else
+            form.showMainPage();
+    }
+
+    SavePresetComponent& form;
+
+private:
+    UserTextWalk& walk;
+    NonModalTopWindow& window;
+    juce::TextEditor* renameField = nullptr;
+    PresetsTableModel::PresetsTableLabel* cell = nullptr;
 };
 } // namespace
 
@@ -535,49 +614,12 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
 {
     ScopedXErrorHandler xErrors;
     UserTextWalk walk("short");
-    auto& form = walk.showSaveForm();
-    auto& window = walk.holder().getSavePresetWindow();
-    juce::TextEditor* renameField = nullptr;
-    PresetsTableModel::PresetsTableLabel* cell = nullptr;
-
-    const std::pair<const char*, std::function<TextField()>> fields[] = {
-        {"description", [&] { return TextField::of(form.getDescriptionEditor()); }},
-        {"name", [&] { return TextField::of(form.getNameEditor()); }},
-        {"author", [&] { return TextField::of(form.getAuthorEditor()); }},
-        {"create-bank",
-         [&]
-         {
-             form.getNewBankButton().triggerClick();
-             pumpUntil([&] { return form.getCreateBankPage().getHeight() > 0; });
-             return TextField::of(form.getCreateBankPage().getNameEditor());
-         }},
-        {"search",
-         [&]
-         {
-             window.showWindow(false);
-             walk.openBrowser();
-             pumpMessages(100);
-             return TextField::of(walk.tabs().getSearchField());
-         }},
-        {"rename",
-         [&]
-         {
-             window.showWindow(false);
-             walk.openBrowser();
-             pumpMessages(100);
-             auto& list = walk.userBrowser().getTable().getListBox();
-             cell = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(list.getCellComponent(1, 0));
-             if (cell == nullptr)
-                 return TextField{};
-             cell->showEditor();
-             renameField = cell->getCurrentTextEditor();
-             return renameField != nullptr ? TextField::of(*renameField) : TextField{};
-         }},
-    };
+    TextFields textFields(walk);
+    auto& form = textFields.form;
 
     const auto ctrl = juce::ModifierKeys::commandModifier;
     const auto shift = juce::ModifierKeys::shiftModifier;
-    for (const auto& [fieldName, open] : fields)
+    for (const auto& [fieldName, open] : textFields.all())
     {
         const auto adapter = open();
         ASSERT_NE(adapter.component, nullptr) << fieldName;
@@ -676,11 +718,56 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                     EXPECT_LE(ms, 50.0 * timeScale) << action;
                 }
             }
-        adapter.clear();
-        if (field == renameField)
-            cell->hideEditor(true);
-        else
-            form.showMainPage();
+        textFields.close(adapter);
+    }
+    juce::PopupMenu::dismissAllActiveMenus();
+}
+
+// Another application's clipboard text reaches every field a user writes in through our reader
+// and the one decoder, by the paste key and by the menu's Paste: a text longer than JUCE reads of
+// it, cut inside a character where JUCE would cut it, and texts ending in each kind of cut
+// sequence give exactly their whole characters, as far as the field holds, and no JUCE assertion.
+TEST(UserTextPaths, EveryTextFieldPastesAnotherApplicationsTextChecked)
+{
+    ScopedXErrorHandler xErrors;
+    UserTextWalk walk("short");
+    TextFields textFields(walk);
+    std::string cjk;
+    for (int i = 0; i < 133334; ++i)
+        cjk += juce::String::charToString((juce::juce_wchar)(0x4e00 + i % 20992)).toStdString();
+    ASSERT_GT(cjk.size(), 400000u) << "past what JUCE reads, and cut inside a character there";
+    std::string japanese;
+    for (int i = 0; i < 50; ++i)
+        japanese += "\xe3\x83\x87\xe3\x82\xa3"; // two katakana
+    std::vector<std::pair<std::string, std::string>> offers{{"long CJK", cjk}};
+    for (const char* tail : {"\xc3", "\xe3", "\xe3\x83", "\xf0", "\xf0\x9f", "\xf0\x9f\x98", "\x80"})
+        offers.push_back({"cut " + juce::String::toHexString(tail, (int)std::strlen(tail)).toStdString(),
+                          japanese + tail});
+    for (const auto& [fieldName, open] : textFields.all())
+    {
+        const auto field = open();
+        ASSERT_NE(field.component, nullptr) << fieldName;
+        field.component->grabKeyboardFocus();
+        for (const auto& [offerName, offered] : offers)
+            for (const bool byMenu : {false, true})
+            {
+                SCOPED_TRACE(std::string(fieldName) + ", " + offerName + (byMenu ? ", menu" : ", key"));
+                field.clear();
+                const ForeignSelectionOwner owner("CLIPBOARD", offered);
+                ASSERT_TRUE(owner.owns());
+                if (byMenu)
+                    field.performPopupMenuAction(juce::StandardApplicationCommandIDs::paste);
+                else
+                    field.component->keyPressed(keyOf('v', juce::ModifierKeys::commandModifier));
+                const auto whole = ReceivedText::fromBytes(offered).text;
+                const bool description = field.component == &textFields.form.getDescriptionEditor();
+                const auto expected =
+                    description ? whole
+                                : DisplayText::firstCharacters(whole, DisplayText::maximumFieldCharacters);
+                const auto taken = field.text();
+                EXPECT_TRUE(taken == expected) << taken.length() << " characters of " << expected.length();
+            }
+        textFields.close(field);
     }
     juce::PopupMenu::dismissAllActiveMenus();
 }

@@ -1,6 +1,16 @@
+// Google Test first: the Xlib headers define None, which it uses as a name.
+#include <gtest/gtest.h>
+
+// The Xlib types another application's selection owner needs are compiled in only on request.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "framework/core/SafeXml.h"
+#include "tests/support/ForeignSelectionOwner.h"
 #include "tests/support/PresetTestSupport.h"
 
 #include <cstdlib>
+#include <string>
 
 using namespace quorin::test;
 
@@ -49,5 +59,44 @@ TEST_F(PresetClipboard, CopiedStatePastedIntoAnotherInstanceSetsTheSameValues)
         juce::SystemClipboard::copyTextToClipboard(text);
         other.pasteStateFromClipboard();
         EXPECT_EQ(otherProcessor.value("gain"), 2.5);
+    }
+}
+
+// A state another instance (another process) put on the clipboard arrives whole up to the largest
+// document the reader takes, and bytes that are no UTF-8 are refused before any text is made of
+// them (JUCE's own reading stops at 400,000 bytes and asserts on them).
+TEST_F(PresetClipboard, AStateFromAnotherProcessIsReadWholeUpToTheDocumentBound)
+{
+    ScopedXErrorHandler xErrors;
+    auto& manager = makeManager();
+    const std::string head = "<sorvel><PARAMS gain=\"3.5\"/>", tail = "</sorvel>";
+    const auto padded = [&](size_t total)
+    { return head + std::string(total - head.size() - tail.size(), ' ') + tail; };
+    std::string longDescription;
+    for (int i = 0; i < 262144; ++i)
+        longDescription += "\xe5\xa3\xb0"; // one CJK character
+    const auto described = "<sorvel description=\"" + longDescription + "\"><PARAMS gain=\"3.5\"/></sorvel>";
+    struct Row
+    {
+        const char* name;
+        std::string offered;
+        bool applied;
+    };
+    const Row rows[] = {
+        {"262,144 CJK characters of description", described, true},
+        {"exactly the largest document", padded(quorin::SafeXml::maxDocumentBytes), true},
+        {"one byte more", padded(quorin::SafeXml::maxDocumentBytes + 1), false},
+        {"a byte that is no UTF-8", "<sorvel description=\"Caf\xe9\"><PARAMS gain=\"3.5\"/></sorvel>", false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        processor.set("gain", 0.0);
+        const ForeignSelectionOwner owner("CLIPBOARD", row.offered);
+        ASSERT_TRUE(owner.owns());
+        manager.pasteStateFromClipboard();
+        EXPECT_EQ(processor.value("gain"), row.applied ? 3.5 : 0.0);
+        if (row.offered == described)
+            EXPECT_EQ(manager.getCurrentDescription().getNumBytesAsUTF8(), longDescription.size());
     }
 }

@@ -37,6 +37,14 @@ public:
         return count;
     }
 
+    /** The connection of a test's stand-in for another application: its errors (a piece sent to a
+        requestor window that has just gone) would be that application's own, not counted here. */
+    static std::atomic<void*>& foreignDisplay()
+    {
+        static std::atomic<void*> display{nullptr};
+        return display;
+    }
+
 private:
     using Handler = int (*)(void*, void*);
     using SetHandler = Handler (*)(Handler);
@@ -56,6 +64,8 @@ private:
     static int onError(void*, void* event)
     {
         auto* e = static_cast<const ErrorEvent*>(event);
+        if (e != nullptr && e->display != nullptr && e->display == foreignDisplay().load())
+            return 0;
         // Without a window manager the window-manager atoms JUCE looks up do not exist, and its
         // property requests with them fail (BadAtom on ChangeProperty or GetProperty): not a fault.
         constexpr unsigned char badAtom = 5, changeProperty = 18, getProperty = 20;

@@ -1,0 +1,204 @@
+#pragma once
+
+// Include after juce_gui_basics.h with JUCE_GUI_BASICS_INCLUDE_XHEADERS set (for the Xlib types).
+#include "tests/support/XErrorHandler.h"
+
+#include <dlfcn.h>
+#include <poll.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace quorin::test
+{
+/** Another application owning an X selection: a connection of its own, outside JUCE's table of X
+    functions, answering requests on its own thread as an ordinary toolkit does. Text larger than
+    the server takes in one request (or than the given piece size) goes incrementally. Its own X
+    errors stay its own: create a ScopedXErrorHandler first. */
+class ForeignSelectionOwner
+{
+public:
+    enum class Offers
+    {
+        utf8,
+        latin1Only,
+        nothingEver // takes the selection and never answers
+    };
+
+    ForeignSelectionOwner(std::string selectionName, std::string textBytes, Offers offered = Offers::utf8,
+                          size_t pieceBytes = 0)
+        : selection(std::move(selectionName)), bytes(std::move(textBytes)), offers(offered),
+          pieceSize(pieceBytes)
+    {
+        if (!load())
+            return;
+        worker = std::thread([this] { run(); });
+        while (!ready.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    ~ForeignSelectionOwner()
+    {
+        stop = true;
+        if (worker.joinable())
+            worker.join();
+    }
+
+    ForeignSelectionOwner(const ForeignSelectionOwner&) = delete;
+    ForeignSelectionOwner& operator=(const ForeignSelectionOwner&) = delete;
+
+    bool owns() const { return owning.load(); }
+    /** Whether some text went incrementally. */
+    bool wentIncrementally() const { return incrementally.load(); }
+    /** The most bytes the server takes in one request without the big-request extension. */
+    size_t requestBytes() const { return largestRequest.load(); }
+
+private:
+    template <typename Function> bool bind(Function& function, const char* name)
+    {
+        function = reinterpret_cast<Function>(dlsym(library, name));
+        return function != nullptr;
+    }
+
+    bool load()
+    {
+        library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        if (library == nullptr)
+            library = dlopen("libX11.so.6", RTLD_LAZY);
+        return library != nullptr && bind(openDisplay, "XOpenDisplay") &&
+               bind(closeDisplay, "XCloseDisplay") && bind(rootOf, "XDefaultRootWindow") &&
+               bind(createWindow, "XCreateSimpleWindow") && bind(internAtom, "XInternAtom") &&
+               bind(setOwner, "XSetSelectionOwner") && bind(getOwner, "XGetSelectionOwner") &&
+               bind(changeProperty, "XChangeProperty") && bind(sendEvent, "XSendEvent") &&
+               bind(selectInput, "XSelectInput") && bind(pending, "XPending") &&
+               bind(nextEvent, "XNextEvent") && bind(connectionNumber, "XConnectionNumber") &&
+               bind(flush, "XFlush") && bind(maxRequestSize, "XMaxRequestSize") && bind(sync, "XSync");
+    }
+
+    void run()
+    {
+        ::Display* d = openDisplay(nullptr);
+        if (d == nullptr)
+        {
+            ready = true;
+            return;
+        }
+        ScopedXErrorHandler::foreignDisplay() = d;
+        const ::Window window = createWindow(d, rootOf(d), 0, 0, 1, 1, 0, 0, 0);
+        const Atom selectionAtom = internAtom(d, selection.c_str(), False);
+        utf8 = internAtom(d, "UTF8_STRING", False);
+        text = internAtom(d, "TEXT", False);
+        incr = internAtom(d, "INCR", False);
+        largestRequest = (size_t)maxRequestSize(d) * 4;
+        setOwner(d, selectionAtom, window, CurrentTime);
+        sync(d, False);
+        owning = getOwner(d, selectionAtom) == window;
+        ready = true;
+        while (!stop.load())
+        {
+            pollfd connection{connectionNumber(d), POLLIN, 0};
+            ::poll(&connection, 1, 10);
+            while (pending(d) > 0)
+            {
+                XEvent event{};
+                nextEvent(d, &event);
+                if (event.type == SelectionRequest && offers != Offers::nothingEver)
+                    answer(d, event.xselectionrequest);
+                else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete &&
+                         sending.requestor != 0 && event.xproperty.window == sending.requestor &&
+                         event.xproperty.atom == sending.property)
+                    sendPiece(d);
+            }
+        }
+        closeDisplay(d);
+        ScopedXErrorHandler::foreignDisplay() = nullptr;
+    }
+
+    void answer(::Display* d, const XSelectionRequestEvent& request)
+    {
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.display = d;
+        reply.xselection.requestor = request.requestor;
+        reply.xselection.selection = request.selection;
+        reply.xselection.target = request.target;
+        reply.xselection.time = request.time;
+        reply.xselection.property = None;
+        const Atom type = offers == Offers::utf8 ? utf8 : (Atom)XA_STRING;
+        if ((request.target == type || request.target == text) && request.property != None)
+        {
+            const size_t limit = pieceSize != 0 ? pieceSize : largestRequest.load() - 1024;
+            if (bytes.size() > limit)
+            {
+                // Pieces follow as the requestor deletes each one.
+                selectInput(d, request.requestor, PropertyChangeMask);
+                const long total = (long)bytes.size();
+                changeProperty(d, request.requestor, request.property, incr, 32, PropModeReplace,
+                               reinterpret_cast<const unsigned char*>(&total), 1);
+                sending = {request.requestor, request.property, type, 0, limit, false};
+                incrementally = true;
+            }
+            else
+                changeProperty(d, request.requestor, request.property, type, 8, PropModeReplace,
+                               reinterpret_cast<const unsigned char*>(bytes.data()), (int)bytes.size());
+            reply.xselection.property = request.property;
+        }
+        sendEvent(d, request.requestor, False, 0, &reply);
+        flush(d);
+    }
+
+    void sendPiece(::Display* d)
+    {
+        if (sending.finished)
+        {
+            sending = {};
+            return;
+        }
+        const size_t size = std::min(sending.piece, bytes.size() - sending.offset);
+        changeProperty(d, sending.requestor, sending.property, sending.type, 8, PropModeReplace,
+                       reinterpret_cast<const unsigned char*>(bytes.data() + sending.offset), (int)size);
+        sending.offset += size;
+        // The empty piece that ends the text is sent too; its deletion ends the transfer.
+        sending.finished = size == 0;
+        flush(d);
+    }
+
+    struct Sending
+    {
+        ::Window requestor = 0;
+        Atom property = None, type = None;
+        size_t offset = 0, piece = 0;
+        bool finished = false;
+    };
+
+    std::string selection, bytes;
+    Offers offers;
+    size_t pieceSize;
+    Atom utf8 = None, text = None, incr = None;
+    Sending sending;
+    std::atomic<bool> stop{false}, ready{false}, owning{false}, incrementally{false};
+    std::atomic<size_t> largestRequest{0};
+    std::thread worker;
+
+    void* library = nullptr;
+    ::Display* (*openDisplay)(const char*) = nullptr;
+    int (*closeDisplay)(::Display*) = nullptr;
+    ::Window (*rootOf)(::Display*) = nullptr;
+    ::Window (*createWindow)(::Display*, ::Window, int, int, unsigned int, unsigned int, unsigned int,
+                             unsigned long, unsigned long) = nullptr;
+    Atom (*internAtom)(::Display*, const char*, Bool) = nullptr;
+    int (*setOwner)(::Display*, Atom, ::Window, ::Time) = nullptr;
+    ::Window (*getOwner)(::Display*, Atom) = nullptr;
+    int (*changeProperty)(::Display*, ::Window, Atom, Atom, int, int, const unsigned char*, int) = nullptr;
+    Status (*sendEvent)(::Display*, ::Window, Bool, long, XEvent*) = nullptr;
+    int (*selectInput)(::Display*, ::Window, long) = nullptr;
+    int (*pending)(::Display*) = nullptr;
+    int (*nextEvent)(::Display*, XEvent*) = nullptr;
+    int (*connectionNumber)(::Display*) = nullptr;
+    int (*flush)(::Display*) = nullptr;
+    long (*maxRequestSize)(::Display*) = nullptr;
+    int (*sync)(::Display*, Bool) = nullptr;
+};
+} // namespace quorin::test
