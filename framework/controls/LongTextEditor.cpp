@@ -421,12 +421,16 @@ bool LongTextEditor::layoutLines(float width, size_t mostLines)
                         break;
                     }
                     // No word fits: between characters, never before one that belongs to the one
-                    // before; a letter wider than the line with its marks takes a line alone.
+                    // before; a letter wider than the line with its marks takes a line alone. A
+                    // sequence longer than a line (a letter with thousands of marks, a run of
+                    // joiners) is no character of any script: it is parted at the line's end, so
+                    // that no line ever costs more than a line.
                     int cut = i;
                     while (cut > lineStart && !breakableBefore(cut))
                         --cut;
                     if (cut == lineStart)
-                        for (cut = i; cut < paragraphEnd && !breakableBefore(cut);)
+                        for (cut = i;
+                             cut < paragraphEnd && cut - lineStart < longestLine && !breakableBefore(cut);)
                             ++cut;
                     i = cut;
                     break;

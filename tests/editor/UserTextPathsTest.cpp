@@ -101,6 +101,12 @@ const HostileText hostileTexts[] = {
     {"20,000 Japanese characters in one run", [] { return japaneseRun(20000); }, 50.0},
     {"20,000 Chinese characters of 12,000 distinct after 9,000 Korean", chineseText, 50.0, true},
     {"marks, joiners and right-to-left", marksJoinersAndRightToLeft, 50.0},
+    // A word first: the fixture names the file after the text's first whole characters.
+    {"a word ending in 19,995 marks",
+     [] { return "Marks" + juce::String::repeatedString(juce::CharPointer_UTF8("\xcc\x81"), 19995); }, 50.0},
+    {"a word and 19,993 joiners",
+     [] { return "Joiners" + juce::String::repeatedString(juce::CharPointer_UTF8("\xe2\x80\x8d"), 19993); },
+     50.0},
     // As much of one run as a preset file can carry: 4 MB with the file's other contents.
     {"4 MB of one run", [] { return japaneseRun((int)(SafeXml::maxDocumentBytes - 200000) / 3); }, 1000.0},
 };
@@ -516,6 +522,9 @@ const Script scripts[] = {
                                     "\x8f\xbd\xf0\x9f\x8e\xb5"),
              n);
      }},
+    {"line breaks", [](int n) { return juce::String::repeatedString("\n", n); }},
+    {"a letter and marks", [](int n) { return "a" + repeatedTo(juce::CharPointer_UTF8("\xcc\x81"), n - 1); }},
+    {"joiners", [](int n) { return repeatedTo(juce::CharPointer_UTF8("\xe2\x80\x8d"), n); }},
 };
 
 juce::KeyPress keyOf(int code, juce::ModifierKeys mods = {})
