@@ -936,8 +936,14 @@ bool LongTextEditor::keyPressed(const juce::KeyPress& key)
         const int line = lineOf(caret);
         if (desiredX < 0.0f)
             desiredX = xWithinLine(line, caret);
+        // As JUCE's editor: Up on the first line goes to its start, a step down past the last
+        // line to the end of the text.
+        if (lines_ == -1 && line == 0)
+            return move(0);
+        if (line + lines_ >= (int)lines.size())
+            return move(getTotalNumChars());
         const float keep = desiredX;
-        const int target = juce::jlimit(0, (int)lines.size() - 1, line + lines_);
+        const int target = juce::jmax(0, line + lines_);
         move(indexAtX(target, keep));
         desiredX = keep;
         return true;

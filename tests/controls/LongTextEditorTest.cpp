@@ -427,3 +427,86 @@ TEST_F(LongTextEditorTest, ScrollsOnlyWhenTheTextIsTaller)
     EXPECT_EQ(bar->getCurrentRangeStart(), editor.getFirstVisibleLine() * editor.getLineHeight());
 }
 } // namespace quorin::test
+
+namespace quorin::test
+{
+// Key by key against JUCE's own editor on the same text, at a width where no line wraps: the
+// caret, the selection and the text after each sequence are JUCE's. (Where this field does better
+// on purpose it is left out: a selection collapses to its side on Left or Right, Ctrl+Delete
+// takes a word, Up and Down keep their x through an empty line, Ctrl+A leaves the caret at the end.)
+TEST_F(LongTextEditorTest, KeySequencesEndWhereJucesEditorEnds)
+{
+    juce::TextEditor juces;
+    juces.setLookAndFeel(&lookAndFeel);
+    juces.setMultiLine(true, true);
+    juces.setReturnKeyStartsNewLine(false);
+    juces.setSize(editor.getWidth(), editor.getHeight());
+    juces.setFont(editor.getFont());
+    const auto text = juce::String("one two  three\nfour\n\nfive six seven\nend");
+    using K = juce::KeyPress;
+    struct Sequence
+    {
+        const char* name;
+        int caret;
+        std::vector<std::pair<int, juce::ModifierKeys>> keys;
+    };
+    const Sequence sequences[] = {
+        {"shift+right thrice then shift+left",
+         5,
+         {{K::rightKey, shift}, {K::rightKey, shift}, {K::rightKey, shift}, {K::leftKey, shift}}},
+        {"shift+left thrice then shift+right",
+         5,
+         {{K::leftKey, shift}, {K::leftKey, shift}, {K::leftKey, shift}, {K::rightKey, shift}}},
+        {"a selection then down", 5, {{K::rightKey, shift}, {K::downKey, {}}}},
+        {"a selection then end", 5, {{K::leftKey, shift}, {K::endKey, {}}}},
+        {"shift+down then shift+up past the anchor",
+         6,
+         {{K::downKey, shift}, {K::upKey, shift}, {K::upKey, shift}}},
+        {"up on the first line", 5, {{K::upKey, {}}}},
+        {"shift+up on the first line", 5, {{K::upKey, shift}}},
+        {"down on the last line", 37, {{K::downKey, {}}}},
+        {"shift+down on the last line", 37, {{K::downKey, shift}}},
+        {"page down past the end", 1, {{K::pageDownKey, {}}}},
+        {"page down from the last line", 37, {{K::pageDownKey, {}}}},
+        {"page up from the end", 38, {{K::pageUpKey, {}}}},
+        {"shift+page down", 5, {{K::pageDownKey, shift}}},
+        {"end then home", 7, {{K::endKey, {}}, {K::homeKey, {}}}},
+        {"ctrl+backspace at a line's start", 15, {{K::backspaceKey, ctrl}}},
+        {"ctrl+backspace after two spaces", 9, {{K::backspaceKey, ctrl}}},
+        {"ctrl+right over two spaces", 7, {{K::rightKey, ctrl}}},
+        {"ctrl+left at a line's start", 20, {{K::leftKey, ctrl}}},
+        {"ctrl+shift+right then ctrl+shift+left",
+         4,
+         {{K::rightKey, ctrl | shift}, {K::rightKey, ctrl | shift}, {K::leftKey, ctrl | shift}}},
+        {"backspace over a selection",
+         5,
+         {{K::rightKey, shift}, {K::rightKey, shift}, {K::backspaceKey, {}}}},
+        {"delete over a selection", 5, {{K::leftKey, shift}, {K::deleteKey, {}}}},
+        {"typing replaces a selection", 5, {{K::rightKey, shift}, {K::rightKey, shift}, {'x', {}}}},
+        {"typing then undo", 5, {{'x', {}}, {'y', {}}, {'z', ctrl}}},
+        {"typing, undo, redo", 5, {{'x', {}}, {'y', {}}, {'z', ctrl}, {'y', ctrl}}},
+        {"cut then undo", 5, {{K::rightKey, shift}, {K::rightKey, shift}, {'x', ctrl}, {'z', ctrl}}},
+        {"ctrl+shift+home then shift+right", 20, {{K::homeKey, ctrl | shift}, {K::rightKey, shift}}},
+    };
+    for (const auto& s : sequences)
+    {
+        SCOPED_TRACE(s.name);
+        editor.setText(text);
+        juces.setText(text);
+        editor.setCaretPosition(s.caret);
+        juces.setCaretPosition(s.caret);
+        for (const auto& [code, mods] : s.keys)
+        {
+            const auto typed =
+                code == 'x' && mods.isAnyModifierKeyDown() == false ? (juce::juce_wchar)'x' : 0;
+            const K key(code, mods, typed);
+            editor.keyPressed(key);
+            juces.keyPressed(key);
+        }
+        EXPECT_EQ(editor.getText(), juces.getText());
+        EXPECT_EQ(editor.getHighlightedRegion(), juces.getHighlightedRegion());
+        EXPECT_EQ(editor.getCaretPosition(), juces.getCaretPosition());
+    }
+    juces.setLookAndFeel(nullptr);
+}
+} // namespace quorin::test
