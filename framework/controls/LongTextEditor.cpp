@@ -515,9 +515,11 @@ int LongTextEditor::getFirstVisibleLine() const noexcept
 int LongTextEditor::getTextIndexAt(juce::Point<float> position) const
 {
     const auto area = textArea();
-    const int line = juce::jlimit(
-        0, (int)lines.size() - 1,
-        (int)std::floor((position.y - (float)area.getY() + (float)scrollTop) / (float)getLineHeight()));
+    const int line = juce::jmax(
+        0, (int)std::floor((position.y - (float)area.getY() + (float)scrollTop) / (float)getLineHeight()));
+    // Below the last line is the end of the text, as in JUCE's editor.
+    if (line >= (int)lines.size())
+        return getTotalNumChars();
     return indexAtX(line, position.x - (float)area.getX());
 }
 

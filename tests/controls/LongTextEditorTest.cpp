@@ -430,11 +430,11 @@ TEST_F(LongTextEditorTest, ScrollsOnlyWhenTheTextIsTaller)
 
 namespace quorin::test
 {
-// Key by key against JUCE's own editor on the same text, at a width where no line wraps: the
+// Key by key and click by click against JUCE's own editor on the same text, where no line wraps: the
 // caret, the selection and the text after each sequence are JUCE's. (Where this field does better
 // on purpose it is left out: a selection collapses to its side on Left or Right, Ctrl+Delete
 // takes a word, Up and Down keep their x through an empty line, Ctrl+A leaves the caret at the end.)
-TEST_F(LongTextEditorTest, KeySequencesEndWhereJucesEditorEnds)
+TEST_F(LongTextEditorTest, KeysAndClicksEndWhereJucesEditorEnds)
 {
     juce::TextEditor juces;
     juces.setLookAndFeel(&lookAndFeel);
@@ -500,6 +500,66 @@ TEST_F(LongTextEditorTest, KeySequencesEndWhereJucesEditorEnds)
             const auto typed =
                 code == 'x' && mods.isAnyModifierKeyDown() == false ? (juce::juce_wchar)'x' : 0;
             const K key(code, mods, typed);
+            editor.keyPressed(key);
+            juces.keyPressed(key);
+        }
+        EXPECT_EQ(editor.getText(), juces.getText());
+        EXPECT_EQ(editor.getHighlightedRegion(), juces.getHighlightedRegion());
+        EXPECT_EQ(editor.getCaretPosition(), juces.getCaretPosition());
+    }
+
+    // Clicks away from the characters, and Shift with a click and a key.
+    const float lineHeight = editor.getFont().getHeight();
+    const auto onLine = [&](float x, int line)
+    { return juce::Point<float>(x, 5.0f + lineHeight * ((float)line + 0.5f)); };
+    const auto shiftClick = shift | juce::ModifierKeys::leftButtonModifier;
+    struct Clicks
+    {
+        const char* name;
+        int caret;
+        // Shift+Right presses before the clicks.
+        int selectedFirst;
+        std::vector<std::pair<juce::Point<float>, juce::ModifierKeys>> clicks;
+        std::vector<std::pair<int, juce::ModifierKeys>> keys;
+    };
+    const Clicks clicks[] = {
+        {"past a line's end", 0, 0, {{onLine(180.0f, 1), {}}}, {}},
+        {"below the text", 0, 0, {{onLine(20.0f, 12), {}}}, {}},
+        {"left of a line", 0, 0, {{onLine(1.0f, 3), {}}}, {}},
+        {"on an empty line", 0, 0, {{onLine(60.0f, 2), {}}}, {}},
+        {"shift+click after the caret then shift+left",
+         5,
+         0,
+         {{onLine(180.0f, 1), shiftClick}},
+         {{K::leftKey, shift}}},
+        {"shift+click before the caret then shift+right",
+         30,
+         0,
+         {{onLine(20.0f, 0), shiftClick}},
+         {{K::rightKey, shift}}},
+        {"a key selection then shift+click before the anchor", 10, 1, {{onLine(1.0f, 0), shiftClick}}, {}},
+        {"click, then typing", 0, 0, {{onLine(180.0f, 0), {}}}, {{'x', {}}}},
+    };
+    for (const auto& c : clicks)
+    {
+        SCOPED_TRACE(c.name);
+        editor.setText(text);
+        juces.setText(text);
+        editor.setCaretPosition(c.caret);
+        juces.setCaretPosition(c.caret);
+        for (int i = 0; i < c.selectedFirst; ++i)
+            for (auto* field : std::initializer_list<juce::Component*>{&editor, &juces})
+                field->keyPressed(K(K::rightKey, shift, 0));
+        for (const auto& [where, mods] : c.clicks)
+            for (auto* field : std::initializer_list<juce::Component*>{&editor, &juces})
+            {
+                field->mouseDown(
+                    mouseEventAt(*field, where, 1, mods.withFlags(juce::ModifierKeys::leftButtonModifier)));
+                field->mouseUp(mouseEventAt(*field, where, 1, mods));
+            }
+        for (const auto& [code, mods] : c.keys)
+        {
+            const K key(code, mods, code == 'x' ? (juce::juce_wchar)'x' : 0);
             editor.keyPressed(key);
             juces.keyPressed(key);
         }
