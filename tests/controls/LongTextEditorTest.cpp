@@ -444,125 +444,80 @@ TEST_F(LongTextEditorTest, KeysAndClicksEndWhereJucesEditorEnds)
     juces.setFont(editor.getFont());
     const auto text = juce::String("one two  three\nfour\n\nfive six seven\nend");
     using K = juce::KeyPress;
-    struct Sequence
+    // A key, or a click where there is no key.
+    struct Event
     {
-        const char* name;
-        int caret;
-        std::vector<std::pair<int, juce::ModifierKeys>> keys;
+        int key;
+        juce::ModifierKeys mods;
+        juce::Point<float> at;
     };
-    const Sequence sequences[] = {
-        {"shift+right thrice then shift+left",
-         5,
-         {{K::rightKey, shift}, {K::rightKey, shift}, {K::rightKey, shift}, {K::leftKey, shift}}},
-        {"shift+left thrice then shift+right",
-         5,
-         {{K::leftKey, shift}, {K::leftKey, shift}, {K::leftKey, shift}, {K::rightKey, shift}}},
-        {"a selection then down", 5, {{K::rightKey, shift}, {K::downKey, {}}}},
-        {"a selection then end", 5, {{K::leftKey, shift}, {K::endKey, {}}}},
+    const auto press = [](int key, juce::ModifierKeys mods = {}) { return Event{key, mods, {}}; };
+    const float lineHeight = editor.getFont().getHeight();
+    const auto click = [&](float x, int line, juce::ModifierKeys mods = {}) {
+        return Event{0, mods, {x, 5.0f + lineHeight * ((float)line + 0.5f)}};
+    };
+    const auto right = press(K::rightKey), left = press(K::leftKey);
+    const auto shiftRight = press(K::rightKey, shift), shiftLeft = press(K::leftKey, shift);
+    const auto typeX = press('x');
+    const std::tuple<const char*, int, std::vector<Event>> sequences[] = {
+        {"shift+right thrice then shift+left", 5, {shiftRight, shiftRight, shiftRight, shiftLeft}},
+        {"shift+left thrice then shift+right", 5, {shiftLeft, shiftLeft, shiftLeft, shiftRight}},
+        {"a selection then down", 5, {shiftRight, press(K::downKey)}},
+        {"a selection then end", 5, {shiftLeft, press(K::endKey)}},
         {"shift+down then shift+up past the anchor",
          6,
-         {{K::downKey, shift}, {K::upKey, shift}, {K::upKey, shift}}},
-        {"up on the first line", 5, {{K::upKey, {}}}},
-        {"shift+up on the first line", 5, {{K::upKey, shift}}},
-        {"down on the last line", 37, {{K::downKey, {}}}},
-        {"shift+down on the last line", 37, {{K::downKey, shift}}},
-        {"page down past the end", 1, {{K::pageDownKey, {}}}},
-        {"page down from the last line", 37, {{K::pageDownKey, {}}}},
-        {"page up from the end", 38, {{K::pageUpKey, {}}}},
-        {"shift+page down", 5, {{K::pageDownKey, shift}}},
-        {"end then home", 7, {{K::endKey, {}}, {K::homeKey, {}}}},
-        {"ctrl+backspace at a line's start", 15, {{K::backspaceKey, ctrl}}},
-        {"ctrl+backspace after two spaces", 9, {{K::backspaceKey, ctrl}}},
-        {"ctrl+right over two spaces", 7, {{K::rightKey, ctrl}}},
-        {"ctrl+left at a line's start", 20, {{K::leftKey, ctrl}}},
+         {press(K::downKey, shift), press(K::upKey, shift), press(K::upKey, shift)}},
+        {"up on the first line", 5, {press(K::upKey)}},
+        {"shift+up on the first line", 5, {press(K::upKey, shift)}},
+        {"down on the last line", 37, {press(K::downKey)}},
+        {"shift+down on the last line", 37, {press(K::downKey, shift)}},
+        {"page down past the end", 1, {press(K::pageDownKey)}},
+        {"page down from the last line", 37, {press(K::pageDownKey)}},
+        {"page up from the end", 38, {press(K::pageUpKey)}},
+        {"shift+page down", 5, {press(K::pageDownKey, shift)}},
+        {"end then home", 7, {press(K::endKey), press(K::homeKey)}},
+        {"ctrl+backspace at a line's start", 15, {press(K::backspaceKey, ctrl)}},
+        {"ctrl+backspace after two spaces", 9, {press(K::backspaceKey, ctrl)}},
+        {"ctrl+right over two spaces", 7, {press(K::rightKey, ctrl)}},
+        {"ctrl+left at a line's start", 20, {press(K::leftKey, ctrl)}},
         {"ctrl+shift+right then ctrl+shift+left",
          4,
-         {{K::rightKey, ctrl | shift}, {K::rightKey, ctrl | shift}, {K::leftKey, ctrl | shift}}},
-        {"backspace over a selection",
-         5,
-         {{K::rightKey, shift}, {K::rightKey, shift}, {K::backspaceKey, {}}}},
-        {"delete over a selection", 5, {{K::leftKey, shift}, {K::deleteKey, {}}}},
-        {"typing replaces a selection", 5, {{K::rightKey, shift}, {K::rightKey, shift}, {'x', {}}}},
-        {"typing then undo", 5, {{'x', {}}, {'y', {}}, {'z', ctrl}}},
-        {"typing, undo, redo", 5, {{'x', {}}, {'y', {}}, {'z', ctrl}, {'y', ctrl}}},
-        {"cut then undo", 5, {{K::rightKey, shift}, {K::rightKey, shift}, {'x', ctrl}, {'z', ctrl}}},
-        {"ctrl+shift+home then shift+right", 20, {{K::homeKey, ctrl | shift}, {K::rightKey, shift}}},
+         {press(K::rightKey, ctrl | shift), press(K::rightKey, ctrl | shift),
+          press(K::leftKey, ctrl | shift)}},
+        {"backspace over a selection", 5, {shiftRight, shiftRight, press(K::backspaceKey)}},
+        {"delete over a selection", 5, {shiftLeft, press(K::deleteKey)}},
+        {"typing replaces a selection", 5, {shiftRight, shiftRight, typeX}},
+        {"typing then undo", 5, {typeX, typeX, press('z', ctrl)}},
+        {"typing, undo, redo", 5, {typeX, typeX, press('z', ctrl), press('y', ctrl)}},
+        {"cut then undo", 5, {shiftRight, shiftRight, press('x', ctrl), press('z', ctrl)}},
+        {"ctrl+shift+home then shift+right", 20, {press(K::homeKey, ctrl | shift), shiftRight}},
+        {"a click past a line's end", 0, {click(180.0f, 1)}},
+        {"a click below the text", 0, {click(20.0f, 12)}},
+        {"a click left of a line", 0, {click(1.0f, 3)}},
+        {"a click on an empty line", 0, {click(60.0f, 2)}},
+        {"shift+click after the caret then shift+left", 5, {click(180.0f, 1, shift), shiftLeft}},
+        {"shift+click before the caret then shift+right", 30, {click(20.0f, 0, shift), shiftRight}},
+        {"a key selection then shift+click before the anchor", 10, {shiftRight, click(1.0f, 0, shift)}},
+        {"a click then typing", 0, {click(180.0f, 0), typeX, left, right}},
     };
-    for (const auto& s : sequences)
+    for (const auto& [name, caret, events] : sequences)
     {
-        SCOPED_TRACE(s.name);
+        SCOPED_TRACE(name);
         editor.setText(text);
         juces.setText(text);
-        editor.setCaretPosition(s.caret);
-        juces.setCaretPosition(s.caret);
-        for (const auto& [code, mods] : s.keys)
-        {
-            const auto typed =
-                code == 'x' && mods.isAnyModifierKeyDown() == false ? (juce::juce_wchar)'x' : 0;
-            const K key(code, mods, typed);
-            editor.keyPressed(key);
-            juces.keyPressed(key);
-        }
-        EXPECT_EQ(editor.getText(), juces.getText());
-        EXPECT_EQ(editor.getHighlightedRegion(), juces.getHighlightedRegion());
-        EXPECT_EQ(editor.getCaretPosition(), juces.getCaretPosition());
-    }
-
-    // Clicks away from the characters, and Shift with a click and a key.
-    const float lineHeight = editor.getFont().getHeight();
-    const auto onLine = [&](float x, int line)
-    { return juce::Point<float>(x, 5.0f + lineHeight * ((float)line + 0.5f)); };
-    const auto shiftClick = shift | juce::ModifierKeys::leftButtonModifier;
-    struct Clicks
-    {
-        const char* name;
-        int caret;
-        // Shift+Right presses before the clicks.
-        int selectedFirst;
-        std::vector<std::pair<juce::Point<float>, juce::ModifierKeys>> clicks;
-        std::vector<std::pair<int, juce::ModifierKeys>> keys;
-    };
-    const Clicks clicks[] = {
-        {"past a line's end", 0, 0, {{onLine(180.0f, 1), {}}}, {}},
-        {"below the text", 0, 0, {{onLine(20.0f, 12), {}}}, {}},
-        {"left of a line", 0, 0, {{onLine(1.0f, 3), {}}}, {}},
-        {"on an empty line", 0, 0, {{onLine(60.0f, 2), {}}}, {}},
-        {"shift+click after the caret then shift+left",
-         5,
-         0,
-         {{onLine(180.0f, 1), shiftClick}},
-         {{K::leftKey, shift}}},
-        {"shift+click before the caret then shift+right",
-         30,
-         0,
-         {{onLine(20.0f, 0), shiftClick}},
-         {{K::rightKey, shift}}},
-        {"a key selection then shift+click before the anchor", 10, 1, {{onLine(1.0f, 0), shiftClick}}, {}},
-        {"click, then typing", 0, 0, {{onLine(180.0f, 0), {}}}, {{'x', {}}}},
-    };
-    for (const auto& c : clicks)
-    {
-        SCOPED_TRACE(c.name);
-        editor.setText(text);
-        juces.setText(text);
-        editor.setCaretPosition(c.caret);
-        juces.setCaretPosition(c.caret);
-        for (int i = 0; i < c.selectedFirst; ++i)
-            for (auto* field : std::initializer_list<juce::Component*>{&editor, &juces})
-                field->keyPressed(K(K::rightKey, shift, 0));
-        for (const auto& [where, mods] : c.clicks)
-            for (auto* field : std::initializer_list<juce::Component*>{&editor, &juces})
-            {
-                field->mouseDown(
-                    mouseEventAt(*field, where, 1, mods.withFlags(juce::ModifierKeys::leftButtonModifier)));
-                field->mouseUp(mouseEventAt(*field, where, 1, mods));
-            }
-        for (const auto& [code, mods] : c.keys)
-        {
-            const K key(code, mods, code == 'x' ? (juce::juce_wchar)'x' : 0);
-            editor.keyPressed(key);
-            juces.keyPressed(key);
-        }
+        editor.setCaretPosition(caret);
+        juces.setCaretPosition(caret);
+        for (auto* field : std::initializer_list<juce::Component*>{&editor, &juces})
+            for (const auto& event : events)
+                if (event.key != 0)
+                    field->keyPressed(K(event.key, event.mods,
+                                        event.key == 'x' && event.mods == juce::ModifierKeys() ? 'x' : 0));
+                else
+                {
+                    field->mouseDown(mouseEventAt(
+                        *field, event.at, 1, event.mods.withFlags(juce::ModifierKeys::leftButtonModifier)));
+                    field->mouseUp(mouseEventAt(*field, event.at, 1, event.mods));
+                }
         EXPECT_EQ(editor.getText(), juces.getText());
         EXPECT_EQ(editor.getHighlightedRegion(), juces.getHighlightedRegion());
         EXPECT_EQ(editor.getCaretPosition(), juces.getCaretPosition());
