@@ -280,6 +280,12 @@ TEST_F(LongTextEditorTest, ClipboardAndUndoWorkOnTheWrittenText)
     EXPECT_EQ(editor.getText(), run) << "the typed characters were one step";
     EXPECT_TRUE(press('z', ctrl | shift));
     EXPECT_EQ(editor.getText(), run + "abc");
+    // A long typed run is undone a hundred characters at a time.
+    type(juce::String::repeatedString("b", 150));
+    EXPECT_TRUE(press('z', ctrl));
+    EXPECT_EQ(editor.getText(), run + "abc" + juce::String::repeatedString("b", 100));
+    EXPECT_TRUE(press('z', ctrl));
+    EXPECT_EQ(editor.getText(), run + "abc");
 
     editor.setReadOnly(true);
     EXPECT_FALSE(press('x', ctrl));
@@ -404,6 +410,12 @@ TEST_F(LongTextEditorTest, ScreenReadersGetTheTextAndPlacesInView)
     const int linesInView = editor.getHeight() / editor.getLineHeight();
     EXPECT_LE(text->getTextBounds({0, long_.length()}).getNumRectangles(), linesInView + 2);
     EXPECT_GE(text->getTextBounds({0, long_.length()}).getNumRectangles(), linesInView - 2);
+    // Scrolled to the end: the places are those of the lines shown there.
+    editor.moveCaretToEnd(false);
+    const auto last = text->getTextBounds({long_.length() - 2, long_.length() - 1});
+    ASSERT_EQ(last.getNumRectangles(), 1);
+    EXPECT_TRUE(editor.getScreenBounds().contains(last.getRectangle(0).getCentre()));
+    EXPECT_TRUE(text->getTextBounds({0, 1}).isEmpty()) << "the first line is out of view";
 }
 
 // The view scrolls with the wheel and the scroll bar shows only when the text is taller.
