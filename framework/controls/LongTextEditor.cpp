@@ -76,10 +76,14 @@ bool shortenTo(std::u32string& characters, int count)
 {
     if ((int)characters.size() <= count)
         return false;
-    size_t cut = (size_t)juce::jmax(0, count);
+    const size_t limit = (size_t)juce::jmax(0, count);
+    size_t cut = limit;
     while (cut > 0 && DisplayText::continuesCharacter((juce::juce_wchar)characters[cut - 1],
                                                       (juce::juce_wchar)characters[cut]))
         --cut;
+    // A sequence longer than a line is no character of any script: it is cut where the limit falls.
+    if (limit - cut > (size_t)longestLine)
+        cut = limit;
     characters.resize(cut);
     return true;
 }

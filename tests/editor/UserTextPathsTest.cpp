@@ -107,6 +107,13 @@ const HostileText hostileTexts[] = {
     {"a word and 19,993 joiners",
      [] { return "Joiners" + juce::String::repeatedString(juce::CharPointer_UTF8("\xe2\x80\x8d"), 19993); },
      50.0},
+    {"4 MB of a word's marks",
+     []
+     {
+         return "Marks" + juce::String::repeatedString(juce::CharPointer_UTF8("\xcc\x81"),
+                                                       (int)(SafeXml::maxDocumentBytes - 200000) / 2);
+     },
+     1000.0},
     // As much of one run as a preset file can carry: 4 MB with the file's other contents.
     {"4 MB of one run", [] { return japaneseRun((int)(SafeXml::maxDocumentBytes - 200000) / 3); }, 1000.0},
 };
