@@ -134,11 +134,18 @@ TEST_F(LongTextEditorTest, HoldsExactlyItsCapacityOfWrittenCharacters)
         editor.insertTextAtCaret("123456");
         EXPECT_EQ(editor.getWrittenText(), "123" + run.substring(3));
     }
-    // The letter the limit falls on goes with its mark.
+    // The letter the limit falls on goes with its marks, however many a line holds; marks past a
+    // line's worth are no character, and are cut where the limit falls.
     const auto spaced = juce::String::repeatedString("ab ", 2000).substring(0, 4999);
-    editor.clear();
-    editor.insertTextAtCaret(spaced + "e" + acute);
-    EXPECT_EQ(editor.getWrittenText(), spaced);
+    for (const auto& [marks, kept] : {std::pair(1, 4999), std::pair(1000, 4000), std::pair(1001, 5000)})
+    {
+        SCOPED_TRACE(marks);
+        const auto written =
+            spaced.substring(0, 5000 - marks) + "e" + juce::String::repeatedString(acute, marks);
+        editor.clear();
+        editor.insertTextAtCaret(written + "z");
+        EXPECT_EQ(editor.getWrittenText(), written.substring(0, kept));
+    }
     // A paste of megabytes takes what fits.
     editor.clear();
     editor.insertTextAtCaret(japaneseRun(1000000));
