@@ -3,68 +3,194 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace quorin
 {
 /**
-    A word-wrapping text editor for text a user writes at any length (a preset's description),
-    whose repaints cost time linear in the text however long its runs without white space are.
+    A word-wrapping text field for text a user writes at any length (a preset's description), in
+    which every operation costs what the field shows, not what it holds.
 
-    JUCE's editor wraps lines only at white space and cuts a longer run itself, laying out the rest
-    of the run again at each cut, on every repaint (the caret's blink repaints it): a pasted run of
-    20,000 Japanese characters takes seconds per repaint. This editor holds such runs broken into
-    pieces that each fit a line, with a carriage return ("\r", a line break to JUCE's layout)
-    between two pieces, inserted as text arrives (typed or pasted). The text as written is the
-    editor's text without those breaks: getWrittenText gives it, copying and cutting put it on the
-    clipboard, and the breaks come and go with the undo of what brought them. The editor holds at
-    most a given number of written characters (the breaks it shows do not count): text beyond is
-    not taken, and onInputShortened says so.
+    JUCE's editor lays out all of its text again on a paste, a resize or a new font, cutting each
+    run that does not fit a line character by character, and paints a selection with rectangles for
+    all of it: hundreds of milliseconds, or seconds, with a few hundred thousand characters. Here
+    the text is held as characters (UTF-32), the lines are computed from widths measured once per
+    character and font (a relayout is a pass of table lookups), and painting, hit-testing and the
+    selection's highlight look only at the lines in view.
 
-    Text arrives checked (ReceivedText): a pasted text cut inside a character loses that character,
-    never more. A selection costs what the editor shows: only its visible lines are measured for
-    the highlight, however long the selected text. Return does not start a new line (a line break
-    comes in pasted). Message thread only.
+    Lines break at white space where a word fits, else between characters, never before a character
+    that belongs to the one before it; the text's own line breaks end lines. The field holds at most
+    a given number of characters: text beyond is not taken, and onInputShortened says so. Text that
+    comes in (typed, pasted, set) is checked first (ReceivedText): a pasted text cut inside a
+    character loses that character, never more. Return, Escape and Tab belong to what is around the
+    field unless onReturnKey or onEscapeKey take them. Message thread only.
 */
-class LongTextEditor : public juce::TextEditor
+class LongTextEditor : public juce::Component,
+                       public juce::SettableTooltipClient,
+                       private juce::ScrollBar::Listener
 {
 public:
     explicit LongTextEditor(int maximumCharacters);
     ~LongTextEditor() override;
 
-    /** The text as written: the editor's text without the breaks it shows. */
-    juce::String getWrittenText() const;
-
     int getMaximumCharacters() const noexcept { return maximumCharacters; }
 
-    /** Called when text that came in was not all taken: the field was full, or the clipboard
-        gave a text cut short. The argument says which, for the user. */
+    // Text
+    juce::String getText() const;
+    /** The text as written, which is all the field holds (a save writes it). */
+    juce::String getWrittenText() const { return getText(); }
+    /** Replaces the text, checked and bounded as pasted text is, without onInputShortened (the
+        program, not the user, gave it); the undo history starts afresh. */
+    void setText(const juce::String& newText, bool sendTextChangeMessage = true);
+    void clear();
+    bool isEmpty() const noexcept { return text.empty(); }
+    int getTotalNumChars() const noexcept { return (int)text.size(); }
+    juce::String getTextInRange(juce::Range<int> range) const;
+    /** Inserts the text at the caret in place of the selection, as typing or pasting does. */
+    void insertTextAtCaret(const juce::String& textToInsert);
+
+    // Caret and selection
+    int getCaretPosition() const noexcept { return caret; }
+    void setCaretPosition(int newIndex);
+    juce::Range<int> getHighlightedRegion() const noexcept { return selection; }
+    void setHighlightedRegion(juce::Range<int> newSelection);
+    juce::String getHighlightedText() const { return getTextInRange(selection); }
+    void selectAll();
+    void moveCaretToTop(bool selecting);
+    void moveCaretToEnd(bool selecting);
+    /** The index of the character nearest the point, in the field's coordinates. */
+    int getTextIndexAt(juce::Point<float> position) const;
+    /** The caret's rectangle at the index, in the field's coordinates. */
+    juce::Rectangle<float> getCaretRectangleFor(int index) const;
+
+    // Clipboard and undo
+    void copy();
+    void cut();
+    /** Pastes the clipboard's text, checked (ReceivedText); what the keys and the menu paste. */
+    void paste();
+    bool undo();
+    bool redo();
+    /** The right-click menu's items: those of JUCE's editor, in its order. */
+    void addPopupMenuItems(juce::PopupMenu& menu) const;
+    void performPopupMenuAction(int menuItemID);
+
+    // Settings
+    void setReadOnly(bool shouldBeReadOnly);
+    bool isReadOnly() const noexcept { return readOnly; }
+    void setFont(const juce::Font& newFont);
+    /** The same as setFont: every character takes the field's one font. */
+    void applyFontToAllText(const juce::Font& newFont) { setFont(newFont); }
+    const juce::Font& getFont() const noexcept { return font; }
+    void setTextToShowWhenEmpty(const juce::String& text, juce::Colour colour);
+
+    /** Called after the text changed, through a message (as JUCE's editor does). */
+    std::function<void()> onTextChange;
+    /** When set, Return calls it (through a message) and is taken; otherwise Return goes on to the
+        components around the field. Return never starts a line. */
+    std::function<void()> onReturnKey;
+    /** When set, Escape calls it (through a message) and is taken; otherwise it goes on. */
+    std::function<void()> onEscapeKey;
+    std::function<void()> onFocusLost;
+    /** Called when text that came in was not all taken: the field was full, the clipboard gave a
+        text cut short, or the clipboard's owner never answered. The argument says which, for the
+        user. */
     std::function<void(const juce::String& reason)> onInputShortened;
 
+    /** The number of lines the text takes at the field's width. */
+    int getNumLines() const noexcept { return (int)lines.size(); }
+    int getLineHeight() const noexcept;
+    /** The first line in view. */
+    int getFirstVisibleLine() const noexcept;
+
+    // juce::Component
+    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
+    void resized() override;
+    void lookAndFeelChanged() override;
+    void colourChanged() override;
+    void enablementChanged() override;
     bool keyPressed(const juce::KeyPress& key) override;
-    void performPopupMenuAction(int menuItemID) override;
-    /** Selects the word (two clicks), the line as shown (three) or all (more), as JUCE's editor
-        does, looking at each character once: JUCE finds each one from the start of the text. */
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;
-    /** Pastes the clipboard's text, checked (ReceivedText); what the keys and the menu paste. */
-    void pasteChecked();
-    void insertTextAtCaret(const juce::String& text) override;
-    /** The bounds of the part of the range that shows (with a line around it): what painting a
-        selection asks for, at a cost bounded by the lines in view. */
-    juce::RectangleList<int> getTextBounds(juce::Range<int> textRange) const override;
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    void focusGained(FocusChangeType cause) override;
+    void focusLost(FocusChangeType cause) override;
+    void handleCommandMessage(int commandId) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 private:
-    class BreakingFilter;
-    /** Puts the selection, as written, on the clipboard. */
-    void copyWrittenSelection();
-    /** The range of characters on the lines in view, with a line before and after. */
-    juce::Range<int> visibleRange() const;
+    class EditAction;
+    class Accessibility;
+    struct Line
+    {
+        int start, end; // end: before the line's own break, if any
+    };
+    struct Glyph
+    {
+        float advance;
+        int glyph;
+    };
+
+    const Glyph& measure(char32_t c) const;
+    void relayout();
+    /** Lays the text out in lines of the width; stops, false, once there are more than mostLines. */
+    bool layoutLines(float width, size_t mostLines);
+    juce::Rectangle<int> textArea() const;
+    float wrapWidth(bool withScrollBar) const;
+    int lineOf(int index) const;
+    float xWithinLine(int line, int index) const;
+    int indexAtX(int line, float x) const;
+    void scrollTo(int newTop);
+    void scrollToKeepCaretInView();
+    void updateScrollBar();
+    void updateCaretComponent();
+    void scrollBarMoved(juce::ScrollBar* bar, double newRangeStart) override;
+
+    void moveCaretTo(int index, bool selecting);
+    void moveWithTransaction(int index, bool selecting);
+    int previousCharacterStart(int index) const;
+    int nextCharacterEnd(int index) const;
+    int previousWordStart(int index) const;
+    int nextWordEnd(int index) const;
+    /** Puts the characters in place of the range, recording it for undo (or not, for undo itself). */
+    void replace(juce::Range<int> range, const std::u32string& inserted, bool recorded);
+    void removeSelection();
+    void insertChecked(const juce::String& incoming, bool clipboardCut, bool alreadyChecked = false);
+    void newTransaction();
+    bool stepThroughHistory(bool back);
+    void textChanged();
+    void showPopupMenu();
     void tellShortened(const juce::String& reason);
 
     const int maximumCharacters;
-    std::unique_ptr<BreakingFilter> filter;
-    // Set while a text comes in: whether the clipboard cut it, and why it was not all taken.
-    bool clipboardCut = false;
-    juce::String shortenedReason;
+    std::u32string text;
+    std::vector<Line> lines;
+    int caret = 0;
+    juce::Range<int> selection;
+    // Where a drag or Shift started: the selection's fixed end.
+    int anchor = 0;
+    // The x that Up and Down keep while they move through shorter lines.
+    float desiredX = -1.0f;
+    int scrollTop = 0;
+    float laidOutWidth = -1.0f;
+    bool readOnly = false;
+    juce::Font font{15.0f};
+    juce::String emptyText;
+    juce::Colour emptyTextColour;
+    // Advances and glyphs of the characters met, for the current font.
+    mutable std::vector<Glyph> basicGlyphs;
+    mutable std::unordered_map<char32_t, Glyph> otherGlyphs;
+    juce::ScrollBar scrollBar{true};
+    std::unique_ptr<juce::CaretComponent> caretComponent;
+    juce::UndoManager undoManager;
+    juce::uint32 lastTyped = 0;
+    bool dragging = false;
+    // Stands in for this field where the look-and-feel draws a text field's background and outline.
+    juce::TextEditor frameLook;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LongTextEditor)
 };

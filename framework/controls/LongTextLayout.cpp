@@ -1,5 +1,6 @@
 #include "framework/controls/LongTextLayout.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace quorin
@@ -12,6 +13,9 @@ constexpr int editorRightEdgeSpace = 2;
 // Room for rounding and for the kerning with the character after a cut, which the piece no longer
 // has once it stands alone.
 constexpr float widthMargin = 0.5f;
+// A piece holds at most this many characters, even of ones without width (marks alone): no line
+// costs more than a line.
+constexpr size_t longestPiece = 1000;
 
 juce::String slice(const std::vector<juce::juce_wchar>& run, size_t start, size_t count)
 {
@@ -54,26 +58,27 @@ void breakRun(const std::vector<juce::juce_wchar>& run, const juce::Font& font, 
     {
         // Measures a window of the run at a time, a little longer than the last line: every
         // character is measured a bounded number of times, however long the run.
-        const size_t count = juce::jmin(window, length - start);
+        const size_t count = std::min({window, length - start, longestPiece});
         glyphs.clearQuick();
         positions.clearQuick();
         font.getGlyphPositions(slice(run, start, count), glyphs, positions);
         const size_t fit = fittingCharacters(positions, count, limit);
-        if (fit == count && start + count < length)
+        if (fit == count && start + count < length && count < longestPiece)
         {
             window *= 2;
             continue;
         }
         size_t cut = juce::jmax((size_t)1, fit);
         // Never before a combining mark: the mark goes down with its letter, or, when the letter
-        // alone is wider than a line, the line ends after its marks.
+        // alone is wider than a line, the line ends after its marks. A sequence longer than a
+        // piece is no character of any script: it is parted where the piece ends.
         size_t back = cut;
         while (back > 0 && !canBreakBefore(run, start + back))
             --back;
         if (back > 0)
             cut = back;
         else
-            while (!canBreakBefore(run, start + cut))
+            while (cut < longestPiece && !canBreakBefore(run, start + cut))
                 ++cut;
         out << slice(run, start, cut);
         written += (int)cut;

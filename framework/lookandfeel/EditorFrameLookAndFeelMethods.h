@@ -76,11 +76,13 @@ class SavePresetComponentLookAndFeelMethods
 public:
     virtual ~SavePresetComponentLookAndFeelMethods() = default;
 
-    /** banksTree is, or holds, the juce::FileTreeComponent whose item height follows the form. */
+    /** banksTree is, or holds, the juce::FileTreeComponent whose item height follows the form. The
+        description field gets the form's font here when it is a juce::TextEditor; a field of the
+        form's own takes the name field's font from the form. */
     virtual void layoutSavePresetComponent(juce::Component& form, juce::Label& nameLabel,
                                            juce::TextEditor& nameEditor, juce::Label& authorLabel,
                                            juce::TextEditor& authorEditor, juce::Label& descriptionLabel,
-                                           juce::TextEditor& descriptionEditor,
+                                           juce::Component& descriptionEditor,
                                            juce::TextButton& newBankButton, juce::TextButton& saveButton,
                                            juce::TextButton& cancelButton, juce::Label& bankLabel,
                                            juce::Component& banksTree) = 0;

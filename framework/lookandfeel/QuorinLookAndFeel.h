@@ -217,7 +217,7 @@ public:
     void layoutSavePresetComponent(juce::Component& form, juce::Label& nameLabel,
                                    juce::TextEditor& nameEditor, juce::Label& authorLabel,
                                    juce::TextEditor& authorEditor, juce::Label& descriptionLabel,
-                                   juce::TextEditor& descriptionEditor, juce::TextButton& newBankButton,
+                                   juce::Component& descriptionEditor, juce::TextButton& newBankButton,
                                    juce::TextButton& saveButton, juce::TextButton& cancelButton,
                                    juce::Label& bankLabel, juce::Component& banksTree) override;
     void layoutSavePresetSecondPage(juce::Component& form, juce::Label& existsLabel,

@@ -216,7 +216,7 @@ int QuorinLookAndFeel::getSavePresetItemHeight(juce::Component& form)
 
 void QuorinLookAndFeel::layoutSavePresetComponent(
     juce::Component& form, juce::Label& nameLabel, juce::TextEditor& nameEditor, juce::Label& authorLabel,
-    juce::TextEditor& authorEditor, juce::Label& descriptionLabel, juce::TextEditor& descriptionEditor,
+    juce::TextEditor& authorEditor, juce::Label& descriptionLabel, juce::Component& descriptionEditor,
     juce::TextButton& newBankButton, juce::TextButton& saveButton, juce::TextButton& cancelButton,
     juce::Label& bankLabel, juce::Component& banksTree)
 {
@@ -231,8 +231,9 @@ void QuorinLookAndFeel::layoutSavePresetComponent(
 
     for (auto* label : {&nameLabel, &authorLabel, &descriptionLabel, &bankLabel})
         label->setFont(font);
-    for (auto* editor : {&nameEditor, &authorEditor, &descriptionEditor})
-        setFontOnAllText(*editor, font);
+    for (auto* editor : {&nameEditor, &authorEditor, dynamic_cast<juce::TextEditor*>(&descriptionEditor)})
+        if (editor != nullptr)
+            setFontOnAllText(*editor, font);
 
     nameLabel.setBounds(lx, g, cw, lh);
     nameEditor.setBounds(mx, g + lh + 1, cw, eh);

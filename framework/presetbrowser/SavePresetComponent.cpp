@@ -54,10 +54,9 @@ SavePresetComponent::SavePresetComponent(PresetFileManager& manager, int folderI
     initButton(okButton, TRANS("OK"), false);
 
     saveButton.setEnabled(false);
-    for (juce::TextEditor* field :
-         {static_cast<juce::TextEditor*>(&nameEditor), static_cast<juce::TextEditor*>(&authorEditor),
-          static_cast<juce::TextEditor*>(&descriptionEditor)})
+    for (auto* field : {&nameEditor, &authorEditor})
         field->addListener(this);
+    descriptionEditor.onEscapeKey = [this] { stepBack(); };
     descriptionEditor.onInputShortened = [this](const juce::String& reason)
     { showPage(textCutPage, reason); };
     createBankPage = std::make_unique<CreateBankComponent>(*this);
@@ -70,9 +69,7 @@ SavePresetComponent::SavePresetComponent(PresetFileManager& manager, int folderI
 SavePresetComponent::~SavePresetComponent()
 {
     animator.cancelAllAnimations(false);
-    for (juce::TextEditor* field :
-         {static_cast<juce::TextEditor*>(&nameEditor), static_cast<juce::TextEditor*>(&authorEditor),
-          static_cast<juce::TextEditor*>(&descriptionEditor)})
+    for (auto* field : {&nameEditor, &authorEditor})
         field->removeListener(this);
     for (auto* button :
          {&newBankButton, &saveButton, &cancelButton, &replaceCancelButton, &replaceButton, &okButton})
@@ -397,6 +394,7 @@ void SavePresetComponent::resized()
     methods.layoutSavePresetComponent(*this, nameLabel, nameEditor, authorLabel, authorEditor,
                                       descriptionLabel, descriptionEditor, newBankButton, saveButton,
                                       cancelButton, bankLabel, *bankTree);
+    descriptionEditor.applyFontToAllText(nameEditor.getFont());
     methods.layoutSavePresetSecondPage(*this, existsLabel, replaceQuestionLabel, replaceCancelButton,
                                        replaceButton);
     methods.layoutSavePresetThirdPage(*this, noBankLabel, selectBankHintLabel, okButton);

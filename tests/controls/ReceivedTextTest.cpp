@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,35 +154,49 @@ TEST(ReceivedText, EveryFieldTakesOnlyTheWholeCharactersOfAPasteCutShort)
     DisplayText::boundField(name);
     juce::String told;
     description.onInputShortened = [&](const juce::String& reason) { told = reason; };
-    const std::pair<juce::TextEditor*, std::string> fields[] = {{&description, japanese(20000)},
-                                                                {&name, japanese(100)}};
-    for (const auto& [field, whole] : fields)
+    // The two kinds of field, driven alike: what comes in, and what a save would write.
+    struct Field
     {
-        field->setLookAndFeel(&lookAndFeel);
-        field->setSize(300, 200);
-        const auto saved = [field = field]
-        {
-            const auto* asLong = dynamic_cast<LongTextEditor*>(field);
-            return std::string((asLong != nullptr ? asLong->getWrittenText() : field->getText()).toRawUTF8());
-        };
+        juce::Component& component;
+        std::function<void(const juce::String&)> insert;
+        std::function<juce::String()> saved;
+        std::string whole;
+    };
+    const Field fields[] = {{description,
+                             [&](const juce::String& t)
+                             {
+                                 description.clear();
+                                 description.insertTextAtCaret(t);
+                             },
+                             [&] { return description.getWrittenText(); }, japanese(20000)},
+                            {name,
+                             [&](const juce::String& t)
+                             {
+                                 name.clear();
+                                 name.insertTextAtCaret(t);
+                             },
+                             [&] { return name.getText(); }, japanese(100)}};
+    for (const auto& field : fields)
+    {
+        field.component.setLookAndFeel(&lookAndFeel);
+        field.component.setSize(300, 200);
+        const auto saved = [&] { return std::string(field.saved().toRawUTF8()); };
         for (const auto& cut : cuts)
         {
             SCOPED_TRACE(cut.name);
-            field->clear();
             told.clear();
-            field->insertTextAtCaret(unchecked(whole + cut.tail));
-            EXPECT_TRUE(saved() == whole) << endOf(saved());
-            if (field == &description)
+            field.insert(unchecked(field.whole + cut.tail));
+            EXPECT_TRUE(saved() == field.whole) << endOf(saved());
+            if (&field.component == &description)
             {
                 EXPECT_TRUE(told.contains("cut short")) << told;
             }
         }
-        field->clear();
         told.clear();
-        field->insertTextAtCaret(unchecked(whole));
-        EXPECT_TRUE(saved() == whole) << endOf(saved());
+        field.insert(unchecked(field.whole));
+        EXPECT_TRUE(saved() == field.whole) << endOf(saved());
         EXPECT_TRUE(told.isEmpty()) << "a whole text is not said to be cut";
-        field->setLookAndFeel(nullptr);
+        field.component.setLookAndFeel(nullptr);
     }
 }
 
@@ -228,15 +243,17 @@ TEST(ReceivedText, ThePasteKeyTakesAnotherApplicationsTextWholeOrSaysWhyNot)
         std::string name, offered;
         Offers offers;
         std::string pasted;
-        bool said;
+        // What the form is told, in part; empty: nothing.
+        juce::String says;
     };
     std::string fullCapacity;
     for (int i = 0; i < 262144; ++i)
         fullCapacity += juce::String::charToString((juce::juce_wchar)(0x4e00 + i % 20992)).toStdString();
-    std::vector<Row> rows{{"262,144 CJK characters", fullCapacity, Offers::utf8, fullCapacity, false},
-                          {"an owner that never answers", japanese(10), Offers::nothingEver, "", true}};
+    std::vector<Row> rows{
+        {"262,144 CJK characters", fullCapacity, Offers::utf8, fullCapacity, {}},
+        {"an owner that never answers", japanese(10), Offers::nothingEver, "", "did not answer"}};
     for (const auto& cut : cuts)
-        rows.push_back({cut.name, japanese(20000) + cut.tail, Offers::utf8, japanese(20000), true});
+        rows.push_back({cut.name, japanese(20000) + cut.tail, Offers::utf8, japanese(20000), "cut short"});
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -247,7 +264,10 @@ TEST(ReceivedText, ThePasteKeyTakesAnotherApplicationsTextWholeOrSaysWhyNot)
         const auto waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         EXPECT_TRUE(pasted == row.pasted) << pasted.size() << " bytes, ending " << endOf(pasted);
-        EXPECT_EQ(description.told.isNotEmpty(), row.said) << description.told;
+        if (row.says.isEmpty())
+            EXPECT_TRUE(description.told.isEmpty()) << description.told;
+        else
+            EXPECT_TRUE(description.told.contains(row.says)) << description.told;
         // An unanswered paste waits the reader's timeout once; the margin only absorbs a loaded
         // machine.
         if (row.offers == Offers::nothingEver)

@@ -104,6 +104,19 @@ const HostileText hostileTexts[] = {
     {"20,000 Japanese characters in one run", [] { return japaneseRun(20000); }, 50.0},
     {"20,000 Chinese characters of 12,000 distinct after 9,000 Korean", chineseText, 50.0, true},
     {"marks, joiners and right-to-left", marksJoinersAndRightToLeft, 50.0},
+    // A word first: the fixture names the file after the text's first whole characters.
+    {"a word ending in 19,995 marks",
+     [] { return "Marks" + juce::String::repeatedString(juce::CharPointer_UTF8("\xcc\x81"), 19995); }, 50.0},
+    {"a word and 19,993 joiners",
+     [] { return "Joiners" + juce::String::repeatedString(juce::CharPointer_UTF8("\xe2\x80\x8d"), 19993); },
+     50.0},
+    {"4 MB of a word's marks",
+     []
+     {
+         return "Marks" + juce::String::repeatedString(juce::CharPointer_UTF8("\xcc\x81"),
+                                                       (int)(SafeXml::maxDocumentBytes - 200000) / 2);
+     },
+     1000.0},
     // As much of one run as a preset file can carry: 4 MB with the file's other contents.
     {"4 MB of one run", [] { return japaneseRun((int)(SafeXml::maxDocumentBytes - 200000) / 3); }, 1000.0},
 };
@@ -292,7 +305,6 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
                         ? written == text
                         : written.length() > SavePresetComponent::maximumDescriptionCharacters / 2 &&
                               text.startsWith(written));
-        EXPECT_FALSE(holdsARunWiderThanALine(description, 8));
         // More than the field holds: the form says so, and its OK returns to the form.
         const bool tooLong = text.length() > SavePresetComponent::maximumDescriptionCharacters;
         EXPECT_EQ(form.getCurrentPage(),
@@ -418,7 +430,7 @@ TEST(UserTextPaths, TheSaveFormAndTheTooltipShowALongDescriptionInBothThemes)
         EXPECT_GT(pixelsOtherThan(tip, tip.getPixelAt(0, 0)), 100) << "the excerpt shows";
         strip.setLookAndFeel(nullptr);
     }
-    // What a save writes is the description as pasted, without the breaks shown.
+    // What a save writes is the description as pasted.
     EXPECT_TRUE(description.getWrittenText() == walk.text);
     window.showWindow(false);
 }
@@ -437,8 +449,8 @@ TEST(UserTextPaths, TheSaveFormStaysInsideAShrunkEditorAndEscapeClosesIt)
             walk.editor->getLocalArea(button->getParentComponent(), button->getBounds())));
 
     // Escape in any field closes the form, as its cancel button does.
-    for (auto* field : {&form.getNameEditor(), &form.getAuthorEditor(),
-                        static_cast<juce::TextEditor*>(&form.getDescriptionEditor())})
+    for (juce::Component* field : std::initializer_list<juce::Component*>{
+             &form.getNameEditor(), &form.getAuthorEditor(), &form.getDescriptionEditor()})
     {
         window.showWindow(true);
         pumpMessages(20);
@@ -520,12 +532,33 @@ const Script scripts[] = {
                                     "\x8f\xbd\xf0\x9f\x8e\xb5"),
              n);
      }},
+    {"line breaks", [](int n) { return juce::String::repeatedString("\n", n); }},
+    {"a letter and marks", [](int n) { return "a" + repeatedTo(juce::CharPointer_UTF8("\xcc\x81"), n - 1); }},
+    {"joiners", [](int n) { return repeatedTo(juce::CharPointer_UTF8("\xe2\x80\x8d"), n); }},
 };
 
 juce::KeyPress keyOf(int code, juce::ModifierKeys mods = {})
 {
     return juce::KeyPress(code, mods, 0);
 }
+
+/** A field as the tables drive it: JUCE's editors and the description's own editor alike take
+    keys, mouse events and sizes as components; the rest differs only in type. */
+struct TextField
+{
+    juce::Component* component = nullptr;
+    std::function<void()> clear;
+    std::function<int()> totalNumChars;
+    std::function<juce::String()> text;
+    std::function<void(int)> performPopupMenuAction;
+
+    template <typename Editor> static TextField of(Editor& editor)
+    {
+        return {&editor, [&editor] { editor.clear(); }, [&editor] { return editor.getTotalNumChars(); },
+                [&editor] { return editor.getText(); },
+                [&editor](int id) { editor.performPopupMenuAction(id); }};
+    }
+};
 
 /** Every field a user writes text in, each opened as a user opens it, on the walk's editor. */
 class TextFields
@@ -536,18 +569,18 @@ public:
     {
     }
 
-    std::vector<std::pair<const char*, std::function<juce::TextEditor*()>>> all()
+    std::vector<std::pair<const char*, std::function<TextField()>>> all()
     {
         return {
-            {"description", [this] { return static_cast<juce::TextEditor*>(&form.getDescriptionEditor()); }},
-            {"name", [this] { return &form.getNameEditor(); }},
-            {"author", [this] { return &form.getAuthorEditor(); }},
+            {"description", [this] { return TextField::of(form.getDescriptionEditor()); }},
+            {"name", [this] { return TextField::of(form.getNameEditor()); }},
+            {"author", [this] { return TextField::of(form.getAuthorEditor()); }},
             {"create-bank",
              [this]
              {
                  form.getNewBankButton().triggerClick();
                  pumpUntil([&] { return form.getCreateBankPage().getHeight() > 0; });
-                 return &form.getCreateBankPage().getNameEditor();
+                 return TextField::of(form.getCreateBankPage().getNameEditor());
              }},
             {"search",
              [this]
@@ -555,10 +588,10 @@ public:
                  window.showWindow(false);
                  walk.openBrowser();
                  pumpMessages(100);
-                 return &walk.tabs().getSearchField();
+                 return TextField::of(walk.tabs().getSearchField());
              }},
             {"rename",
-             [this]() -> juce::TextEditor*
+             [this]
              {
                  window.showWindow(false);
                  walk.openBrowser();
@@ -566,19 +599,19 @@ public:
                  auto& list = walk.userBrowser().getTable().getListBox();
                  cell = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(list.getCellComponent(1, 0));
                  if (cell == nullptr)
-                     return nullptr;
+                     return TextField{};
                  cell->showEditor();
                  renameField = cell->getCurrentTextEditor();
-                 return renameField;
+                 return renameField != nullptr ? TextField::of(*renameField) : TextField{};
              }},
         };
     }
 
     /** Empties the field and leaves it as a user would. */
-    void close(juce::TextEditor& field)
+    void close(const TextField& field)
     {
         field.clear();
-        if (&field == renameField)
+        if (field.component == renameField)
             cell->hideEditor(true);
         else
             form.showMainPage();
@@ -607,15 +640,16 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
     const auto shift = juce::ModifierKeys::shiftModifier;
     for (const auto& [fieldName, open] : textFields.all())
     {
-        auto* field = open();
-        ASSERT_NE(field, nullptr) << fieldName;
+        const auto adapter = open();
+        ASSERT_NE(adapter.component, nullptr) << fieldName;
+        auto* field = adapter.component;
         const bool description = field == &form.getDescriptionEditor();
         for (const auto& script : scripts)
             for (int length : {20000, 262144})
             {
                 const auto text = script.make(length);
                 SCOPED_TRACE(juce::String(fieldName) + ", " + script.name + ", " + juce::String(length));
-                field->clear();
+                adapter.clear();
                 juce::SystemClipboard::copyTextToClipboard(text);
                 field->grabKeyboardFocus();
                 std::vector<std::pair<juce::String, double>> costs;
@@ -636,7 +670,7 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                     EXPECT_TRUE(form.getDescriptionEditor().getWrittenText() == text)
                         << "the whole text taken";
                 else
-                    EXPECT_LE(field->getTotalNumChars(), DisplayText::maximumFieldCharacters);
+                    EXPECT_LE(adapter.totalNumChars(), DisplayText::maximumFieldCharacters);
                 measure("paint", [] {});
                 press("select all", keyOf('a', ctrl));
                 press("copy", keyOf('c', ctrl));
@@ -691,24 +725,19 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                         });
                 press("select all again", keyOf('a', ctrl));
                 press("cut", keyOf('x', ctrl));
-                EXPECT_EQ(field->getTotalNumChars(), 0);
+                EXPECT_EQ(adapter.totalNumChars(), 0);
                 press("undo", keyOf('z', ctrl));
                 press("redo", keyOf('z', ctrl | shift));
-                press("type", keyOf('q'));
+                press("type", juce::KeyPress('q', {}, 'q'));
 
-                // Taking a text in and laying it out for a new width measure each of its characters
-                // (JUCE's editor lays out all it holds): those two grow with the text, and are held
-                // to twice what they take on an idle machine, 100 ms per 20,000 characters.
-                const double perLength = 100.0 * juce::jmax(1.0, (double)length / 20000.0);
                 for (const auto& [action, ms] : costs)
                 {
                     std::cout << "[ cost     ] " << fieldName << ", " << script.name << ", " << length << ": "
                               << action << " " << ms << " ms\n";
-                    const bool laysOutAll = action == "paste" || action == "resize";
-                    EXPECT_LE(ms, (laysOutAll ? perLength : 50.0) * timeScale) << action;
+                    EXPECT_LE(ms, 50.0 * timeScale) << action;
                 }
             }
-        textFields.close(*field);
+        textFields.close(adapter);
     }
     juce::PopupMenu::dismissAllActiveMenus();
 }
@@ -815,22 +844,29 @@ TEST(UserTextPaths, EveryTextFieldPastesAnotherApplicationsTextChecked)
     struct Field
     {
         std::string name;
-        std::function<juce::TextEditor*()> open;
-        std::function<void(juce::TextEditor&)> close;
+        std::function<TextField()> open;
+        std::function<void(const TextField&)> close;
     };
     std::vector<Field> fields;
     for (const auto& [name, open] : textFields.all())
-        fields.push_back({name, open, [&](juce::TextEditor& field) { textFields.close(field); }});
+        fields.push_back({name, open, [&](const TextField& field) { textFields.close(field); }});
     for (const auto& [name, slider] : valueBoxes.all())
-        fields.push_back({name, [slider = slider] { return ValueBoxes::open(*slider); },
-                          [slider = slider](juce::TextEditor&) { slider->hideTextBox(true); }});
+        fields.push_back({name,
+                          [slider = slider]
+                          {
+                              auto* editor = ValueBoxes::open(*slider);
+                              return editor != nullptr ? TextField::of(*editor) : TextField{};
+                          },
+                          [slider = slider](const TextField&) { slider->hideTextBox(true); }});
 
     for (const auto& [fieldName, open, close] : fields)
     {
-        auto* field = open();
-        ASSERT_NE(field, nullptr) << fieldName;
-        field->grabKeyboardFocus();
-        const bool description = field == &textFields.form.getDescriptionEditor();
+        const auto field = open();
+        ASSERT_NE(field.component, nullptr) << fieldName;
+        field.component->grabKeyboardFocus();
+        // The one-line fields are JUCE's editors; the description is an editor of its own, whose
+        // form says what it could not take.
+        auto* oneLine = dynamic_cast<juce::TextEditor*>(field.component);
         for (const auto& offer : offers)
             for (const bool byMenu : {false, true})
             {
@@ -838,29 +874,29 @@ TEST(UserTextPaths, EveryTextFieldPastesAnotherApplicationsTextChecked)
                 if (byMenu && offer.offers == Offers::nothingEver)
                     continue;
                 SCOPED_TRACE(fieldName + ", " + offer.name + (byMenu ? ", menu" : ", key"));
-                field->clear();
-                ASSERT_TRUE(pumpUntil([&] { return !refusalSignShows(*field); }, 2000)) << "an earlier sign";
+                field.clear();
+                if (oneLine != nullptr)
+                    ASSERT_TRUE(pumpUntil([&] { return !refusalSignShows(*oneLine); }, 2000)) << "an earlier sign";
                 const ForeignSelectionOwner owner("CLIPBOARD", offer.bytes, offer.offers);
                 ASSERT_TRUE(owner.owns());
                 if (byMenu)
-                    field->performPopupMenuAction(juce::StandardApplicationCommandIDs::paste);
+                    field.performPopupMenuAction(juce::StandardApplicationCommandIDs::paste);
                 else
-                    field->keyPressed(keyOf('v', juce::ModifierKeys::commandModifier));
+                    field.component->keyPressed(keyOf('v', juce::ModifierKeys::commandModifier));
                 const auto whole = offer.offers == Offers::nothingEver
                                        ? juce::String()
                                        : ReceivedText::fromBytes(offer.bytes).text;
                 const auto expected =
-                    description ? whole
-                                : DisplayText::firstCharacters(whole, DisplayText::maximumFieldCharacters);
-                const auto taken =
-                    description ? textFields.form.getDescriptionEditor().getWrittenText() : field->getText();
+                    oneLine == nullptr ? whole
+                                       : DisplayText::firstCharacters(whole, DisplayText::maximumFieldCharacters);
+                const auto taken = field.text();
                 EXPECT_TRUE(taken == expected) << taken.length() << " characters of " << expected.length();
-                if (!description)
+                if (oneLine != nullptr)
                 {
-                    EXPECT_EQ(refusalSignShows(*field), offer.showsSign);
+                    EXPECT_EQ(refusalSignShows(*oneLine), offer.showsSign);
                 }
             }
-        close(*field);
+        close(field);
     }
     juce::PopupMenu::dismissAllActiveMenus();
 }

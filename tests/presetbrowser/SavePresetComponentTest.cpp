@@ -23,7 +23,7 @@ void click(juce::Button& button)
     pumpMessages(20);
 }
 
-void type(juce::TextEditor& editor, const juce::String& text)
+template <typename Field> void type(Field& editor, const juce::String& text)
 {
     editor.setText(text, true);
     pumpMessages(20);
