@@ -102,6 +102,16 @@ TEST_F(LongTextEditorTest, WrapsAtSpacesElseBetweenCharactersNeverPartingALetter
     EXPECT_EQ(lineStarts(), (std::vector<int>{0}));
     editor.setText(juce::String::repeatedString(" ", 2001));
     EXPECT_EQ(lineStarts(), (std::vector<int>{0, 1000, 2000}));
+    // So do a letter's marks, and joiners, past a line's worth.
+    const juce::String joiner(juce::CharPointer_UTF8("\xe2\x80\x8d"));
+    for (const auto& [piece, count, starts] :
+         {std::tuple(acute, 999, std::vector<int>{0}),
+          std::tuple(acute, 2000, std::vector<int>{0, 1000, 2000}),
+          std::tuple(joiner, 999, std::vector<int>{0}), std::tuple(joiner, 1000, std::vector<int>{0, 1000})})
+    {
+        editor.setText("a" + juce::String::repeatedString(piece, count));
+        EXPECT_EQ(lineStarts(), starts) << count;
+    }
 }
 
 // The capacity counts what the user wrote, runs without spaces included: the largest text is taken
