@@ -595,7 +595,7 @@ TEST(ReceivedText, TheBankPageListsNamesBrokenAnywhereByTheirBytes)
         ASSERT_TRUE(folder.createDirectory());
         std::vector<std::string> written;
         for (const std::string& name :
-             {"X" + std::string(cut.tail) + "0.bvpreset", "Y" + std::string(cut.tail)})
+             {std::string("X").append(cut.tail).append("0.bvpreset"), std::string("Y").append(cut.tail)})
         {
             written.push_back(folder.getFullPathName().toStdString() + "/" + name);
             std::ofstream(written.back()) << "<x/>";

@@ -876,7 +876,10 @@ TEST(UserTextPaths, EveryTextFieldPastesAnotherApplicationsTextChecked)
                 SCOPED_TRACE(fieldName + ", " + offer.name + (byMenu ? ", menu" : ", key"));
                 field.clear();
                 if (oneLine != nullptr)
-                    ASSERT_TRUE(pumpUntil([&] { return !refusalSignShows(*oneLine); }, 2000)) << "an earlier sign";
+                {
+                    ASSERT_TRUE(pumpUntil([&] { return !refusalSignShows(*oneLine); }, 2000))
+                        << "an earlier sign";
+                }
                 const ForeignSelectionOwner owner("CLIPBOARD", offer.bytes, offer.offers);
                 ASSERT_TRUE(owner.owns());
                 if (byMenu)
@@ -887,8 +890,9 @@ TEST(UserTextPaths, EveryTextFieldPastesAnotherApplicationsTextChecked)
                                        ? juce::String()
                                        : ReceivedText::fromBytes(offer.bytes).text;
                 const auto expected =
-                    oneLine == nullptr ? whole
-                                       : DisplayText::firstCharacters(whole, DisplayText::maximumFieldCharacters);
+                    oneLine == nullptr
+                        ? whole
+                        : DisplayText::firstCharacters(whole, DisplayText::maximumFieldCharacters);
                 const auto taken = field.text();
                 EXPECT_TRUE(taken == expected) << taken.length() << " characters of " << expected.length();
                 if (oneLine != nullptr)

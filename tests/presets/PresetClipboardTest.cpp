@@ -97,6 +97,8 @@ TEST_F(PresetClipboard, AStateFromAnotherProcessIsReadWholeUpToTheDocumentBound)
         manager.pasteStateFromClipboard();
         EXPECT_EQ(processor.value("gain"), row.applied ? 3.5 : 0.0);
         if (row.offered == described)
+        {
             EXPECT_EQ(manager.getCurrentDescription().getNumBytesAsUTF8(), longDescription.size());
+        }
     }
 }
