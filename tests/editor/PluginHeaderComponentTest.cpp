@@ -597,7 +597,7 @@ TEST_F(HeaderTest, PasteFromTheMenuReadsAnotherProcesssStateAsBytes)
     const auto copied = manager().createClipboardText().toStdString();
     ASSERT_GT(copied.size(), 400000u);
     auto broken = copied;
-    broken.insert(broken.find("description=\"") + 13, "\xe9");
+    broken.insert(broken.begin() + (std::ptrdiff_t)(broken.find("description=\"") + 13), '\xe9');
     for (const auto& [offered, applied] : {std::pair{copied, true}, std::pair{broken, false}})
     {
         processor->gain->setValue(0.0, 0, nullptr);
