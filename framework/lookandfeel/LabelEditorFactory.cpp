@@ -31,4 +31,16 @@ void LabelEditorFactory::dressLike(juce::Label& label, juce::TextEditor& editor)
         if (label.isColourSpecified(own) || label.getLookAndFeel().isColourSpecified(own))
             editor.setColour(field, label.findColour(own));
 }
+
+void LabelEditorFactory::drawOutlineOnlyWhenSigned(juce::Graphics& g, int width, int height,
+                                                   juce::TextEditor& editor)
+{
+    const auto id = editor.hasKeyboardFocus(true) ? juce::TextEditor::focusedOutlineColourId
+                                                  : juce::TextEditor::outlineColourId;
+    const auto colour = editor.findColour(juce::TextEditor::textColourId);
+    if (!editor.isColourSpecified(id) || editor.findColour(id) != colour)
+        return;
+    g.setColour(colour);
+    g.drawRect(0, 0, width, height, 1);
+}
 } // namespace quorin

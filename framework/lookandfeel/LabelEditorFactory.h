@@ -27,6 +27,10 @@ public:
     /** Gives the field the label's font and colours, as JUCE's label gives its own field. */
     static void dressLike(juce::Label& label, juce::TextEditor& editor);
 
+    /** The outline of a field whose label draws the box: none, but for the sign of a refused key
+        or paste (the outline taken to the text's colour), which would otherwise not be seen. */
+    static void drawOutlineOnlyWhenSigned(juce::Graphics& g, int width, int height, juce::TextEditor& editor);
+
     LabelEditorFactory() = delete;
 };
 } // namespace quorin

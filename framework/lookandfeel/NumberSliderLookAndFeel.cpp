@@ -144,4 +144,10 @@ juce::TextEditor* NumberSliderLookAndFeel::SliderLabelComp::createEditorComponen
     editor->setJustification(getJustificationType());
     return editor;
 }
+
+void NumberSliderLookAndFeel::drawTextEditorOutline(juce::Graphics& g, int width, int height,
+                                                    juce::TextEditor& editor)
+{
+    LabelEditorFactory::drawOutlineOnlyWhenSigned(g, width, height, editor);
+}
 } // namespace quorin

@@ -31,7 +31,7 @@ public:
         juce::Slider* findSlider() const { return findParentComponentOfClass<juce::Slider>(); }
     };
 
-    void drawTextEditorOutline(juce::Graphics&, int, int, juce::TextEditor&) override {}
+    void drawTextEditorOutline(juce::Graphics& g, int width, int height, juce::TextEditor& editor) override;
     void drawLabel(juce::Graphics& g, juce::Label& label) override;
     void drawLinearSlider(juce::Graphics&, int, int, int, int, float, float, float, juce::Slider::SliderStyle,
                           juce::Slider&) override

@@ -805,4 +805,10 @@ void QuorinFlatLookAndFeel::drawFilledPathButton(juce::Graphics& g, juce::Button
                      juce::PathStrokeType(0.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt),
                      transform);
 }
+
+void QuorinFlatLookAndFeel::drawTextEditorOutline(juce::Graphics& g, int width, int height,
+                                                  juce::TextEditor& editor)
+{
+    LabelEditorFactory::drawOutlineOnlyWhenSigned(g, width, height, editor);
+}
 } // namespace quorin

@@ -52,7 +52,7 @@ public:
     void drawDrawableButton(juce::Graphics& g, juce::DrawableButton& button, bool isOver,
                             bool isDown) override;
 
-    void drawTextEditorOutline(juce::Graphics&, int, int, juce::TextEditor&) override {}
+    void drawTextEditorOutline(juce::Graphics& g, int width, int height, juce::TextEditor& editor) override;
     int getPopupMenuBorderSize() override { return 1; }
 
     void drawLabel(juce::Graphics& g, juce::Label& label) override;

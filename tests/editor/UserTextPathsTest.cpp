@@ -34,6 +34,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace quorin::test
 {
@@ -809,6 +810,16 @@ bool refusalSignShows(const juce::TextEditor& field)
                field.findColour(juce::TextEditor::textColourId);
 }
 
+/** The field's left edge as drawn, where the caret never stands. */
+std::vector<juce::Colour> leftEdge(juce::TextEditor& field)
+{
+    const auto image = field.createComponentSnapshot(field.getLocalBounds(), true, 1.0f);
+    std::vector<juce::Colour> edge;
+    for (int y = 1; y < image.getHeight() - 1; ++y)
+        edge.push_back(image.getPixelAt(0, y));
+    return edge;
+}
+
 // Another application's clipboard text reaches every field a user writes in through our reader
 // and the one decoder, by the paste key and by the menu's Paste: a text longer than JUCE reads of
 // it, cut inside a character where JUCE would cut it, and texts ending in each kind of cut
@@ -867,6 +878,15 @@ TEST(UserTextPaths, EveryTextFieldPastesAnotherApplicationsTextChecked)
         // The one-line fields are JUCE's editors; the description is an editor of its own, whose
         // form says what it could not take.
         auto* oneLine = dynamic_cast<juce::TextEditor*>(field.component);
+        // The sign must be seen, not only set: the edge drawn with it differs from the edge once it
+        // went (compared after the field was emptied, so that the paste's text is not searched for).
+        std::optional<std::vector<juce::Colour>> withSign;
+        const auto seenGone = [&]
+        {
+            if (withSign.has_value())
+                EXPECT_NE(*withSign, leftEdge(*oneLine)) << "a sign nobody sees";
+            withSign.reset();
+        };
         for (const auto& offer : offers)
             for (const bool byMenu : {false, true})
             {
@@ -879,6 +899,7 @@ TEST(UserTextPaths, EveryTextFieldPastesAnotherApplicationsTextChecked)
                 {
                     ASSERT_TRUE(pumpUntil([&] { return !refusalSignShows(*oneLine); }, 2000))
                         << "an earlier sign";
+                    seenGone();
                 }
                 const ForeignSelectionOwner owner("CLIPBOARD", offer.bytes, offer.offers);
                 ASSERT_TRUE(owner.owns());
@@ -898,8 +919,16 @@ TEST(UserTextPaths, EveryTextFieldPastesAnotherApplicationsTextChecked)
                 if (oneLine != nullptr)
                 {
                     EXPECT_EQ(refusalSignShows(*oneLine), offer.showsSign);
+                    if (offer.showsSign)
+                        withSign = leftEdge(*oneLine);
                 }
             }
+        if (oneLine != nullptr)
+        {
+            field.clear();
+            ASSERT_TRUE(pumpUntil([&] { return !refusalSignShows(*oneLine); }, 2000));
+            seenGone();
+        }
         close(field);
     }
     juce::PopupMenu::dismissAllActiveMenus();
