@@ -884,7 +884,9 @@ TEST(UserTextPaths, EveryTextFieldPastesAnotherApplicationsTextChecked)
         const auto seenGone = [&]
         {
             if (withSign.has_value())
+            {
                 EXPECT_NE(*withSign, leftEdge(*oneLine)) << "a sign nobody sees";
+            }
             withSign.reset();
         };
         for (const auto& offer : offers)
