@@ -1,6 +1,7 @@
 #include "hosts/vst3/HeadlessHost.h"
 
 #include "hosts/MessageLoop.h"
+#include "hosts/vst3/HostEditorWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +100,8 @@ void HeadlessHost::unload()
 {
     if (instance == nullptr)
         return;
+    // An editor whose window has closed is deleted before its plug-in.
+    HostEditorWindow::finishClosing(instance.get());
     instance->releaseResources();
     instance.reset();
     module.close();

@@ -143,7 +143,8 @@ public:
     /** The processor's part of a state block: JUCE's wrapper appends its own data after it. */
     static juce::MemoryBlock withoutWrapperData(const juce::MemoryBlock& state);
 
-    /** Runs the message loop, so that asynchronous work on this thread gets done. */
+    /** Runs the message loop, so that asynchronous work on this thread gets done. Top level only:
+        inside a callback of the loop it asserts and returns at once (see MessageLoop). */
     static void pump(int milliseconds);
 
 private:

@@ -1,5 +1,6 @@
 #include "hosts/vst3/HostEditorWindow.h"
 
+#include "hosts/MessageLoop.h"
 #include "hosts/vst3/ChildWindowResizer.h"
 #include "hosts/vst3/HeadlessHost.h"
 #include "hosts/vst3/HostXWindows.h"
@@ -8,8 +9,10 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
-#include <atomic>
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace quorin::host
 {
@@ -18,12 +21,78 @@ bool HostEditorWindow::hasDisplay()
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
 
+namespace
+{
+/** The editor of a closed window, waiting to be deleted. */
+struct ClosingEditor
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    const juce::AudioProcessor* plugin = nullptr;
+};
+
+/** Rounds of the loop a closed editor waits: JUCE's embedding of the plug-in's window answers the
+    window's configure events with calls posted to the message queue that hold no guard, and the
+    plug-in hears of its windows' end through its own descriptors. */
+constexpr int closingRounds = 8;
+
+/** Kept for the process: an editor never waits here past its host's unload (finishClosing). */
+std::vector<std::shared_ptr<ClosingEditor>>& closing()
+{
+    static auto* editors = new std::vector<std::shared_ptr<ClosingEditor>>();
+    return *editors;
+}
+
+void deleteClosing(const std::function<bool(const ClosingEditor&)>& which)
+{
+    std::vector<std::shared_ptr<ClosingEditor>> gone;
+    auto& editors = closing();
+    for (auto entry = editors.begin(); entry != editors.end();)
+    {
+        if (which(**entry))
+        {
+            gone.push_back(std::move(*entry));
+            entry = editors.erase(entry);
+        }
+        else
+            ++entry;
+    }
+    // Deleted outside the list: deleting an editor calls into the plug-in.
+    gone.clear();
+}
+
+bool isClosing(const juce::AudioProcessor* plugin)
+{
+    const auto& editors = closing();
+    return std::any_of(editors.begin(), editors.end(),
+                       [plugin](const auto& e) { return plugin == nullptr || e->plugin == plugin; });
+}
+} // namespace
+
 HostEditorWindow::HostEditorWindow(juce::AudioPluginInstance& plugin, juce::Point<int> position, bool managed)
 {
     setOpaque(true);
     if (!plugin.hasEditor() || !hasDisplay())
         return;
     XErrorGuard::install();
+    // The processor keeps one editor, so one still closing goes first. Inside a callback it may
+    // not (its view's descriptors may be next in the dispatch): the window opens at the top level.
+    if (isClosing(&plugin) && MessageLoop::isDispatching())
+    {
+        MessageLoop::atTopLevel(
+            1,
+            [window = juce::Component::SafePointer<HostEditorWindow>(this), &plugin, position, managed]
+            {
+                if (window != nullptr)
+                    window->open(plugin, position, managed);
+            });
+        return;
+    }
+    open(plugin, position, managed);
+}
+
+void HostEditorWindow::open(juce::AudioPluginInstance& plugin, juce::Point<int> position, bool managed)
+{
+    deleteClosing([&plugin](const ClosingEditor& e) { return e.plugin == &plugin; });
     editor.reset(plugin.createEditorIfNeeded());
     if (editor == nullptr)
         return;
@@ -35,10 +104,9 @@ HostEditorWindow::HostEditorWindow(juce::AudioPluginInstance& plugin, juce::Poin
                      : juce::ComponentPeer::windowIsTemporary);
     addAndMakeVisible(*editor);
     editor->setTopLeftPosition(0, 0);
+    // The view attaches once the window is shown and then tells its size, which the window follows.
     editor->addComponentListener(this);
     setVisible(true);
-    // The view attaches to the window once it is shown, and then tells its size.
-    HeadlessHost::pump(50);
     setSize(editor->getWidth(), editor->getHeight());
 }
 
@@ -46,22 +114,43 @@ HostEditorWindow::~HostEditorWindow()
 {
     if (editor != nullptr)
     {
-        // JUCE's embedding of the plug-in's window answers the window's configure events with
-        // calls posted to the message queue that hold no guard: let them run while it still exists.
         setVisible(false);
-        HeadlessHost::pump(40);
-        // A configure event handled at the end of that pump leaves its call queued behind it.
-        runQueuedCalls();
-        detachEditor();
+        retireEditor();
     }
     removeFromDesktop();
 }
 
-void HostEditorWindow::detachEditor()
+void HostEditorWindow::retireEditor()
 {
     editor->removeComponentListener(this);
     removeChildComponent(editor.get());
-    editor.reset();
+    auto entry = std::make_shared<ClosingEditor>();
+    entry->plugin = &editor->processor;
+    entry->editor = std::move(editor);
+    closing().push_back(entry);
+    // Deleted at the top level of the loop: removing the view unregisters the plug-in's
+    // descriptors, which JUCE's loop may be about to call within the dispatch that closed us.
+    MessageLoop::atTopLevel(closingRounds,
+                            [weak = std::weak_ptr<ClosingEditor>(entry)]
+                            {
+                                if (const auto e = weak.lock())
+                                    deleteClosing([raw = e.get()](const ClosingEditor& c)
+                                                  { return &c == raw; });
+                            });
+}
+
+void HostEditorWindow::finishClosing(const juce::AudioProcessor* plugin)
+{
+    // At the top level the editors get their rounds; inside a callback they cannot, and go now.
+    if (!MessageLoop::isDispatching())
+        for (int round = 0; round < 4 * closingRounds && isClosing(plugin); ++round)
+            MessageLoop::runRounds(1);
+    deleteClosing([plugin](const ClosingEditor& e) { return plugin == nullptr || e.plugin == plugin; });
+}
+
+int HostEditorWindow::closingEditors()
+{
+    return (int)closing().size();
 }
 
 void HostEditorWindow::focusHostWindow()
@@ -92,20 +181,9 @@ void HostEditorWindow::closeFromTitleBar()
         return;
     if (auto* peer = getPeer())
         HostXWindows::destroy((unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle());
-    // The plug-in hears of its windows' end before the host detaches the view.
-    HeadlessHost::pump(40);
-    runQueuedCalls();
-    detachEditor();
+    // The plug-in hears of its windows' end in the rounds before the host removes the view.
+    retireEditor();
     removeFromDesktop();
-}
-
-void HostEditorWindow::runQueuedCalls()
-{
-    // The queue runs in order: once a call posted now has run, every call posted before it has.
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    juce::MessageManager::callAsync([done] { done->store(true); });
-    for (int waited = 0; !done->load() && waited < 2000; waited += 5)
-        HeadlessHost::pump(5);
 }
 
 juce::Rectangle<int> HostEditorWindow::getEditorBounds() const
@@ -117,8 +195,8 @@ juce::Rectangle<int> HostEditorWindow::resizeEditor(int width, int height)
 {
     if (editor == nullptr)
         return {};
+    // The plug-in answers within the call: the view asks it for its limits before it resizes.
     editor->setSize(width, height);
-    HeadlessHost::pump(50);
     return getEditorBounds();
 }
 

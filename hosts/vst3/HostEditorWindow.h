@@ -7,7 +7,14 @@
 namespace quorin::host
 {
 /** A host's window around a plug-in's editor: a desktop window that the plug-in's view is attached
-    to and that follows the view's size. Message thread only; needs a display. */
+    to and that follows the view's size. Message thread only; needs a display.
+
+    It opens and closes as a real host's window does, also inside a callback of the message loop (a
+    menu command, a close button): neither runs the message loop. Closing takes the view out of the
+    window at once and deletes the plug-in's editor a few rounds of the loop later, so that the
+    calls JUCE's embedding posted for it still find it (see finishClosing). Waits for the plug-in's
+    messages (snapshot, imposeEditorSize) belong at the top level; the message loop refuses to run
+    inside a callback. */
 class HostEditorWindow : public juce::Component, private juce::ComponentListener
 {
 public:
@@ -19,23 +26,26 @@ public:
                               bool managed = false);
     ~HostEditorWindow() override;
 
-    /** False when the plug-in has no editor or there is no display to show it on. */
+    /** False when the plug-in has no editor or there is no display to show it on; also, for a window
+        made inside a callback of the loop while the plug-in's last editor was still closing, until
+        the loop's next round at the top level opens it. */
     bool isOpen() const noexcept { return editor != nullptr; }
     juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
     /** The size of the plug-in's view as the host sees it. */
     juce::Rectangle<int> getEditorBounds() const;
 
     /** Resizes the view as a host does when its window is dragged: the plug-in may keep the size
-        within its own limits. Returns the size the view took. */
+        within its own limits. Returns the size the view took. Runs no message loop. */
     juce::Rectangle<int> resizeEditor(int width, int height);
 
     /** Resizes the view as a host does that never asks the plug-in for its limits: the host's
         window and the plug-in's window take the size as it is. Returns the size of the window the
-        plug-in's view is shown in (a plug-in may still ask the host for another size). */
+        plug-in's view is shown in (a plug-in may still ask the host for another size). Waits for the
+        plug-in's windows: top level only. */
     juce::Rectangle<int> imposeEditorSize(int width, int height);
 
     /** What the window shows on screen, the plug-in's drawing included; a null image when it shows
-        nothing. Lets the plug-in paint first. */
+        nothing. Lets the plug-in paint first: top level only. */
     juce::Image snapshot();
 
     /** What an X window of the display shows, its child windows included; a null image when it
@@ -50,8 +60,17 @@ public:
     unsigned long getViewWindow() const;
 
     /** Closes the window as its title-bar button does: the window goes away with the view still in
-        it, and the host detaches the view afterwards. */
+        it, and the host detaches the view afterwards, once the plug-in had a few rounds of the loop
+        to hear of it. Runs no message loop. */
     void closeFromTitleBar();
+
+    /** Deletes the editors of closed windows (of the given plug-in, or all) that are still waiting
+        for their rounds. At the top level it first lets the loop run until they have had them;
+        inside a callback it deletes them at once. A host calls it before deleting a plug-in. */
+    static void finishClosing(const juce::AudioProcessor* plugin = nullptr);
+
+    /** Editors of closed windows not deleted yet. */
+    static int closingEditors();
 
     /** Whether windows can be opened in this process. */
     static bool hasDisplay();
@@ -60,9 +79,9 @@ public:
 
 private:
     void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
-    void detachEditor();
-    /** Runs the calls waiting in the message queue, those JUCE posted for the window included. */
-    static void runQueuedCalls();
+    void open(juce::AudioPluginInstance& plugin, juce::Point<int> position, bool managed);
+    /** Takes the view out of this window and hands the editor over to be deleted later. */
+    void retireEditor();
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };

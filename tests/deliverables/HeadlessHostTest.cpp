@@ -1,10 +1,16 @@
 #include "hosts/vst3/HeadlessHost.h"
+#include "hosts/MessageLoop.h"
 #include "hosts/vst3/SignalMeasure.h"
 #include "hosts/vst3/TestSignal.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace quorin::host;
 
@@ -201,5 +207,50 @@ TEST(HeadlessHostState, WrapperDataIsCutOnlyWhenItsTrailerIsWhole)
     EXPECT_EQ(HeadlessHost::withoutWrapperData(overlong), overlong);
     const juce::MemoryBlock plain("plain", 5);
     EXPECT_EQ(HeadlessHost::withoutWrapperData(plain), plain);
+}
+} // namespace
+
+namespace
+{
+// JUCE's Linux dispatch is not re-entrant: every way our hosts and tests run the loop refuses to
+// run inside a callback of it, a message it dispatched or work it runs between messages, and says so.
+TEST(HostMessageLoop, EveryWayToRunTheLoopRefusesInsideACallbackOfIt)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> loops{
+        {"HeadlessHost::pump", [] { HeadlessHost::pump(30); }},
+        {"MessageLoop::runFor", [] { quorin::MessageLoop::runFor(30); }},
+        {"MessageLoop::runRounds", [] { quorin::MessageLoop::runRounds(30); }},
+    };
+    const std::vector<std::pair<const char*, std::function<void(std::function<void()>)>>> callbacks{
+        {"a posted message",
+         [](std::function<void()> call) { juce::MessageManager::callAsync(std::move(call)); }},
+        {"top-level work",
+         [](std::function<void()> call) { quorin::MessageLoop::atTopLevel(1, std::move(call)); }},
+    };
+    for (const auto& [loopName, runLoop] : loops)
+        for (const auto& [callbackName, post] : callbacks)
+        {
+            SCOPED_TRACE(std::string(loopName) + " in " + callbackName);
+            quorin::test::ExpectedJuceAssertions assertions;
+            bool done = false, inside = false, laterMessageRan = false, sawLaterMessage = true;
+            post(
+                [&]
+                {
+                    inside = quorin::MessageLoop::isDispatching();
+                    juce::MessageManager::callAsync([&] { laterMessageRan = true; });
+                    runLoop();
+                    sawLaterMessage = laterMessageRan;
+                    done = true;
+                });
+            ASSERT_TRUE(quorin::test::runRoundsUntil([&] { return done; }));
+            EXPECT_TRUE(inside);
+            EXPECT_FALSE(sawLaterMessage) << "the loop ran inside the callback";
+            EXPECT_FALSE(quorin::MessageLoop::isDispatching());
+#if JUCE_DEBUG || JUCE_LOG_ASSERTIONS
+            ASSERT_EQ(assertions.logged().size(), 1);
+            EXPECT_TRUE(assertions.logged()[0].startsWith("MessageLoop.h:")) << assertions.logged()[0];
+#endif
+            ASSERT_TRUE(quorin::test::runRoundsUntil([&] { return laterMessageRan; }));
+        }
 }
 } // namespace

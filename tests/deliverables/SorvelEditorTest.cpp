@@ -1,9 +1,12 @@
 // Opens the editor of the built Sorvel64.vst3 the way a host does: a window of the host with the
 // plug-in's view attached, on the test display (run under xvfb-run).
+#include "hosts/MessageLoop.h"
 #include "hosts/vst3/HostCommand.h"
 #include "tests/deliverables/SorvelEditorFixture.h"
+#include "tests/support/WindowManager.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #ifdef SORVEL_VST3_BUNDLE
@@ -198,6 +201,143 @@ TEST_F(SorvelEditorTest, closesAndReopensWhileAudioRunsAndAnotherThreadReadsValu
     reader.finish();
     EXPECT_GT(audio.blocks.load(), blocksAfterLastClose) << "the audio thread kept going";
     EXPECT_GT(reader.rounds.load(), readsAfterLastClose) << "the reading thread kept going";
+}
+
+/** Runs the call in a posted message, as a host's menu command or close button does, and waits at
+    the top level until it has run. False when the call ran a message loop of its own: a message
+    posted just before it had run by the time it returned. */
+bool runInPostedMessage(const std::function<void()>& call)
+{
+    bool done = false, laterMessageRan = false, sawLaterMessage = true;
+    juce::MessageManager::callAsync(
+        [&]
+        {
+            juce::MessageManager::callAsync([&] { laterMessageRan = true; });
+            call();
+            sawLaterMessage = laterMessageRan;
+            done = true;
+        });
+    EXPECT_TRUE(quorin::test::runRoundsUntil([&] { return done && laterMessageRan; }));
+    return !sawLaterMessage;
+}
+
+/** The editor in a host as strict as a GTK one: a window closed from its title bar leaves the
+    host's own requests for it failing, which such a host only reports; the plug-in's may not. */
+class SorvelEditorInStrictHost : public SorvelEditorTest
+{
+protected:
+    void TearDown() override { EXPECT_EQ(XErrorGuard::Strict::errors(), 0); }
+
+    const XErrorGuard::Strict strict;
+};
+
+// Every way the host makes, changes or closes an editor's window runs inside a callback of the
+// message loop without running the loop itself (JUCE's Linux dispatch is not re-entrant), and a
+// closed editor is gone once the loop has run at the top level.
+TEST_F(SorvelEditorInStrictHost, everyWindowOperationRunsInsideAPostedMessageWithoutANestedLoop)
+{
+    using Window = std::unique_ptr<HostEditorWindow>;
+    struct Case
+    {
+        const char* name;
+        bool openFirst, openAfter;
+        std::function<void(Window&)> operation;
+    };
+    auto& plugin = *host.plugin();
+    const std::vector<Case> cases{
+        {"open", false, true, [&](Window& w) { w = std::make_unique<HostEditorWindow>(plugin); }},
+        {"open managed", false, true,
+         [&](Window& w) { w = std::make_unique<HostEditorWindow>(plugin, juce::Point<int>(40, 40), true); }},
+        {"close", true, false, [](Window& w) { w.reset(); }},
+        {"close from the title bar", true, false, [](Window& w) { w->closeFromTitleBar(); }},
+        {"resize", true, true, [](Window& w) { w->resizeEditor(1000, 500); }},
+        {"close and reopen", true, true,
+         [&](Window& w)
+         {
+             w.reset();
+             w = std::make_unique<HostEditorWindow>(plugin);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Window window;
+        if (c.openFirst)
+        {
+            window = std::make_unique<HostEditorWindow>(plugin);
+            ASSERT_TRUE(quorin::test::runRoundsUntil([&] { return window->getViewWindow() != 0; }));
+        }
+        EXPECT_TRUE(runInPostedMessage([&] { c.operation(window); }));
+        EXPECT_TRUE(quorin::test::runRoundsUntil([] { return HostEditorWindow::closingEditors() == 0; }));
+        if (c.openAfter)
+        {
+            EXPECT_TRUE(quorin::test::runRoundsUntil(
+                [&] { return window->isOpen() && window->getViewWindow() != 0; }))
+                << "the view attached";
+        }
+        window.reset();
+        EXPECT_TRUE(quorin::test::runRoundsUntil([] { return HostEditorWindow::closingEditors() == 0; }));
+    }
+    EXPECT_TRUE(quorin::MessageLoop::runRounds(10));
+}
+
+// A host's close button and menu close and open the editor inside callbacks of the message loop,
+// with a window manager framing the window, audio playing on its own thread and another thread
+// reading values: 200 cycles in a row, each waiting at the top level (in rounds of the loop, not
+// time) for the view to come up and for the closed editor to go. Fewer under ThreadSanitizer.
+TEST_F(SorvelEditorTest, closesAndOpensFromPostedMessagesInAManagedWindowWhileAudioRunsAndValuesAreRead)
+{
+#if defined(__SANITIZE_THREAD__)
+    constexpr int cycles = 12;
+#else
+    constexpr int cycles = 200;
+#endif
+    if (!juce::File("/usr/bin/openbox").existsAsFile())
+        GTEST_SKIP() << "openbox is not installed";
+    // The test's data folders stand in for the user's: the manager finds its themes in the system's.
+    quorin::test::ScopedWindowManager manager(
+        {"env", "XDG_DATA_DIRS=/usr/local/share:/usr/share", "openbox", "--sm-disable"});
+    ASSERT_TRUE(manager.isRunning()) << "the display has a window manager already";
+
+    auto& plugin = *host.plugin();
+    AudioThread audio(plugin);
+    ReadingThread reader(plugin);
+    std::unique_ptr<HostEditorWindow> window;
+    int opened = 0, closed = 0;
+    for (int cycle = 0; cycle < cycles; ++cycle)
+    {
+        SCOPED_TRACE(cycle);
+        juce::MessageManager::callAsync(
+            [&, cycle]
+            {
+                window =
+                    std::make_unique<HostEditorWindow>(plugin, juce::Point<int>(40 + cycle % 20, 40), true);
+                ++opened;
+            });
+        ASSERT_TRUE(
+            quorin::test::runRoundsUntil([&] { return window != nullptr && window->getViewWindow() != 0; }));
+        ASSERT_TRUE(window->isOpen());
+        // The plug-in's view paints and its timers run for a while, longer now and then.
+        quorin::MessageLoop::runRounds(cycle % 4 == 0 ? 80 : 15);
+        juce::MessageManager::callAsync(
+            [&]
+            {
+                window.reset();
+                ++closed;
+            });
+        ASSERT_TRUE(quorin::test::runRoundsUntil(
+            [&] { return window == nullptr && HostEditorWindow::closingEditors() == 0; }));
+    }
+    EXPECT_EQ(opened, cycles);
+    EXPECT_EQ(closed, cycles);
+    const int blocksAfterLastClose = audio.blocks.load();
+    const int readsAfterLastClose = reader.rounds.load();
+    EXPECT_TRUE(quorin::test::runRoundsUntil(
+        [&]
+        { return audio.blocks.load() > blocksAfterLastClose && reader.rounds.load() > readsAfterLastClose; }))
+        << "the audio and reading threads kept going";
+    audio.finish();
+    reader.finish();
 }
 
 TEST_F(SorvelEditorTest, hostToolWritesAPictureOfTheEditorInTheChosenThemeAndSize)

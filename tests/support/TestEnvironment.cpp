@@ -61,4 +61,11 @@ bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds)
     }
     return true;
 }
+
+bool runRoundsUntil(const std::function<bool()>& condition, int rounds)
+{
+    for (int round = 0; round < rounds && !condition(); ++round)
+        quorin::MessageLoop::runRounds(1);
+    return condition();
+}
 } // namespace quorin::test

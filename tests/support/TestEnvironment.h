@@ -39,6 +39,12 @@ void pumpMessages(int milliseconds);
     returns the condition. */
 bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
 
+/** Runs the message loop at the top level until the condition holds, for at most the given rounds
+    (each handles one message, or idles a millisecond when none waits); returns the condition. A
+    wait counted in rounds follows the loop, whatever the machine's load. Like every way to run the
+    loop, it refuses inside a callback of it. */
+bool runRoundsUntil(const std::function<bool()>& condition, int rounds = 20000);
+
 /** Where a test drives code into a JUCE assertion on purpose (a guard that shipped builds pass
     through): within its scope, the assertions this test process logs are counted instead of failing
     the test, and logged without the text that fails a CTest test. One scope at a time. */
