@@ -653,6 +653,13 @@ PresetFileManager::Reference PresetFileManager::resolveReference(const juce::Xml
     return {};
 }
 
+bool PresetFileManager::isPresetReference(const juce::XmlElement& element) const
+{
+    const auto tag = element.getTagName();
+    return tag.equalsIgnoreCase(lastPresetTag) ||
+           (getFirstTag().isNotEmpty() && tag.equalsIgnoreCase(getFirstTag() + "LastLoadedPreset"));
+}
+
 void PresetFileManager::writeState(juce::XmlElement& parent) const
 {
     addSections(parent);
