@@ -979,7 +979,7 @@ std::unique_ptr<juce::XmlElement> PresetFileManager::readClipboardState()
     // JUCE's own reading would stop at 400,000 bytes (less than a state with a long description)
     // and assert on bytes that are not UTF-8.
     const auto read = SelectionReader::readClipboard(SafeXml::maxDocumentBytes);
-    if (read.cut || read.unanswered || read.bytes.empty())
+    if (read.cut || read.unanswered || read.tooSlow || read.bytes.empty())
         return nullptr;
     return SafeXml::parseUtf8(read.bytes.data(), read.bytes.size());
 }
