@@ -8,6 +8,7 @@
 #include "framework/presets/PresetListing.h"
 #include "framework/presets/PresetLocation.h"
 #include "framework/services/AtomicFileWriter.h"
+#include "framework/services/ClipboardOwner.h"
 #include "framework/services/PluginSettings.h"
 #include "framework/services/SelectionReader.h"
 #include "framework/services/Trash.h"
@@ -964,7 +965,10 @@ juce::Result PresetFileManager::copyStateToClipboard()
                                         "keeps what it held. Please shorten the description and copy "
                                         "again."));
     }
-    juce::SystemClipboard::copyTextToClipboard(text);
+    if (!ClipboardOwner::copyText(text))
+        return juce::Result::fail(TRANS("The system clipboard cannot take a state this large: other "
+                                        "applications get nothing. Please shorten the description and "
+                                        "copy again."));
     return juce::Result::ok();
 }
 
