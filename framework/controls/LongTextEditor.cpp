@@ -3,6 +3,7 @@
 #include "framework/controls/DisplayText.h"
 #include "framework/controls/LongTextLayout.h"
 #include "framework/controls/ReceivedText.h"
+#include "framework/services/ClipboardOwner.h"
 
 #include <algorithm>
 #include <limits>
@@ -40,6 +41,17 @@ juce::String clipboardCutReason()
 juce::String unansweredReason()
 {
     return TRANS("The application holding the clipboard did not answer: nothing was pasted.");
+}
+
+juce::String tooSlowReason()
+{
+    return TRANS("The application holding the clipboard sent its text too slowly: nothing was pasted.");
+}
+
+juce::String notHandedOverReason()
+{
+    return TRANS("The system clipboard cannot take this much text: nothing was copied, and a cut "
+                 "keeps the text. Please copy it in parts.");
 }
 
 juce::String capacityReason(int maximum)
@@ -700,10 +712,14 @@ int LongTextEditor::nextWordEnd(int index) const
 //==================================================================================================
 // Clipboard and undo
 
-void LongTextEditor::copy()
+bool LongTextEditor::copy()
 {
-    if (!selection.isEmpty())
-        juce::SystemClipboard::copyTextToClipboard(getHighlightedText());
+    if (selection.isEmpty())
+        return false;
+    if (ClipboardOwner::copyText(getHighlightedText()))
+        return true;
+    tellShortened(notHandedOverReason());
+    return false;
 }
 
 void LongTextEditor::cut()
@@ -711,7 +727,9 @@ void LongTextEditor::cut()
     if (readOnly)
         return;
     newTransaction();
-    copy();
+    // Text that other applications could not take stays where it is.
+    if (!copy())
+        return;
     removeSelection();
     newTransaction();
 }
@@ -722,9 +740,9 @@ void LongTextEditor::paste()
         return;
     newTransaction();
     const auto checked = ReceivedText::fromClipboard();
-    if (checked.unanswered)
+    if (checked.unanswered || checked.tooSlow)
     {
-        tellShortened(unansweredReason());
+        tellShortened(checked.tooSlow ? tooSlowReason() : unansweredReason());
         return;
     }
     // Nothing to insert keeps the selection, as JUCE's paste does.

@@ -66,7 +66,8 @@ public:
     juce::Rectangle<float> getCaretRectangleFor(int index) const;
 
     // Clipboard and undo
-    void copy();
+    /** Whether the selection went to the system clipboard whole; otherwise the field tells why. */
+    bool copy();
     void cut();
     /** Pastes the clipboard's text, checked (ReceivedText); what the keys and the menu paste. */
     void paste();

@@ -29,8 +29,9 @@ ReceivedText::Checked ReceivedText::fromClipboard()
 {
     const auto read = SelectionReader::readClipboard();
     auto checked = fromBytes(read.bytes);
-    checked.cut = checked.cut || read.cut || read.unanswered;
+    checked.cut = checked.cut || read.cut || read.unanswered || read.tooSlow;
     checked.unanswered = read.unanswered;
+    checked.tooSlow = read.tooSlow;
     return checked;
 }
 } // namespace quorin

@@ -33,6 +33,9 @@ public:
         /** The clipboard's owner never answered: nothing was taken (and the text counts as cut, so
             a field that tells of cut text tells of this too). */
         bool unanswered = false;
+        /** The clipboard's owner answered but sent its text too slowly: nothing was taken (and
+            the text counts as cut, as for an owner that never answered). */
+        bool tooSlow = false;
     };
 
     /** The text of the bytes through the one decoder (a byte-order mark read as it says), with

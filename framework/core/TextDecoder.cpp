@@ -108,7 +108,12 @@ size_t wholeCharacterAt(const unsigned char* p, size_t available)
 
 bool TextDecoder::appendWholeCharacters(std::string_view utf8, std::string& kept)
 {
-    bool dropped = false;
+    return appendMarkingBroken(utf8, kept, {});
+}
+
+bool TextDecoder::appendMarkingBroken(std::string_view utf8, std::string& kept, std::string_view marker)
+{
+    bool dropped = false, inBrokenRun = false;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const size_t size = utf8.size();
     for (size_t i = 0; i < size;)
@@ -116,10 +121,13 @@ bool TextDecoder::appendWholeCharacters(std::string_view utf8, std::string& kept
         const auto length = p[i] == 0 ? 0 : wholeCharacterAt(p + i, size - i);
         if (length == 0)
         {
-            dropped = true;
+            if (!inBrokenRun)
+                kept.append(marker);
+            dropped = inBrokenRun = true;
             ++i;
             continue;
         }
+        inBrokenRun = false;
         kept.append(utf8.data() + i, length);
         i += length;
     }

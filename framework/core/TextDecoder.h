@@ -25,6 +25,9 @@ public:
         is dropped, never read past. True when anything was dropped. */
     static bool appendWholeCharacters(std::string_view utf8, std::string& kept);
 
+    /** The same, with the marker appended in place of each run of dropped bytes. */
+    static bool appendMarkingBroken(std::string_view utf8, std::string& kept, std::string_view marker);
+
     /** Appends the UTF-8 form of a code point (not a surrogate, at most 0x10ffff). */
     static void appendUtf8(std::string& out, std::uint32_t code);
 

@@ -8,6 +8,7 @@
 #include "framework/presets/PresetListing.h"
 #include "framework/presets/PresetLocation.h"
 #include "framework/services/AtomicFileWriter.h"
+#include "framework/services/ClipboardOwner.h"
 #include "framework/services/PluginSettings.h"
 #include "framework/services/SelectionReader.h"
 #include "framework/services/Trash.h"
@@ -653,6 +654,13 @@ PresetFileManager::Reference PresetFileManager::resolveReference(const juce::Xml
     return {};
 }
 
+bool PresetFileManager::isPresetReference(const juce::XmlElement& element) const
+{
+    const auto tag = element.getTagName();
+    return tag.equalsIgnoreCase(lastPresetTag) ||
+           (getFirstTag().isNotEmpty() && tag.equalsIgnoreCase(getFirstTag() + "LastLoadedPreset"));
+}
+
 void PresetFileManager::writeState(juce::XmlElement& parent) const
 {
     addSections(parent);
@@ -957,7 +965,10 @@ juce::Result PresetFileManager::copyStateToClipboard()
                                         "keeps what it held. Please shorten the description and copy "
                                         "again."));
     }
-    juce::SystemClipboard::copyTextToClipboard(text);
+    if (!ClipboardOwner::copyText(text))
+        return juce::Result::fail(TRANS("The system clipboard cannot take a state this large: other "
+                                        "applications get nothing. Please shorten the description and "
+                                        "copy again."));
     return juce::Result::ok();
 }
 
@@ -972,7 +983,7 @@ std::unique_ptr<juce::XmlElement> PresetFileManager::readClipboardState()
     // JUCE's own reading would stop at 400,000 bytes (less than a state with a long description)
     // and assert on bytes that are not UTF-8.
     const auto read = SelectionReader::readClipboard(SafeXml::maxDocumentBytes);
-    if (read.cut || read.unanswered || read.bytes.empty())
+    if (read.cut || read.unanswered || read.tooSlow || read.bytes.empty())
         return nullptr;
     return SafeXml::parseUtf8(read.bytes.data(), read.bytes.size());
 }

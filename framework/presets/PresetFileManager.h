@@ -92,6 +92,8 @@ public:
 
     /** Adds this manager's sections and, when a preset is current, its "lastPreset" reference. */
     void writeState(juce::XmlElement& parent) const;
+    /** Whether the element of a state is one this manager names its preset with (either form). */
+    bool isPresetReference(const juce::XmlElement& element) const;
 
     /** Writes the current state as a preset file and makes it the current preset. The file is
         written whole or not at all: false, with the old file (if any) unchanged, when it could not

@@ -3,10 +3,13 @@
 #include "framework/core/FileNameText.h"
 #include "framework/core/RawPath.h"
 #include "framework/core/SafeXml.h"
+#include "framework/core/TextDecoder.h"
 #include "framework/presets/PresetFolders.h"
 
 #include <cmath>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace quorin
 {
@@ -439,7 +442,70 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::readStateBlock(const void* da
     const auto textSize = (size_t)length;
     juce::MemoryBlock text(bytes + 8, textSize);
     text.setSize(textSize + 4, true);
-    return SafeXml::parseUtf8(static_cast<const char*>(text.getData()), textSize);
+    if (auto xml = SafeXml::parseUtf8(static_cast<const char*>(text.getData()), textSize))
+        return xml;
+    return readDroppingBrokenReferences(static_cast<const char*>(text.getData()), textSize);
+}
+
+std::unique_ptr<juce::XmlElement> PluginProcessor::readDroppingBrokenReferences(const char* text,
+                                                                                size_t size) const
+{
+    // States written before references were checked may name their preset by a path that is not
+    // whole text. Read again with each broken run marked (by a character the text does not hold),
+    // only the elements that hold a mark go, and only when they are preset references.
+    constexpr std::string_view marker = "\xef\xbf\xbd";
+    const std::string_view original(text, size);
+    std::string marked;
+    if (original.find(marker) != std::string_view::npos ||
+        !TextDecoder::appendMarkingBroken(original, marked, marker))
+        return nullptr;
+    auto xml = SafeXml::parseUtf8(marked.data(), marked.size());
+    if (xml == nullptr)
+        return nullptr;
+
+    const juce::String mark(juce::CharPointer_UTF8(marker.data()),
+                            juce::CharPointer_UTF8(marker.data() + marker.size()));
+    const auto holdsMark = [&](const juce::XmlElement& top)
+    {
+        std::vector<const juce::XmlElement*> left{&top};
+        while (!left.empty())
+        {
+            const auto* element = left.back();
+            left.pop_back();
+            if (element->getTagName().contains(mark) ||
+                (element->isTextElement() && element->getText().contains(mark)))
+                return true;
+            for (int i = 0; i < element->getNumAttributes(); ++i)
+                if (element->getAttributeName(i).contains(mark) ||
+                    element->getAttributeValue(i).contains(mark))
+                    return true;
+            for (const auto* child : element->getChildIterator())
+                left.push_back(child);
+        }
+        return false;
+    };
+    const auto isReference = [this](const juce::XmlElement& element)
+    {
+        return element.getFirstChildElement() == nullptr &&
+               ((presetFileManager != nullptr && presetFileManager->isPresetReference(element)) ||
+                (midiPresetFileManager != nullptr && midiPresetFileManager->isPresetReference(element)));
+    };
+    for (int i = 0; i < xml->getNumAttributes(); ++i)
+        if (xml->getAttributeName(i).contains(mark) || xml->getAttributeValue(i).contains(mark))
+            return nullptr;
+    for (auto* child = xml->getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (holdsMark(*child))
+        {
+            if (!isReference(*child))
+                return nullptr;
+            DBG("State: a preset reference whose path is not whole text dropped");
+            xml->removeChildElement(child, true);
+        }
+        child = next;
+    }
+    return xml;
 }
 
 PresetFileManager::Owner PluginProcessor::getPresetFileOwner()

@@ -271,6 +271,9 @@ private:
     void applyDefaultPresetAsDefaults();
     /** The state element of a block that passed every check, or null. */
     std::unique_ptr<juce::XmlElement> readStateBlock(const void* data, int sizeInBytes) const;
+    /** The state of a text the reader refused for bytes that are not UTF-8, when those bytes lie
+        only in preset references: read with every value, without those references. Else null. */
+    std::unique_ptr<juce::XmlElement> readDroppingBrokenReferences(const char* text, size_t size) const;
 
     RealtimeListenerList<Listener> listeners;
     juce::Array<HostParameter*> hostParameters; // owned by the JUCE processor's parameter tree

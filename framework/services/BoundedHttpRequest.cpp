@@ -148,6 +148,8 @@ private:
             // A new reply: an interim one (1xx) may come before the real one.
             reply.statusCode =
                 textOf(line.substr(0, 64)).fromFirstOccurrenceOf(" ", false, false).getIntValue();
+            // HTTP/2 and later end every body explicitly.
+            framedVersion = line.size() > 5 && line[5] >= '2' && line[5] <= '9';
             headers = {};
             lastHeader = nullptr;
             return true;
@@ -190,9 +192,13 @@ private:
         if (!onlyCodings(headers.contentEncoding, {"identity"}))
             return end(Outcome::refused, "Content-Encoding: " + headers.contentEncoding);
         const auto length = headers.contentLength.trim();
-        if (length.containsOnly("0123456789") && length.isNotEmpty() &&
+        const bool lengthGiven = length.containsOnly("0123456789") && length.isNotEmpty();
+        if (lengthGiven &&
             (length.length() > 18 || (juce::uint64)length.getLargeIntValue() > limits.maxBodyBytes))
             return end(Outcome::refused, "a body of " + length + " bytes");
+        // curl fails a transfer that ends before the length given or the last chunk.
+        reply.endKnown =
+            framedVersion || lengthGiven || headers.transferEncoding.containsIgnoreCase("chunked");
         return true;
     }
 
@@ -225,6 +231,7 @@ private:
     juce::String* lastHeader = nullptr; // the kept header a folded line continues, if any
     size_t headBytes = 0;
     bool headDone = false;
+    bool framedVersion = false;
 };
 
 BoundedHttpRequest::BoundedHttpRequest(const Limits& limitsToUse) : limits(limitsToUse)

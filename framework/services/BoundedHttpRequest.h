@@ -40,6 +40,11 @@ public:
         int statusCode = 0;
         juce::String location;
         juce::MemoryBlock body;
+        /** The transfer told where the body ends (a Content-Length, the chunked coding, or HTTP/2
+            and later), and curl read to that end. Otherwise only the connection's end ended the
+            body, which a reply cut short ends the same way (with TLS as well, when the server
+            closes it properly): such a body is whole only if its own format shows it. */
+        bool endKnown = false;
     };
 
     explicit BoundedHttpRequest(const Limits& limits);

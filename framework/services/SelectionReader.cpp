@@ -90,7 +90,7 @@ public:
                 continue;
             if (readProperty(event.xselection.property, result))
                 return result;
-            if (result.unanswered)
+            if (result.unanswered || result.tooSlow)
                 return result;
         }
         return result;
@@ -170,7 +170,8 @@ private:
                          [&](const XEvent& e)
                          { return e.xproperty.atom == name && e.xproperty.state == PropertyNewValue; }))
             {
-                result.unanswered = true;
+                // It answered, and is sending still: slowly, not never.
+                result.tooSlow = true;
                 return false;
             }
             auto piece = take(name, most - bytes.size());
@@ -285,7 +286,7 @@ SelectionReader::Read SelectionReader::readClipboard(size_t most)
         }
         else
             read = readOwnedElsewhere(shared, name, deadline, most);
-        if (!read.bytes.empty() || read.cut || read.unanswered)
+        if (!read.bytes.empty() || read.cut || read.unanswered || read.tooSlow)
             return read;
     }
     return {};

@@ -41,6 +41,9 @@ public:
         bool cut = false;
         /** The owner did not answer within answerTimeoutMs: nothing was read. */
         bool unanswered = false;
+        /** The owner answered, but was still sending its text in pieces when answerTimeoutMs
+            ended: nothing is kept of what came. */
+        bool tooSlow = false;
     };
 
     /** The clipboard's text, else the primary selection's, as JUCE's paste takes them. */

@@ -107,34 +107,52 @@ void UpdateChecker::fetchLatestVersion()
 {
     requestSucceeded = false;
     juce::String reply;
-    if (!fetch("lastVersion.php", reply))
+    bool endKnown = false;
+    if (!fetch("lastVersion.php", reply, endKnown))
         return;
+    const auto read = parseVersionReply(reply, endKnown);
+    // A reply that is not whole leaves everything as a failed request does.
+    if (!read.whole)
+        return;
+    releaseDate = read.releaseDate;
+    latest = read.latest;
+    requestSucceeded = read.valid;
+}
+
+UpdateChecker::VersionReply UpdateChecker::parseVersionReply(const juce::String& reply, bool endKnown)
+{
+    VersionReply read;
+    read.whole = endKnown || reply.trimEnd().endsWithChar(';');
+    if (!read.whole)
+        return read;
 
     juce::StringPairArray values; // keys compare ignoring case; a later key replaces an earlier one
     for (const auto& token : juce::StringArray::fromTokens(reply, ";", "\""))
         values.set(token.upToFirstOccurrenceOf(":", false, false),
                    token.fromFirstOccurrenceOf(":", false, false));
 
-    releaseDate =
+    read.releaseDate =
         parseLeadingInteger(values.getValue("winReleaseDate", "0"), -maxReleaseDate, maxReleaseDate);
-    // A cut reply may end at the key: only a version (a number first) counts as an answer.
+    // A reply may end at the key: only a version (a number first) counts as an answer.
     const auto version = values.getValue("winVersion", {}).trim();
-    requestSucceeded = juce::CharacterFunctions::isDigit(version[0]);
-    latest = VersionNumber::fromString(requestSucceeded ? version : juce::String("0.0.0"));
+    read.valid = juce::CharacterFunctions::isDigit(version[0]);
+    read.latest = VersionNumber::fromString(read.valid ? version : juce::String("0.0.0"));
+    return read;
 }
 
 void UpdateChecker::fetchChangeLog()
 {
     requestSucceeded = false;
     juce::String reply;
-    if (!fetch("changeLogWin.php", reply))
+    bool endKnown = false;
+    if (!fetch("changeLogWin.php", reply, endKnown))
         return;
 
     requestSucceeded = !reply.contains(missingPageSentence);
     changeLog = requestSucceeded ? reply : juce::String();
 }
 
-bool UpdateChecker::fetch(const juce::String& page, juce::String& reply)
+bool UpdateChecker::fetch(const juce::String& page, juce::String& reply, bool& endKnown)
 {
     if (threadShouldExit())
         return false;
@@ -153,6 +171,7 @@ bool UpdateChecker::fetch(const juce::String& page, juce::String& reply)
         if (answer.outcome == BoundedHttpRequest::Outcome::answered)
         {
             reply = juce::String::createStringFromData(answer.body.getData(), (int)answer.body.getSize());
+            endKnown = answer.endKnown;
             return true;
         }
         if (answer.outcome != BoundedHttpRequest::Outcome::redirected || redirects == maxRedirects)

@@ -89,6 +89,23 @@ public:
         interval, not until that date. Whoever reads it stores the time so taken. */
     static juce::int64 timeAsOf(juce::int64 storedMs, juce::int64 nowMs) { return std::min(storedMs, nowMs); }
 
+    /** What a version reply says. */
+    struct VersionReply
+    {
+        /** The reply is known to be whole; the rest is read only then. */
+        bool whole = false;
+        /** A whole reply with a version: the day's answer. */
+        bool valid = false;
+        VersionNumber latest = VersionNumber::fromString("0.0.0");
+        juce::int64 releaseDate = 0;
+    };
+
+    /** Reads the text of a version reply. endKnown: the transfer said where the reply ends (and
+        it came to that end). A reply that only the connection's close ended counts only when its
+        last token is ended by its separator (blanks aside): a reply cut inside a token (a version
+        of "1.1" for "1.10.0") is no answer. */
+    static VersionReply parseVersionReply(const juce::String& reply, bool endKnown);
+
     /** Whether a redirect from the checker's address may be followed to the target: only to
         https, or within the address's own scheme, host and port. */
     static bool isRedirectAllowed(const juce::URL& base, const juce::URL& target);
@@ -102,7 +119,8 @@ private:
 
     void fetchLatestVersion();
     void fetchChangeLog();
-    bool fetch(const juce::String& page, juce::String& reply);
+    /** endKnown: see BoundedHttpRequest::Reply::endKnown. */
+    bool fetch(const juce::String& page, juce::String& reply, bool& endKnown);
     bool updateCheckShouldContinue() const { return !threadShouldExit(); }
 
     juce::ListenerList<Listener> listeners;

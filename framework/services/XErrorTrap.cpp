@@ -4,6 +4,8 @@
 
 #include "framework/services/XErrorTrap.h"
 
+#include "framework/services/ClipboardOwner.h"
+
 #include <dlfcn.h>
 
 #include <atomic>
@@ -286,7 +288,11 @@ bool XErrorTrap::protect()
         realSetErrorHandler = symbols->xSetErrorHandler;
         symbols->xSetErrorHandler = &setErrorHandlerForJuce;
     }
-    return routeAll(*symbols);
+    if (!routeAll(*symbols))
+        return false;
+    // Copies take the clipboard through our owner, whose calls this trap covers.
+    ClipboardOwner::install();
+    return true;
 }
 
 int XErrorTrap::trappedErrors()

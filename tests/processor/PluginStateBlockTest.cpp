@@ -239,6 +239,87 @@ TEST_F(StateFixture, OlderStateMarksItsPresetsProgramAsApplied)
     EXPECT_EQ(processor.gain->getValue(), -3.0);
 }
 
+/** A block of the given bytes, laid out as the state writer lays it out. */
+juce::MemoryBlock blockOfBytes(const std::string& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt(0x21324356);
+    out.writeInt((int)text.size());
+    out.write(text.data(), text.size());
+    out.writeByte(0);
+    return out.getMemoryBlock();
+}
+
+// States written before preset references were checked may name a preset by a path that is not
+// whole text (a file name in a Latin-1 encoding). Such a state keeps every value on reopening and
+// drops only that reference; bytes broken anywhere else still refuse the state whole.
+TEST_F(StateFixture, AnOlderStateNamingAPresetByAPathThatIsNotWholeTextKeepsItsValues)
+{
+    // A state as the version before wrote it: its values, and references in both forms.
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <sorvel pluginEditorWidth=\"900\" "
+        "pluginEditorHeight=\"450\" isMidiEnabled=\"1\" isMidiProgramChangeEnabled=\"0\" "
+        "ccMidiChan=\"3\"><INSTANCEPREFS theme=\"1\"/>"
+        "<FROZENPARAMS gain=\"0\" mix=\"1\" mode=\"0\" invert=\"0\"/>";
+    const std::string params = "<PARAMS gain=\"1.5\" mix=\"50.0\" mode=\"2.0\" invert=\"0.0\"/>";
+    const std::string mapping = "<MIDIMAPPING mode=\"20\" gain=\"7\"/>";
+    const std::string padsReference = "<lastPreset root=\"USER\" path=\"Pads.bvpreset\" dirty=\"1\"/>";
+    struct Row
+    {
+        const char* name;
+        std::string text;
+        bool kept;
+        bool midiPresetKept;
+    };
+    const Row rows[] = {
+        {"a bank reference to a Latin-1 name",
+         head + params + "<lastPreset root=\"USER\" path=\"Bank/Caf\xe9.bvpreset\" dirty=\"1\"/>" + mapping +
+             padsReference + "</sorvel>",
+         true, true},
+        {"an older full-path reference cut inside a character",
+         head + params + "<PARAMSLastLoadedPreset preset=\"/presets/Warm\xe2\x82.bvpreset\"/>" + mapping +
+             padsReference + "</sorvel>",
+         true, true},
+        {"both managers' references broken",
+         head + params + "<lastPreset root=\"USER\" path=\"\xff\xfe.bvpreset\" dirty=\"0\"/>" + mapping +
+             "<lastPreset root=\"USER\" path=\"P\xc3.bvpreset\" dirty=\"1\"/></sorvel>",
+         true, false},
+        {"a broken value",
+         head +
+             "<PARAMS gain=\"1.\xff"
+             "5\" mix=\"50.0\" mode=\"2.0\" invert=\"0.0\"/>" +
+             mapping + "</sorvel>",
+         false, false},
+        {"a broken section name", head + params + "<MIDI\xe9MAPPING mode=\"20\"/></sorvel>", false, false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        setStateB();
+        const auto b = processor.getState();
+        const auto presetBefore = processor.getPresetFileManager()->getCurrentFile();
+        const auto midiPresetBefore = processor.getMidiPresetFileManager()->getCurrentFile();
+        processor.setState(blockOfBytes(row.text));
+        if (!row.kept)
+        {
+            EXPECT_EQ(processor.getState(), b);
+            continue;
+        }
+        EXPECT_EQ(processor.editorWidth, 900);
+        EXPECT_TRUE(processor.isMidiEnabled());
+        EXPECT_EQ(processor.getMidiChannel(), 3);
+        EXPECT_EQ(processor.gain->getValue(), 1.5);
+        EXPECT_EQ(processor.mode->getValue(), 2.0);
+        EXPECT_TRUE(processor.mix->frozen);
+        EXPECT_EQ(processor.getMidiMapper()->getCcForParam("gain"), 7);
+        EXPECT_EQ(processor.getPreferences()->getValue("theme"), "1");
+        // Only the broken reference went: as in a state that names no preset, the current one stays.
+        EXPECT_EQ(processor.getPresetFileManager()->getCurrentFile(), presetBefore);
+        EXPECT_EQ(processor.getMidiPresetFileManager()->getCurrentFile(),
+                  row.midiPresetKept ? pads : midiPresetBefore);
+    }
+}
+
 /** Locale "C" for the scope: there JUCE's parser takes no letter beyond ASCII into a name. */
 struct ScopedCLocale
 {

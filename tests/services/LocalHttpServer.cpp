@@ -293,6 +293,8 @@ void LocalHttpServer::sendBody(juce::StreamingSocket& connection, const Response
         }
         body = chunks + "0\r\n\r\n";
     }
+    if (response.bytesSent >= 0)
+        body.resize(juce::jmin(body.size(), (size_t)response.bytesSent));
     if (body.empty())
         return;
     const bool streaming = response.endless || response.bytesPerSecond > 0 || response.repeat > 1;

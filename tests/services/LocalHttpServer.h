@@ -27,6 +27,8 @@ public:
         bool chunked = false;        // the body goes out in chunks of 4096 bytes, no length announced
         bool endlessHeaders = false; // header lines that never end, trickling at bytesPerSecond
         int headBytes = 0;           // when above 0, an X-Pad header brings the head to exactly this size
+        int bytesSent = -1;          // when 0 or more, only this many bytes of the body (chunk heads
+                                     // included) go out, the head unchanged, before the connection closes
     };
 
     LocalHttpServer();

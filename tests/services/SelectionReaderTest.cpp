@@ -127,4 +127,22 @@ TEST(SelectionReader, AnOwnerThatNeverAnswersIsGivenUpAfterTheTimeout)
     // Once for all the text forms asked for, not once each; the margin only absorbs a loaded machine.
     EXPECT_LT(waited, 2 * SelectionReader::answerTimeoutMs);
 }
+
+// An owner that answers and then sends its pieces too slowly (here: stops after a few) is told
+// from one that never answers: nothing is kept of what came, and the result says it came slowly.
+TEST(SelectionReader, AnOwnerStillSendingWhenTheWaitEndsIsToldFromOneThatNeverAnswered)
+{
+    auto* windows = juce::XWindowSystem::getInstance();
+    if (windows == nullptr || windows->getDisplay() == nullptr)
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ScopedXErrorHandler hostHandler;
+    const ForeignSelectionOwner owner(selectionName(), cjk(4000), ForeignSelectionOwner::Offers::utf8, 100,
+                                      3);
+    ASSERT_TRUE(owner.owns());
+    const auto read = SelectionReader::readSelection(selectionName().c_str());
+    EXPECT_TRUE(owner.wentIncrementally());
+    EXPECT_TRUE(read.tooSlow);
+    EXPECT_FALSE(read.unanswered);
+    EXPECT_TRUE(read.bytes.empty());
+}
 } // namespace quorin::test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -730,5 +731,69 @@ TEST(UpdateCheckerListeners, AreCalledOnceEachLastRegisteredFirst)
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].listenerId, 2);
     EXPECT_EQ(reports[1].listenerId, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A reply cut anywhere never counts as the day's answer with a version it does not hold: cut inside
+// a token ("winVersion:1.1" of 1.10.0 reads as older than the running 1.5.0), a reply that only the
+// connection's close ended is no answer; cut right after a separator, its tokens are whole.
+TEST(UpdateCheckerWholeReply, EveryCutPointOfAReplyIsReadAsNoAnswerOrAsItsWholeVersion)
+{
+    const std::string whole = "winVersion:1.10.0;winReleaseDate:1671408000000;";
+    const auto version = VersionNumber::fromString("1.10.0");
+    const auto sameVersion = [&](const VersionNumber& v) { return !(v < version) && !(version < v); };
+    for (size_t cut = 0; cut <= whole.size(); ++cut)
+    {
+        const auto text = whole.substr(0, cut);
+        SCOPED_TRACE(text);
+        const auto read = UpdateChecker::parseVersionReply(text, false);
+        const bool afterSeparator = cut > 0 && whole[cut - 1] == ';';
+        EXPECT_EQ(read.whole, afterSeparator);
+        // Whole tokens: the version, when there, is the server's own.
+        EXPECT_EQ(read.valid, afterSeparator && cut >= whole.find(';') + 1);
+        if (read.valid)
+        {
+            EXPECT_TRUE(sameVersion(read.latest));
+            EXPECT_EQ(read.releaseDate, cut == whole.size() ? 1671408000000 : 0);
+        }
+        // Where the transfer told the end, the text is the server's whole reply as it is.
+        EXPECT_TRUE(UpdateChecker::parseVersionReply(text, true).whole);
+    }
+    // Blanks after the last separator are no cut.
+    EXPECT_TRUE(UpdateChecker::parseVersionReply("winVersion:1.10.0;\r\n", false).valid);
+}
+
+// Over the wire: a reply cut inside the version is no answer however the server framed it (a
+// length it did not send, chunks without their end, or just a closed connection).
+TEST(UpdateCheckerWholeReply, AReplyCutInsideTheVersionIsNoAnswerOverEveryFraming)
+{
+    const juce::String whole = "winVersion:1.10.0;winReleaseDate:1671408000000;";
+    struct Framing
+    {
+        const char* name;
+        bool chunked, lengthUnknown;
+    };
+    const Framing framings[] = {{"length announced", false, false},
+                                {"chunked", true, false},
+                                {"ended by the connection's close", false, true}};
+    for (const auto& framing : framings)
+        for (const auto* cutAfter : {"winVersion:1", "winVersion:1.", "winVersion:1.1", ""})
+        {
+            SCOPED_TRACE(juce::String(framing.name) + ", cut after \"" + cutAfter + "\"");
+            const bool cut = *cutAfter != 0;
+            auto response = reply(whole);
+            response.chunked = framing.chunked;
+            response.lengthUnknown = framing.lengthUnknown;
+            if (cut)
+                response.bytesSent = (int)std::strlen(cutAfter) + (framing.chunked ? 4 : 0); // "2f\r\n" first
+            LocalHttpServer server;
+            server.setResponse(versionPage, response);
+            CheckerRun run(server.getUrl(updatePath));
+            ASSERT_TRUE(run.startAndWaitForReport());
+            ASSERT_EQ(run.reports.size(), 1u);
+            EXPECT_EQ(run.reports[0].succeeded, !cut);
+            EXPECT_EQ(run.reports[0].updateAvailable, !cut);
+            EXPECT_EQ(run.reports[0].releaseDate, cut ? 0 : 1671408000000);
+        }
 }
 } // namespace

@@ -27,10 +27,12 @@ public:
         nothingEver // takes the selection and never answers
     };
 
+    /** piecesBeforeStall: when 0 or more, a text sent in pieces stops after that many, as an owner
+        that is still sending when the reader gives up. */
     ForeignSelectionOwner(std::string selectionName, std::string textBytes, Offers offered = Offers::utf8,
-                          size_t pieceBytes = 0)
+                          size_t pieceBytes = 0, int piecesBeforeStall = -1)
         : selection(std::move(selectionName)), bytes(std::move(textBytes)), offers(offered),
-          pieceSize(pieceBytes)
+          pieceSize(pieceBytes), stallAfter(piecesBeforeStall)
     {
         if (!load())
             return;
@@ -156,6 +158,9 @@ private:
             sending = {};
             return;
         }
+        if (stallAfter >= 0 && piecesSent >= stallAfter)
+            return;
+        ++piecesSent;
         const size_t size = std::min(sending.piece, bytes.size() - sending.offset);
         changeProperty(d, sending.requestor, sending.property, sending.type, 8, PropModeReplace,
                        reinterpret_cast<const unsigned char*>(bytes.data() + sending.offset), (int)size);
@@ -176,6 +181,7 @@ private:
     std::string selection, bytes;
     Offers offers;
     size_t pieceSize;
+    int stallAfter, piecesSent = 0;
     Atom utf8 = None, text = None, incr = None;
     Sending sending;
     std::atomic<bool> stop{false}, ready{false}, owning{false}, incrementally{false};

@@ -1,0 +1,209 @@
+// Google Test first: the Xlib headers define None, which it uses as a name.
+#include <gtest/gtest.h>
+
+// JUCE's table of X functions and the Xlib types it needs are compiled in only on request.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "framework/controls/LongTextEditor.h"
+#include "framework/controls/ReceivedText.h"
+#include "framework/services/ClipboardOwner.h"
+#include "framework/services/SelectionReader.h"
+#include "framework/services/XErrorTrap.h"
+#include "tests/support/ForeignSelectionReader.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/XErrorHandler.h"
+
+#include <functional>
+#include <string>
+
+namespace quorin::test
+{
+namespace
+{
+/** The most a description holds: 262,144 characters of four bytes each, many of them distinct
+    (with a space ending every wordLength characters when given). */
+juce::String fourByteCharacters(int count, int wordLength = 0)
+{
+    std::u32string codes;
+    codes.reserve((size_t)count);
+    for (int i = 0; i < count; ++i)
+        codes += wordLength > 0 && i % wordLength == wordLength - 1 ? U' ' : (char32_t)(0x1f300 + i % 0x300);
+    return juce::String(juce::CharPointer_UTF32(reinterpret_cast<const juce::juce_wchar*>(codes.data())),
+                        codes.size());
+}
+
+/** What another application gets when it pastes the clipboard as that target. */
+ForeignSelectionReader::Result pasteElsewhere(const char* target, int abandonAfterPieces = -1)
+{
+    const ForeignSelectionReader reader("CLIPBOARD", target, abandonAfterPieces);
+    // The owner answers on this thread's message loop; the bound only ends a broken run.
+    pumpUntil([&] { return reader.done(); }, 60000);
+    EXPECT_TRUE(reader.done());
+    return reader.done() ? reader.result() : ForeignSelectionReader::Result{};
+}
+
+bool hasDisplay()
+{
+    auto* windows = juce::XWindowSystem::getInstance();
+    return windows != nullptr && windows->getDisplay() != nullptr && XErrorTrap::protect();
+}
+} // namespace
+
+// Every way the plug-in copies text hands another application the whole text, however long (a
+// full description is 1,048,576 bytes; JUCE's own owner gives nothing from 1,000,000 on): in one
+// property when the server takes it in one request, in pieces otherwise. A cut empties the field
+// only once the text is on the clipboard, and a paste inside the plug-in reads it at once.
+TEST(ClipboardOwner, EveryCopyHandsAnotherApplicationTheWholeText)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ScopedXErrorHandler hostHandler;
+    const auto longest = fourByteCharacters(262144);
+    ASSERT_EQ(longest.getNumBytesAsUTF8(), 1048576u);
+
+    LongTextEditor field(262144);
+    juce::String told;
+    field.onInputShortened = [&](const juce::String& reason) { told = reason; };
+    // JUCE's field counts a word's characters in 16 bits: its text has words, as a read-only pane's
+    // text (a preset's description shown) has.
+    juce::TextEditor juceField;
+    const auto words = fourByteCharacters(262144, 64);
+
+    struct Row
+    {
+        const char* name;
+        juce::String text;
+        std::function<void(const juce::String&)> copy;
+        bool emptiesField;
+    };
+    const auto fieldCopy = [&](const juce::String& text)
+    {
+        field.setText(text, false);
+        field.selectAll();
+        field.copy();
+    };
+    const auto fieldCut = [&](const juce::String& text)
+    {
+        field.setText(text, false);
+        field.selectAll();
+        field.cut();
+    };
+    const Row rows[] = {
+        {"the description field's copy", longest, fieldCopy, false},
+        {"the description field's cut", longest, fieldCut, true},
+        {"a JUCE text field's copy", words,
+         [&](const juce::String& text)
+         {
+             juceField.setText(text, false);
+             juceField.selectAll();
+             juceField.copy();
+         },
+         false},
+        {"the copy a state copy makes", longest,
+         [](const juce::String& text) { EXPECT_TRUE(ClipboardOwner::copyText(text)); }, false},
+        {"a short text", juce::CharPointer_UTF8("Echo \xe2\x80\x94 short"), fieldCut, true},
+    };
+    const int trappedBefore = XErrorTrap::trappedErrors();
+    const int hostErrorsBefore = ScopedXErrorHandler::errors().load();
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ClipboardOwner::copyText("something else first");
+        field.setText(row.text, false);
+        told.clear();
+        const int piecesBefore = ClipboardOwner::incrementalTransfers();
+        row.copy(row.text);
+        EXPECT_TRUE(ClipboardOwner::ownsClipboard());
+        EXPECT_TRUE(told.isEmpty()) << told;
+
+        const auto pasted = pasteElsewhere("UTF8_STRING");
+        EXPECT_TRUE(pasted.answered);
+        EXPECT_EQ(pasted.type, "UTF8_STRING");
+        EXPECT_EQ(pasted.bytes.size(), row.text.getNumBytesAsUTF8());
+        EXPECT_TRUE(pasted.bytes == row.text.toStdString());
+        const bool large = row.text.getNumBytesAsUTF8() > 256 * 1024;
+        EXPECT_EQ(pasted.incremental, large);
+        EXPECT_EQ(ClipboardOwner::incrementalTransfers() - piecesBefore, large ? 1 : 0);
+
+        // Inside the plug-in the text is read at once, without asking ourselves.
+        const auto own = SelectionReader::readClipboard();
+        EXPECT_FALSE(own.unanswered);
+        EXPECT_TRUE(own.bytes == row.text.toStdString());
+        EXPECT_TRUE(juce::SystemClipboard::getTextFromClipboard() == row.text);
+        EXPECT_EQ(field.isEmpty(), row.emptiesField);
+    }
+    EXPECT_EQ(XErrorTrap::trappedErrors(), trappedBefore) << "the owner makes no failing request";
+    EXPECT_EQ(ScopedXErrorHandler::errors().load(), hostErrorsBefore) << "no X error reached the host";
+}
+
+// The targets other applications ask for: what the owner offers, TEXT as UTF-8, STRING only for
+// text that Latin-1 holds (a requestor then asks for UTF-8 rather than get a changed text).
+TEST(ClipboardOwner, AnswersTheTargetsTheTextCanTake)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ScopedXErrorHandler hostHandler;
+    const int hostErrorsBefore = ScopedXErrorHandler::errors().load();
+    const juce::String latin1 = juce::CharPointer_UTF8("Caf\xc3\xa9 \xc3\xbf");
+    const juce::String wider = juce::CharPointer_UTF8("Caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x8e\xb5");
+    struct Row
+    {
+        const char* name;
+        juce::String text;
+        const char* target;
+        bool refused;
+        std::string type, bytes;
+    };
+    const Row rows[] = {
+        {"TEXT", wider, "TEXT", false, "UTF8_STRING", wider.toStdString()},
+        {"STRING of Latin-1 text", latin1, "STRING", false, "STRING", "Caf\xe9 \xff"},
+        {"STRING of wider text", wider, "STRING", true, "", ""},
+        {"a target no one offers", latin1, "image/png", true, "", ""},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(ClipboardOwner::copyText(row.text));
+        const auto pasted = pasteElsewhere(row.target);
+        EXPECT_TRUE(pasted.answered);
+        EXPECT_EQ(pasted.refused, row.refused);
+        EXPECT_EQ(pasted.type, row.type);
+        EXPECT_TRUE(pasted.bytes == row.bytes);
+    }
+    for (const auto& [text, latin] : {std::pair{latin1, true}, std::pair{wider, false}})
+    {
+        ASSERT_TRUE(ClipboardOwner::copyText(text));
+        const auto targets = pasteElsewhere("TARGETS");
+        EXPECT_EQ(targets.type, "ATOM");
+        std::vector<std::string> expected{"TARGETS", "UTF8_STRING", "TEXT"};
+        if (latin)
+            expected.push_back("STRING");
+        EXPECT_EQ(targets.atoms, expected);
+    }
+    EXPECT_EQ(ScopedXErrorHandler::errors().load(), hostErrorsBefore);
+}
+
+// An application that goes away in the middle of a paste in pieces costs the host no X error, and
+// the next paste gets the whole text.
+TEST(ClipboardOwner, ARequestorGoneInTheMiddleLeavesTheOwnerServing)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ScopedXErrorHandler hostHandler;
+    const int hostErrorsBefore = ScopedXErrorHandler::errors().load();
+    const auto text = fourByteCharacters(262144);
+    ASSERT_TRUE(ClipboardOwner::copyText(text));
+    for (const int pieces : {0, 1, 2})
+    {
+        SCOPED_TRACE(pieces);
+        EXPECT_TRUE(pasteElsewhere("UTF8_STRING", pieces).abandoned);
+        // Whatever the owner still sends to the window that has gone.
+        pumpMessages(50);
+        const auto pasted = pasteElsewhere("UTF8_STRING");
+        EXPECT_TRUE(pasted.incremental);
+        EXPECT_TRUE(pasted.bytes == text.toStdString());
+    }
+    EXPECT_EQ(ScopedXErrorHandler::errors().load(), hostErrorsBefore) << "no X error reached the host";
+}
+} // namespace quorin::test
