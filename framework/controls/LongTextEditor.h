@@ -103,6 +103,10 @@ public:
     int getLineHeight() const noexcept;
     /** The first line in view. */
     int getFirstVisibleLine() const noexcept;
+    /** How many widths the field has looked up in its table so far: every walk over characters
+        (laying out, painting, hit-testing, moving the caret) takes one a character. Tests compare it
+        with what the field shows. */
+    size_t getWidthLookups() const noexcept { return widthLookups; }
 
     // juce::Component
     void paint(juce::Graphics& g) override;
@@ -133,6 +137,7 @@ private:
     {
         float advance;
         int glyph;
+        bool space;
     };
 
     const Glyph& measure(char32_t c) const;
@@ -156,10 +161,14 @@ private:
     int nextCharacterEnd(int index) const;
     int previousWordStart(int index) const;
     int nextWordEnd(int index) const;
-    /** Puts the characters in place of the range, recording it for undo (or not, for undo itself). */
-    void replace(juce::Range<int> range, const std::u32string& inserted, bool recorded);
+    /** Puts the characters in place of the range, unrecorded (undo itself, a text set afresh). */
+    void replace(juce::Range<int> range, const std::u32string& inserted);
+    /** The same, as an undo step. */
+    void record(juce::Range<int> range, std::u32string inserted);
     void removeSelection();
-    void insertChecked(const juce::String& incoming, bool clipboardCut, bool alreadyChecked = false);
+    void insertChecked(const juce::String& incoming, bool clipboardCut);
+    /** Inserts checked characters in place of the selection, as much as the field has room for. */
+    void insertCharacters(std::u32string characters, bool clipboardCut);
     void newTransaction();
     bool stepThroughHistory(bool back);
     void textChanged();
@@ -184,6 +193,7 @@ private:
     // Advances and glyphs of the characters met, for the current font.
     mutable std::vector<Glyph> basicGlyphs;
     mutable std::unordered_map<char32_t, Glyph> otherGlyphs;
+    mutable size_t widthLookups = 0;
     juce::ScrollBar scrollBar{true};
     std::unique_ptr<juce::CaretComponent> caretComponent;
     juce::UndoManager undoManager;
