@@ -382,6 +382,7 @@ const LongTextEditor::Glyph& LongTextEditor::measure(char32_t c) const
         return {juce::jmax(0.0f, advance), glyphs.isEmpty() || space ? -1 : glyphs.getFirst(), space};
     };
     ++widthLookups;
+    ++widthLookupsOfAll;
     if (c < basicGlyphs.size())
     {
         auto& known = basicGlyphs[c];

@@ -107,6 +107,8 @@ public:
         (laying out, painting, hit-testing, moving the caret) takes one a character. Tests compare it
         with what the field shows. */
     size_t getWidthLookups() const noexcept { return widthLookups; }
+    /** The same for every field of this kind together. */
+    static size_t getWidthLookupsOfAll() noexcept { return widthLookupsOfAll; }
 
     // juce::Component
     void paint(juce::Graphics& g) override;
@@ -194,6 +196,7 @@ private:
     mutable std::vector<Glyph> basicGlyphs;
     mutable std::unordered_map<char32_t, Glyph> otherGlyphs;
     mutable size_t widthLookups = 0;
+    static inline size_t widthLookupsOfAll = 0;
     juce::ScrollBar scrollBar{true};
     std::unique_ptr<juce::CaretComponent> caretComponent;
     juce::UndoManager undoManager;
