@@ -145,8 +145,7 @@ protected:
     juce::Image settledPicture(const ParentWindow& window)
     {
         juce::Image previous;
-        const auto bound = (int)(4000 * quorin::test::timeScale);
-        for (int waited = 0; waited < bound; waited += 100)
+        for (int waited = 0; waited < quorin::test::onScreenEventMs; waited += 100)
         {
             pump(100);
             HostXWindows::sync();
@@ -166,8 +165,7 @@ protected:
     {
         const auto editsBefore = living.getHostRequests().edits;
         EXPECT_TRUE(processOnAudioThread(living, {{controllerId, value}}));
-        const auto bound = (int)(4000 * quorin::test::timeScale);
-        for (int waited = 0; waited < bound; waited += 20)
+        for (int waited = 0; waited < quorin::test::onScreenEventMs; waited += 20)
         {
             pump(20);
             if (living.getHostRequests().edits > editsBefore &&

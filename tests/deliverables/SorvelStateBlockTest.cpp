@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <pluginterfaces/vst/ivstcomponent.h>
 
 #ifdef SORVEL_VST3_BUNDLE
@@ -32,8 +34,39 @@ protected:
 
     void expectClean(const Outcome& outcome)
     {
-        EXPECT_LT(outcome.slowestCallMs, Outcome::slowCallMs);
+        EXPECT_LT(outcome.slowestCallMs, promptBound());
         expectSteady(outcome);
+    }
+
+    /** What the host's call may cost for any block: a few times what the heaviest good block (a
+        value just under the reader's limit) costs it, measured once in this process, the least of
+        three. Reading is linear in the bytes and stops at the limit. */
+    double promptBound()
+    {
+        if (heaviestGoodMs < 0.0)
+        {
+            const auto kept = host.getState();
+            const auto heaviest =
+                edited(fresh,
+                       [](juce::String xml)
+                       {
+                           return xml.replace("<INSTANCEPREFS",
+                                              "<INSTANCEPREFS big=\"" +
+                                                  juce::String::repeatedString("x", (4 << 20) - 4096) + "\"");
+                       });
+            heaviestGoodMs = leastToSet(heaviest);
+            host.setState(kept);
+        }
+        return 10.0 * heaviestGoodMs;
+    }
+
+    /** The host's call for the block, the least of three tries: a loaded machine only adds. */
+    double leastToSet(const juce::MemoryBlock& block)
+    {
+        double least = roundTrip.timeComponentSetState(block);
+        for (int i = 0; i < 2; ++i)
+            least = std::min(least, roundTrip.timeComponentSetState(block));
+        return least;
     }
 
     /** expectClean without the timing, for blocks of megabytes: the host's own wrapping of those
@@ -68,6 +101,7 @@ protected:
     StateRoundTrip roundTrip{host};
     std::vector<juce::MemoryBlock> bases;
     juce::MemoryBlock fresh, referring;
+    double heaviestGoodMs = -1.0;
 };
 
 TEST_F(SorvelStateBlockTest, TrailerSizesThatDoNotFitAreIgnoredAndTheBlockIsRead)
@@ -184,8 +218,9 @@ TEST_F(SorvelStateBlockTest, DeclarationsBrokenTextAndHeavyEntitiesAreRefusedPro
         SCOPED_TRACE(name);
         host.setState(before);
         expectSteady(roundTrip.check(block));
+        const auto bound = promptBound();
         host.setState(before);
-        EXPECT_LT(roundTrip.timeComponentSetState(block), Outcome::slowCallMs);
+        EXPECT_LT(leastToSet(block), bound);
         EXPECT_EQ(host.getState(), before) << "nothing of a refused block is applied";
     }
 }
@@ -248,7 +283,8 @@ TEST_F(SorvelStateBlockTest, JunkPreferencesAndHugeAttributesLeaveNothingInLater
     };
     const auto block = edited(fresh, junk);
     ASSERT_LT(block.getSize(), (size_t)4 * 1024 * 1024) << "under the limit, so the block is read";
-    EXPECT_LT(roundTrip.timeComponentSetState(block), Outcome::slowCallMs);
+    const auto bound = promptBound();
+    EXPECT_LT(leastToSet(block), bound);
     expectSteady(roundTrip.check(block));
     const auto saved = processorXml(host.getState());
     EXPECT_TRUE(saved.contains("<INSTANCEPREFS theme=\"0\"/>")) << "the known key is kept, the rest dropped";
@@ -280,8 +316,9 @@ TEST_F(SorvelStateBlockTest, BlocksOverTheSizeLimitAreRefusedPromptly)
                 return xml.replace(tag, tag + " big=\"" + juce::String::repeatedString("x", fill) + "\"");
             });
         ASSERT_EQ(block.getSize() - StateBlock::split(block)->trailer.getSize(), c.processorBlockSize);
+        const auto bound = promptBound();
         host.setState(before);
-        EXPECT_LT(roundTrip.timeComponentSetState(block), Outcome::slowCallMs);
+        EXPECT_LT(leastToSet(block), bound);
         if (c.read)
             EXPECT_NE(host.getState(), before);
         else

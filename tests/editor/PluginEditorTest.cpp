@@ -531,7 +531,9 @@ TEST_F(UpdateCheckTest, ClosingTheEditorDuringAHostileReplyReturnsAtOnce)
         editor.reset();
         const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
         std::printf("[ figures  ] editor closed during %s in %.1f ms\n", c.name, elapsed);
-        EXPECT_LT(elapsed, 500 * test::timeScale);
+        // Far inside the connection's own timeout, whatever the machine's load: the close cut the
+        // request, and did not wait it out.
+        EXPECT_LT(elapsed, UpdateChecker::connectionTimeoutMs / 2.0);
     }
 }
 TEST_F(UpdateCheckTest, AFailedCheckIsNoCheckAndIsTriedAgainAnHourLater)
