@@ -670,7 +670,7 @@ TEST(UpdateCheckerStop, DeletingTheCheckerDropsAReportNotYetDelivered)
         auto registration = checker.addListener(&listener);
         checker.startThread();
         // The message loop is not run here, so the report stays posted until the checker is gone.
-        ASSERT_TRUE(checker.waitForThreadToExit(5000));
+        ASSERT_TRUE(checker.waitForThreadToExit(UpdateChecker::stopTimeoutMs));
     }
     pumpMessages(50);
     EXPECT_TRUE(reports.empty());
