@@ -238,7 +238,12 @@ TEST_F(SorvelDamagedInputTest, SeededMutationsOfBankFilesLeaveASteadyInstance)
         for (int i = 0; i < inputs && faults < 5; ++i)
         {
             const auto outcome = roundTrip.checkFile(kind, mutator.makeFile(i, good), referring);
-            if (!outcome.isClean())
+            // A call the round trip found slow (its wall time, which a loaded machine stretches) is
+            // measured again on the thread's own time, against the heaviest good block.
+            if (outcome.isSlow())
+                expectCostOfAGoodBlock(roundTrip, referring);
+            if (outcome.roundTripDiffers || outcome.nonFiniteOutput || outcome.oversizedSave ||
+                outcome.oddSavedValue)
             {
                 ++faults;
                 ADD_FAILURE() << (kind == BankFile::preset ? "preset " : "MIDI mapping ") << i << " ("

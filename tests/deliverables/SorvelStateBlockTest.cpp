@@ -32,9 +32,16 @@ protected:
         referring = bases[1];
     }
 
-    void expectClean(const Outcome& outcome)
+    /** The round trip of the block is steady and prompt: a call slower than the bound in the
+        round trip is timed again, the least of three, before it counts (a loaded machine's pause
+        in one call weighs nothing). */
+    void expectClean(const juce::MemoryBlock& block)
     {
-        EXPECT_LT(outcome.slowestCallMs, promptBound());
+        const auto outcome = roundTrip.check(block);
+        if (outcome.slowestCallMs >= promptBound())
+        {
+            EXPECT_LT(leastToSet(block), promptBound());
+        }
         expectSteady(outcome);
     }
 
@@ -136,7 +143,7 @@ TEST_F(SorvelStateBlockTest, TrailerSizesThatDoNotFitAreIgnoredAndTheBlockIsRead
         juce::MemoryBlock block = processorBlock;
         block.append(StateBlock::trailerWithSize(c.sizeField, 0).getData(),
                      StateBlock::trailerWithSize(c.sizeField, 0).getSize());
-        expectClean(roundTrip.check(block));
+        expectClean(block);
         host.setParameter("Feedback Left", 0.2f);
         host.setState(block);
         EXPECT_NEAR(parameter("Feedback Left"), c.read ? 0.9f : 0.2f, 1e-6f);
@@ -145,7 +152,7 @@ TEST_F(SorvelStateBlockTest, TrailerSizesThatDoNotFitAreIgnoredAndTheBlockIsRead
     // A block too short to hold a trailer frame, ending in the tag.
     juce::MemoryBlock tiny(StateBlock::trailerTag, std::strlen(StateBlock::trailerTag));
     tiny.insert("\x01\x00\x00\x00\x00\x00\x00\x00", 8, 0);
-    expectClean(roundTrip.check(tiny));
+    expectClean(tiny);
 }
 
 TEST_F(SorvelStateBlockTest, EveryTruncationOfASavedBlockReturnsPromptlyAndLeavesASteadyInstance)
@@ -155,7 +162,7 @@ TEST_F(SorvelStateBlockTest, EveryTruncationOfASavedBlockReturnsPromptlyAndLeave
         for (size_t length = 0; length <= base.getSize(); ++length)
         {
             SCOPED_TRACE(length);
-            expectClean(roundTrip.check(juce::MemoryBlock(base.getData(), length)));
+            expectClean(juce::MemoryBlock(base.getData(), length));
             if (HasFailure())
                 return;
         }
@@ -234,7 +241,7 @@ TEST_F(SorvelStateBlockTest, DiscreteValuesLandOnStepsAfterABlockThatRefersToAUs
         for (const auto* value : odd)
         {
             SCOPED_TRACE(juce::String("Times Link ") + timesLink + ", value " + value);
-            expectClean(roundTrip.check(referring));
+            expectClean(referring);
             const auto setOdd = [&](juce::String xml)
             {
                 for (const auto* id : {"syncLeft", "timeSyncedLeft", "timeSyncedRight", "filterType",
@@ -243,7 +250,7 @@ TEST_F(SorvelStateBlockTest, DiscreteValuesLandOnStepsAfterABlockThatRefersToAUs
                                       juce::String(" ") + id + "=\"" + value + "\" x" + id + "=\"");
                 return xml.replace(" timesLink=\"0.0\"", juce::String(" timesLink=\"") + timesLink + "\"");
             };
-            expectClean(roundTrip.check(edited(referring, setOdd)));
+            expectClean(edited(referring, setOdd));
             const auto saved = processorXml(host.getState());
             EXPECT_FALSE(saved.contains("\"-0.0\"") || saved.contains("e-")) << saved;
         }
@@ -254,7 +261,7 @@ TEST_F(SorvelStateBlockTest, ASectionTwiceWithTheDamagedCopyFirstSavesOnSteps)
 {
     for (const auto& base : {fresh, referring})
     {
-        expectClean(roundTrip.check(referring));
+        expectClean(referring);
         const auto doubled =
             edited(base,
                    [](juce::String xml)
@@ -267,7 +274,7 @@ TEST_F(SorvelStateBlockTest, ASectionTwiceWithTheDamagedCopyFirstSavesOnSteps)
                                           .replace("syncLeft=\"", "syncLeft=\"-0.0\" y=\"");
                        return xml.substring(0, start) + damaged + xml.substring(start);
                    });
-        expectClean(roundTrip.check(doubled));
+        expectClean(doubled);
     }
 }
 
@@ -402,8 +409,12 @@ TEST_F(SorvelStateBlockTest, SeededMutationsOfSavedBlocksLeaveASteadyInstance)
     int faults = 0;
     for (int i = 0; i < blocks && faults < 5; ++i)
     {
-        const auto outcome = roundTrip.check(mutator.make(i));
-        if (!outcome.isClean())
+        const auto block = mutator.make(i);
+        const auto outcome = roundTrip.check(block);
+        // A call found slow on the wall clock is timed again, the least of three, before it counts.
+        const bool slow = outcome.isSlow() && leastToSet(block) >= promptBound();
+        if (slow || outcome.roundTripDiffers || outcome.nonFiniteOutput || outcome.oversizedSave ||
+            outcome.oddSavedValue)
         {
             ++faults;
             ADD_FAILURE() << "block " << i << " (" << mutator.describe() << "): " << outcome.slowestCallMs

@@ -5,6 +5,7 @@
 #include "framework/services/LinkFollowingRule.h"
 #include "framework/services/Trash.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <fcntl.h>
 #include <functional>
@@ -211,6 +212,8 @@ struct Attempt
     FileDescriptor heldLock;
     juce::String saveAsName = "New.bvpreset";
     std::thread helper;
+    // Set as the operation starts: a helper that acts during it waits for this, not for a time.
+    std::atomic<bool> started{false};
 };
 
 /** What one attack does before an operation, what it leaves to undo a block, and what must hold. */
@@ -335,12 +338,14 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
              auto held = std::make_shared<FileDescriptor>(
                  ::open((r.sharedSettings.getFullPathName() + ".lock").toRawUTF8(), O_RDWR | O_CREAT, 0600));
              EXPECT_EQ(::flock(held->get(), LOCK_EX), 0);
+             // Once the save has started, whenever this thread runs: the swap, then the lock let go,
+             // with nothing between that a loaded machine could stretch past the save's wait.
              r.helper = std::thread(
-                 [swap, held]
+                 [&r, swap, held]
                  {
-                     ::usleep(10000);
+                     while (!r.started)
+                         ::usleep(100);
                      swap();
-                     ::usleep(10000);
                      held->reset();
                  });
              return {};
@@ -680,6 +685,7 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
                 const auto blocked = Watchdog().run(
                     [&]
                     {
+                        r.started = true;
                         switch (operation)
                         {
                             case Operation::update:
