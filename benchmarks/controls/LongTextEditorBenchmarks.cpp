@@ -4,6 +4,7 @@
 
 #include "framework/controls/LongTextEditor.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "tests/support/XErrorHandler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,4 +104,51 @@ void typeAndErase(benchmark::State& state)
     }
 }
 BENCHMARK(typeAndErase)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+/** The field on a window of its own, with the keyboard focus, as the save form shows it. */
+struct FieldOnScreen
+{
+    FieldOnScreen()
+    {
+        auto& editor = field.editor;
+        editor.addToDesktop(0);
+        editor.setVisible(true);
+        editor.grabKeyboardFocus();
+    }
+    ~FieldOnScreen() { field.editor.removeFromDesktop(); }
+
+    /** What a key press costs the message thread: the peer hands the key to the focused field, and
+        the repaint it asks for is drawn at once. */
+    void press(const juce::KeyPress& key)
+    {
+        auto* peer = field.editor.getPeer();
+        peer->handleKeyPress(key);
+        peer->performAnyPendingRepaintsNow();
+    }
+
+    quorin::test::ScopedXErrorHandler xErrors;
+    Field field;
+};
+
+// The whole way of a paste by the keys: Ctrl+A, then Ctrl+V with the clipboard holding the text
+// (this process owns it, as after a copy in another field): the peer's key dispatch, the clipboard's
+// read and the one decoder, the undo record of what the paste replaces, the layout and the repaint.
+void pasteByKeys(benchmark::State& state)
+{
+    FieldOnScreen screen;
+    auto& field = screen;
+    juce::SystemClipboard::copyTextToClipboard(textOf((int)state.range(0)));
+    const auto ctrl = juce::ModifierKeys::commandModifier;
+    for (auto _ : state)
+    {
+        field.press(juce::KeyPress('a', ctrl, 'a'));
+        field.press(juce::KeyPress('v', ctrl, 'v'));
+    }
+    if (screen.field.editor.getTotalNumChars() != characters)
+        state.SkipWithError("the paste did not take the text");
+}
+BENCHMARK(pasteByKeys)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 } // namespace

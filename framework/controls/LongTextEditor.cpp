@@ -6,7 +6,9 @@
 #include "framework/services/ClipboardOwner.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <string_view>
 #include <tuple>
 
 namespace quorin
@@ -60,26 +62,47 @@ juce::String capacityReason(int maximum)
         .replace("%d", juce::String(maximum));
 }
 
-/** The characters of a checked text, its line breaks as written ("\r\n" and "\r" from elsewhere
-    become "\n"). */
-std::u32string toCharacters(const juce::String& checked)
+/** The characters of a checked text (whole, well-formed UTF-8: ReceivedText), its line breaks as
+    written ("\r\n" and "\r" from elsewhere become "\n"). One pass counts the characters, one decodes
+    them into a buffer of that size: a paste of a long text costs two walks over its bytes, no more. */
+std::u32string toCharacters(std::string_view checked)
 {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(checked.data());
+    const size_t size = checked.size();
+    size_t count = 0;
+    for (size_t i = 0; i < size; ++i)
+        count += (bytes[i] & 0xc0) != 0x80 ? 1 : 0;
     std::u32string out;
-    out.reserve(checked.getNumBytesAsUTF8());
-    for (auto p = checked.getCharPointer(); !p.isEmpty();)
+    out.reserve(count);
+    for (size_t i = 0; i < size;)
     {
-        const auto c = (char32_t)p.getAndAdvance();
+        const unsigned lead = bytes[i];
+        const size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        // Checked text ends with a whole character; a cut one would be dropped, never read past.
+        if (i + length > size)
+            break;
+        char32_t c = length == 1   ? lead
+                     : length == 2 ? (lead & 0x1f)
+                     : length == 3 ? (lead & 0x0f)
+                                   : (lead & 0x07);
+        for (size_t k = 1; k < length; ++k)
+            c = (c << 6) | (bytes[i + k] & 0x3f);
+        i += length;
         if (c == '\r')
         {
-            if (*p == '\n')
-                p.getAndAdvance();
-            out.push_back('\n');
+            if (i < size && bytes[i] == '\n')
+                ++i;
+            c = '\n';
         }
-        else
-            out.push_back(c);
+        out.push_back(c);
     }
-    out.shrink_to_fit();
     return out;
+}
+
+std::u32string toCharacters(const juce::String& checked)
+{
+    const char* bytes = checked.toRawUTF8();
+    return toCharacters(std::string_view(bytes, std::strlen(bytes)));
 }
 
 /** Cuts the characters to at most `count`, before the character the limit falls in: never between
@@ -138,14 +161,14 @@ public:
 
     bool perform() override
     {
-        owner.replace({start, start + (int)removed.size()}, inserted, false);
+        owner.replace({start, start + (int)removed.size()}, inserted);
         owner.moveCaretTo(start + (int)inserted.size(), false);
         return true;
     }
 
     bool undo() override
     {
-        owner.replace({start, start + (int)inserted.size()}, removed, false);
+        owner.replace({start, start + (int)inserted.size()}, removed);
         owner.moveCaretTo(start + (int)removed.size(), false);
         return true;
     }
@@ -242,7 +265,7 @@ void LongTextEditor::setText(const juce::String& newText, bool sendTextChangeMes
     shortenTo(checked, maximumCharacters);
     if (checked == text)
         return;
-    replace({0, getTotalNumChars()}, checked, false);
+    replace({0, getTotalNumChars()}, checked);
     undoManager.clearUndoHistory();
     moveCaretTo(juce::jmin(caret, getTotalNumChars()), false);
     if (sendTextChangeMessage)
@@ -251,7 +274,7 @@ void LongTextEditor::setText(const juce::String& newText, bool sendTextChangeMes
 
 void LongTextEditor::clear()
 {
-    replace({0, getTotalNumChars()}, {}, false);
+    replace({0, getTotalNumChars()}, {});
     undoManager.clearUndoHistory();
     moveCaretTo(0, false);
 }
@@ -264,26 +287,27 @@ void LongTextEditor::insertTextAtCaret(const juce::String& textToInsert)
     newTransaction();
 }
 
-void LongTextEditor::insertChecked(const juce::String& incoming, bool clipboardCut, bool alreadyChecked)
+void LongTextEditor::insertChecked(const juce::String& incoming, bool clipboardCut)
 {
     // Checked before any walk over it: a cut last character is dropped, never read past.
-    ReceivedText::Checked checked;
-    if (alreadyChecked)
-        checked.text = incoming;
-    else
-        checked = ReceivedText::fromString(incoming);
+    const auto checked = ReceivedText::fromString(incoming);
+    insertCharacters(toCharacters(checked.text), checked.cut || clipboardCut);
+}
+
+void LongTextEditor::insertCharacters(std::u32string characters, bool clipboardCut)
+{
     juce::String reason;
-    if (checked.cut || clipboardCut)
+    if (clipboardCut)
         reason = clipboardCutReason();
-    auto characters = toCharacters(checked.text);
     const int room = maximumCharacters - (getTotalNumChars() - selection.getLength());
     if (shortenTo(characters, room))
         reason = capacityReason(maximumCharacters);
     if (!characters.empty() || !selection.isEmpty())
     {
         const int at = selection.getStart();
-        replace(selection, characters, true);
-        moveCaretTo(at + (int)characters.size(), false);
+        const int count = (int)characters.size();
+        record(selection, std::move(characters));
+        moveCaretTo(at + count, false);
         scrollToKeepCaretInView();
         textChanged();
     }
@@ -297,16 +321,18 @@ void LongTextEditor::tellShortened(const juce::String& reason)
         onInputShortened(reason);
 }
 
-void LongTextEditor::replace(juce::Range<int> range, const std::u32string& inserted, bool recorded)
+void LongTextEditor::record(juce::Range<int> range, std::u32string inserted)
 {
     range = range.getIntersectionWith({0, getTotalNumChars()});
-    if (recorded)
-    {
-        undoManager.perform(new EditAction(*this, range.getStart(),
-                                           text.substr((size_t)range.getStart(), (size_t)range.getLength()),
-                                           inserted));
-        return;
-    }
+    // The inserted characters move into the record: only what it replaces is copied.
+    undoManager.perform(new EditAction(*this, range.getStart(),
+                                       text.substr((size_t)range.getStart(), (size_t)range.getLength()),
+                                       std::move(inserted)));
+}
+
+void LongTextEditor::replace(juce::Range<int> range, const std::u32string& inserted)
+{
+    range = range.getIntersectionWith({0, getTotalNumChars()});
     text.replace((size_t)range.getStart(), (size_t)range.getLength(), inserted);
     caret = juce::jmin(caret, getTotalNumChars());
     anchor = juce::jmin(anchor, getTotalNumChars());
@@ -320,7 +346,7 @@ void LongTextEditor::removeSelection()
         return;
     const int at = selection.getStart();
     newTransaction();
-    replace(selection, {}, true);
+    record(selection, {});
     moveCaretTo(at, false);
     scrollToKeepCaretInView();
     textChanged();
@@ -357,15 +383,18 @@ const LongTextEditor::Glyph& LongTextEditor::measure(char32_t c) const
     const auto measureNow = [this](char32_t character) -> Glyph
     {
         if (character == '\t')
-            return {4.0f * measure(' ').advance, -1};
+            return {4.0f * measure(' ').advance, -1, true};
         if (character < ' ' || (character >= 0x7f && character < 0xa0))
-            return {0.0f, -1};
+            return {0.0f, -1, isSpace(character)};
         juce::Array<int> glyphs;
         juce::Array<float> offsets;
         font.getGlyphPositions(juce::String::charToString((juce::juce_wchar)character), glyphs, offsets);
         const float advance = offsets.size() > 1 ? offsets.getLast() - offsets.getFirst() : 0.0f;
-        return {juce::jmax(0.0f, advance), glyphs.isEmpty() || isSpace(character) ? -1 : glyphs.getFirst()};
+        const bool space = isSpace(character);
+        return {juce::jmax(0.0f, advance), glyphs.isEmpty() || space ? -1 : glyphs.getFirst(), space};
     };
+    ++widthLookups;
+    ++widthLookupsOfAll;
     if (c < basicGlyphs.size())
     {
         auto& known = basicGlyphs[c];
@@ -420,10 +449,11 @@ bool LongTextEditor::layoutLines(float width, size_t mostLines)
             int i = lineStart;
             for (; i < paragraphEnd; ++i)
             {
-                const auto c = text[(size_t)i];
-                const float advance = measure(c).advance;
+                // The table knows white space too: the locale is asked once a character.
+                const auto& measured = measure(text[(size_t)i]);
+                const float advance = measured.advance;
                 // White space may pass the edge: a line breaks after it.
-                if (isSpace(c) && i - lineStart < longestLine)
+                if (measured.space && i - lineStart < longestLine)
                 {
                     x += advance;
                     afterSpace = i + 1;
@@ -739,20 +769,21 @@ void LongTextEditor::paste()
     if (readOnly)
         return;
     newTransaction();
-    const auto checked = ReceivedText::fromClipboard();
+    // The checked bytes become the field's characters at once: no string of the library between.
+    const auto checked = ReceivedText::utf8FromClipboard();
     if (checked.unanswered || checked.tooSlow)
     {
         tellShortened(checked.tooSlow ? tooSlowReason() : unansweredReason());
         return;
     }
     // Nothing to insert keeps the selection, as JUCE's paste does.
-    if (checked.text.isEmpty())
+    if (checked.utf8.empty())
     {
         if (checked.cut)
             tellShortened(clipboardCutReason());
         return;
     }
-    insertChecked(checked.text, checked.cut, true);
+    insertCharacters(toCharacters(std::string_view(checked.utf8)), checked.cut);
     newTransaction();
 }
 
@@ -799,7 +830,7 @@ void LongTextEditor::setFont(const juce::Font& newFont)
     if (newFont == font && !basicGlyphs.empty())
         return;
     font = newFont;
-    basicGlyphs.assign(0x10000, Glyph{-1.0f, -1});
+    basicGlyphs.assign(0x10000, Glyph{-1.0f, -1, false});
     otherGlyphs.clear();
     relayout();
     scrollToKeepCaretInView();

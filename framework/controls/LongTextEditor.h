@@ -104,6 +104,12 @@ public:
     int getLineHeight() const noexcept;
     /** The first line in view. */
     int getFirstVisibleLine() const noexcept;
+    /** How many widths the field has looked up in its table so far: every walk over characters
+        (laying out, painting, hit-testing, moving the caret) takes one a character. Tests compare it
+        with what the field shows. */
+    size_t getWidthLookups() const noexcept { return widthLookups; }
+    /** The same for every field of this kind together. */
+    static size_t getWidthLookupsOfAll() noexcept { return widthLookupsOfAll; }
 
     // juce::Component
     void paint(juce::Graphics& g) override;
@@ -134,6 +140,7 @@ private:
     {
         float advance;
         int glyph;
+        bool space;
     };
 
     const Glyph& measure(char32_t c) const;
@@ -157,10 +164,14 @@ private:
     int nextCharacterEnd(int index) const;
     int previousWordStart(int index) const;
     int nextWordEnd(int index) const;
-    /** Puts the characters in place of the range, recording it for undo (or not, for undo itself). */
-    void replace(juce::Range<int> range, const std::u32string& inserted, bool recorded);
+    /** Puts the characters in place of the range, unrecorded (undo itself, a text set afresh). */
+    void replace(juce::Range<int> range, const std::u32string& inserted);
+    /** The same, as an undo step. */
+    void record(juce::Range<int> range, std::u32string inserted);
     void removeSelection();
-    void insertChecked(const juce::String& incoming, bool clipboardCut, bool alreadyChecked = false);
+    void insertChecked(const juce::String& incoming, bool clipboardCut);
+    /** Inserts checked characters in place of the selection, as much as the field has room for. */
+    void insertCharacters(std::u32string characters, bool clipboardCut);
     void newTransaction();
     bool stepThroughHistory(bool back);
     void textChanged();
@@ -185,6 +196,8 @@ private:
     // Advances and glyphs of the characters met, for the current font.
     mutable std::vector<Glyph> basicGlyphs;
     mutable std::unordered_map<char32_t, Glyph> otherGlyphs;
+    mutable size_t widthLookups = 0;
+    static inline size_t widthLookupsOfAll = 0;
     juce::ScrollBar scrollBar{true};
     std::unique_ptr<juce::CaretComponent> caretComponent;
     juce::UndoManager undoManager;

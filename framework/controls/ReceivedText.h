@@ -4,6 +4,7 @@
 
 #include "framework/services/SelectionReader.h"
 
+#include <string>
 #include <string_view>
 
 namespace quorin
@@ -50,6 +51,18 @@ public:
     /** The system clipboard's text, read whole up to the reader's bound and checked; cut when the
         reader cut it or its owner did not answer. Message thread. */
     static Checked fromClipboard();
+
+    /** The same check, the whole characters kept as UTF-8 bytes: for a field that holds its text in
+        a form of its own, without a library string built and walked between. */
+    struct CheckedUtf8
+    {
+        std::string utf8;
+        bool cut = false;
+        bool unanswered = false;
+        bool tooSlow = false;
+    };
+    static CheckedUtf8 utf8FromBytes(std::string_view bytes);
+    static CheckedUtf8 utf8FromClipboard();
 
     ReceivedText() = delete;
 };

@@ -116,21 +116,24 @@ bool TextDecoder::appendMarkingBroken(std::string_view utf8, std::string& kept, 
     bool dropped = false, inBrokenRun = false;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const size_t size = utf8.size();
+    // Runs of whole characters are appended at once, when a dropped byte or the end closes them.
+    size_t runStart = 0;
     for (size_t i = 0; i < size;)
     {
         const auto length = p[i] == 0 ? 0 : wholeCharacterAt(p + i, size - i);
         if (length == 0)
         {
+            kept.append(utf8.data() + runStart, i - runStart);
             if (!inBrokenRun)
                 kept.append(marker);
             dropped = inBrokenRun = true;
-            ++i;
+            runStart = ++i;
             continue;
         }
         inBrokenRun = false;
-        kept.append(utf8.data() + i, length);
         i += length;
     }
+    kept.append(utf8.data() + runStart, size - runStart);
     return dropped;
 }
 

@@ -192,7 +192,10 @@ template <typename Callback> void FallbackTypeface::forEachRun(const juce::Strin
         const int standIn = standInFor(*start);
         auto end = start;
         while (!end.isEmpty() && standInFor(*end) == standIn)
+        {
             ++end;
+            ++charactersLookedUp;
+        }
         auto runFace = standIn == 0 ? face : StandInFaces::getInstance()->get(standIn);
         callback(juce::String(start, end), runFace != nullptr ? runFace : face,
                  runFace != nullptr ? standIn : 0);

@@ -25,6 +25,10 @@ public:
         null when no installed face has it. */
     static juce::Typeface::Ptr getStandInFaceFor(juce::juce_wchar character);
 
+    /** How many characters every face of this kind has been asked to measure or place so far: the
+        glyph look-ups of all drawing and layout of text. Tests compare it with what is shown. */
+    static size_t getCharactersLookedUp() noexcept { return charactersLookedUp; }
+
     float getAscent() const override;
     float getDescent() const override;
     float getHeightToPointsFactor() const override;
@@ -54,5 +58,6 @@ private:
     bool busy = false;
     static constexpr size_t maximumRemembered = 16384;
     std::unordered_map<juce::juce_wchar, int> standInCharacters;
+    static inline size_t charactersLookedUp = 0;
 };
 } // namespace quorin

@@ -92,9 +92,14 @@ TEST(LongTextLayout, FitToWidthCutsTheLongestTextsAtOnce)
     const float width = 160.0f;
     for (const auto& text : {repeated("\xe4\xbd\x9c\xe8\x80\x85", 500000), repeated("Someone ", 125000)})
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        // A million characters cost at most eight times what an eighth of them does, measured in this
+        // process: a cut that measures the text again for each character it drops grows with the
+        // square of the length.
+        const auto eighth = text.substring(0, text.length() / 8);
+        const auto whole = leastCpuMs([&] { LongTextLayout::fitToWidth(text, font, width); }, 5);
+        const auto part = leastCpuMs([&] { LongTextLayout::fitToWidth(eighth, font, width); }, 5);
+        EXPECT_LT(whole, 24.0 * part) << whole << " against " << part << " for an eighth";
         const auto fitted = LongTextLayout::fitToWidth(text, font, width);
-        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 2000.0 * timeScale);
         EXPECT_TRUE(fitted.endsWith("...")) << fitted;
         EXPECT_LE(font.getStringWidthFloat(fitted), width);
         EXPECT_TRUE(text.startsWith(fitted.dropLastCharacters(3)));

@@ -268,11 +268,12 @@ TEST(ReceivedText, ThePasteKeyTakesAnotherApplicationsTextWholeOrSaysWhyNot)
             EXPECT_TRUE(description.told.isEmpty()) << description.told;
         else
             EXPECT_TRUE(description.told.contains(row.says)) << description.told;
-        // An unanswered paste waits the reader's timeout once; the margin only absorbs a loaded
-        // machine.
+        // An unanswered paste waits the reader's timeout once: the owner was asked once, for the
+        // first of the text forms.
         if (row.offers == Offers::nothingEver)
         {
-            EXPECT_LT(waited.count(), 2 * SelectionReader::answerTimeoutMs);
+            EXPECT_GE(waited.count(), SelectionReader::answerTimeoutMs);
+            EXPECT_EQ(owner.requestsSeen(), 1);
         }
     }
 }

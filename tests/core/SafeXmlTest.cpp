@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,24 +114,27 @@ TEST(SafeXml, RefusesMoreElementsAttributesOrDistinctNamesThanOurDocumentsHave)
     }
 }
 
+// What the refusal costs is measured by the hostile-document benchmarks.
 TEST(SafeXml, ADocumentOfManyDistinctNamesIsRefusedPromptly)
 {
     const auto text = "<sorvel><PARAMS" + test::manyDistinctNames() + "/></sorvel>";
     ASSERT_LT((size_t)text.getNumBytesAsUTF8(), SafeXml::maxDocumentBytes);
-
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     EXPECT_EQ(SafeXml::parse(text), nullptr);
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, test::stallMs);
 }
 
 /** Names read from one document weigh nothing on the next: sixty documents, each with names no
     other uses, refused for one distinct name too many or read with the most a document may have,
-    each read in the time of the first. The bound is on the thread's own CPU time, with room for a
-    loaded machine; such a document takes a few milliseconds. */
+    the last read at the cost of the first. Compared in this process, on the thread's own CPU time:
+    the least of the last ten documents against the least of the first ten. Names kept in JUCE's
+    pool make each insertion, and so each later document, cost more: sixty documents' names make
+    the last ones cost many times the first. */
 TEST(SafeXml, ReadingADocumentCostsTheSameWhateverWasReadBefore)
 {
+    constexpr int documents = 60, compared = 10;
     for (const bool read : {false, true})
-        for (int document = 0; document < 60; ++document)
+    {
+        std::vector<double> costs;
+        for (int document = 0; document < documents; ++document)
         {
             SCOPED_TRACE((read ? "read " : "refused ") + juce::String(document));
             const auto prefix = juce::String(read ? "a" : "r") + juce::String(document) + "n";
@@ -138,14 +142,17 @@ TEST(SafeXml, ReadingADocumentCostsTheSameWhateverWasReadBefore)
                 test::documentOfDistinctNames(prefix, (int)SafeXml::maxDistinctNames + (read ? -2 : 4));
             const auto start = test::threadCpuMs();
             const auto xml = SafeXml::parse(text);
-            const auto ms = test::threadCpuMs() - start;
-            EXPECT_LT(ms, 100.0 * test::timeScale);
+            costs.push_back(test::threadCpuMs() - start);
             ASSERT_EQ(xml != nullptr, read);
             if (read)
             {
                 EXPECT_EQ(xml->getChildElement(3)->getStringAttribute(prefix + "_4093"), "0.5");
             }
         }
+        const auto first = *std::min_element(costs.begin(), costs.begin() + compared);
+        const auto last = *std::min_element(costs.end() - compared, costs.end());
+        EXPECT_LT(last, 3.0 * first) << (read ? "read: " : "refused: ") << last << " against " << first;
+    }
 }
 
 TEST(SafeXml, ReadsFilesWithTheSameCheck)
@@ -245,9 +252,8 @@ TEST(SafeXml, RefusesDocumentTypeAndEntityDeclarations)
     for (const auto* text : refused)
     {
         SCOPED_TRACE(text);
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        // JUCE's parser never returned from the first: a loop that never ends fails the run.
         EXPECT_EQ(SafeXml::parse(juce::String(text)), nullptr);
-        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0 * test::timeScale);
     }
     EXPECT_NE(SafeXml::parse(juce::String("<sorvel d=\"&lt;!DOCTYPE x&gt;\">&amp;</sorvel>")), nullptr)
         << "escaped text is no declaration";
@@ -285,9 +291,13 @@ TEST(SafeXml, ReadsAttributeValuesFullOfReferencesInOnePass)
     // JUCE copies the value read so far once per reference: 200000 references in an 800 kB value
     // took it seconds. Decoded here first, the value reads promptly.
     const auto heavy = "<r v=\"" + repeated("&lt;", 200000) + "\"/>";
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    // Compared with a value as long without references, in this process: a copy per reference
+    // costs thousands of times more.
+    const auto plain = "<r v=\"" + repeated("abcd", 200000) + "\"/>";
+    const auto heavyCost = test::leastCpuMs([&] { SafeXml::parse(heavy); });
+    const auto plainCost = test::leastCpuMs([&] { SafeXml::parse(plain); });
+    EXPECT_LT(heavyCost, 10.0 * plainCost) << heavyCost << " against " << plainCost;
     const auto heavyXml = SafeXml::parse(heavy);
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, test::stallMs);
     ASSERT_NE(heavyXml, nullptr);
     EXPECT_EQ(heavyXml->getStringAttribute("v"), juce::String::repeatedString("<", 200000));
 
@@ -341,9 +351,8 @@ TEST(SafeXml, ReadsEveryAttributeOfEveryElementFullOfReferences)
         "<r>" +
         repeated(element("s").toRawUTF8(), SafeXml::maxAttributes / SafeXml::maxAttributesPerElement) +
         "</r>";
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    // What the reading costs is measured by the heaviest-document benchmarks.
     const auto xml = SafeXml::parse(text);
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, test::stallMs);
     ASSERT_NE(xml, nullptr);
     EXPECT_EQ(xml->getChildElement(7)->getStringAttribute("n1023"), "&\"'");
     EXPECT_TRUE(SafeXml::isAcceptable(text.toRawUTF8(), text.getNumBytesAsUTF8()));
@@ -398,9 +407,8 @@ TEST(SafeXml, RefusesTextThatIsNotValidUtf8)
     for (const auto* text : broken)
     {
         SCOPED_TRACE(juce::String::toHexString(text, (int)std::strlen(text)));
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        // JUCE's parser never returned: a loop that never ends fails the run.
         EXPECT_EQ(SafeXml::parseUtf8(text, std::strlen(text)), nullptr);
-        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0 * test::timeScale);
     }
     const char* valid = "<r v=\"Gr\xc3\xbc\xc3\x9f \xe2\x82\xac\"/>";
     EXPECT_NE(SafeXml::parseUtf8(valid, std::strlen(valid)), nullptr);
@@ -469,10 +477,9 @@ TEST(SafeXml, ReadsOnlyRegularFilesAndNeverWaits)
     {
         SCOPED_TRACE(c.name);
         juce::MemoryBlock bytes;
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        // A FIFO opened for reading would block the test for ever, /dev/zero never end.
         EXPECT_EQ(SafeXml::readFile(at(c.name), bytes), c.read);
         EXPECT_EQ(SafeXml::isReadableDocument(at(c.name)), c.read);
-        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 1000.0 * test::timeScale);
         EXPECT_EQ(bytes.toString(), c.read && c.name != juce::String("empty.xml") ? "<r/>" : "");
     }
 }

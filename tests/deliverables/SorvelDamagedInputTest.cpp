@@ -17,8 +17,10 @@ using Form = StateMutator::DamagedFile::Form;
 
 namespace
 {
-/** The most a host's message thread may spend loading or refusing a block. */
-constexpr double hostBudgetMs = 100.0;
+/** How many times what the heaviest good block costs the host's thread (one carrying a value just
+    under the reader's limit) a damaged block may cost, loaded or refused: reading is linear in the
+    bytes, and the reader stops at its limit. */
+constexpr double timesTheHeaviestGoodBlock = 4.0;
 
 /** The calling thread's own CPU time for the plug-in to take the block: what the host's thread
     spends, apart from the time a loaded machine keeps it waiting. The least of three tries, as a
@@ -74,10 +76,28 @@ protected:
         return parts->join();
     }
 
-    /** The time the plug-in's component takes for the block, then the usual round trip. */
+    /** What the block costs the host's thread against what the heaviest good block costs it,
+        measured in this process. */
+    void expectCostOfAGoodBlock(StateRoundTrip& on, const juce::MemoryBlock& block)
+    {
+        const auto heaviest = edited(
+            [](const juce::String& xml)
+            {
+                return xml.replace("<INSTANCEPREFS", "<INSTANCEPREFS big=\"" +
+                                                         juce::String::repeatedString("x", (4 << 20) - 4096) +
+                                                         "\"");
+            });
+        const auto damaged = threadMsToSet(on, block);
+        const auto good = threadMsToSet(on, heaviest);
+        EXPECT_LT(damaged, timesTheHeaviestGoodBlock * good)
+            << damaged << " ms against " << good << " for the heaviest good block";
+        threadMsToSet(on, fresh);
+    }
+
+    /** What the plug-in's component takes for the block, then the usual round trip. */
     void expectPromptAndSteady(const juce::MemoryBlock& block)
     {
-        EXPECT_LT(threadMsToSet(roundTrip, block), hostBudgetMs);
+        expectCostOfAGoodBlock(roundTrip, block);
         const auto outcome = roundTrip.check(block);
         EXPECT_FALSE(outcome.roundTripDiffers) << outcome.difference;
         EXPECT_FALSE(outcome.nonFiniteOutput);
@@ -191,7 +211,7 @@ TEST_F(SorvelDamagedInputTest, DamagedBankFilesAStateRefersToAreReadOrRefusedWit
                 if (file.bytes[i] == 1)
                     file.bytes[i] = (char)0xc3;
             StateRoundTrip::place(StateRoundTrip::bankFile(kind), file);
-            EXPECT_LT(threadMsToSet(roundTrip, referring), hostBudgetMs);
+            expectCostOfAGoodBlock(roundTrip, referring);
             const auto outcome = roundTrip.checkFile(kind, file, referring);
             EXPECT_FALSE(outcome.roundTripDiffers) << outcome.difference;
             EXPECT_FALSE(outcome.nonFiniteOutput);
@@ -201,7 +221,7 @@ TEST_F(SorvelDamagedInputTest, DamagedBankFilesAStateRefersToAreReadOrRefusedWit
         juce::MemoryBlock binary(2000);
         juce::Random(11).fillBitsRandomly(binary.getData(), binary.getSize());
         StateRoundTrip::place(StateRoundTrip::bankFile(kind), {Form::bytes, binary});
-        EXPECT_LT(threadMsToSet(roundTrip, referring), hostBudgetMs);
+        expectCostOfAGoodBlock(roundTrip, referring);
         StateRoundTrip::installUserPreset();
     }
 }
@@ -218,7 +238,12 @@ TEST_F(SorvelDamagedInputTest, SeededMutationsOfBankFilesLeaveASteadyInstance)
         for (int i = 0; i < inputs && faults < 5; ++i)
         {
             const auto outcome = roundTrip.checkFile(kind, mutator.makeFile(i, good), referring);
-            if (!outcome.isClean())
+            // A call the round trip found slow (its wall time, which a loaded machine stretches) is
+            // measured again on the thread's own time, against the heaviest good block.
+            if (outcome.isSlow())
+                expectCostOfAGoodBlock(roundTrip, referring);
+            if (outcome.roundTripDiffers || outcome.nonFiniteOutput || outcome.oversizedSave ||
+                outcome.oddSavedValue)
             {
                 ++faults;
                 ADD_FAILURE() << (kind == BankFile::preset ? "preset " : "MIDI mapping ") << i << " ("
@@ -238,16 +263,15 @@ TEST_F(SorvelDamagedInputTest, AFifoOrEndlessFileInTheBankDoesNotHoldUpANewInsta
                           {Form::fifo, {}});
 
     host::HeadlessHost second;
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    // A FIFO read would hold the load for ever; its cost is measured by the damaged-input benchmarks.
     ASSERT_EQ(second.load(juce::File(SORVEL_VST3_BUNDLE)), "");
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 10000.0) << "loading takes long, but ends";
 
     // A state that refers to the FIFO by name.
     auto parts = *StateBlock::split(fresh);
     parts.xml = parts.xml.replace(
         "<MIDIMAPPING", "<lastPreset root=\"USER\" path=\"fifo.bvpreset\" dirty=\"0\"/><MIDIMAPPING");
     StateRoundTrip other(second);
-    EXPECT_LT(threadMsToSet(other, parts.join()), hostBudgetMs);
+    expectCostOfAGoodBlock(other, parts.join());
 
     for (const auto& name : {"fifo.bvpreset", "zero.bvpreset"})
         bank.getChildFile(name).deleteFile();

@@ -40,7 +40,7 @@ inline void freeBothTimes(quorin::host::HeadlessHost& host)
         // milliseconds' difference is the same time, while a stale one is further off.
         const auto played = (float)((*seconds - 0.001) / 1.999);
         constexpr float sameTime = 0.004f;
-        const auto end = juce::Time::getMillisecondCounterHiRes() + 2000.0 * quorin::test::timeScale;
+        const auto end = juce::Time::getMillisecondCounterHiRes() + (double)quorin::test::onScreenEventMs;
         while (std::abs(host.getParameter(time) - played) > sameTime &&
                juce::Time::getMillisecondCounterHiRes() < end)
         {

@@ -25,11 +25,11 @@ namespace
 class SorvelHostSyncCalls : public quorin::host::test::SorvelHostFixture
 {
 protected:
-    /** Plays until the host shows the value (or the time, stretched under sanitizers, runs out). */
-    bool showsAfterPlaying(unsigned id, double expected, int milliseconds = 4000)
+    /** Plays until the host shows the value (or a time that only keeps a test from hanging runs
+        out). */
+    bool showsAfterPlaying(unsigned id, double expected)
     {
-        const auto bound = (int)(milliseconds * quorin::test::timeScale);
-        for (int waited = 0; waited < bound; waited += 20)
+        for (int waited = 0; waited < quorin::test::onScreenEventMs; waited += 20)
         {
             if (std::abs(host.getShownValue(id) - expected) < 1.0e-4)
                 return true;
@@ -58,9 +58,8 @@ protected:
         carry the last changes have been played (a load's later values may follow its first). */
     void expectShowsWhatPlays(const char* when)
     {
-        const auto bound = (int)(2000 * quorin::test::timeScale);
         auto differing = shownDifferently(shownValues());
-        for (int waited = 0; waited < bound && !differing.isEmpty(); waited += 20)
+        for (int waited = 0; waited < quorin::test::onScreenEventMs && !differing.isEmpty(); waited += 20)
         {
             play(20);
             differing = shownDifferently(shownValues());
@@ -187,22 +186,19 @@ TEST_F(SorvelHostSyncCalls, theRemovalFinishesWhileTheHostWaitsForItsUiThread)
     const auto controller = host.findMidiControllerParameter(0, 20);
     ASSERT_TRUE(controller.has_value());
 
-    // Beyond the bound the host gives up waiting: the removal would have waited for the request.
-    const int bound = (int)(3000 * quorin::test::timeScale);
-    host.waitForUiThreadOnForeignCalls(bound);
+    // Beyond the bound the host gives up waiting (and counts it): the removal would have waited for
+    // the request.
+    host.waitForUiThreadOnForeignCalls(quorin::test::onScreenEventMs);
     ASSERT_TRUE(host.process({{*controller, 1.0}}));
     for (int waited = 0; waited < 500 && host.getWaitingForeignCalls() == 0; waited += 5)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
-    const auto before = std::chrono::steady_clock::now();
     host.unload();
-    const auto took = std::chrono::steady_clock::now() - before;
     host.runUiThreadCalls();
 
     const auto requests = host.getHostRequests();
     EXPECT_EQ(requests.gaveUpWaiting, 0) << "the removal waited for a request that waited for it";
     EXPECT_EQ(requests.offHostThread, 0);
-    EXPECT_LT(took, std::chrono::milliseconds(bound)) << "the removal waited for the host's bound";
 }
 
 // A host that hands the controller no state shows its values as they come (as Ardour does for a

@@ -431,11 +431,13 @@ protected:
     }
 
     /** A block; then, as time passes in the host (its UI turns, more blocks), the copy has to
-        reach what plays within a bound. Returns what still differs. */
+        reach what plays; the time only keeps a copy that never does from hanging the test. Returns
+        what still differs. */
     juce::StringArray settle()
     {
         juce::StringArray differ;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(quorin::test::onScreenEventMs);
         do
         {
             host.runUiThreadCalls();

@@ -151,9 +151,8 @@ TEST_F(SorvelHostSync, aLearntControllerMovesTheHostsParametersAsAKnobDoes)
         host.playSilentBlock();
         return near(host.getParameter(gain), 1.0) && near(host.getParameter(syncedRight), synced);
     };
-    ASSERT_TRUE(quorin::test::pumpUntil(follows, 5000))
-        << "the host kept gain " << host.getParameter(gain) << ", synced right "
-        << host.getParameter(syncedRight);
+    ASSERT_TRUE(quorin::test::pumpUntil(follows)) << "the host kept gain " << host.getParameter(gain)
+                                                  << ", synced right " << host.getParameter(syncedRight);
     EXPECT_NEAR(host.getParameter(timeLeft), time, 1.0e-4);
     EXPECT_NEAR(host.getParameter(timeRight), time, 1.0e-4);
     EXPECT_NEAR(host.getParameter(syncedLeft), synced, 1.0e-6);
@@ -198,7 +197,7 @@ TEST_F(SorvelHostSync, theHostDeletesThePluginWhileItReportsWhatALearntControlle
             play(127);
             return near(other.getParameter(gain), 1.0);
         };
-        ASSERT_TRUE(quorin::test::pumpUntil(heard, 5000)) << "the host heard the controller";
+        ASSERT_TRUE(quorin::test::pumpUntil(heard)) << "the host heard the controller";
         for (int block = 0; block < 20; ++block)
         {
             play(block % 2 == 0 ? 0 : 127);
@@ -242,7 +241,7 @@ TEST_F(SorvelHostSync, aMidiProgramChangeMovesTheHostsParameters)
         host.playSilentBlock();
         return near(host.getParameter(gain), 0.75) && near(host.getParameter(filterType), 2.0 / 3.0);
     };
-    ASSERT_TRUE(quorin::test::pumpUntil(follows, 5000)) << "the host kept " << host.getParameter(gain);
+    ASSERT_TRUE(quorin::test::pumpUntil(follows)) << "the host kept " << host.getParameter(gain);
     EXPECT_EQ(savedValue("outputGain"), 6.0);
     EXPECT_TRUE(log.sawChange(gain, false));
     EXPECT_TRUE(log.sawChange(filterType, false));

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -141,19 +142,21 @@ protected:
     }
 
     /** What the view in the window shows once it has painted and stays still (or the time runs
-        out): two pictures in a row alike, and not of one colour. */
-    juce::Image settledPicture(const ParentWindow& window)
+        out): two pictures in a row alike, and not of one colour, and the one wanted when asked for
+        (a loaded machine may show the last value a while before the new one). */
+    juce::Image settledPicture(const ParentWindow& window,
+                               const std::function<bool(const juce::Image&)>& wanted = {})
     {
         juce::Image previous;
-        const auto bound = (int)(4000 * quorin::test::timeScale);
-        for (int waited = 0; waited < bound; waited += 100)
+        for (int waited = 0; waited < quorin::test::onScreenEventMs; waited += 100)
         {
             pump(100);
             HostXWindows::sync();
             auto picture = HostEditorWindow::capture(HostXWindows::innermostChild(window.handle()));
             if (picture.isValid() && previous.isValid() &&
                 quorin::test::differingPixels(previous, picture) == 0 &&
-                quorin::test::pixelsOtherThan(picture, picture.getPixelAt(0, 0)) > 0)
+                quorin::test::pixelsOtherThan(picture, picture.getPixelAt(0, 0)) > 0 &&
+                (wanted == nullptr || wanted(picture)))
                 return picture;
             previous = picture;
         }
@@ -166,8 +169,7 @@ protected:
     {
         const auto editsBefore = living.getHostRequests().edits;
         EXPECT_TRUE(processOnAudioThread(living, {{controllerId, value}}));
-        const auto bound = (int)(4000 * quorin::test::timeScale);
-        for (int waited = 0; waited < bound; waited += 20)
+        for (int waited = 0; waited < quorin::test::onScreenEventMs; waited += 20)
         {
             pump(20);
             if (living.getHostRequests().edits > editsBefore &&
@@ -216,7 +218,8 @@ TEST_F(SorvelInstanceCycles, theLivingEditorPaintsAndReportsWhileInstancesComeAn
     EXPECT_EQ(lostAfter, -1) << "the plug-in's descriptors left the host's run loop after cycle "
                              << lostAfter;
     EXPECT_TRUE(moveDryWet(1.0)) << "after the cycles the report did not reach the host's handler";
-    const auto full = settledPicture(*livingWindow);
+    const auto full = settledPicture(*livingWindow, [&](const juce::Image& shown)
+                                     { return clearlyDifferingPixels(dry, shown) > 50; });
     quorin::test::writePng(full, "instance-cycles-living-editor");
     EXPECT_GT(clearlyDifferingPixels(dry, full), 50) << "the living editor no longer paints";
 
@@ -234,7 +237,10 @@ TEST_F(SorvelInstanceCycles, theLivingEditorPaintsAndReportsWhileInstancesComeAn
         pump(100);
     }
     ASSERT_TRUE(moveDryWet(0.0)) << "after an editor opened later closed";
-    EXPECT_EQ(clearlyDifferingPixels(dry, settledPicture(*livingWindow)), 0)
+    EXPECT_EQ(
+        clearlyDifferingPixels(dry, settledPicture(*livingWindow, [&](const juce::Image& shown)
+                                                   { return clearlyDifferingPixels(dry, shown) == 0; })),
+        0)
         << "the living editor shows Dry/Wet back at 0 %";
     EXPECT_EQ(living.getHostRequests().offHostThread, 0);
     EXPECT_EQ(loop.getMisplacedCalls(), 0) << "the run loop called off its thread or from a handler";

@@ -45,9 +45,8 @@ protected:
         HeadlessHost::pump(500);
         ASSERT_TRUE(input.screenPosition(window->getViewWindow(), origin.x, origin.y));
         // A loaded machine maps and paints the window later: clicks wait for the editor's picture.
-        const auto bound = 5000.0 * quorin::test::timeScale;
-        for (double waited = 0;
-             waited < bound && quorin::test::pixelsOtherThan(onScreen(), onScreen().getPixelAt(0, 0)) == 0;
+        for (int waited = 0; waited < quorin::test::onScreenEventMs &&
+                             quorin::test::pixelsOtherThan(onScreen(), onScreen().getPixelAt(0, 0)) == 0;
              waited += 100)
         {
             HeadlessHost::pump(100);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <pluginterfaces/vst/ivstcomponent.h>
 
 #ifdef SORVEL_VST3_BUNDLE
@@ -30,10 +32,48 @@ protected:
         referring = bases[1];
     }
 
-    void expectClean(const Outcome& outcome)
+    /** The round trip of the block is steady and prompt: a call slower than the bound in the
+        round trip is timed again, the least of three, before it counts (a loaded machine's pause
+        in one call weighs nothing). */
+    void expectClean(const juce::MemoryBlock& block)
     {
-        EXPECT_LT(outcome.slowestCallMs, Outcome::slowCallMs);
+        const auto outcome = roundTrip.check(block);
+        if (outcome.slowestCallMs >= promptBound())
+        {
+            EXPECT_LT(leastToSet(block), promptBound());
+        }
         expectSteady(outcome);
+    }
+
+    /** What the host's call may cost for any block: a few times what the heaviest good block (a
+        value just under the reader's limit) costs it, measured once in this process, the least of
+        three. Reading is linear in the bytes and stops at the limit. */
+    double promptBound()
+    {
+        if (heaviestGoodMs < 0.0)
+        {
+            const auto kept = host.getState();
+            const auto heaviest =
+                edited(fresh,
+                       [](juce::String xml)
+                       {
+                           return xml.replace("<INSTANCEPREFS",
+                                              "<INSTANCEPREFS big=\"" +
+                                                  juce::String::repeatedString("x", (4 << 20) - 4096) + "\"");
+                       });
+            heaviestGoodMs = leastToSet(heaviest);
+            host.setState(kept);
+        }
+        return 10.0 * heaviestGoodMs;
+    }
+
+    /** The host's call for the block, the least of three tries: a loaded machine only adds. */
+    double leastToSet(const juce::MemoryBlock& block)
+    {
+        double least = roundTrip.timeComponentSetState(block);
+        for (int i = 0; i < 2; ++i)
+            least = std::min(least, roundTrip.timeComponentSetState(block));
+        return least;
     }
 
     /** expectClean without the timing, for blocks of megabytes: the host's own wrapping of those
@@ -68,6 +108,7 @@ protected:
     StateRoundTrip roundTrip{host};
     std::vector<juce::MemoryBlock> bases;
     juce::MemoryBlock fresh, referring;
+    double heaviestGoodMs = -1.0;
 };
 
 TEST_F(SorvelStateBlockTest, TrailerSizesThatDoNotFitAreIgnoredAndTheBlockIsRead)
@@ -102,7 +143,7 @@ TEST_F(SorvelStateBlockTest, TrailerSizesThatDoNotFitAreIgnoredAndTheBlockIsRead
         juce::MemoryBlock block = processorBlock;
         block.append(StateBlock::trailerWithSize(c.sizeField, 0).getData(),
                      StateBlock::trailerWithSize(c.sizeField, 0).getSize());
-        expectClean(roundTrip.check(block));
+        expectClean(block);
         host.setParameter("Feedback Left", 0.2f);
         host.setState(block);
         EXPECT_NEAR(parameter("Feedback Left"), c.read ? 0.9f : 0.2f, 1e-6f);
@@ -111,7 +152,7 @@ TEST_F(SorvelStateBlockTest, TrailerSizesThatDoNotFitAreIgnoredAndTheBlockIsRead
     // A block too short to hold a trailer frame, ending in the tag.
     juce::MemoryBlock tiny(StateBlock::trailerTag, std::strlen(StateBlock::trailerTag));
     tiny.insert("\x01\x00\x00\x00\x00\x00\x00\x00", 8, 0);
-    expectClean(roundTrip.check(tiny));
+    expectClean(tiny);
 }
 
 TEST_F(SorvelStateBlockTest, EveryTruncationOfASavedBlockReturnsPromptlyAndLeavesASteadyInstance)
@@ -121,7 +162,7 @@ TEST_F(SorvelStateBlockTest, EveryTruncationOfASavedBlockReturnsPromptlyAndLeave
         for (size_t length = 0; length <= base.getSize(); ++length)
         {
             SCOPED_TRACE(length);
-            expectClean(roundTrip.check(juce::MemoryBlock(base.getData(), length)));
+            expectClean(juce::MemoryBlock(base.getData(), length));
             if (HasFailure())
                 return;
         }
@@ -184,8 +225,9 @@ TEST_F(SorvelStateBlockTest, DeclarationsBrokenTextAndHeavyEntitiesAreRefusedPro
         SCOPED_TRACE(name);
         host.setState(before);
         expectSteady(roundTrip.check(block));
+        const auto bound = promptBound();
         host.setState(before);
-        EXPECT_LT(roundTrip.timeComponentSetState(block), Outcome::slowCallMs);
+        EXPECT_LT(leastToSet(block), bound);
         EXPECT_EQ(host.getState(), before) << "nothing of a refused block is applied";
     }
 }
@@ -199,7 +241,7 @@ TEST_F(SorvelStateBlockTest, DiscreteValuesLandOnStepsAfterABlockThatRefersToAUs
         for (const auto* value : odd)
         {
             SCOPED_TRACE(juce::String("Times Link ") + timesLink + ", value " + value);
-            expectClean(roundTrip.check(referring));
+            expectClean(referring);
             const auto setOdd = [&](juce::String xml)
             {
                 for (const auto* id : {"syncLeft", "timeSyncedLeft", "timeSyncedRight", "filterType",
@@ -208,7 +250,7 @@ TEST_F(SorvelStateBlockTest, DiscreteValuesLandOnStepsAfterABlockThatRefersToAUs
                                       juce::String(" ") + id + "=\"" + value + "\" x" + id + "=\"");
                 return xml.replace(" timesLink=\"0.0\"", juce::String(" timesLink=\"") + timesLink + "\"");
             };
-            expectClean(roundTrip.check(edited(referring, setOdd)));
+            expectClean(edited(referring, setOdd));
             const auto saved = processorXml(host.getState());
             EXPECT_FALSE(saved.contains("\"-0.0\"") || saved.contains("e-")) << saved;
         }
@@ -219,7 +261,7 @@ TEST_F(SorvelStateBlockTest, ASectionTwiceWithTheDamagedCopyFirstSavesOnSteps)
 {
     for (const auto& base : {fresh, referring})
     {
-        expectClean(roundTrip.check(referring));
+        expectClean(referring);
         const auto doubled =
             edited(base,
                    [](juce::String xml)
@@ -232,7 +274,7 @@ TEST_F(SorvelStateBlockTest, ASectionTwiceWithTheDamagedCopyFirstSavesOnSteps)
                                           .replace("syncLeft=\"", "syncLeft=\"-0.0\" y=\"");
                        return xml.substring(0, start) + damaged + xml.substring(start);
                    });
-        expectClean(roundTrip.check(doubled));
+        expectClean(doubled);
     }
 }
 
@@ -248,7 +290,8 @@ TEST_F(SorvelStateBlockTest, JunkPreferencesAndHugeAttributesLeaveNothingInLater
     };
     const auto block = edited(fresh, junk);
     ASSERT_LT(block.getSize(), (size_t)4 * 1024 * 1024) << "under the limit, so the block is read";
-    EXPECT_LT(roundTrip.timeComponentSetState(block), Outcome::slowCallMs);
+    const auto bound = promptBound();
+    EXPECT_LT(leastToSet(block), bound);
     expectSteady(roundTrip.check(block));
     const auto saved = processorXml(host.getState());
     EXPECT_TRUE(saved.contains("<INSTANCEPREFS theme=\"0\"/>")) << "the known key is kept, the rest dropped";
@@ -280,8 +323,9 @@ TEST_F(SorvelStateBlockTest, BlocksOverTheSizeLimitAreRefusedPromptly)
                 return xml.replace(tag, tag + " big=\"" + juce::String::repeatedString("x", fill) + "\"");
             });
         ASSERT_EQ(block.getSize() - StateBlock::split(block)->trailer.getSize(), c.processorBlockSize);
+        const auto bound = promptBound();
         host.setState(before);
-        EXPECT_LT(roundTrip.timeComponentSetState(block), Outcome::slowCallMs);
+        EXPECT_LT(leastToSet(block), bound);
         if (c.read)
             EXPECT_NE(host.getState(), before);
         else
@@ -365,8 +409,12 @@ TEST_F(SorvelStateBlockTest, SeededMutationsOfSavedBlocksLeaveASteadyInstance)
     int faults = 0;
     for (int i = 0; i < blocks && faults < 5; ++i)
     {
-        const auto outcome = roundTrip.check(mutator.make(i));
-        if (!outcome.isClean())
+        const auto block = mutator.make(i);
+        const auto outcome = roundTrip.check(block);
+        // A call found slow on the wall clock is timed again, the least of three, before it counts.
+        const bool slow = outcome.isSlow() && leastToSet(block) >= promptBound();
+        if (slow || outcome.roundTripDiffers || outcome.nonFiniteOutput || outcome.oversizedSave ||
+            outcome.oddSavedValue)
         {
             ++faults;
             ADD_FAILURE() << "block " << i << " (" << mutator.describe() << "): " << outcome.slowestCallMs

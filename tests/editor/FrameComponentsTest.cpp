@@ -48,8 +48,8 @@ TEST(UpdateChangeLogComponent, LaysOutTheBoxAt900By450)
 }
 
 // The longest change log the checker takes, in the shapes that cost JUCE's text editor most, shows
-// promptly (the time is measured by the editor benchmarks); a word too long for a line is broken
-// into pieces, and nothing else of the text changes.
+// at a cost linear in its length (the time is measured by the editor benchmarks); a word too long
+// for a line is broken into pieces, and nothing else of the text changes.
 TEST(UpdateChangeLogComponent, TheLongestChangeLogShowsPromptlyInAnyShape)
 {
     const auto bytes = (int)UpdateChecker::maxReplyBytes;
@@ -66,16 +66,31 @@ TEST(UpdateChangeLogComponent, TheLongestChangeLogShowsPromptlyInAnyShape)
         {"empty lines", juce::String::repeatedString("\n", bytes)},
     };
     QuorinLookAndFeel lookAndFeel;
+    const auto showCost = [&](const juce::String& text)
+    {
+        return test::leastCpuMs(
+            [&]
+            {
+                UpdateChangeLogComponent shown;
+                shown.setLookAndFeel(&lookAndFeel);
+                shown.setBounds(0, 0, 900, 450);
+                shown.setChangeLogText(text);
+                shown.createComponentSnapshot(shown.getLocalBounds());
+                shown.setLookAndFeel(nullptr);
+            });
+    };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        // The whole costs about eight times an eighth of it; a run cut character by character, as
+        // JUCE's editor cuts it, grows with the square of its length.
+        const auto whole = showCost(c.text);
+        const auto eighth = showCost(c.text.substring(0, c.text.length() / 8));
+        EXPECT_LT(whole, 24.0 * eighth) << whole << " against " << eighth << " for an eighth";
         UpdateChangeLogComponent overlay;
         overlay.setLookAndFeel(&lookAndFeel);
         overlay.setBounds(0, 0, 900, 450);
-        const auto start = juce::Time::getMillisecondCounterHiRes();
         overlay.setChangeLogText(c.text);
-        const auto image = overlay.createComponentSnapshot(overlay.getLocalBounds());
-        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 2000.0 * test::timeScale);
 
         // What shows is the text with line breaks put into runs too wide for a line, each piece
         // fitting the line.

@@ -531,7 +531,9 @@ TEST_F(UpdateCheckTest, ClosingTheEditorDuringAHostileReplyReturnsAtOnce)
         editor.reset();
         const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
         std::printf("[ figures  ] editor closed during %s in %.1f ms\n", c.name, elapsed);
-        EXPECT_LT(elapsed, 500 * test::timeScale);
+        // Inside the connection's own timeout, whatever the machine's load (this runs under the
+        // thread sanitizer too): the close cut the request; waiting it out takes the whole timeout.
+        EXPECT_LT(elapsed, (double)UpdateChecker::connectionTimeoutMs);
     }
 }
 TEST_F(UpdateCheckTest, AFailedCheckIsNoCheckAndIsTriedAgainAnHourLater)

@@ -1,6 +1,6 @@
 // Every place of the editor that shows or edits text a user or a file wrote, walked with the same
-// hostile texts: each action costs the message thread a bounded time, whatever the text's length,
-// its script or the characters shown before it.
+// hostile texts: each action looks up a bounded number of characters (glyphs placed, widths taken),
+// whatever the text's length, its script or the characters shown before it.
 
 // Google Test first: the Xlib headers define None, which it uses as a name.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "framework/editor/PluginFooterComponent.h"
 #include "framework/editor/PluginHeaderComponent.h"
 #include "framework/editor/PluginWindowsHolder.h"
+#include "framework/lookandfeel/FallbackTypeface.h"
 #include "framework/lookandfeel/NumberSliderLookAndFeel.h"
 #include "framework/lookandfeel/PluginWindowsLookAndFeel.h"
 #include "framework/lookandfeel/QuorinFlatLookAndFeel.h"
@@ -34,7 +35,9 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 
 namespace quorin::test
 {
@@ -96,30 +99,26 @@ struct HostileText
 {
     const char* name;
     std::function<juce::String()> make;
-    double boundMs;
     bool koreanShownBefore = false;
 };
 
-// Thread CPU bounds per action: 50 ms for 20,000 characters, 1 s for 4 MB.
 const HostileText hostileTexts[] = {
-    {"20,000 Japanese characters in one run", [] { return japaneseRun(20000); }, 50.0},
-    {"20,000 Chinese characters of 12,000 distinct after 9,000 Korean", chineseText, 50.0, true},
-    {"marks, joiners and right-to-left", marksJoinersAndRightToLeft, 50.0},
+    {"20,000 Japanese characters in one run", [] { return japaneseRun(20000); }},
+    {"20,000 Chinese characters of 12,000 distinct after 9,000 Korean", chineseText, true},
+    {"marks, joiners and right-to-left", marksJoinersAndRightToLeft},
     // A word first: the fixture names the file after the text's first whole characters.
     {"a word ending in 19,995 marks",
-     [] { return "Marks" + juce::String::repeatedString(juce::CharPointer_UTF8("\xcc\x81"), 19995); }, 50.0},
+     [] { return "Marks" + juce::String::repeatedString(juce::CharPointer_UTF8("\xcc\x81"), 19995); }},
     {"a word and 19,993 joiners",
-     [] { return "Joiners" + juce::String::repeatedString(juce::CharPointer_UTF8("\xe2\x80\x8d"), 19993); },
-     50.0},
+     [] { return "Joiners" + juce::String::repeatedString(juce::CharPointer_UTF8("\xe2\x80\x8d"), 19993); }},
     {"4 MB of a word's marks",
      []
      {
          return "Marks" + juce::String::repeatedString(juce::CharPointer_UTF8("\xcc\x81"),
                                                        (int)(SafeXml::maxDocumentBytes - 200000) / 2);
-     },
-     1000.0},
+     }},
     // As much of one run as a preset file can carry: 4 MB with the file's other contents.
-    {"4 MB of one run", [] { return japaneseRun((int)(SafeXml::maxDocumentBytes - 200000) / 3); }, 1000.0},
+    {"4 MB of one run", [] { return japaneseRun((int)(SafeXml::maxDocumentBytes - 200000) / 3); }},
 };
 
 /** A tooltip display whose pointer rests where the test puts it. */
@@ -202,12 +201,15 @@ public:
         return info.getFullValue(info.descriptionEditor) == text;
     }
 
-    /** Thread CPU time of the action, in milliseconds. */
-    template <typename Action> double cpuMs(Action&& action)
+    /** The characters the action looked up: the glyphs every face measured or placed, and the
+        widths the long-text fields took from their tables. */
+    template <typename Action> static size_t lookups(Action&& action)
     {
-        const auto start = threadCpuMs();
+        const auto counted = []
+        { return FallbackTypeface::getCharactersLookedUp() + LongTextEditor::getWidthLookupsOfAll(); };
+        const auto before = counted();
         action();
-        return threadCpuMs() - start;
+        return counted() - before;
     }
 
     const juce::String text;
@@ -229,12 +231,12 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
         auto& presets = *walk.processor.getPresetFileManager();
         if (hostile.koreanShownBefore)
             showKoreanSyllables(walk.userBrowser().getInfo().descriptionEditor.getFont());
-        std::map<juce::String, double> costs;
+        std::map<juce::String, size_t> costs;
 
         // Load with the browser's information pane shown.
         walk.openBrowser();
         pumpMessages(50);
-        costs["load with the pane shown"] = walk.cpuMs(
+        costs["load with the pane shown"] = walk.lookups(
             [&]
             {
                 presets.loadPresetFile(walk.preset, nullptr);
@@ -246,7 +248,7 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
         // Open the browser with the preset current.
         walk.holder().getPresetsBrowserWindow().showWindow(false);
         pumpMessages(50);
-        costs["open the browser"] = walk.cpuMs(
+        costs["open the browser"] = walk.lookups(
             [&]
             {
                 walk.openBrowser();
@@ -262,7 +264,7 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
         strip.setLookAndFeel(&walk.editor->headerLookAndFeel);
         strip.setForegroundService(walk.inFront);
         strip.setBounds(walk.editor->footer->getTooltipDisplay().getBounds());
-        costs["hover the name"] = walk.cpuMs(
+        costs["hover the name"] = walk.lookups(
             [&]
             {
                 strip.underPointer = &header.getPresetNameButton();
@@ -277,7 +279,7 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
             {"open the presets menu", [&] { header.showPresetsMenu(); }},
             {"open the clipboard menu", [&] { header.showClipboardMenu(); }}};
         for (const auto& [action, show] : menus)
-            costs[action] = walk.cpuMs(
+            costs[action] = walk.lookups(
                 [&]
                 {
                     show();
@@ -293,7 +295,7 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
         auto& form = dynamic_cast<SavePresetWindow&>(walk.holder().getSavePresetWindow()).getForm();
         auto& description = form.getDescriptionEditor();
         juce::SystemClipboard::copyTextToClipboard(text);
-        costs["paste into the form"] = walk.cpuMs(
+        costs["paste into the form"] = walk.lookups(
             [&]
             {
                 description.grabKeyboardFocus();
@@ -316,7 +318,7 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
             EXPECT_TRUE(pumpUntil([&] { return form.getCurrentPage() == SavePresetComponent::formPage; }));
         }
         form.getAuthorEditor().grabKeyboardFocus();
-        costs["paste into the author"] = walk.cpuMs(
+        costs["paste into the author"] = walk.lookups(
             [&]
             {
                 form.getAuthorEditor().paste();
@@ -332,7 +334,7 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
         auto* cell = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(
             list.getCellComponent(1, list.getSelectedRow() >= 0 ? list.getSelectedRow() : 0));
         ASSERT_NE(cell, nullptr);
-        costs["rename"] = walk.cpuMs(
+        costs["rename"] = walk.lookups(
             [&]
             {
                 cell->showEditor();
@@ -347,7 +349,7 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
 
         // The change log, a text from the update server, shown over the editor.
         auto& changeLog = walk.editor->changeLogComponent;
-        costs["show the change log"] = walk.cpuMs(
+        costs["show the change log"] = walk.lookups(
             [&]
             {
                 changeLog.setChangeLogText(text);
@@ -360,13 +362,18 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
         // Nothing done above left the message thread busy.
         bool answered = false;
         juce::MessageManager::callAsync([&] { answered = true; });
-        const auto idle = walk.cpuMs([&] { EXPECT_TRUE(pumpUntil([&] { return answered; }, 2000)); });
+        const auto idle = walk.lookups([&] { EXPECT_TRUE(pumpUntil([&] { return answered; })); });
         costs["an event after them"] = idle;
 
-        for (const auto& [action, ms] : costs)
+        // A few walks over the text at most (the whole description is laid out where it shows),
+        // whatever the script; a run cut character by character, as JUCE's editor cuts it, looks up
+        // characters in proportion to the square of its length.
+        const auto mostLookups = 10 * (size_t)text.length() + 50000;
+        for (const auto& [action, count] : costs)
         {
-            std::cout << "[ cost     ] " << hostile.name << ": " << action << " " << ms << " ms\n";
-            EXPECT_LE(ms, hostile.boundMs * timeScale) << action;
+            std::cout << "[ cost     ] " << hostile.name << ": " << action << " " << count
+                      << " characters looked up, of " << text.length() << "\n";
+            EXPECT_LE(count, mostLookups) << action;
         }
     }
 }
@@ -459,7 +466,7 @@ TEST(UserTextPaths, TheSaveFormStaysInsideAShrunkEditorAndEscapeClosesIt)
         field->grabKeyboardFocus();
         EXPECT_TRUE(field->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
         // The field tells its listeners through a message.
-        EXPECT_TRUE(pumpUntil([&] { return !window.isShown(); }, 2000));
+        EXPECT_TRUE(pumpUntil([&] { return !window.isShown(); }));
     }
     // On the replace question, Escape returns to the form.
     window.showWindow(true);
@@ -629,7 +636,10 @@ private:
 } // namespace
 
 // Every operation of every field a user writes text in, with a long text of each script pasted:
-// each costs the message thread what the field shows, not what it holds.
+// each costs the message thread what the field shows, not what it holds. The cost is counted in
+// characters looked up (the description's table of widths, and the glyphs every face places) at
+// 262,144 characters and at 20,000: an operation on what is shown counts the same at both, and one
+// that takes the text in (paste, cut, undo, a relayout) counts at most in proportion to the text.
 TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
 {
     ScopedXErrorHandler xErrors;
@@ -645,7 +655,14 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
         ASSERT_NE(adapter.component, nullptr) << fieldName;
         auto* field = adapter.component;
         const bool description = field == &form.getDescriptionEditor();
+        const auto lookups = [&]
+        {
+            return FallbackTypeface::getCharactersLookedUp() +
+                   (description ? form.getDescriptionEditor().getWidthLookups() : 0);
+        };
         for (const auto& script : scripts)
+        {
+            std::map<int, std::vector<std::pair<juce::String, size_t>>> costsAt;
             for (int length : {20000, 262144})
             {
                 const auto text = script.make(length);
@@ -653,16 +670,16 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                 adapter.clear();
                 juce::SystemClipboard::copyTextToClipboard(text);
                 field->grabKeyboardFocus();
-                std::vector<std::pair<juce::String, double>> costs;
-                const auto measure = [&](const juce::String& action, const std::function<void()>& act)
+                auto& costs = costsAt[length];
+                const auto counted = [&](const std::function<void()>& act)
                 {
-                    costs.emplace_back(action, walk.cpuMs(
-                                                   [&]
-                                                   {
-                                                       act();
-                                                       paintRepeatedly(*field, 1);
-                                                   }));
+                    const auto before = lookups();
+                    act();
+                    paintRepeatedly(*field, 1);
+                    return lookups() - before;
                 };
+                const auto measure = [&](const juce::String& action, const std::function<void()>& act)
+                { costs.emplace_back(action, counted(act)); };
                 const auto press = [&](const juce::String& action, juce::KeyPress key)
                 { measure(action, [&] { field->keyPressed(key); }); };
 
@@ -688,16 +705,9 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                 press("delete", keyOf(juce::KeyPress::deleteKey));
                 const auto middle = field->getLocalBounds().getCentre().toFloat();
                 // A drag is several events: each one is what the host waits for.
-                double longestDragEvent = 0.0;
+                size_t longestDragEvent = 0;
                 const auto dragEvent = [&](const std::function<void()>& event)
-                {
-                    longestDragEvent = juce::jmax(longestDragEvent, walk.cpuMs(
-                                                                        [&]
-                                                                        {
-                                                                            event();
-                                                                            paintRepeatedly(*field, 1);
-                                                                        }));
-                };
+                { longestDragEvent = std::max(longestDragEvent, counted(event)); };
                 const juce::Point<float> corner{4.0f, 4.0f};
                 dragEvent([&] { field->mouseDown(mouseEventAt(*field, corner)); });
                 for (int step = 1; step <= 4; ++step)
@@ -730,14 +740,26 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                 press("undo", keyOf('z', ctrl));
                 press("redo", keyOf('z', ctrl | shift));
                 press("type", juce::KeyPress('q', {}, 'q'));
-
-                for (const auto& [action, ms] : costs)
-                {
-                    std::cout << "[ cost     ] " << fieldName << ", " << script.name << ", " << length << ": "
-                              << action << " " << ms << " ms\n";
-                    EXPECT_LE(ms, 50.0 * timeScale) << action;
-                }
             }
+            // What takes the whole text in walks it a bounded number of times; the rest looks at the
+            // lines in view. The margin covers the characters of a few lines.
+            const auto& small = costsAt[20000];
+            const auto& large = costsAt[262144];
+            ASSERT_EQ(small.size(), large.size());
+            const std::set<juce::String> takingTheTextIn{"paste", "backspace", "delete", "resize",
+                                                         "cut",   "undo",      "redo",   "type"};
+            for (size_t i = 0; i < small.size(); ++i)
+            {
+                const auto& [action, atSmall] = small[i];
+                const auto atLarge = large[i].second;
+                std::cout << "[ cost     ] " << fieldName << ", " << script.name << ": " << action << " "
+                          << atSmall << " characters looked up at 20,000, " << atLarge << " at 262,144\n";
+                const double growth =
+                    description && takingTheTextIn.count(action) > 0 ? 2.0 * 262144 / 20000 : 2.0;
+                EXPECT_LE((double)atLarge, growth * (double)atSmall + 4096.0)
+                    << fieldName << ", " << script.name << ": " << action;
+            }
+        }
         textFields.close(adapter);
     }
     juce::PopupMenu::dismissAllActiveMenus();
@@ -899,8 +921,7 @@ TEST(UserTextPaths, EveryTextFieldPastesAnotherApplicationsTextChecked)
                 field.clear();
                 if (oneLine != nullptr)
                 {
-                    ASSERT_TRUE(pumpUntil([&] { return !refusalSignShows(*oneLine); }, 2000))
-                        << "an earlier sign";
+                    ASSERT_TRUE(pumpUntil([&] { return !refusalSignShows(*oneLine); })) << "an earlier sign";
                     seenGone();
                 }
                 const ForeignSelectionOwner owner("CLIPBOARD", offer.bytes, offer.offers);
@@ -928,7 +949,7 @@ TEST(UserTextPaths, EveryTextFieldPastesAnotherApplicationsTextChecked)
         if (oneLine != nullptr)
         {
             field.clear();
-            ASSERT_TRUE(pumpUntil([&] { return !refusalSignShows(*oneLine); }, 2000));
+            ASSERT_TRUE(pumpUntil([&] { return !refusalSignShows(*oneLine); }));
             seenGone();
         }
         close(field);

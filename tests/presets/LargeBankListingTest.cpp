@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <future>
@@ -466,6 +467,10 @@ TEST_F(LargeBankListing, FilesOfDistinctNamesListInTheTimeOfFilesOfTheSameNames)
         const auto ms = juce::Time::getMillisecondCounterHiRes() - start;
         return manager->getUserPresets().isEmpty() ? ms : -1.0;
     };
+    // The least of the runs, so that a loaded machine's pause in one run weighs nothing: on a pool
+    // that fills, every run of distinct names costs more than the last, so the distinct names' are
+    // taken from the third run on.
+    double leastSame = 1.0e9, leastDistinct = 1.0e9;
     for (int run = 0; run < 5; ++run)
     {
         const auto sameMs = listingMs([](int) { return juce::String("same"); });
@@ -473,10 +478,11 @@ TEST_F(LargeBankListing, FilesOfDistinctNamesListInTheTimeOfFilesOfTheSameNames)
             listingMs([run](int i) { return "r" + juce::String(run) + "f" + juce::String(i) + "n"; });
         ASSERT_GT(sameMs, 0.0);
         ASSERT_GT(distinctMs, 0.0);
-        // A run that fails stops the test: on a pool that fills, each run costs more than the last.
-        ASSERT_LT(distinctMs, 4.0 * sameMs)
-            << "run " << run << ": " << distinctMs << " ms against " << sameMs;
+        leastSame = std::min(leastSame, sameMs);
+        if (run >= 2)
+            leastDistinct = std::min(leastDistinct, distinctMs);
     }
+    EXPECT_LT(leastDistinct, 4.0 * leastSame) << leastDistinct << " ms against " << leastSame;
 }
 
 /** The listing learns whether a file is a preset without a JUCE tree, from the same reader: it lists

@@ -207,7 +207,7 @@ TEST_F(PresetSaveThroughOthersLinks, UpdatesRacingAMembersFolderSwapWriteNothing
         [&]
         {
             // Bounded in time too, whatever the saves do.
-            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)(60000 * timeScale);
+            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)(2 * onScreenEventMs);
             while (!done && juce::Time::getMillisecondCounter() < end)
             {
                 if (::renameat2(teamFolder.get(), "Sub", teamFolder.get(), "Swap", RENAME_EXCHANGE) == 0)

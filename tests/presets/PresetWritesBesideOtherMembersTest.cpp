@@ -5,6 +5,7 @@
 #include "framework/services/LinkFollowingRule.h"
 #include "framework/services/Trash.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <fcntl.h>
 #include <functional>
@@ -66,15 +67,16 @@ juce::String trashContents(const juce::File& trash)
            " records";
 }
 
-/** Runs a call on this thread; past the bound, a watchdog undoes what blocks it (opens a FIFO's
-    other end, lets a lock go) so that the test ends and reports the time. */
+/** Runs a call on this thread; if it has not returned long after any loaded machine would have, a
+    watchdog undoes what blocks it (opens a FIFO's other end, lets a lock go) so that the test ends.
+    Returns whether the call needed that: a call that waits on what another member holds. */
 class Watchdog
 {
 public:
     template <typename Call>
-    double run(Call&& call, const std::function<void()>& unblock, int afterMilliseconds = 1500)
+    bool run(Call&& call, const std::function<void()>& unblock, int afterMilliseconds = onScreenEventMs)
     {
-        bool finished = false;
+        bool finished = false, unblocked = false;
         std::mutex lock;
         std::condition_variable changed;
         std::thread watcher(
@@ -83,19 +85,20 @@ public:
                 std::unique_lock<std::mutex> held(lock);
                 if (!changed.wait_for(held, std::chrono::milliseconds(afterMilliseconds),
                                       [&] { return finished; }))
+                {
+                    unblocked = true;
                     if (unblock)
                         unblock();
+                }
             });
-        const auto start = juce::Time::getMillisecondCounterHiRes();
         call();
-        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
         {
             const std::lock_guard<std::mutex> held(lock);
             finished = true;
         }
         changed.notify_all();
         watcher.join();
-        return elapsed;
+        return unblocked;
     }
 };
 
@@ -209,6 +212,8 @@ struct Attempt
     FileDescriptor heldLock;
     juce::String saveAsName = "New.bvpreset";
     std::thread helper;
+    // Set as the operation starts: a helper that acts during it waits for this, not for a time.
+    std::atomic<bool> started{false};
 };
 
 /** What one attack does before an operation, what it leaves to undo a block, and what must hold. */
@@ -220,8 +225,6 @@ struct Attack
     std::function<std::function<void()>(Attempt&)> arrange;
     // Checks what the operation did, after the common checks.
     std::function<void(Attempt&)> check;
-    // What catches a hang: a copy of the largest file, synced to a busy disk, may take longer.
-    double boundMilliseconds = 100.0;
 };
 
 } // namespace
@@ -230,7 +233,7 @@ struct Attack
 // rename, delete, of parameter and of MIDI-mapping presets; the settings save, at a change and as
 // the holder closes; the settings read at creation) meets, one at a time, what another member of a
 // team share can do there. Nothing is written outside the target or read from outside it, no call
-// blocks past 100 ms, and the user's own files stay as they were.
+// waits on what the member holds, and the user's own files stay as they were.
 TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesTheUsersFiles)
 {
     if (::geteuid() != 0)
@@ -335,12 +338,14 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
              auto held = std::make_shared<FileDescriptor>(
                  ::open((r.sharedSettings.getFullPathName() + ".lock").toRawUTF8(), O_RDWR | O_CREAT, 0600));
              EXPECT_EQ(::flock(held->get(), LOCK_EX), 0);
+             // Once the save has started, whenever this thread runs: the swap, then the lock let go,
+             // with nothing between that a loaded machine could stretch past the save's wait.
              r.helper = std::thread(
-                 [swap, held]
+                 [&r, swap, held]
                  {
-                     ::usleep(10000);
+                     while (!r.started)
+                         ::usleep(100);
                      swap();
-                     ::usleep(10000);
                      held->reset();
                  });
              return {};
@@ -413,8 +418,7 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
              EXPECT_EQ(homeTrash.getChildFile("files/Lead.bvpreset").getSize(),
                        (juce::int64)SafeXml::maxDocumentBytes);
              EXPECT_EQ(trashContents(homeTrash), "1 items, 1 records");
-         },
-         1000.0},
+         }},
         {"a 2 GiB sparse preset on another file system with a trash of its own",
          {Operation::remove},
          [&](Attempt& r) -> std::function<void()>
@@ -606,8 +610,7 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
             EXPECT_EQ(second.getValue(PluginSettings::Keys::defaultTheme), "2");
             EXPECT_TRUE(second.getRecentFiles("recent").startsWith("/a/long/path/"));
         },
-        // One reading and writing of the largest file, synced: what a save at the bound costs once.
-        1000.0};
+    };
 
     // Values a member wrote as text that the writer turns into elements: one under a name the
     // product uses, one looking like a preset manager's recent files. The file reads as three
@@ -679,9 +682,10 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
                 const auto unblock = attack.arrange(r);
                 processor.set("gain", 7.5);
                 const auto inSub = r.root.getChildFile("Team/Sub");
-                const auto elapsed = Watchdog().run(
+                const auto blocked = Watchdog().run(
                     [&]
                     {
+                        r.started = true;
                         switch (operation)
                         {
                             case Operation::update:
@@ -718,7 +722,7 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
                     unblock);
                 if (r.helper.joinable())
                     r.helper.join();
-                EXPECT_LT(elapsed, attack.boundMilliseconds * timeScale) << "ms the call took";
+                EXPECT_FALSE(blocked) << "the call waited on what the member holds";
                 attack.check(r);
                 EXPECT_EQ(r.privateFile.loadFileAsString(), privateText);
                 r.heldLock.reset();

@@ -40,7 +40,7 @@ TEST(HostProgramChoiceLoader, loadsHereWhenTheHostIsNotWaitingForIt)
 TEST(HostProgramChoiceLoader, theHostsCallWaitsForTheMessageThreadsLoad)
 {
     ChoosingController controller;
-    HostProgramChoiceLoader<ChoosingController> loader(int(10000 * test::timeScale));
+    HostProgramChoiceLoader<ChoosingController> loader(test::onScreenEventMs);
     loader.attach(controller);
     std::atomic<bool> returned{false}, loadedBeforeReturn{false};
     std::thread host(
@@ -50,7 +50,7 @@ TEST(HostProgramChoiceLoader, theHostsCallWaitsForTheMessageThreadsLoad)
             loadedBeforeReturn = controller.program.load() == 5;
             returned = true;
         });
-    EXPECT_TRUE(test::pumpUntil([&] { return returned.load(); }, 20000));
+    EXPECT_TRUE(test::pumpUntil([&] { return returned.load(); }, 2 * test::onScreenEventMs));
     host.join();
     EXPECT_TRUE(loadedBeforeReturn.load());
     EXPECT_TRUE(controller.loadedOnMessageThread.load());

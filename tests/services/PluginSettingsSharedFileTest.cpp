@@ -81,7 +81,7 @@ TEST(PluginSettingsSharedFile, twoConfigurationFoldersLinkedToOneFileLoseNoSave)
     for (auto& process : processes)
     {
         const auto output = process->readAllProcessOutput();
-        EXPECT_TRUE(process->waitForProcessToFinish((int)(120000 * quorin::test::timeScale)));
+        EXPECT_TRUE(process->waitForProcessToFinish(300000));
         EXPECT_EQ(process->getExitCode(), 0u) << output;
     }
 

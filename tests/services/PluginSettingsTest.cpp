@@ -94,7 +94,7 @@ TEST_F(PluginSettingsTest, aChangeIsWrittenShortlyAfterwardsInJucesXmlFormat)
     settings->setXmlValue(Keys::frozen, juce::XmlElement("FROZEN"));
     EXPECT_FALSE(file.existsAsFile()) << "written at once";
 
-    ASSERT_TRUE(quorin::test::pumpUntil([this] { return file.existsAsFile(); }, 2000));
+    ASSERT_TRUE(quorin::test::pumpUntil([this] { return file.existsAsFile(); }));
     const auto xml = fileXml();
     ASSERT_NE(xml, nullptr);
     EXPECT_EQ(xml->getTagName(), "PROPERTIES");

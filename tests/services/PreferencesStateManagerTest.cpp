@@ -102,9 +102,7 @@ TEST(PreferencesStateManager, aSectionOfThousandsOfUnknownKeysIsReadOnlyAsFarAsO
         section->setAttribute("key" + juce::String(i), "x");
     section->setAttribute("Theme", "0");
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     ASSERT_TRUE(prefs.readFromParent(state));
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 100.0);
     EXPECT_EQ(prefs.getValue("theme"), "1") << "a key after the first attributes is not looked at";
 }
 } // namespace

@@ -124,8 +124,8 @@ TEST(SelectionReader, AnOwnerThatNeverAnswersIsGivenUpAfterTheTimeout)
     EXPECT_TRUE(read.unanswered);
     EXPECT_TRUE(read.bytes.empty());
     EXPECT_GE(waited, SelectionReader::answerTimeoutMs);
-    // Once for all the text forms asked for, not once each; the margin only absorbs a loaded machine.
-    EXPECT_LT(waited, 2 * SelectionReader::answerTimeoutMs);
+    // Waited once for all the text forms, not once each: the owner was asked once.
+    EXPECT_EQ(owner.requestsSeen(), 1);
 }
 
 // An owner that answers and then sends its pieces too slowly (here: stops after a few) is told

@@ -19,7 +19,6 @@ using quorin::VersionNumber;
 using quorin::test::LocalHttpServer;
 using quorin::test::pumpMessages;
 using quorin::test::pumpUntil;
-using quorin::test::timeScale;
 
 const juce::String updatePath = "/releaseNotes/sorvel";
 const juce::String versionRequest = "GET /releaseNotes/sorvel/lastVersion.php HTTP/1.1";
@@ -382,7 +381,8 @@ TEST(UpdateCheckerBounds, RepliesTooLargeOrTooSlowAreRefusedInTime)
                 // The request ends at its deadline, not at a later look at it.
                 std::printf("[ figures  ] %s: report %d ms after the deadline\n", c.name,
                             (int)elapsed - UpdateChecker::maxRequestMs);
-                EXPECT_LT(elapsed, UpdateChecker::maxRequestMs + 500 * timeScale);
+                EXPECT_LT(elapsed, (juce::uint32)(UpdateChecker::maxRequestMs +
+                                                  UpdateChecker::connectionTimeoutMs / 2));
             }
             EXPECT_LT(elapsed, (juce::uint32)UpdateChecker::maxRequestMs + 3000);
 
@@ -479,7 +479,8 @@ TEST(UpdateCheckerBounds, EncodedRepliesAreRefusedWithinTheMemoryAndTimeBounds)
                         name.toRawUTF8(), changeLog ? ", change log" : ", version", elapsed,
                         (double)rise / (1 << 20));
 
-            EXPECT_LT(elapsed, UpdateChecker::maxRequestMs * timeScale);
+            // Refused before the request's own deadline: the reply was not waited out.
+            EXPECT_LT(elapsed, UpdateChecker::maxRequestMs);
             EXPECT_LT(rise, memoryBound);
             ASSERT_EQ(run.reports.size(), 1u);
             EXPECT_FALSE(run.reports[0].succeeded);
@@ -570,7 +571,9 @@ TEST(UpdateCheckerStop, StopDuringARequestAbortsItWithoutAReport)
 // Whatever the reply is doing, a stop (as the editor's close makes) ends the request at once.
 TEST(UpdateCheckerStop, StopDuringAHostileReplyReturnsAtOnce)
 {
-    const double hangBoundMs = 500 * timeScale;
+    // Far inside the connection's own timeout, whatever the machine's load: the request was cut,
+    // not waited out.
+    const double hangBoundMs = UpdateChecker::connectionTimeoutMs / 2.0;
     auto trickle = reply(juce::String::repeatedString("x", 4096));
     trickle.endless = true;
     trickle.bytesPerSecond = 400;
@@ -623,7 +626,7 @@ TEST(UpdateCheckerStop, StopWhileAHeadOfDistinctNamesIsReadReturnsAtOnce)
     EXPECT_TRUE(run.checker.stopThread(UpdateChecker::stopTimeoutMs));
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
     std::printf("[ figures  ] stop while 64 KiB of distinct header names are read: %.1f ms\n", elapsed);
-    EXPECT_LT(elapsed, 250 * timeScale);
+    EXPECT_LT(elapsed, UpdateChecker::connectionTimeoutMs / 2.0);
 }
 
 TEST(UpdateCheckerSchedule, ADayAfterAnAnswerAndAnHourAfterAFailure)
@@ -668,7 +671,7 @@ TEST(UpdateCheckerStop, DeletingTheCheckerDropsAReportNotYetDelivered)
         auto registration = checker.addListener(&listener);
         checker.startThread();
         // The message loop is not run here, so the report stays posted until the checker is gone.
-        ASSERT_TRUE(checker.waitForThreadToExit(5000));
+        ASSERT_TRUE(checker.waitForThreadToExit(UpdateChecker::stopTimeoutMs));
     }
     pumpMessages(50);
     EXPECT_TRUE(reports.empty());

@@ -56,6 +56,8 @@ public:
     bool wentIncrementally() const { return incrementally.load(); }
     /** The most bytes the server takes in one request without the big-request extension. */
     size_t requestBytes() const { return largestRequest.load(); }
+    /** How many times a reader asked for the selection (in any form). */
+    int requestsSeen() const { return requests.load(); }
 
 private:
     template <typename Function> bool bind(Function& function, const char* name)
@@ -106,6 +108,8 @@ private:
             {
                 XEvent event{};
                 nextEvent(d, &event);
+                if (event.type == SelectionRequest)
+                    ++requests;
                 if (event.type == SelectionRequest && offers != Offers::nothingEver)
                     answer(d, event.xselectionrequest);
                 else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete &&
@@ -185,6 +189,7 @@ private:
     Atom utf8 = None, text = None, incr = None;
     Sending sending;
     std::atomic<bool> stop{false}, ready{false}, owning{false}, incrementally{false};
+    std::atomic<int> requests{0};
     std::atomic<size_t> largestRequest{0};
     std::thread worker;
 

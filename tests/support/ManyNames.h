@@ -35,8 +35,4 @@ inline juce::String documentOfDistinctNames(const juce::String& prefix,
     out << "/>";
     return out.toString() + "</sorvel>";
 }
-
-/** Generous: only catches a stall. What reading such a document costs is measured by the
-    damaged-input benchmarks. */
-constexpr double stallMs = 2000.0 * timeScale;
 } // namespace quorin::test

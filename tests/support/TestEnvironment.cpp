@@ -52,7 +52,7 @@ void pumpMessages(int milliseconds)
 
 bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)(timeoutMilliseconds * timeScale);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMilliseconds;
     while (!condition())
     {
         if (juce::Time::getMillisecondCounter() >= end)

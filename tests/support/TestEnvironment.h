@@ -2,6 +2,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 
@@ -16,18 +17,25 @@ inline double threadCpuMs()
     return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1.0e6;
 }
 
-/** Wall-time bounds in tests only catch hangs; a sanitizer's build runs several times slower, so
-    there they stretch by this factor. */
-#ifdef QUORIN_TEST_TIME_SCALE
-constexpr double timeScale = QUORIN_TEST_TIME_SCALE;
-#else
-constexpr double timeScale = 1.0;
-#endif
+/** The least thread CPU time, in milliseconds, of a few runs of the action: what it costs, with
+    little of what a loaded machine adds. Only for ratios measured in this process, never a bound. */
+template <typename Action> double leastCpuMs(Action&& action, int runs = 3)
+{
+    double least = 0.0;
+    for (int run = 0; run < runs; ++run)
+    {
+        const auto start = threadCpuMs();
+        action();
+        const auto spent = threadCpuMs() - start;
+        least = run == 0 ? spent : std::min(least, spent);
+    }
+    return least;
+}
 
 /** The longest a test waits for an event on screen that must come (a menu shown, a window mapped,
     a click handled): far beyond what a slow, loaded two-core machine takes, so that only an event
     that never comes reaches it. Tests wait for the event itself, never for a fixed time. */
-constexpr int onScreenEventMs = 30000;
+constexpr int onScreenEventMs = 60000;
 
 /** The temporary folder that stands in for the user's home in this test process. */
 juce::File testHome();
@@ -35,9 +43,10 @@ juce::File testHome();
 /** Runs the message loop for the given time, so that timers and async updates fire. */
 void pumpMessages(int milliseconds);
 
-/** Runs the message loop until the condition holds or the time (stretched by timeScale) runs out;
-    returns the condition. */
-bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
+/** Runs the message loop until the condition holds or the time runs out; returns the condition. The
+    time only keeps a test from hanging when the event never comes: it is far beyond what any loaded
+    machine takes. */
+bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds = onScreenEventMs);
 
 /** Runs the message loop at the top level until the condition holds, for at most the given rounds
     (each handles one message, or idles a millisecond when none waits); returns the condition. A

@@ -30,7 +30,7 @@ public:
         const auto before = checkWindow();
         if (!manager.start(command, 0))
             return;
-        const auto end = juce::Time::getMillisecondCounterHiRes() + onScreenEventMs * timeScale;
+        const auto end = juce::Time::getMillisecondCounterHiRes() + onScreenEventMs;
         while (manager.isRunning() && juce::Time::getMillisecondCounterHiRes() < end)
         {
             if (const auto now = checkWindow(); now != 0 && now != before)
