@@ -50,8 +50,9 @@ struct HoverFixture
 {
     HoverFixture()
         : settings(quorin::PluginSettings::createOptions("Brenvo", "sorvel-hover-bench")),
-          manager(processor.getPresetFileOwner(), &processor.getParamSet(), hoverHome().getChildFile("factory"),
-                  hoverHome().getChildFile("designers"), hoverHome().getChildFile("user"), "bvpreset", &settings)
+          manager(processor.getPresetFileOwner(), &processor.getParamSet(),
+                  hoverHome().getChildFile("factory"), hoverHome().getChildFile("designers"),
+                  hoverHome().getChildFile("user"), "bvpreset", &settings)
     {
         juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
         const auto bank = hoverHome().getChildFile("user").getChildFile("Big");
