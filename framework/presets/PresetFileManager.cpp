@@ -934,10 +934,9 @@ void PresetFileManager::loadAdjacentPreset(int delta)
 }
 
 //==============================================================================
-void PresetFileManager::setDefaultPreset(const juce::File& file)
+bool PresetFileManager::setDefaultPreset(const juce::File& file)
 {
-    if (settings != nullptr)
-        settings->setDefaultPreset(getFirstTag(), file);
+    return settings == nullptr || settings->setDefaultPreset(getFirstTag(), file);
 }
 
 void PresetFileManager::saveRecentFiles()

@@ -135,7 +135,9 @@ public:
     void loadNextPreset() { loadAdjacentPreset(1); }
     void loadPreviousPreset() { loadAdjacentPreset(-1); }
 
-    void setDefaultPreset(const juce::File& file);
+    /** Makes the file the default preset in the settings; false, the default kept, when its path
+        is not whole text (the settings could not read it back). */
+    bool setDefaultPreset(const juce::File& file);
 
     /** Puts the clipboard form of the current state on the clipboard; fails, saying why, when
         there is none (a state too large to be pasted back), and the clipboard keeps its text. */
