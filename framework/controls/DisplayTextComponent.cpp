@@ -1,7 +1,6 @@
 #include "framework/controls/DisplayTextComponent.h"
 
 #include "framework/controls/ControlColours.h"
-#include "framework/controls/LongTextLayout.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 
 namespace quorin
@@ -20,10 +19,9 @@ DisplayTextComponent::DisplayTextComponent()
 {
     addAndMakeVisible(editor);
     editor.setReadOnly(true);
-    editor.setMultiLine(true, true);
     editor.setFont(juce::Font("arial", 12.0f, juce::Font::plain));
-    editor.setCaretVisible(false);
     editor.setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    editor.setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
     colourChanged();
     setOpaque(false);
 }
@@ -31,27 +29,15 @@ DisplayTextComponent::DisplayTextComponent()
 void DisplayTextComponent::setText(const juce::String& newText)
 {
     text = newText;
-    showText(true);
+    // From the top of the text shown before, so that the new one is laid out from its start only
+    // as far as the view.
+    editor.moveCaretToTop(false);
+    editor.setText(text, false);
 }
 
 void DisplayTextComponent::applyFontToAllText(const juce::Font& font)
 {
-    if (font == editor.getFont())
-        return;
-    // The text's lines were broken for the old font: none is laid out in the new one.
-    editor.clear();
-    editor.applyFontToAllText(font);
-    showText(true);
-}
-
-void DisplayTextComponent::showText(bool force)
-{
-    const auto width = LongTextLayout::wrapWidth(editor, false);
-    if (!force && width == shownWidth && editor.getFont() == shownFont)
-        return;
-    shownWidth = width;
-    shownFont = editor.getFont();
-    LongTextLayout::showWrapped(editor, text, false, false);
+    editor.setFont(font);
 }
 
 void DisplayTextComponent::colourChanged()
@@ -61,8 +47,6 @@ void DisplayTextComponent::colourChanged()
                                juce::TextEditor::backgroundColourId);
     passOwnOrLookAndFeelColour(*this, ColourIds::displayTextTextColourId, editor,
                                juce::TextEditor::textColourId);
-    // Recolours the text already shown too: a theme change must reach it, not only text added later.
-    editor.applyColourToAllText(editor.findColour(juce::TextEditor::textColourId), true);
 }
 
 void DisplayTextComponent::lookAndFeelChanged()
@@ -79,7 +63,6 @@ void DisplayTextComponent::parentHierarchyChanged()
 void DisplayTextComponent::resized()
 {
     editor.setBounds(1, 1, juce::jmax(0, getWidth() - 2), juce::jmax(0, getHeight() - 2));
-    showText(false);
 }
 
 void DisplayTextComponent::paint(juce::Graphics& g)

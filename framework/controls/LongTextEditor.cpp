@@ -200,11 +200,10 @@ public:
     {
         juce::RectangleList<int> bounds;
         const int first = owner.getFirstVisibleLine();
-        const int last =
-            juce::jmin(owner.getNumLines() - 1, first + owner.getHeight() / owner.getLineHeight() + 1);
+        const int last = owner.lastLineInView();
         for (int line = first; line <= last; ++line)
         {
-            const auto& shown = owner.lines[(size_t)line];
+            const auto shown = owner.lines[(size_t)line];
             const auto part = range.getIntersectionWith({shown.start, shown.end});
             if (part.isEmpty())
                 continue;
@@ -265,7 +264,12 @@ void LongTextEditor::setText(const juce::String& newText, bool sendTextChangeMes
     shortenTo(checked, maximumCharacters);
     if (checked == text)
         return;
-    replace({0, getTotalNumChars()}, checked);
+    // Taken whole, not copied: what replace would do with it.
+    text = std::move(checked);
+    caret = juce::jmin(caret, getTotalNumChars());
+    anchor = juce::jmin(anchor, getTotalNumChars());
+    selection = selection.getIntersectionWith({0, getTotalNumChars()});
+    relayout();
     undoManager.clearUndoHistory();
     moveCaretTo(juce::jmin(caret, getTotalNumChars()), false);
     if (sendTextChangeMessage)
@@ -388,6 +392,7 @@ const LongTextEditor::Glyph& LongTextEditor::measure(char32_t c) const
             return {0.0f, -1, isSpace(character)};
         juce::Array<int> glyphs;
         juce::Array<float> offsets;
+        ++glyphLookups;
         font.getGlyphPositions(juce::String::charToString((juce::juce_wchar)character), glyphs, offsets);
         const float advance = offsets.size() > 1 ? offsets.getLast() - offsets.getFirst() : 0.0f;
         const bool space = isSpace(character);
@@ -420,79 +425,129 @@ juce::Rectangle<int> LongTextEditor::textArea() const
             juce::jmax(0, getHeight() - 2 * border - indent)};
 }
 
+int LongTextEditor::barThickness() const
+{
+    return scrollBarThickness > 0 ? scrollBarThickness : getLookAndFeel().getDefaultScrollbarWidth();
+}
+
 float LongTextEditor::wrapWidth(bool withScrollBar) const
 {
-    const int bar = withScrollBar ? getLookAndFeel().getDefaultScrollbarWidth() : 0;
+    const int bar = withScrollBar ? barThickness() : 0;
     return (float)juce::jmax(1, getWidth() - 2 * border - indent - rightEdgeSpace - bar);
 }
 
-bool LongTextEditor::layoutLines(float width, size_t mostLines)
+void LongTextEditor::restartLayout(float width) const
 {
     lines.clear();
+    nextLineStart = 0;
+    laidOutWhole = false;
+    layoutWidth = width;
+}
+
+void LongTextEditor::layOutUntil(size_t count) const
+{
     const int length = getTotalNumChars();
+    const float width = layoutWidth;
     const auto breakableBefore = [this](int i)
     {
         return !DisplayText::continuesCharacter((juce::juce_wchar)text[(size_t)i - 1],
                                                 (juce::juce_wchar)text[(size_t)i]);
     };
-    int position = 0;
-    while (true)
+    const auto endsParagraph = [&](int i) { return i >= length || text[(size_t)i] == '\n'; };
+    while (!laidOutWhole && lines.size() < count)
     {
-        int paragraphEnd = position;
-        while (paragraphEnd < length && text[(size_t)paragraphEnd] != '\n')
-            ++paragraphEnd;
-        int lineStart = position;
-        do
+        const int lineStart = nextLineStart;
+        float x = 0.0f;
+        int afterSpace = -1, passed = -1;
+        int i = lineStart;
+        for (; !endsParagraph(i); ++i)
         {
-            float x = 0.0f;
-            int afterSpace = -1;
-            int i = lineStart;
-            for (; i < paragraphEnd; ++i)
+            // The table knows white space too: the locale is asked once a character.
+            const auto& measured = measure(text[(size_t)i]);
+            const float advance = measured.advance;
+            // White space may pass the edge: a line breaks after it.
+            if (measured.space && i - lineStart < longestLine)
             {
-                // The table knows white space too: the locale is asked once a character.
-                const auto& measured = measure(text[(size_t)i]);
-                const float advance = measured.advance;
-                // White space may pass the edge: a line breaks after it.
-                if (measured.space && i - lineStart < longestLine)
+                x += advance;
+                afterSpace = i + 1;
+                continue;
+            }
+            if (i > lineStart && (x + advance > width || i - lineStart >= longestLine))
+            {
+                passed = i;
+                if (afterSpace > lineStart)
                 {
-                    x += advance;
-                    afterSpace = i + 1;
-                    continue;
-                }
-                if (i > lineStart && (x + advance > width || i - lineStart >= longestLine))
-                {
-                    if (afterSpace > lineStart)
-                    {
-                        i = afterSpace;
-                        break;
-                    }
-                    // No word fits: between characters, never before one that belongs to the one
-                    // before; a letter wider than the line with its marks takes a line alone. A
-                    // sequence longer than a line (a letter with thousands of marks, a run of
-                    // joiners) is no character of any script: it is parted at the line's end, so
-                    // that no line ever costs more than a line.
-                    int cut = i;
-                    while (cut > lineStart && !breakableBefore(cut))
-                        --cut;
-                    if (cut == lineStart)
-                        for (cut = i;
-                             cut < paragraphEnd && cut - lineStart < longestLine && !breakableBefore(cut);)
-                            ++cut;
-                    i = cut;
+                    i = afterSpace;
                     break;
                 }
-                x += advance;
+                // No word fits: between characters, never before one that belongs to the one
+                // before; a letter wider than the line with its marks takes a line alone. A
+                // sequence longer than a line (a letter with thousands of marks, a run of
+                // joiners) is no character of any script: it is parted at the line's end, so
+                // that no line ever costs more than a line.
+                int cut = i;
+                while (cut > lineStart && !breakableBefore(cut))
+                    --cut;
+                if (cut == lineStart)
+                    for (cut = i;
+                         !endsParagraph(cut) && cut - lineStart < longestLine && !breakableBefore(cut);)
+                        ++cut;
+                i = cut;
+                break;
             }
-            lines.push_back({lineStart, i});
-            if (lines.size() > mostLines)
-                return false;
-            lineStart = i;
-        } while (lineStart < paragraphEnd);
-        if (paragraphEnd >= length)
-            break;
-        position = paragraphEnd + 1;
+            x += advance;
+        }
+        charactersLaidOut += (passed >= 0 ? passed : i) - lineStart;
+        lines.push_back({lineStart, i});
+        // A paragraph's line break is passed: the next paragraph starts a line, an empty one too.
+        if (i >= length)
+            laidOutWhole = true;
+        else
+            nextLineStart = text[(size_t)i] == '\n' ? i + 1 : i;
     }
-    return true;
+}
+
+void LongTextEditor::layOutThroughLine(int line) const
+{
+    layOutUntil((size_t)juce::jmax(0, line) + 1);
+}
+
+void LongTextEditor::layOutThroughIndex(int index) const
+{
+    // In steps of many lines: each call walks only what it adds.
+    while (!laidOutWhole && (lines.empty() || nextLineStart <= index))
+        layOutUntil(lines.size() + 256);
+}
+
+int LongTextEditor::estimatedNumLines() const
+{
+    if (laidOutWhole || lines.empty())
+        return (int)lines.size();
+    // Every line but the last takes a character at least.
+    const double perLine = juce::jmax(1.0, (double)nextLineStart / (double)lines.size());
+    const double rest = (double)(getTotalNumChars() - nextLineStart) / perLine;
+    return (int)lines.size() + juce::jmax(1, (int)std::ceil(rest));
+}
+
+int LongTextEditor::getNumLines() const
+{
+    layOutUntil(std::numeric_limits<size_t>::max());
+    return (int)lines.size();
+}
+
+juce::Range<int> LongTextEditor::getLineRange(int line) const
+{
+    layOutThroughLine(line);
+    if (line < 0 || line >= (int)lines.size())
+        return {};
+    return {lines[(size_t)line].start, lines[(size_t)line].end};
+}
+
+int LongTextEditor::lastLineInView() const
+{
+    const int last = (scrollTop + textArea().getHeight()) / getLineHeight() + 1;
+    layOutThroughLine(last);
+    return juce::jmin((int)lines.size() - 1, last);
 }
 
 void LongTextEditor::relayout()
@@ -500,13 +555,16 @@ void LongTextEditor::relayout()
     const int lineHeight = getLineHeight();
     const int viewHeight = juce::jmax(0, getHeight() - 2 * border - indent);
     // At the whole width only until the text is known to be taller than the view: then the lines
-    // are those beside the scroll bar.
+    // are those beside the scroll bar, laid out as far as the view needs them.
     const auto linesInView = (size_t)(viewHeight / lineHeight);
-    bool barShown = !layoutLines(wrapWidth(false), linesInView);
+    restartLayout(wrapWidth(false));
+    layOutUntil(linesInView + 1);
+    bool barShown = lines.size() > linesInView;
     if (barShown)
     {
-        layoutLines(wrapWidth(true), std::numeric_limits<size_t>::max());
-        barShown = (int)lines.size() * lineHeight > viewHeight;
+        restartLayout(wrapWidth(true));
+        layOutThroughLine((scrollTop + viewHeight) / lineHeight + 1);
+        barShown = !laidOutWhole || (int)lines.size() * lineHeight > viewHeight;
     }
     if (scrollBar.isVisible() != barShown)
         scrollBar.setVisible(barShown);
@@ -517,6 +575,7 @@ void LongTextEditor::relayout()
 
 int LongTextEditor::lineOf(int index) const
 {
+    layOutThroughIndex(index);
     const auto after = std::upper_bound(lines.begin(), lines.end(), index,
                                         [](int i, const Line& line) { return i < line.start; });
     return juce::jmax(0, (int)(after - lines.begin()) - 1);
@@ -524,7 +583,7 @@ int LongTextEditor::lineOf(int index) const
 
 float LongTextEditor::xWithinLine(int line, int index) const
 {
-    const auto& shown = lines[(size_t)line];
+    const auto shown = lines[(size_t)line];
     float x = 0.0f;
     for (int i = shown.start; i < juce::jmin(index, shown.end); ++i)
         x += measure(text[(size_t)i]).advance;
@@ -533,7 +592,8 @@ float LongTextEditor::xWithinLine(int line, int index) const
 
 int LongTextEditor::indexAtX(int line, float x) const
 {
-    const auto& shown = lines[(size_t)line];
+    layOutThroughLine(line + 1);
+    const auto shown = lines[(size_t)line];
     float left = 0.0f;
     int i = shown.start;
     for (; i < shown.end; ++i)
@@ -563,6 +623,7 @@ int LongTextEditor::getTextIndexAt(juce::Point<float> position) const
     const auto area = textArea();
     const int line = juce::jmax(
         0, (int)std::floor((position.y - (float)area.getY() + (float)scrollTop) / (float)getLineHeight()));
+    layOutThroughLine(line);
     // Below the last line is the end of the text, as in JUCE's editor.
     if (line >= (int)lines.size())
         return getTotalNumChars();
@@ -583,7 +644,7 @@ juce::Rectangle<float> LongTextEditor::getCaretRectangleFor(int index) const
 void LongTextEditor::updateScrollBar()
 {
     const int viewHeight = textArea().getHeight();
-    const int content = (int)lines.size() * getLineHeight();
+    const int content = estimatedNumLines() * getLineHeight();
     scrollTop = juce::jlimit(0, juce::jmax(0, content - viewHeight), scrollTop);
     scrollBar.setRangeLimits(0.0, (double)juce::jmax(content, viewHeight), juce::dontSendNotification);
     scrollBar.setCurrentRange((double)scrollTop, (double)viewHeight, juce::dontSendNotification);
@@ -592,7 +653,9 @@ void LongTextEditor::updateScrollBar()
 
 void LongTextEditor::scrollTo(int newTop)
 {
-    const int content = (int)lines.size() * getLineHeight();
+    // The lines up to the new view's end are laid out: past the estimate's end if the text goes on.
+    layOutThroughLine((juce::jmax(0, newTop) + textArea().getHeight()) / getLineHeight() + 1);
+    const int content = estimatedNumLines() * getLineHeight();
     newTop = juce::jlimit(0, juce::jmax(0, content - textArea().getHeight()), newTop);
     if (newTop == scrollTop)
         return;
@@ -825,6 +888,14 @@ void LongTextEditor::setReadOnly(bool shouldBeReadOnly)
     repaint();
 }
 
+void LongTextEditor::setScrollBarThickness(int thickness)
+{
+    if (thickness == scrollBarThickness)
+        return;
+    scrollBarThickness = thickness;
+    resized();
+}
+
 void LongTextEditor::setFont(const juce::Font& newFont)
 {
     if (newFont == font && !basicGlyphs.empty())
@@ -848,7 +919,7 @@ void LongTextEditor::setTextToShowWhenEmpty(const juce::String& shown, juce::Col
 
 void LongTextEditor::resized()
 {
-    const int bar = getLookAndFeel().getDefaultScrollbarWidth();
+    const int bar = barThickness();
     scrollBar.setBounds(getWidth() - border - bar, border, bar, juce::jmax(0, getHeight() - 2 * border));
     relayout();
     scrollToKeepCaretInView();
@@ -898,14 +969,14 @@ void LongTextEditor::paint(juce::Graphics& g)
     // Only the lines in view, and one each side of them.
     const int lineHeight = getLineHeight();
     const int first = juce::jmax(0, scrollTop / lineHeight - 1);
-    const int last = juce::jmin((int)lines.size() - 1, (scrollTop + area.getHeight()) / lineHeight + 1);
+    const int last = lastLineInView();
     const auto highlight = findColour(juce::TextEditor::highlightColourId);
     const auto textColour = findColour(juce::TextEditor::textColourId);
     const auto highlightedTextColour = findColour(juce::TextEditor::highlightedTextColourId);
     juce::GlyphArrangement plain, highlighted;
     for (int line = first; line <= last; ++line)
     {
-        const auto& shown = lines[(size_t)line];
+        const auto shown = lines[(size_t)line];
         const float top = (float)(area.getY() + line * lineHeight - scrollTop);
         const auto selected = selection.getIntersectionWith({shown.start, shown.end});
         if (!selected.isEmpty() || (selection.contains(shown.end) && selection.getEnd() > shown.end))
@@ -995,6 +1066,7 @@ bool LongTextEditor::keyPressed(const juce::KeyPress& key)
         // line to the end of the text.
         if (lines_ == -1 && line == 0)
             return move(0);
+        layOutThroughLine(line + lines_);
         if (line + lines_ >= (int)lines.size())
             return move(getTotalNumChars());
         const float keep = desiredX;
@@ -1034,6 +1106,7 @@ bool LongTextEditor::keyPressed(const juce::KeyPress& key)
         if (ctrl)
             return move(getTotalNumChars());
         const int line = lineOf(caret);
+        layOutThroughLine(line + 1);
         int end = lines[(size_t)line].end;
         // A line wrapped after white space ends before it: its end is the next line's start.
         if (line + 1 < (int)lines.size() && lines[(size_t)line + 1].start == end &&
@@ -1143,7 +1216,7 @@ void LongTextEditor::mouseDoubleClick(const juce::MouseEvent& e)
     {
         // Only around the click: the word within the line as shown, or that line.
         const int at = getTextIndexAt(e.position);
-        const auto& shown = lines[(size_t)lineOf(at)];
+        const auto shown = lines[(size_t)lineOf(at)];
         start = end = at;
         if (e.getNumberOfClicks() > 2)
         {

@@ -20,6 +20,10 @@ namespace quorin
     character and font (a relayout is a pass of table lookups), and painting, hit-testing and the
     selection's highlight look only at the lines in view.
 
+    Lines are laid out from the top as far as the view or an operation needs them, so that setting
+    a text of millions of characters lays out only what shows; until the rest is laid out, the
+    scroll bar's range is estimated from the lines laid out so far.
+
     Lines break at white space where a word fits, else between characters, never before a character
     that belongs to the one before it; the text's own line breaks end lines. The field holds at most
     a given number of characters: text beyond is not taken, and onInputShortened says so. Text that
@@ -79,6 +83,8 @@ public:
 
     // Settings
     void setReadOnly(bool shouldBeReadOnly);
+    /** The vertical scroll bar's thickness; the look-and-feel's default until set. */
+    void setScrollBarThickness(int thickness);
     bool isReadOnly() const noexcept { return readOnly; }
     void setFont(const juce::Font& newFont);
     /** The same as setFont: every character takes the field's one font. */
@@ -99,8 +105,14 @@ public:
         user. */
     std::function<void(const juce::String& reason)> onInputShortened;
 
-    /** The number of lines the text takes at the field's width. */
-    int getNumLines() const noexcept { return (int)lines.size(); }
+    /** The number of lines the text takes at the field's width (which lays all of it out). */
+    int getNumLines() const;
+    /** The characters of a line as laid out, its own line break left out. */
+    juce::Range<int> getLineRange(int line) const;
+    /** How many characters this field's layout has passed over, and how many characters' glyphs
+        it has asked its font for, since it was made: what its work costs, counted. */
+    juce::int64 getNumCharactersLaidOut() const noexcept { return charactersLaidOut; }
+    juce::int64 getNumGlyphLookups() const noexcept { return glyphLookups; }
     int getLineHeight() const noexcept;
     /** The first line in view. */
     int getFirstVisibleLine() const noexcept;
@@ -145,10 +157,19 @@ private:
 
     const Glyph& measure(char32_t c) const;
     void relayout();
-    /** Lays the text out in lines of the width; stops, false, once there are more than mostLines. */
-    bool layoutLines(float width, size_t mostLines);
+    /** Starts the layout afresh at the width: no line laid out yet. */
+    void restartLayout(float width) const;
+    /** Lays out lines after the last one laid out until there are `count` or the text ends. */
+    void layOutUntil(size_t count) const;
+    /** Lays out lines until the line, or the one holding the index, is laid out (when there is one). */
+    void layOutThroughLine(int line) const;
+    void layOutThroughIndex(int index) const;
+    /** The lines the text takes: exact once all are laid out, else estimated from those laid out. */
+    int estimatedNumLines() const;
+    int lastLineInView() const;
     juce::Rectangle<int> textArea() const;
     float wrapWidth(bool withScrollBar) const;
+    int barThickness() const;
     int lineOf(int index) const;
     float xWithinLine(int line, int index) const;
     int indexAtX(int line, float x) const;
@@ -180,7 +201,13 @@ private:
 
     const int maximumCharacters;
     std::u32string text;
-    std::vector<Line> lines;
+    // The lines laid out so far, from the top; where the next starts, and whether that is all.
+    mutable std::vector<Line> lines;
+    mutable int nextLineStart = 0;
+    mutable bool laidOutWhole = false;
+    mutable float layoutWidth = 1.0f;
+    mutable juce::int64 charactersLaidOut = 0, glyphLookups = 0;
+    int scrollBarThickness = -1;
     int caret = 0;
     juce::Range<int> selection;
     // Where a drag or Shift started: the selection's fixed end.
@@ -188,7 +215,6 @@ private:
     // The x that Up and Down keep while they move through shorter lines.
     float desiredX = -1.0f;
     int scrollTop = 0;
-    float laidOutWidth = -1.0f;
     bool readOnly = false;
     juce::Font font{15.0f};
     juce::String emptyText;

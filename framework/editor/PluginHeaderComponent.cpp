@@ -466,11 +466,7 @@ juce::String PluginHeaderComponent::buildTooltip() const
 {
     juce::String description;
     if (juce::File::isAbsolutePath(currentPresetPath))
-    {
-        const juce::File file(currentPresetPath);
-        if (presetFileManager.isValidPresetFile(file))
-            description = presetFileManager.getPresetFileDescription(file);
-    }
+        description = presetFileManager.getPresetFileDetails(juce::File(currentPresetPath)).description;
     if (description.isEmpty())
         return {};
     // The tooltip display shows the text between the double asterisks in bold, on one line: an

@@ -28,7 +28,9 @@ struct PresetsBrowserPageParts
     /** The page's presets table; its model is passed to layoutPresetsTable again. */
     juce::TableListBox* presetsTable = nullptr;
     /** The preset information panel's titles and values, in the order Name title, Name value,
-        Bank title, Bank value, Author title, Author value, Description title, Description value. */
+        Bank title, Bank value, Author title, Author value, Description title, Description value.
+        The panel's description is a field of its own that takes the name's font (its value here
+        is null). */
     std::array<juce::Label*, 4> infoTitles{};
     std::array<juce::TextEditor*, 4> infoValues{};
 };
@@ -54,7 +56,7 @@ public:
     virtual void layoutPresetInfo(juce::Component& info, juce::Label& nameTitle, juce::TextEditor& nameValue,
                                   juce::Label& bankTitle, juce::TextEditor& bankValue,
                                   juce::Label& authorTitle, juce::TextEditor& authorValue,
-                                  juce::Label& descriptionTitle, juce::TextEditor& descriptionValue) = 0;
+                                  juce::Label& descriptionTitle, juce::Component& descriptionValue) = 0;
 };
 
 class PresetsFreezerComponentLookAndFeelMethods

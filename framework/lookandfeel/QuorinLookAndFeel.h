@@ -249,7 +249,7 @@ public:
     void layoutPresetInfo(juce::Component& info, juce::Label& nameTitle, juce::TextEditor& nameValue,
                           juce::Label& bankTitle, juce::TextEditor& bankValue, juce::Label& authorTitle,
                           juce::TextEditor& authorValue, juce::Label& descriptionTitle,
-                          juce::TextEditor& descriptionValue) override;
+                          juce::Component& descriptionValue) override;
 
     int layoutPresetsFreezer(juce::Component& freezer, juce::Label& titleLabel,
                              juce::Component& parameterList, juce::TextButton& saveAsDefaultButton,

@@ -166,7 +166,7 @@ void QuorinLookAndFeel::layoutPresetInfo(juce::Component& info, juce::Label& nam
                                          juce::TextEditor& nameValue, juce::Label& bankTitle,
                                          juce::TextEditor& bankValue, juce::Label& authorTitle,
                                          juce::TextEditor& authorValue, juce::Label&,
-                                         juce::TextEditor& descriptionValue)
+                                         juce::Component& descriptionValue)
 {
     const int W = juce::jmax(0, info.getWidth()), H = info.getHeight();
     const int rowsHeight = H >= 5 ? H - 4 : 0;

@@ -329,7 +329,10 @@ void QuorinLookAndFeel::layoutConfirmDialog(juce::Component& dialog, juce::Label
     const int firstWidth = widthToFitText(firstButton, h);
     const int secondWidth = widthToFitText(secondButton, h);
     const int s = (int)((float)d * 0.067f);
-    const int x = (int)((float)d * 0.5f) - rnd((float)(firstWidth + s + secondWidth) * 0.5f);
+    // A dialog that only tells something has no second button's text: its first button is centred.
+    const bool alone = secondButton.getButtonText().isEmpty();
+    const int buttonsWidth = alone ? firstWidth : firstWidth + s + secondWidth;
+    const int x = (int)((float)d * 0.5f) - rnd((float)buttonsWidth * 0.5f);
     firstButton.setBounds(x, y, firstWidth, h);
     secondButton.setBounds(firstButton.getRight() + s, y, secondWidth, h);
 }

@@ -19,25 +19,23 @@ PresetInfoComponent::PresetInfoComponent()
         label->setJustificationType(juce::Justification::centredLeft);
         addAndMakeVisible(*label);
     }
-    for (auto* editor : {&nameEditor, &bankEditor, &authorEditor, &descriptionEditor})
+    for (auto* editor : {&nameEditor, &bankEditor, &authorEditor})
     {
         editor->setEnabled(false);
         editor->setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00000000));
         addAndMakeVisible(*editor);
     }
-    descriptionEditor.setMultiLine(true, true);
     // The description only displays too, but a long one scrolls: its scroll bar and the wheel work,
-    // so it is read-only rather than disabled. Clicks leave the keyboard focus where it was.
-    descriptionEditor.setEnabled(true);
+    // and its text can be selected and copied, so it is read-only rather than disabled. Clicks leave
+    // the keyboard focus where it was.
     descriptionEditor.setReadOnly(true);
-    descriptionEditor.setCaretVisible(false);
     descriptionEditor.setMouseClickGrabsKeyboardFocus(false);
-    descriptionEditor.setScrollbarsShown(true);
-    // Slim, so that its thumb shows in a short pane too: JUCE draws none in a bar shorter than 32
-    // pixels and twice its thickness.
+    // Slim, so that its thumb shows in a short pane too.
     descriptionEditor.setScrollBarThickness(10);
-    for (auto id : {juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId})
+    for (auto id : {juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId,
+                    juce::TextEditor::focusedOutlineColourId})
         descriptionEditor.setColour(id, juce::Colour(0x00000000));
+    addAndMakeVisible(descriptionEditor);
     colourChanged();
 }
 
@@ -59,9 +57,12 @@ juce::String PresetInfoComponent::getFullValue(const juce::TextEditor& editor) c
         return fullBank;
     if (&editor == &authorEditor)
         return fullAuthor;
-    if (&editor == &descriptionEditor)
-        return fullDescription;
     return editor.getText();
+}
+
+juce::String PresetInfoComponent::getFullValue(const LongTextEditor& editor) const
+{
+    return &editor == &descriptionEditor ? fullDescription : editor.getText();
 }
 
 juce::String PresetInfoComponent::fittedValue(const juce::TextEditor& editor, const juce::String& full)
@@ -76,7 +77,7 @@ juce::String PresetInfoComponent::fittedValue(const juce::TextEditor& editor, co
     return full.length() > longestUnfitted ? full.substring(0, longestUnfitted) : full;
 }
 
-void PresetInfoComponent::fitValues(bool withDescription)
+void PresetInfoComponent::fitValues()
 {
     for (auto [editor, full] : {std::pair{&nameEditor, &fullName}, std::pair{&bankEditor, &fullBank},
                                 std::pair{&authorEditor, &fullAuthor}})
@@ -88,44 +89,12 @@ void PresetInfoComponent::fitValues(bool withDescription)
             editor->moveCaretToTop(false);
         }
     }
-    if (withDescription)
-        fitDescription(false);
-}
-
-void PresetInfoComponent::fitDescription(bool valueChanged)
-{
-    // A long description is laid out only where it shows: the browser's window is built, laid
-    // out and given every preset loaded while it is hidden, most of all while the editor opens.
-    constexpr int longDescription = 2000;
-    if (!isShowing() && fullDescription.length() > longDescription)
-    {
-        if (valueChanged || !descriptionPending)
-            descriptionEditor.setText({}, valueChanged);
-        descriptionPending = true;
-        return;
-    }
-    valueChanged = valueChanged || descriptionPending;
-    descriptionPending = false;
-    // Laid out again only when what it depends on changed: its text, its width or its font.
-    const auto width = LongTextLayout::wrapWidth(descriptionEditor, false);
-    const auto font = descriptionEditor.getFont();
-    if (!valueChanged && width == shownDescriptionWidth && font == shownDescriptionFont)
-        return;
-    shownDescriptionWidth = width;
-    shownDescriptionFont = font;
-    LongTextLayout::showWrapped(descriptionEditor, fullDescription, valueChanged, true);
 }
 
 void PresetInfoComponent::setValue(juce::TextEditor& editor, const juce::String& text,
                                    const juce::String& placeholder)
 {
     const auto value = text.isEmpty() ? placeholder : text;
-    if (&editor == &descriptionEditor)
-    {
-        fullDescription = value;
-        fitDescription(true);
-        return;
-    }
     auto& full = &editor == &nameEditor ? fullName : &editor == &bankEditor ? fullBank : fullAuthor;
     // Names are file names, which need not be UTF-8: only whole characters reach the field.
     full = ReceivedText::fromString(value).text;
@@ -155,7 +124,11 @@ void PresetInfoComponent::setAuthor(const juce::String& text)
 
 void PresetInfoComponent::setDescription(const juce::String& text)
 {
-    setValue(descriptionEditor, text, descriptionPlaceholder);
+    fullDescription = text.isEmpty() ? descriptionPlaceholder : text;
+    // From the top of the text shown before, so that the new one is laid out from its start only
+    // as far as the view.
+    descriptionEditor.moveCaretToTop(false);
+    descriptionEditor.setText(fullDescription, false);
 }
 
 void PresetInfoComponent::showPlaceholders()
@@ -170,24 +143,13 @@ PresetsBrowserPageParts PresetInfoComponent::getParts()
 {
     PresetsBrowserPageParts parts;
     parts.infoTitles = {&nameLabel, &bankLabel, &authorLabel, &descriptionLabel};
-    parts.infoValues = {&nameEditor, &bankEditor, &authorEditor, &descriptionEditor};
+    parts.infoValues = {&nameEditor, &bankEditor, &authorEditor, nullptr};
     return parts;
-}
-
-void PresetInfoComponent::showingMayHaveChanged()
-{
-    if (descriptionPending)
-        triggerAsyncUpdate();
-}
-
-void PresetInfoComponent::fontsWillChange()
-{
-    descriptionEditor.setText({}, false);
-    shownDescriptionWidth = -1.0f;
 }
 
 void PresetInfoComponent::fontsChanged()
 {
+    descriptionEditor.setFont(nameEditor.getFont());
     fitValues();
 }
 
@@ -204,47 +166,43 @@ void PresetInfoComponent::colourChanged()
     for (auto* label : {&nameLabel, &bankLabel, &authorLabel, &descriptionLabel})
         passOwnOrLookAndFeelColour(*this, ColourIds::presetInfoCaptionColourId, *label,
                                    juce::Label::textColourId);
-    for (auto* editor : {&nameEditor, &bankEditor, &authorEditor, &descriptionEditor})
+    for (auto* editor : {&nameEditor, &bankEditor, &authorEditor})
     {
         passOwnOrLookAndFeelColour(*this, ColourIds::presetInfoValueTextColourId, *editor,
                                    juce::TextEditor::textColourId);
         editor->applyColourToAllText(editor->findColour(juce::TextEditor::textColourId));
     }
+    passOwnOrLookAndFeelColour(*this, ColourIds::presetInfoValueTextColourId, descriptionEditor,
+                               juce::TextEditor::textColourId);
     // The description's scroll bar in the captions' colour, so that it shows on the panel in
-    // either theme (look-and-feels read a bar's own colour, and the editor's viewport owns its bars).
+    // either theme (look-and-feels read a bar's own colour).
     if (hasOwnOrLookAndFeelColour(*this, ColourIds::presetInfoCaptionColourId))
     {
         const auto thumb = findOwnOrLookAndFeelColour(*this, ColourIds::presetInfoCaptionColourId, {})
                                .withMultipliedAlpha(0.7f);
-        if (auto* viewport = descriptionEditor.getChildComponent(0))
-            for (auto* child : viewport->getChildren())
-                if (auto* bar = dynamic_cast<juce::ScrollBar*>(child))
-                    bar->setColour(juce::ScrollBar::thumbColourId, thumb);
+        for (auto* child : descriptionEditor.getChildren())
+            if (auto* bar = dynamic_cast<juce::ScrollBar*>(child))
+                bar->setColour(juce::ScrollBar::thumbColourId, thumb);
     }
 }
 
 void PresetInfoComponent::resized()
 {
-    // The description follows once the browser has given the fields their fonts too.
-    layOut(false);
+    layOut();
     // The browser may set the fonts after this layout: fit the values again once it has.
     triggerAsyncUpdate();
 }
 
-void PresetInfoComponent::layOut(bool withDescription)
+void PresetInfoComponent::layOut()
 {
     if (auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel()))
         lookAndFeel->layoutPresetInfo(*this, nameLabel, nameEditor, bankLabel, bankEditor, authorLabel,
                                       authorEditor, descriptionLabel, descriptionEditor);
-    fitValues(withDescription);
+    fitValues();
 }
 
 void PresetInfoComponent::paint(juce::Graphics& g)
 {
-    // The browser gives the fields their font from outside: the description is broken into lines
-    // for the font it had, so it is laid out again for the new one.
-    if (descriptionPending || descriptionEditor.getFont() != shownDescriptionFont)
-        triggerAsyncUpdate();
     if (auto* lookAndFeel = dynamic_cast<QuorinLookAndFeel*>(&getLookAndFeel()))
         lookAndFeel->drawPresetInfo(g, *this);
 }

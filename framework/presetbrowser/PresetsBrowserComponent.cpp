@@ -19,8 +19,10 @@ void showPresetFileInfo(PresetInfoComponent& info, PresetFileManager& manager, c
     const bool hasPath = file.getFullPathName().isNotEmpty();
     info.setPresetName(hasPath ? FileNameText::nameWithoutExtension(file) : juce::String());
     info.setBankName(hasPath ? FileNameText::folderName(file) : juce::String());
-    info.setAuthor(manager.getPresetFileAuthor(file));
-    info.setDescription(manager.getPresetFileDescription(file));
+    // One reading of the file for both, kept for the next time the same file is shown.
+    const auto details = manager.getPresetFileDetails(file);
+    info.setAuthor(details.author);
+    info.setDescription(details.description);
 }
 
 //==================================================================================================

@@ -219,8 +219,6 @@ void PresetsBrowserTabbedComponent::resized()
     juce::Array<PresetInfoComponent*> panels{&recentComponent.info};
     for (auto* browser : browsers)
         panels.add(&browser->getInfo());
-    for (auto* panel : panels)
-        panel->fontsWillChange();
     lookAndFeel->layoutPresetsBrowserTabs(*this, searchField, clearSearchButton, searchIcon, recentComponent,
                                           pages, recentParts);
     for (auto* panel : panels)

@@ -16,7 +16,7 @@ namespace quorin
 PresetsTable::PresetsTable(PresetFileManager& manager, const juce::StringArray* paths)
     : presetManager(&manager), presetPaths(paths),
       deleteQuestion({}, TRANS("cancel"), TRANS("Delete Preset")),
-      renameRefusal({}, TRANS("close"), TRANS("rename again"))
+      renameRefusal({}, TRANS("close"), TRANS("rename again")), defaultRefusal({}, TRANS("close"), {})
 {
     model = std::make_unique<PresetsTableModel>(*this, presetManager, presetPaths);
     tableListBox.setModel(model.get());
@@ -28,11 +28,16 @@ PresetsTable::PresetsTable(PresetFileManager& manager, const juce::StringArray* 
     deleteQuestion.addListener(this);
     addChildComponent(renameRefusal);
     renameRefusal.addListener(this);
+    // A statement, not a question: its one button closes it (the other, without text, is hidden).
+    defaultRefusal.getOkButton().setVisible(false);
+    addChildComponent(defaultRefusal);
+    defaultRefusal.addListener(this);
     colourChanged();
 }
 
 PresetsTable::~PresetsTable()
 {
+    defaultRefusal.removeListener(this);
     renameRefusal.removeListener(this);
     deleteQuestion.removeListener(this);
     model->removeListener(this);
@@ -201,7 +206,13 @@ void PresetsTable::contextMenuItemChosen(int result, PresetsTable* table, juce::
                 table->askBeforeDeleting(path);
             break;
         case setDefaultItem:
-            manager.setDefaultPreset(file);
+            if (!manager.setDefaultPreset(file))
+            {
+                table->refusedDefaultPath = path;
+                table->defaultRefusal.getMessageLabel().setText(describeRefusedDefault(path),
+                                                                juce::dontSendNotification);
+                table->showOverTable(table->defaultRefusal);
+            }
             break;
         case revealItem:
             table->reveal(file);
@@ -223,6 +234,13 @@ juce::String PresetsTable::describeRefusedName(const juce::File& preset, const j
     if (PresetFileManager::isValidPresetName(name) && isTooLongForAFile(preset, name))
         return TRANS("This name is too long for a file name: please type a shorter one.");
     return TRANS("This name cannot be used for a preset file!");
+}
+
+juce::String PresetsTable::describeRefusedDefault(const juce::String& path)
+{
+    return TRANS("The default preset stays as it was: the name of <name> or of its folder is not all "
+                 "text, and the settings keep only text.")
+        .replace("<name>", PresetsTableModel::getPresetName(path));
 }
 
 void PresetsTable::explainRefusal(const juce::String& path, const juce::String& typedName,
@@ -273,6 +291,13 @@ void PresetsTable::askBeforeDeleting(const juce::String& path)
 
 void PresetsTable::confirmDialogClosed(ConfirmDialogComponent* dialog, bool cancelled)
 {
+    if (dialog == &defaultRefusal)
+    {
+        defaultRefusal.setVisible(false);
+        refusedDefaultPath.clear();
+        settle();
+        return;
+    }
     if (dialog == &renameRefusal)
     {
         renameRefusal.setVisible(false);
@@ -297,6 +322,7 @@ void PresetsTable::lookAndFeelChanged()
     // Its colours come from the look-and-feel the table now has.
     deleteQuestion.colourChanged();
     renameRefusal.colourChanged();
+    defaultRefusal.colourChanged();
 }
 
 void PresetsTable::colourChanged()
@@ -317,6 +343,7 @@ void PresetsTable::resized()
                            juce::jmax(0, getHeight() - 2 * inset));
     deleteQuestion.setBounds(questionBounds(pathToDelete));
     renameRefusal.setBounds(questionBounds(refusedPath));
+    defaultRefusal.setBounds(questionBounds(refusedDefaultPath));
 }
 
 juce::Rectangle<int> PresetsTable::questionBounds(const juce::String& path)

@@ -57,6 +57,11 @@ public:
     /** Shown over the table when a typed name is refused, saying why; "rename again" reopens the
         name with the typed text. Hidden otherwise. */
     ConfirmDialogComponent& getRenameRefusal() noexcept { return renameRefusal; }
+    /** Shown over the table when "Set as default" is refused (the preset's path is not whole text,
+        which the settings cannot keep), saying why; its one button closes it. Hidden otherwise. */
+    ConfirmDialogComponent& getDefaultRefusal() noexcept { return defaultRefusal; }
+    /** Why a preset cannot be the default, naming it as the table does. */
+    static juce::String describeRefusedDefault(const juce::String& path);
     /** Why a typed name was refused, or empty when it is taken (or left empty: no rename). */
     static juce::String describeRefusedName(const juce::File& preset, const juce::String& typedName);
 
@@ -109,6 +114,8 @@ private:
     juce::String pathToDelete;
     ConfirmDialogComponent renameRefusal;
     juce::String refusedPath, refusedName;
+    ConfirmDialogComponent defaultRefusal;
+    juce::String refusedDefaultPath;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetsTable)
 };

@@ -284,14 +284,53 @@ juce::String PresetFileManager::getAuthor(const juce::XmlElement& xml) const
 
 juce::String PresetFileManager::getPresetFileDescription(const juce::File& file) const
 {
-    const auto xml = parseValidFile(file);
-    return xml != nullptr ? getDescription(*xml) : juce::String();
+    return getPresetFileDetails(file).description;
 }
 
 juce::String PresetFileManager::getPresetFileAuthor(const juce::File& file) const
 {
-    const auto xml = parseValidFile(file);
-    return xml != nullptr ? getAuthor(*xml) : juce::String();
+    return getPresetFileDetails(file).author;
+}
+
+PresetFileManager::PresetFileDetails PresetFileManager::getPresetFileDetails(const juce::File& file) const
+{
+    // A few files' details: the row pointed at, the preset loaded, a row or two between. A
+    // description may hold megabytes.
+    constexpr size_t keptFiles = 4;
+    const auto path = file.getFullPathName();
+    const auto modified = file.getLastModificationTime();
+    const auto size = file.getSize();
+    {
+        const std::lock_guard<std::mutex> lock(detailsLock);
+        for (auto kept = keptDetails.begin(); kept != keptDetails.end(); ++kept)
+            if (kept->path == path && kept->modified == modified && kept->size == size)
+            {
+                auto found = *kept;
+                keptDetails.erase(kept);
+                keptDetails.insert(keptDetails.begin(), found);
+                return found.details;
+            }
+    }
+    ++detailsReads;
+    PresetFileDetails details;
+    if (const auto xml = parseValidFile(file))
+        details = {true, getAuthor(*xml), getDescription(*xml)};
+    // Only a file whose identity was known before the read is kept: one changed while it was read
+    // is read again next time.
+    if (path.isNotEmpty() && file.getLastModificationTime() == modified && file.getSize() == size)
+    {
+        const std::lock_guard<std::mutex> lock(detailsLock);
+        keptDetails.insert(keptDetails.begin(), {path, modified, size, details});
+        if (keptDetails.size() > keptFiles)
+            keptDetails.resize(keptFiles);
+    }
+    return details;
+}
+
+void PresetFileManager::forgetDetails()
+{
+    const std::lock_guard<std::mutex> lock(detailsLock);
+    keptDetails.clear();
 }
 
 bool PresetFileManager::folderContainsPresets(const juce::File& folder) const
@@ -684,6 +723,8 @@ bool PresetFileManager::savePresetFile(const juce::File& file)
 
 juce::Result PresetFileManager::savePreset(const juce::File& file)
 {
+    // A file written again within the clock's step, at the same size, would look unchanged.
+    forgetDetails();
     if (!owner.createPresetXml || file.getFullPathName().isEmpty())
         return juce::Result::fail(TRANS("Nothing to save"));
     std::unique_ptr<juce::XmlElement> root(owner.createPresetXml());
@@ -901,10 +942,9 @@ void PresetFileManager::loadAdjacentPreset(int delta)
 }
 
 //==============================================================================
-void PresetFileManager::setDefaultPreset(const juce::File& file)
+bool PresetFileManager::setDefaultPreset(const juce::File& file)
 {
-    if (settings != nullptr)
-        settings->setDefaultPreset(getFirstTag(), file);
+    return settings == nullptr || settings->setDefaultPreset(getFirstTag(), file);
 }
 
 void PresetFileManager::saveRecentFiles()

@@ -137,7 +137,9 @@ public:
     void loadNextPreset() { loadAdjacentPreset(1); }
     void loadPreviousPreset() { loadAdjacentPreset(-1); }
 
-    void setDefaultPreset(const juce::File& file);
+    /** Makes the file the default preset in the settings; false, the default kept, when its path
+        is not whole text (the settings could not read it back). */
+    bool setDefaultPreset(const juce::File& file);
 
     /** Puts the clipboard form of the current state on the clipboard; fails, saying why, when
         there is none (a state too large to be pasted back), and the clipboard keeps its text. */
@@ -167,6 +169,19 @@ public:
     juce::String getAuthor(const juce::XmlElement& xml) const;
     juce::String getPresetFileDescription(const juce::File& file) const;
     juce::String getPresetFileAuthor(const juce::File& file) const;
+    /** What a preset file's details show; valid false when it is no valid preset file. */
+    struct PresetFileDetails
+    {
+        bool valid = false;
+        juce::String author, description;
+    };
+    /** The details of the file. The last few files' are kept by path, modification time and size:
+        pointing at a row again, or every page showing the preset just loaded, reads the file once.
+        Any thread. */
+    PresetFileDetails getPresetFileDetails(const juce::File& file) const;
+    /** How many times a file was read for its details (what getPresetFileDetails did not find
+        kept). */
+    int getNumDetailsReads() const noexcept { return detailsReads.load(); }
     bool folderContainsPresets(const juce::File& folder) const;
     bool isFactoryFolderEmpty() const { return !folderContainsPresets(factoryFolder); }
     bool isDesignersFolderEmpty() const { return !folderContainsPresets(designersFolder); }
@@ -303,6 +318,19 @@ private:
     mutable std::mutex listsLock;
     // What the last LoadPresetFileAction::perform applied.
     bool actionApplied = false;
+
+    // The details of the files read last, most recent first; what a save changes is forgotten.
+    struct KeptDetails
+    {
+        juce::String path;
+        juce::Time modified;
+        juce::int64 size = 0;
+        PresetFileDetails details;
+    };
+    void forgetDetails();
+    mutable std::mutex detailsLock;
+    mutable std::vector<KeptDetails> keptDetails;
+    mutable std::atomic<int> detailsReads{0};
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PresetFileManager)
     JUCE_DECLARE_NON_COPYABLE(PresetFileManager)

@@ -589,15 +589,16 @@ juce::String PluginSettings::getDefaultPreset(const juce::String& key) const
     return getChildAttribute(key, defaultTag, defaultAttribute);
 }
 
-void PluginSettings::setDefaultPreset(const juce::String& key, const juce::File& preset)
+bool PluginSettings::setDefaultPreset(const juce::String& key, const juce::File& preset)
 {
     // A path that is not whole text would leave a settings file its reader refuses: the default
     // stays as it was.
     if (!FileNameText::isWholeText(preset.getFullPathName()))
-        return;
+        return false;
     auto child = std::make_unique<juce::XmlElement>(defaultTag);
     child->setAttribute(defaultAttribute, preset.getFullPathName());
     replaceChild(key, key, std::move(child));
+    return true;
 }
 
 juce::StringPairArray PluginSettings::getFrozenStates(const juce::StringArray& parameterIds) const

@@ -95,8 +95,9 @@ public:
     juce::String getRecentFiles(const juce::String& key) const;
     void setRecentFiles(const juce::String& key, const juce::String& recentFiles);
     juce::String getDefaultPreset(const juce::String& key) const;
-    /** Keeps the previous default when the path is not whole text (it could not be read back). */
-    void setDefaultPreset(const juce::String& key, const juce::File& preset);
+    /** Keeps the previous default when the path is not whole text (it could not be read back), and
+        then returns false. */
+    bool setDefaultPreset(const juce::String& key, const juce::File& preset);
 
     /** The default frozen flags of the given parameters ("1" or "0", keys ignoring case); empty when
         no default is stored. */

@@ -26,8 +26,6 @@ TEST(DisplayTextComponent, TheEditorIsAReadOnlyWrappedTextWithoutCaretOrOutline)
     auto& editor = display.getEditor();
     EXPECT_TRUE(editor.isVisible());
     EXPECT_TRUE(editor.isReadOnly());
-    EXPECT_TRUE(editor.isMultiLine());
-    EXPECT_TRUE(editor.isCaretVisible() == false);
     EXPECT_EQ(editor.getFont().getTypefaceName(), "arial");
     EXPECT_FLOAT_EQ(editor.getFont().getHeight(), 12.0f);
     EXPECT_EQ(editor.findColour(juce::TextEditor::outlineColourId), juce::Colours::transparentBlack);

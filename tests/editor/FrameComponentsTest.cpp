@@ -1,11 +1,11 @@
 #include "framework/controls/ConfirmDialogComponent.h"
-#include "framework/controls/LongTextLayout.h"
 #include "framework/controls/MidiCCLearnComponent.h"
 #include "framework/editor/PluginMoveDetector.h"
 #include "framework/editor/UpdateChangeLogComponent.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/UpdateChecker.h"
 #include "hosts/MessageLoop.h"
+#include "tests/support/LongTextRuns.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestProcessor.h"
 #include "tests/support/WindowManager.h"
@@ -92,15 +92,11 @@ TEST(UpdateChangeLogComponent, TheLongestChangeLogShowsPromptlyInAnyShape)
         overlay.setBounds(0, 0, 900, 450);
         overlay.setChangeLogText(c.text);
 
-        // What shows is the text with line breaks put into runs too wide for a line, each piece
-        // fitting the line.
+        // What shows is the text, in lines that each fit the field.
         auto& editor = overlay.getChangeLogText().getEditor();
         EXPECT_EQ(overlay.getChangeLogText().getText(), c.text);
-        const auto shown = editor.getText();
-        EXPECT_EQ(shown.removeCharacters("\n"), c.text.removeCharacters("\n"));
-        const auto width = LongTextLayout::wrapWidth(editor, true);
-        for (const auto& word : juce::StringArray::fromTokens(shown, " \n", ""))
-            ASSERT_LE(editor.getFont().getStringWidthFloat(word), width) << word.substring(0, 20);
+        EXPECT_TRUE(editor.getText() == c.text);
+        EXPECT_FALSE(test::holdsARunWiderThanALine(editor));
         overlay.setLookAndFeel(nullptr);
     }
 }

@@ -957,3 +957,162 @@ TEST(UserTextPaths, EveryTextFieldPastesAnotherApplicationsTextChecked)
     juce::PopupMenu::dismissAllActiveMenus();
 }
 } // namespace quorin::test
+
+namespace quorin::test
+{
+namespace
+{
+/** What one hover onto a row cost the browser's information pane, counted. */
+struct HoverCost
+{
+    juce::int64 charactersLaidOut = 0, glyphLookups = 0;
+    int fileReads = 0;
+};
+
+/** Points at the preset's row of the walk's browser and leaves it again; what the entry cost. */
+HoverCost hoverRow(UserTextWalk& walk)
+{
+    auto& browser = walk.userBrowser();
+    auto& pane = browser.getInfo().descriptionEditor;
+    auto& presets = *walk.processor.getPresetFileManager();
+    const auto path = walk.preset.getFullPathName();
+    const auto event = mouseEventAt(browser.getTable(), {10.0f, 10.0f});
+    const HoverCost before{pane.getNumCharactersLaidOut(), pane.getNumGlyphLookups(),
+                           presets.getNumDetailsReads()};
+    browser.presetMouseEnter(event, &browser.getTable(), path);
+    pumpMessages(20);
+    paintRepeatedly(walk.holder().getPresetsBrowserWindow(), 1);
+    const HoverCost cost{pane.getNumCharactersLaidOut() - before.charactersLaidOut,
+                         pane.getNumGlyphLookups() - before.glyphLookups,
+                         presets.getNumDetailsReads() - before.fileReads};
+    EXPECT_TRUE(walk.paneShowsTheText());
+    EXPECT_TRUE(pane.getText() == walk.text) << "the pane holds all of it";
+    browser.presetMouseExit(event, &browser.getTable(), path);
+    pumpMessages(20);
+    return cost;
+}
+
+/** The walk with the browser open on the preset's bank, its row listed, and another preset of a
+    short description beside it loaded: the pane shows that one until the pointer is on the row. */
+void openOnTheBank(UserTextWalk& walk)
+{
+    auto& presets = *walk.processor.getPresetFileManager();
+    const auto other = walk.preset.getParentDirectory().getChildFile("Other.bvpreset");
+    presets.setDescription("short");
+    EXPECT_TRUE(presets.savePresetFile(other));
+    presets.setDescription({});
+    EXPECT_TRUE(presets.loadPresetFile(other, nullptr));
+    walk.openBrowser();
+    auto& browser = walk.userBrowser();
+    EXPECT_TRUE(pumpUntil(
+        [&]
+        {
+            browser.selectBank(walk.preset.getParentDirectory());
+            return !browser.isScanning() && browser.getPresetPaths().contains(walk.preset.getFullPathName());
+        }));
+    pumpMessages(50);
+    EXPECT_EQ(browser.getInfo().getFullValue(browser.getInfo().descriptionEditor), "short");
+}
+} // namespace
+
+// The display places' hover: the pointer onto a browser row whose preset's description fills the
+// document bound (3,900,000 Latin characters; 1,300,000 Japanese ones) costs the information pane
+// what a description that just fills its view (20,000 characters of the same text) costs: as many
+// characters laid out and glyphs looked up, and the file read once, as a load reads it, however
+// often the pointer comes back. The one-line values hold what their fields show.
+TEST(UserTextPaths, AHoverOntoARowCostsWhatThePaneShowsWhateverTheDescription)
+{
+    ScopedXErrorHandler xErrors;
+    const std::pair<const char*, std::function<juce::String(int)>> scripts[] = {
+        {"Latin", [](int n) { return repeatedTo("delay feedback tone width ", n); }},
+        {"Japanese", [](int n) { return japaneseRun(n); }},
+    };
+    const int documentBound = (int)SafeXml::maxDocumentBytes;
+    for (const auto& [script, make] : scripts)
+    {
+        SCOPED_TRACE(script);
+        const int full = juce::String(script) == "Latin" ? 3900000 : 1300000;
+        std::map<int, std::vector<HoverCost>> costs;
+        for (int length : {20000, full})
+        {
+            SCOPED_TRACE(length);
+            UserTextWalk walk(make(length));
+            ASSERT_LT(walk.preset.getSize(), documentBound);
+            if (length == full)
+            {
+                ASSERT_GT(walk.preset.getSize(), documentBound * 9 / 10) << "fills the document bound";
+            }
+            openOnTheBank(walk);
+            for (int hover = 0; hover < 3; ++hover)
+                costs[length].push_back(hoverRow(walk));
+            auto& info = walk.userBrowser().getInfo();
+            for (auto* field : {&info.nameEditor, &info.bankEditor, &info.authorEditor})
+                EXPECT_LE(field->getText().length(), 1000);
+        }
+        for (int hover = 0; hover < 3; ++hover)
+        {
+            SCOPED_TRACE(hover);
+            const auto& filling = costs[full][(size_t)hover];
+            const auto& viewFull = costs[20000][(size_t)hover];
+            std::cout << "[ count    ] " << script << " hover " << hover << ": characters laid out "
+                      << filling.charactersLaidOut << " (20,000: " << viewFull.charactersLaidOut
+                      << "), glyph lookups " << filling.glyphLookups << " (" << viewFull.glyphLookups
+                      << "), file reads " << filling.fileReads << "\n";
+            EXPECT_GT(viewFull.charactersLaidOut, 0);
+            EXPECT_LE(filling.charactersLaidOut, viewFull.charactersLaidOut);
+            EXPECT_LE(filling.glyphLookups, viewFull.glyphLookups);
+            EXPECT_EQ(filling.fileReads, hover == 0 ? 1 : 0) << "read once, as a load reads it";
+        }
+    }
+}
+
+// The pane with a description that fills the document bound, in both themes, at the editor's
+// smallest and largest sizes: its lines fit the field, its scroll bar shows, and the frame around
+// it is drawn as with a short description.
+TEST(UserTextPaths, TheInformationPaneShowsADescriptionFillingTheDocumentBound)
+{
+    ScopedXErrorHandler xErrors;
+    UserTextWalk walk(japaneseRun(1300000));
+    openOnTheBank(walk);
+    auto& browser = walk.userBrowser();
+    const auto event = mouseEventAt(browser.getTable(), {10.0f, 10.0f});
+    browser.presetMouseEnter(event, &browser.getTable(), walk.preset.getFullPathName());
+    auto& info = browser.getInfo();
+    auto& pane = info.descriptionEditor;
+    const auto& constrainer = walk.editor->constrainer;
+    for (const auto& [size, width, height] :
+         {std::tuple("smallest", constrainer.getMinimumWidth(), constrainer.getMinimumHeight()),
+          std::tuple("largest", constrainer.getMaximumWidth(), constrainer.getMaximumHeight())})
+        for (bool dark : {true, false})
+        {
+            const auto name = juce::String(size) + "-" + (dark ? "dark" : "light");
+            SCOPED_TRACE(name);
+            walk.editor->setSize(width, height);
+            walk.editor->setColourSet(dark);
+            walk.openBrowser();
+            pumpMessages(100);
+            ASSERT_TRUE(info.isShowing());
+            const auto picture = info.createComponentSnapshot(info.getLocalBounds());
+            writePng(picture, "browser-info-document-bound-description-" + name);
+            const auto field = pane.getBounds();
+            EXPECT_GT(pixelsOtherThan(picture, picture.getPixelAt(field.getX() + 1, field.getY() + 1), field),
+                      300)
+                << "the description shows";
+            EXPECT_FALSE(holdsARunWiderThanALine(pane));
+            EXPECT_TRUE(info.getLocalBounds().reduced(2).contains(field)) << field.toString();
+            juce::ScrollBar* bar = nullptr;
+            for (auto* child : pane.getChildren())
+                if (auto* found = dynamic_cast<juce::ScrollBar*>(child);
+                    found != nullptr && found->isVisible())
+                    bar = found;
+            ASSERT_NE(bar, nullptr) << "no scroll bar";
+            EXPECT_LT(bar->getCurrentRangeSize(), 0.01 * bar->getMaximumRangeLimit());
+        }
+    // Scrolled to its end and back, the text shown there is the description's end.
+    pane.moveCaretToEnd(false);
+    EXPECT_GT(pane.getFirstVisibleLine(), 1000);
+    EXPECT_TRUE(pane.getTextInRange(pane.getLineRange(pane.getNumLines() - 1)) ==
+                walk.text.substring(pane.getLineRange(pane.getNumLines() - 1).getStart()));
+    browser.presetMouseExit(event, &browser.getTable(), walk.preset.getFullPathName());
+}
+} // namespace quorin::test

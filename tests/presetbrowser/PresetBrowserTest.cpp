@@ -4,6 +4,7 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/presetbrowser/PresetsBrowserTabbedComponent.h"
 #include "framework/services/Launcher.h"
+#include "framework/services/LocalisedStringsManager.h"
 #include "framework/services/Trash.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/PresetTestSupport.h"
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
 
 namespace quorin::test
 {
@@ -265,6 +267,57 @@ TEST_F(PresetBrowserTest, MenuDeletesToATrashCreatedWhenMissingAndRevealsWithOne
     EXPECT_FALSE(question.isVisible());
     EXPECT_FALSE(doomed.exists());
     EXPECT_TRUE(Trash::getTrashFolder().getChildFile("files").getChildFile("Doomed.bvpreset").existsAsFile());
+}
+
+// "Set as default" on a preset whose path is not whole text (which the settings cannot keep) keeps
+// the default and says why over the table, naming the preset as the table does, in the user's
+// language; its one button closes it. A whole path is made the default without a word.
+TEST_F(PresetBrowserTest, ARefusedDefaultSaysWhyInTheUsersLanguage)
+{
+    const auto whole = preset("user/Whole");
+    juce::MemoryBlock content;
+    ASSERT_TRUE(whole.loadFileAsData(content));
+    juce::StringArray paths{whole.getFullPathName()};
+    for (const char* broken : {"\xe3", "\xf0\x9f", "\x80", "\xff"})
+    {
+        const auto bytes = user.getFullPathName().toStdString() + "/X" + broken + "Y.bvpreset";
+        std::ofstream(bytes, std::ios::binary)
+            .write((const char*)content.getData(), (std::streamsize)content.getSize());
+        paths.add(RawPath::fromBytes(bytes));
+    }
+    auto& presets = makeManager();
+    PresetsTable table(presets, &paths);
+    table.setSize(400, 200);
+    table.refresh();
+    auto& refusal = table.getDefaultRefusal();
+    PresetsTable::contextMenuItemChosen(PresetsTable::setDefaultItem, &table, whole.getFullPathName());
+    EXPECT_FALSE(refusal.isVisible());
+    EXPECT_EQ(settings->getDefaultPreset("PARAMS"), whole.getFullPathName());
+
+    for (const char* language : {"en", "fr", "es", "pt"})
+    {
+        LocalisedStringsManager strings(nullptr);
+        ASSERT_TRUE(strings.setLanguage(language));
+        for (int i = 1; i < paths.size(); ++i)
+        {
+            SCOPED_TRACE(juce::String(language) + " " + juce::String(i));
+            PresetsTable::contextMenuItemChosen(PresetsTable::setDefaultItem, &table, paths[i]);
+            ASSERT_TRUE(refusal.isVisible()) << "refused without a word";
+            const auto said = refusal.getMessageLabel().getText();
+            EXPECT_EQ(said, PresetsTable::describeRefusedDefault(paths[i]));
+            EXPECT_TRUE(said.contains(PresetsTableModel::getPresetName(paths[i]))) << said;
+            EXPECT_EQ(said.startsWith("The default preset"), juce::String(language) == "en") << said;
+            EXPECT_FALSE(refusal.getOkButton().isVisible());
+            EXPECT_TRUE(table.getLocalBounds().contains(refusal.getBounds()));
+            if (i == 1)
+                writePng(table.createComponentSnapshot(table.getLocalBounds()),
+                         juce::String("browser-default-refused-") + language);
+            refusal.getCancelButton().triggerClick();
+            EXPECT_TRUE(pumpUntil([&] { return !refusal.isVisible(); }));
+            EXPECT_EQ(settings->getDefaultPreset("PARAMS"), whole.getFullPathName()) << "the default kept";
+        }
+    }
+    juce::LocalisedStrings::setCurrentMappings(nullptr);
 }
 
 // Without a program to show files, "Reveal" says so and gives the path to copy.

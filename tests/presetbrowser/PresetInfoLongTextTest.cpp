@@ -79,12 +79,12 @@ TEST(PresetInfoLongText, TheEditorOpensWithALongUnbrokenDescriptionCurrentAndSho
             << "JUCE cuts the run line by line, each cut laying out the rest of it again";
         EXPECT_LE(panel->authorEditor.getText().length(), 1000);
     }
-    // The bank's page shows the description whole, its lines broken only where it shows them.
+    // The bank's page shows the description whole, in lines that fit its field.
     auto& shown = info.descriptionEditor;
     ASSERT_GT(shown.getWidth(), 20);
     EXPECT_EQ(info.getFullValue(shown), description);
-    EXPECT_EQ(shown.getText().removeCharacters("\n"), description) << "not all of it";
-    EXPECT_GT(shown.getText().length(), description.length() + 100) << "its lines";
+    EXPECT_EQ(shown.getText(), description) << "not all of it";
+    EXPECT_GT(shown.getNumLines(), 100) << "its lines";
     EXPECT_TRUE(
         info.getFullValue(info.authorEditor).startsWith(info.authorEditor.getText().dropLastCharacters(3)));
 

@@ -262,10 +262,10 @@ TEST_F(LocalisedStringsManagerTest, everyLanguageReadsAllItsEntries)
         int entries;
         juce::StringArray englishOnly;
     } cases[] = {
-        {"en", 342, {}},
-        {"fr", 340, {"Display sync delay times as:", "Hide TapTempo buttons"}},
-        {"es", 340, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
-        {"pt", 340, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
+        {"en", 343, {}},
+        {"fr", 341, {"Display sync delay times as:", "Hide TapTempo buttons"}},
+        {"es", 341, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
+        {"pt", 341, {"Display sync delay times as:", "Hide TapTempo buttons", stepsLevels}},
     };
     LocalisedStringsManager manager(settings.get());
     ASSERT_TRUE(manager.setLanguage("en"));
