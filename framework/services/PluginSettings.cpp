@@ -308,7 +308,8 @@ bool isProductKey(const juce::String& key, const juce::String& value)
                             PluginSettings::Keys::lastChangeLogTime, PluginSettings::Keys::frozen,
                             PluginSettings::Keys::defaultWidth, PluginSettings::Keys::defaultHeight,
                             PluginSettings::Keys::defaultTheme, PluginSettings::Keys::hideTapTempo,
-                            PluginSettings::Keys::syncTimesStyle, UpdateChecker::lastFailedCheckSetting})
+                            PluginSettings::Keys::syncTimesStyle, UpdateChecker::lastFailedCheckSetting,
+                            PluginSettings::keptFileNoticeSetting})
         if (key.equalsIgnoreCase(own))
             return true;
     if (!value.startsWithChar('<'))
@@ -577,6 +578,17 @@ SaveResult saveOnce(const SaveJob& job, int lockWaitMilliseconds)
     result.onDisk = onDisk.values;
     auto merged = onDisk.values.value_or(job.savedValues);
     const auto changed = applyChanges(job.savedValues, job.current, merged);
+    // A file that could not be read is never written over unless it is kept. The notice goes into
+    // the file written, so that the first editor of any instance tells it (an instance a host makes
+    // only to scan its plug-ins shows none).
+    const auto keptName = landing.name + refusedSuffix;
+    const auto keptPath = FileNameText::pathFromBytes(folderOf(landing.path) + "/" + keptName);
+    if (onDisk.isRefusedFile())
+        merged.set(PluginSettings::keptFileNoticeSetting,
+                   TRANS("The settings file could not be read (%1), so the plug-in started from its "
+                         "defaults. It is kept, as it was, as:")
+                           .replace("%1", onDisk.refusal) +
+                       " " + keptPath);
     // Values of others (a hand-edited or merged file) may fill the reader's bound: those past it
     // go, the ones changed here never, so the user's change is saved and read back.
     auto text = SafeXml::write(*createPropertiesDocument(merged), {});
@@ -589,12 +601,8 @@ SaveResult saveOnce(const SaveJob& job, int lockWaitMilliseconds)
         return fail(TRANS("The settings would be too large to be read back, and are not written"));
     result.merged = merged;
 
-    juce::StringArray notices;
-    // A file that could not be read is never written over unless it is kept.
     if (onDisk.isRefusedFile())
     {
-        const auto keptName = landing.name + refusedSuffix;
-        const auto keptPath = FileNameText::pathFromBytes(folderOf(landing.path) + "/" + keptName);
         if (const int error = keepAside(landing.folder.get(), landing.name, keptName); error != 0)
             return fail(TRANS("The settings file could not be read (%1), nor kept aside as %2 (%3); it is "
                               "not written over:")
@@ -602,14 +610,11 @@ SaveResult saveOnce(const SaveJob& job, int lockWaitMilliseconds)
                             .replace("%2", keptPath)
                             .replace("%3", juce::String(std::strerror(error))) +
                         " " + FileNameText::pathFromBytes(landing.path));
-        notices.add(TRANS("The settings file could not be read (%1), so the plug-in started from its "
-                          "defaults. It is kept, as it was, as:")
-                        .replace("%1", onDisk.refusal) +
-                    " " + keptPath);
     }
     const auto written = AtomicFileWriter::writeInto(landing, text.getData(), text.getSize());
     if (!written.wasOk())
         return fail(written.getErrorMessage());
+    juce::StringArray notices;
     if (!dropped.unused.isEmpty())
         notices.add(
             TRANS("Settings the plug-in does not use were dropped, so that the file stays readable:") + " " +
@@ -791,11 +796,20 @@ public:
     /** The last failure not yet taken, once per different reason (see PluginSettings). */
     std::optional<SaveFailure> takeSaveFailure()
     {
-        const std::lock_guard<std::mutex> failures(failureLock);
-        if (lastFailure.reason.isEmpty() || failureShown)
+        {
+            const std::lock_guard<std::mutex> failures(failureLock);
+            if (lastFailure.reason.isNotEmpty() && !failureShown)
+            {
+                failureShown = true;
+                return lastFailure;
+            }
+        }
+        // Told once, then gone from the file with the next save.
+        const auto kept = getValue(keptFileNoticeSetting);
+        if (kept.isEmpty())
             return std::nullopt;
-        failureShown = true;
-        return lastFailure;
+        removeValue(keptFileNoticeSetting);
+        return SaveFailure{file, kept, true};
     }
 
 private:

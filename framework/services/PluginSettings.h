@@ -75,6 +75,10 @@ public:
         applicationName.suffix. */
     static juce::File getSettingsFile(const juce::PropertiesFile::Options& options);
 
+    /** The setting that holds, until an editor has told it, what became of a settings file that
+        could not be read (where it is kept). */
+    static constexpr const char* keptFileNoticeSetting = "keptSettingsFileNotice";
+
     /** The name of the lock file beside a settings file of that name: the user's own, by the user's
         id in it. */
     static juce::String getLockFileName(const juce::String& settingsFileName);
@@ -133,7 +137,8 @@ public:
     };
     /** The last failure of a save, for the user to be told once: given once per different reason
         and not again until a save fails for another reason (a success clears it, unless it dropped
-        values the product does not use, which it then names). */
+        values, which it then names). Then, once, where a settings file that could not be read is
+        kept, whichever instance kept it. */
     std::optional<SaveFailure> takeSaveFailure();
 
 private:

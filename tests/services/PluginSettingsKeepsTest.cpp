@@ -195,6 +195,21 @@ TEST_F(SettingsKeepWhatTheUserHad, aRefusedOrOverfullFileIsKeptOrKeepsTheUsersVa
             juce::MemoryBlock keptBytes;
             ASSERT_TRUE(kept.loadFileAsData(keptBytes));
             EXPECT_TRUE(keptBytes == before) << "a later save leaves the kept file";
+
+            // An instance a host makes only to scan its plug-ins keeps the file aside and closes
+            // with no editor: the next instance's editor says so, once.
+            c.write();
+            start().reset();
+            EXPECT_TRUE(kept.existsAsFile());
+            {
+                const auto next = open();
+                const auto notice = next->takeSaveFailure();
+                ASSERT_TRUE(notice.has_value());
+                EXPECT_TRUE(notice->saved);
+                EXPECT_TRUE(notice->reason.contains(kept.getFullPathName())) << notice->reason;
+                EXPECT_FALSE(next->takeSaveFailure().has_value());
+            }
+            EXPECT_FALSE(open()->takeSaveFailure().has_value()) << "said once";
         }
     }
 }
