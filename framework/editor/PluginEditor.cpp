@@ -322,7 +322,15 @@ void PluginEditor::showSettingsSaveFailure()
     auto* settings = processor->getSettings();
     if (settings == nullptr)
         return;
-    if (const auto failure = settings->takeSaveFailure())
+    const auto failure = settings->takeSaveFailure();
+    if (!failure.has_value())
+        return;
+    // A save that worked may still have had to drop values or keep an unreadable file aside.
+    if (failure->saved)
+        LaunchFailureAlert::show(TRANS("The settings file was changed to stay readable"),
+                                 failure->reason + "\n" + TRANS("The settings file:"),
+                                 failure->file.getFullPathName(), this);
+    else
         LaunchFailureAlert::show(
             TRANS("The settings could not be saved"),
             failure->reason + "\n" +

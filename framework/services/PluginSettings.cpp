@@ -14,10 +14,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace quorin
 {
@@ -29,6 +36,21 @@ constexpr const char* recentTag = "RECENT";
 constexpr const char* recentAttribute = "recentFiles";
 constexpr const char* defaultTag = "DEFAULT";
 constexpr const char* defaultAttribute = "defaultPreset";
+/** Appended to the settings file's name for the file kept when it could not be read. */
+constexpr const char* refusedSuffix = ".refused";
+
+/** Appended to the settings file's name for the user's own lock. */
+std::string lockSuffix()
+{
+    return ("." + juce::String((juce::int64)::geteuid()) + ".lock").toStdString();
+}
+
+/** The folder part of a path as walked, for messages. */
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+}
 
 struct KeyDefault
 {
@@ -61,9 +83,10 @@ struct SettingsFileMutexHolder
 
 /** The lock between processes: an exclusive flock on a file beside the file a save replaces (the
     one the settings file's links lead to), so every folder whose settings file leads there takes
-    the same turn, and only the user's own instances share it. Held from before the file is read
-    again until its replacement is in place. A lock file that is not the user's own (another member
-    of a shared folder may put one there and hold it) is refused at once. */
+    the same turn. Its name holds the user's id: only the user's own instances share it, and no lock
+    file another member of a shared folder makes (or leaves) is ever the user's. Held from before
+    the file is read again until its replacement is in place. Anything at the user's name that is
+    not the user's own regular file (another user put it there) is refused at once. */
 class SettingsFolderLock
 {
 public:
@@ -154,29 +177,62 @@ std::unique_ptr<juce::XmlElement> createPropertiesDocument(const juce::StringPai
     return document;
 }
 
+/** The settings file as read from the entry the walk found. */
+struct ReadSettings
+{
+    /** The values; none when something is at the name that was not read (see error and refusal). */
+    std::optional<juce::StringPairArray> values;
+    /** ELOOP or EINVAL: a link or something other than a file at the name, neither read nor
+        written over; EFBIG: a file past the reader's bound; another error of the system. 0 for a
+        file that was read (or refused by the reader), and for no file at all. */
+    int error = 0;
+    /** Why a file that exists gives no values, for the user to read. */
+    juce::String refusal;
+
+    /** Whether a file stands at the name that gives no values and may be written over only once
+        it is kept aside. */
+    bool isRefusedFile() const { return !values.has_value() && error != ELOOP && error != EINVAL; }
+};
+
 /** The values of the file as JUCE's properties file reads them, read by our bounded reader from the
     entry the walk found (the file may be shared or linked: others may swap it for a link or a FIFO
-    meanwhile), and JUCE's parser must never see text from outside. No file is an empty set; a file
-    that is not a properties document (or that the reader refuses) is none; readError tells a link
-    or something other than a file found at the name (ELOOP, EINVAL). */
-std::optional<juce::StringPairArray> readPropertiesDocument(const LinkFollowingRule::Resolution& place,
-                                                            bool ignoreCaseOfKeys, int& readError)
+    meanwhile), and JUCE's parser must never see text from outside. No file is an empty set. */
+ReadSettings readPropertiesDocument(const LinkFollowingRule::Resolution& place, bool ignoreCaseOfKeys)
 {
-    juce::StringPairArray values(ignoreCaseOfKeys);
+    ReadSettings read;
     juce::MemoryBlock bytes;
-    readError = place.ok() ? LinkFollowingRule::readRegularFile(place.folder.get(), place.name, bytes,
-                                                                SafeXml::maxDocumentBytes)
-                           : ENOENT;
-    if (readError == ENOENT)
-        return values;
-    if (readError != 0)
-        return std::nullopt;
+    read.error = place.ok() ? LinkFollowingRule::readRegularFile(place.folder.get(), place.name, bytes,
+                                                                 SafeXml::maxDocumentBytes)
+                            : ENOENT;
+    if (read.error == ENOENT)
+    {
+        read.error = 0;
+        read.values = juce::StringPairArray(ignoreCaseOfKeys);
+        return read;
+    }
+    if (read.error == EFBIG)
+        read.refusal = TRANS("it is larger than the %1 MB a settings file may have")
+                           .replace("%1", juce::String((int)(SafeXml::maxDocumentBytes >> 20)));
+    else if (read.error != 0)
+        read.refusal = juce::String(std::strerror(read.error));
+    if (read.error != 0)
+        return read;
     std::string decoded;
     const auto text = TextDecoder::toUtf8(
         std::string_view(static_cast<const char*>(bytes.getData()), bytes.getSize()), decoded);
-    const auto document = text.has_value() ? SafeXml::parseUtf8(text->data(), text->size()) : nullptr;
+    if (!text.has_value() || !juce::CharPointer_UTF8::isValidString(text->data(), (int)text->size()))
+    {
+        read.refusal = TRANS("it holds bytes that are not text in UTF-8, as another editor may write");
+        return read;
+    }
+    const auto document = SafeXml::parseUtf8(text->data(), text->size());
     if (document == nullptr || !document->getTagName().equalsIgnoreCase(fileTag))
-        return std::nullopt;
+    {
+        read.refusal = TRANS("it is not a settings document the plug-in reads (broken, or more values, "
+                             "names or levels than one may hold)");
+        return read;
+    }
+    juce::StringPairArray values(ignoreCaseOfKeys);
     for (const auto* element : document->getChildIterator())
     {
         if (!element->getTagName().equalsIgnoreCase(valueTag))
@@ -187,7 +243,46 @@ std::optional<juce::StringPairArray> readPropertiesDocument(const LinkFollowingR
         const auto* child = element->getFirstChildElement();
         values.set(name, child != nullptr ? valueText(*child) : element->getStringAttribute(valueAttribute));
     }
-    return values;
+    read.values = std::move(values);
+    return read;
+}
+
+/** Keeps the file at name as keptName, in the same folder, before anything is written in its
+    place: a hard link where the file system allows one (the file stays at its name, and keeps its
+    mode, until the new one replaces it), else moved there. An older kept file goes; anything at
+    keptName that is not a file (a folder) stops it. 0, or why not. */
+int keepAside(int folder, const std::string& name, const std::string& keptName)
+{
+    struct stat kept;
+    if (::fstatat(folder, keptName.c_str(), &kept, AT_SYMLINK_NOFOLLOW) == 0)
+    {
+        if (S_ISDIR(kept.st_mode))
+            return EISDIR;
+        ::unlinkat(folder, keptName.c_str(), 0);
+    }
+    if (::linkat(folder, name.c_str(), folder, keptName.c_str(), 0) == 0)
+        return 0;
+    return ::renameat(folder, name.c_str(), folder, keptName.c_str()) == 0 ? 0 : errno;
+}
+
+/** Makes the folder and the missing ones above it, each the user's alone (0700, whatever the umask):
+    links in the settings folder are followed only where no one else may write. Folders that exist
+    keep their mode. */
+bool createPrivateFolder(const juce::File& folder)
+{
+    if (folder.isDirectory())
+        return true;
+    const auto parent = folder.getParentDirectory();
+    if (parent != folder && !createPrivateFolder(parent))
+        return false;
+    const auto* path = folder.getFullPathName().toRawUTF8();
+    if (::mkdir(path, 0700) != 0)
+        return errno == EEXIST && folder.isDirectory();
+    // A umask that takes the user's own bits would leave a folder even the user cannot use.
+    struct stat made;
+    if (::lstat(path, &made) == 0 && S_ISDIR(made.st_mode) && (made.st_mode & 07777) != 0700)
+        ::chmod(path, 0700);
+    return true;
 }
 
 juce::XmlElement* findChildIgnoringCase(const juce::XmlElement& parent, const juce::String& tag)
@@ -213,7 +308,8 @@ bool isProductKey(const juce::String& key, const juce::String& value)
                             PluginSettings::Keys::lastChangeLogTime, PluginSettings::Keys::frozen,
                             PluginSettings::Keys::defaultWidth, PluginSettings::Keys::defaultHeight,
                             PluginSettings::Keys::defaultTheme, PluginSettings::Keys::hideTapTempo,
-                            PluginSettings::Keys::syncTimesStyle, UpdateChecker::lastFailedCheckSetting})
+                            PluginSettings::Keys::syncTimesStyle, UpdateChecker::lastFailedCheckSetting,
+                            PluginSettings::keptFileNoticeSetting})
         if (key.equalsIgnoreCase(own))
             return true;
     if (!value.startsWithChar('<'))
@@ -222,6 +318,407 @@ bool isProductKey(const juce::String& key, const juce::String& value)
     return xml != nullptr && (findChildIgnoringCase(*xml, recentTag) != nullptr ||
                               findChildIgnoringCase(*xml, defaultTag) != nullptr);
 }
+
+/** What a document holds as the reader counts it: elements (texts are elements too), attributes,
+    and its distinct element and attribute names. */
+struct Measure
+{
+    int nodes = 0, attributes = 0;
+    std::vector<std::string> names;
+};
+
+void measureInto(const juce::XmlElement& element, Measure& total)
+{
+    total.nodes += 1;
+    total.attributes += element.getNumAttributes();
+    if (!element.isTextElement())
+    {
+        total.names.push_back(element.getTagName().toStdString());
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+            total.names.push_back(element.getAttributeName(i).toStdString());
+    }
+    for (const auto* child : element.getChildIterator())
+        measureInto(*child, total);
+}
+
+Measure measure(const juce::XmlElement& element)
+{
+    Measure total;
+    measureInto(element, total);
+    std::sort(total.names.begin(), total.names.end());
+    total.names.erase(std::unique(total.names.begin(), total.names.end()), total.names.end());
+    return total;
+}
+
+/** What a save drops to keep the file within the reader's bounds. */
+struct Dropped
+{
+    /** Values the product does not use. */
+    juce::StringArray unused;
+    /** Values under the product's names whose text alone keeps the file past a bound. */
+    juce::StringArray tooLarge;
+
+    bool isEmpty() const { return unused.isEmpty() && tooLarge.isEmpty(); }
+};
+
+/** Drops values read from the file until the text would fit the reader's bytes, elements,
+    attributes and distinct names: first values the product does not use, last first; then, only
+    where those were not enough, values under the product's names that hold what keeps it past a
+    bound (text another user wrote, which the writer may turn into elements), the largest share
+    first. A value that holds nothing of an excess (the user's sizes and choices hold no name of
+    their own) never goes, nor does one changed here. Each value's share is measured once, so a file
+    at the bound costs one more writing of it, not one per value. */
+Dropped dropPastBound(juce::StringPairArray& merged, const juce::StringArray& changed,
+                      juce::MemoryBlock& text, bool ignoreCaseOfKeys)
+{
+    Dropped dropped;
+    if (SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize()))
+        return dropped;
+    const auto emptyBytes = SafeXml::write(*createPropertiesDocument({}), {}).getSize();
+    const auto keys = merged.getAllKeys();
+    const auto values = merged.getAllValues();
+
+    struct Share
+    {
+        size_t bytes = 0;
+        int nodes = 0, attributes = 0;
+        std::vector<std::string> names;
+        bool gone = false;
+    };
+    std::vector<Share> shares((size_t)keys.size());
+    std::unordered_map<std::string, int> users{{fileTag, 1}}; // the root's name stays
+    for (int i = 0; i < keys.size(); ++i)
+    {
+        juce::StringPairArray one(ignoreCaseOfKeys);
+        one.set(keys[i], values[i]);
+        const auto document = createPropertiesDocument(one);
+        const auto bytes = SafeXml::write(*document, {}).getSize();
+        auto part = measure(*document);
+        auto& share = shares[(size_t)i];
+        share.bytes = bytes > emptyBytes ? bytes - emptyBytes : 0;
+        share.nodes = part.nodes - 1;
+        share.attributes = part.attributes;
+        share.names = std::move(part.names);
+        for (const auto& name : share.names)
+            ++users[name];
+    }
+
+    struct Excess
+    {
+        long long bytes = 0, nodes = 0, attributes = 0, names = 0;
+        bool any() const { return bytes > 0 || nodes > 0 || attributes > 0 || names > 0; }
+    } excess;
+    excess.bytes = (long long)text.getSize() - (long long)SafeXml::maxDocumentBytes;
+    excess.nodes = 1 - SafeXml::maxElements;
+    excess.attributes = -(long long)SafeXml::maxAttributes;
+    for (const auto& share : shares)
+    {
+        excess.nodes += share.nodes;
+        excess.attributes += share.attributes;
+    }
+    excess.names = (long long)users.size() - (long long)SafeXml::maxDistinctNames;
+
+    // How much of each excess going would take away: names only this value holds count.
+    const auto ownNames = [&](const Share& share)
+    {
+        long long own = 0;
+        for (const auto& name : share.names)
+            own += users[name] == 1 ? 1 : 0;
+        return own;
+    };
+    const auto relief = [&](const Share& share) -> std::array<long long, 4>
+    {
+        return {excess.names > 0 ? ownNames(share) : 0, excess.nodes > 0 ? share.nodes : 0,
+                excess.attributes > 0 ? share.attributes : 0, excess.bytes > 0 ? (long long)share.bytes : 0};
+    };
+    const auto helps = [&](const Share& share)
+    {
+        const auto r = relief(share);
+        return std::any_of(r.begin(), r.end(), [](long long v) { return v > 0; });
+    };
+    const auto drop = [&](int i)
+    {
+        auto& share = shares[(size_t)i];
+        share.gone = true;
+        excess.bytes -= (long long)share.bytes;
+        excess.nodes -= share.nodes;
+        excess.attributes -= share.attributes;
+        for (const auto& name : share.names)
+            if (--users[name] == 0)
+                --excess.names;
+    };
+    const auto mayGo = [&](int i) { return !shares[(size_t)i].gone && !changed.contains(keys[i]); };
+
+    for (int i = keys.size(); --i >= 0 && excess.any();)
+        if (mayGo(i) && !isProductKey(keys[i], values[i]) && helps(shares[(size_t)i]))
+        {
+            drop(i);
+            dropped.unused.add(keys[i]);
+        }
+    while (excess.any())
+    {
+        int largest = -1;
+        std::array<long long, 4> largestRelief{};
+        for (int i = 0; i < keys.size(); ++i)
+            if (mayGo(i) && helps(shares[(size_t)i]))
+                if (const auto r = relief(shares[(size_t)i]); largest < 0 || r > largestRelief)
+                {
+                    largest = i;
+                    largestRelief = r;
+                }
+        if (largest < 0)
+            break;
+        drop(largest);
+        dropped.tooLarge.add(keys[largest]);
+    }
+    for (const auto& list : {dropped.unused, dropped.tooLarge})
+        for (const auto& key : list)
+            merged.remove(juce::StringRef(key));
+    if (!dropped.isEmpty())
+        text = SafeXml::write(*createPropertiesDocument(merged), {});
+    return dropped;
+}
+
+/** One save of changes over the file as it is on disk, made by a holder or for one that closed. */
+struct SaveJob
+{
+    juce::File file;
+    bool ignoreCaseOfKeys = false;
+    /** The values as last loaded or saved, and as the holder has them now. */
+    juce::StringPairArray savedValues, current;
+};
+
+struct SaveResult
+{
+    enum class Outcome
+    {
+        saved,
+        lockBusy,
+        failed
+    };
+    Outcome outcome = Outcome::failed;
+    /** Why it failed; after a save, what it did besides that the user should know. */
+    juce::String message;
+    /** What the holder's values become once merged (the others' changes in, dropped values out). */
+    std::optional<juce::StringPairArray> merged;
+    /** The values read from the file, when it read. */
+    std::optional<juce::StringPairArray> onDisk;
+};
+
+LinkFollowingRule::Resolution resolveSettingsFile(const juce::File& file)
+{
+    return LinkFollowingRule({file.getParentDirectory()}).resolve(file.getFullPathName().toStdString());
+}
+
+// Writes into target every key whose value in current differs from saved; returns those keys.
+juce::StringArray applyChanges(const juce::StringPairArray& saved, const juce::StringPairArray& current,
+                               juce::StringPairArray& target)
+{
+    juce::StringArray changed;
+    for (const auto& key : current.getAllKeys())
+    {
+        const auto value = current[key];
+        if (!saved.containsKey(key) || saved[key] != value)
+        {
+            target.set(key, value);
+            changed.add(key);
+        }
+    }
+    for (const auto& key : saved.getAllKeys())
+        if (!current.containsKey(key))
+            target.remove(juce::StringRef(key));
+    return changed;
+}
+
+/** Reads the file again under the lock between processes, writes the job's changes over it and
+    replaces it whole. The caller holds the mutex within the process. */
+SaveResult saveOnce(const SaveJob& job, int lockWaitMilliseconds)
+{
+    SaveResult result;
+    const auto fail = [&result](const juce::String& why)
+    {
+        result.outcome = SaveResult::Outcome::failed;
+        result.message = why;
+        return result;
+    };
+    const auto& file = job.file;
+    if (!createPrivateFolder(file.getParentDirectory()))
+        return fail(TRANS("The settings folder cannot be created:") + " " +
+                    FileNameText::path(file.getParentDirectory().getFullPathName()));
+    // Resolved once from the settings folder, following only trusted links: the lock, the
+    // temporary file and the rename all happen in the folder so found.
+    const auto landing = resolveSettingsFile(file);
+    if (!landing.ok())
+        return fail(AtomicFileWriter::describeRefusal(landing).getErrorMessage());
+    SettingsFolderLock betweenProcesses;
+    // On the name's bytes: the name a link leads to may be no whole text.
+    const auto lockName = landing.name + lockSuffix();
+    if (!betweenProcesses.enter(landing.folder.get(), lockName, lockWaitMilliseconds))
+    {
+        const auto lockPath = FileNameText::pathFromBytes(folderOf(landing.path) + "/" + lockName);
+        if (betweenProcesses.notOwn)
+            return fail(TRANS("The settings file's lock is not yours (it is %1's), and is not used:")
+                            .replace("%1", LinkFollowingRule::describeUser(betweenProcesses.owner)) +
+                        " " + lockPath);
+        if (betweenProcesses.openError != 0)
+            return fail(TRANS("The settings file's lock cannot be made:") + " " + lockPath + " (" +
+                        juce::String(std::strerror(betweenProcesses.openError)) + ")");
+        fail(TRANS("Another program keeps the settings file locked:") + " " + lockPath);
+        result.outcome = SaveResult::Outcome::lockBusy;
+        return result;
+    }
+
+    // Read from the entry the walk found: a link or a FIFO swapped in since is neither read nor
+    // written over.
+    auto onDisk = readPropertiesDocument(landing, job.ignoreCaseOfKeys);
+    if (onDisk.error == ELOOP || onDisk.error == EINVAL)
+        return fail(TRANS("The settings file was replaced meanwhile by a link or by something other "
+                          "than a file; it is neither read nor written:") +
+                    " " + FileNameText::pathFromBytes(landing.path));
+    result.onDisk = onDisk.values;
+    auto merged = onDisk.values.value_or(job.savedValues);
+    const auto changed = applyChanges(job.savedValues, job.current, merged);
+    // A file that could not be read is never written over unless it is kept. The notice goes into
+    // the file written, so that the first editor of any instance tells it (an instance a host makes
+    // only to scan its plug-ins shows none).
+    const auto keptName = landing.name + refusedSuffix;
+    const auto keptPath = FileNameText::pathFromBytes(folderOf(landing.path) + "/" + keptName);
+    if (onDisk.isRefusedFile())
+        merged.set(PluginSettings::keptFileNoticeSetting,
+                   TRANS("The settings file could not be read (%1), so the plug-in started from its "
+                         "defaults. It is kept, as it was, as:")
+                           .replace("%1", onDisk.refusal) +
+                       " " + keptPath);
+    // Values of others (a hand-edited or merged file) may fill the reader's bound: those past it
+    // go, the ones changed here never, so the user's change is saved and read back.
+    auto text = SafeXml::write(*createPropertiesDocument(merged), {});
+    result.merged = merged;
+    const auto dropped = dropPastBound(merged, changed, text, job.ignoreCaseOfKeys);
+    // What the reader would still refuse is not written: the next start would read nothing. The
+    // old file stays, and the holder keeps every value (the others' changes in) and its own
+    // changes pending.
+    if (!SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize()))
+        return fail(TRANS("The settings would be too large to be read back, and are not written"));
+    result.merged = merged;
+
+    if (onDisk.isRefusedFile())
+    {
+        if (const int error = keepAside(landing.folder.get(), landing.name, keptName); error != 0)
+            return fail(TRANS("The settings file could not be read (%1), nor kept aside as %2 (%3); it is "
+                              "not written over:")
+                            .replace("%1", onDisk.refusal)
+                            .replace("%2", keptPath)
+                            .replace("%3", juce::String(std::strerror(error))) +
+                        " " + FileNameText::pathFromBytes(landing.path));
+    }
+    const auto written = AtomicFileWriter::writeInto(landing, text.getData(), text.getSize());
+    if (!written.wasOk())
+        return fail(written.getErrorMessage());
+    juce::StringArray notices;
+    if (!dropped.unused.isEmpty())
+        notices.add(
+            TRANS("Settings the plug-in does not use were dropped, so that the file stays readable:") + " " +
+            dropped.unused.joinIntoString(", "));
+    if (!dropped.tooLarge.isEmpty())
+        notices.add(
+            TRANS("Settings too large to be read back were dropped, so that the file stays readable:") + " " +
+            dropped.tooLarge.joinIntoString(", "));
+    result.outcome = SaveResult::Outcome::saved;
+    result.message = notices.joinIntoString("\n");
+    return result;
+}
+
+/** Saves of holders that closed while the user's other process held the lock: the change pending at
+    close is saved here, off the thread that closed the holder, once the lock is free. Each waits as
+    long as a save of a file at the reader's bound can take. The last holder's going waits for those
+    still to run, so no save outlives the plug-in's code. */
+class ClosingSaves
+{
+public:
+    /** The process's one, while some holder keeps it. */
+    static std::shared_ptr<ClosingSaves> get()
+    {
+        static std::mutex lock;
+        static std::weak_ptr<ClosingSaves> current;
+        const std::lock_guard<std::mutex> held(lock);
+        auto shared = current.lock();
+        if (shared == nullptr)
+        {
+            shared = std::shared_ptr<ClosingSaves>(new ClosingSaves());
+            current = shared;
+        }
+        return shared;
+    }
+
+    ~ClosingSaves()
+    {
+        {
+            const std::lock_guard<std::mutex> held(lock);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (worker.joinable())
+            worker.join();
+    }
+
+    void add(SaveJob job)
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        jobs.push_back(std::move(job));
+        if (!worker.joinable())
+            worker = std::thread([this] { run(); });
+        wake.notify_all();
+    }
+
+    /** The longest a closing save waits for the lock: a save of a file at the reader's bound takes
+        a fraction of a second, repeated saves of the user's other process a few. */
+    static constexpr int lockWaitMilliseconds = 5000;
+
+private:
+    ClosingSaves() = default;
+
+    void run()
+    {
+        for (;;)
+        {
+            SaveJob job;
+            {
+                std::unique_lock<std::mutex> held(lock);
+                wake.wait(held, [this] { return stopping || !jobs.empty(); });
+                if (jobs.empty())
+                    return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            saveWhenFree(job);
+        }
+    }
+
+    // The mutex within the process is only tried: holders saving on the host's thread never wait
+    // for this one.
+    void saveWhenFree(const SaveJob& job)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)lockWaitMilliseconds;
+        for (;;)
+        {
+            {
+                std::unique_lock<std::mutex> inProcess(fileMutex->withinProcess, std::try_to_lock);
+                if (inProcess.owns_lock() && saveOnce(job, 0).outcome != SaveResult::Outcome::lockBusy)
+                    return;
+            }
+            if (juce::Time::getMillisecondCounter() >= end)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<SaveJob> jobs;
+    bool stopping = false;
+    juce::SharedResourcePointer<SettingsFileMutex> fileMutex;
+    std::thread worker;
+};
 } // namespace
 
 /** The settings file's values, whose saves merge: the file is read again and only the keys changed
@@ -238,19 +735,23 @@ public:
           ignoreCaseOfKeys(options.ignoreCaseOfKeyNames), doNotSave(options.doNotSave),
           saveDelayMilliseconds(options.millisecondsBeforeSaving)
     {
-        int readError = 0;
-        if (auto values = readPropertiesDocument(resolveFile(), ignoreCaseOfKeys, readError))
-            getAllProperties() = *values;
+        if (auto read = readPropertiesDocument(resolveSettingsFile(file), ignoreCaseOfKeys); read.values)
+            getAllProperties() = *read.values;
         savedValues = getAllProperties();
         saveTimer.callback = [this] { saveMerged(); };
     }
 
+    // A change still pending is saved: here, or, when the user's other process holds the lock a
+    // while, by a save that runs after on a thread of its own.
     ~MergingPropertiesFile() override
     {
         saveTimer.stopTimer();
         closing = true;
-        if (needsSaving)
-            saveMerged();
+        if (needsSaving && !saveMerged() && lockWasBusy)
+        {
+            const juce::ScopedLock values(getLock());
+            closingSaves->add({file, ignoreCaseOfKeys, savedValues, getAllProperties()});
+        }
     }
 
     const juce::File& getFile() const noexcept { return file; }
@@ -261,105 +762,60 @@ public:
         const juce::ScopedLock values(getLock());
         // Whatever the outcome: a failed save is tried again at the next change, not in a loop.
         saveTimer.stopTimer();
+        lockWasBusy = false;
 
         if (doNotSave || file == juce::File())
             return false;
-        if (!file.getParentDirectory().createDirectory())
-            return failed(TRANS("The settings folder cannot be created:") + " " +
-                          FileNameText::path(file.getParentDirectory().getFullPathName()));
-        // Resolved once from the settings folder, following only trusted links: the lock, the
-        // temporary file and the rename all happen in the folder so found.
-        const auto landing = resolveFile();
-        if (!landing.ok())
-            return failed(AtomicFileWriter::describeRefusal(landing).getErrorMessage());
-        SettingsFolderLock betweenProcesses;
-        if (!betweenProcesses.enter(landing.folder.get(), landing.name + ".lock", lockWaitMilliseconds))
-        {
-            const auto lockPath = FileNameText::pathFromBytes(landing.path + ".lock");
-            if (betweenProcesses.notOwn)
-                return failed(TRANS("The settings file's lock is not yours (it is %1's), and is not used:")
-                                  .replace("%1", LinkFollowingRule::describeUser(betweenProcesses.owner)) +
-                              " " + lockPath);
-            if (betweenProcesses.openError != 0)
-                return failed(TRANS("The settings file's lock cannot be made:") + " " + lockPath + " (" +
-                              juce::String(std::strerror(betweenProcesses.openError)) + ")");
-            // Another instance of the user's is saving: tried again soon, never waited for here.
-            if (saveDelayMilliseconds >= 0 && !closing)
-                saveTimer.startTimer(lockRetryMilliseconds);
-            return failed(TRANS("Another program keeps the settings file locked:") + " " + lockPath);
-        }
-
-        // Read from the entry the walk found: a link or a FIFO swapped in since is neither read
-        // nor written over.
-        int readError = 0;
-        const auto onDisk = readPropertiesDocument(landing, ignoreCaseOfKeys, readError);
-        if (readError == ELOOP || readError == EINVAL)
-            return failed(TRANS("The settings file was replaced meanwhile by a link or by something other "
-                                "than a file; it is neither read nor written:") +
-                          " " + FileNameText::pathFromBytes(landing.path));
         auto& current = getAllProperties();
-        auto merged = onDisk.value_or(savedValues);
-        const auto changed = applyChanges(current, merged);
-        // Values of others (a hand-edited or merged file) may fill the reader's bound: those past
-        // it go, the ones changed here never, so the user's change is saved and read back.
-        auto text = SafeXml::write(*createPropertiesDocument(merged), {});
-        auto dropped = dropPastBound(merged, changed, text);
-        // What the measure does not see (distinct names) takes every value not changed here at once.
-        if (!SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize()))
+        const auto result = saveOnce({file, ignoreCaseOfKeys, savedValues, current}, lockWaitMilliseconds);
+        if (result.merged.has_value())
+            current = *result.merged;
+        if (result.outcome == SaveResult::Outcome::saved)
         {
-            const auto keys = merged.getAllKeys();
-            for (int i = keys.size(); --i >= 0;)
-                if (!changed.contains(keys[i]))
-                {
-                    dropped.add(keys[i]);
-                    merged.remove(i);
-                }
-            text = SafeXml::write(*createPropertiesDocument(merged), {});
-        }
-        current = merged;
-        // What the reader would still refuse is not written: the next start would read nothing.
-        // The old file stays and the changes stay pending.
-        const auto written =
-            SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize())
-                ? AtomicFileWriter::writeInto(landing, text.getData(), text.getSize())
-                : juce::Result::fail(
-                      TRANS("The settings would be too large to be read back, and are not written"));
-        const bool saved = written.wasOk();
-        if (!saved)
-            failed(written.getErrorMessage());
-
-        if (saved)
-        {
-            savedValues = merged;
+            savedValues = current;
             needsSaving = false;
             const std::lock_guard<std::mutex> failures(failureLock);
             lastFailure = {};
             failureShown = false;
-            if (!dropped.isEmpty())
-                lastFailure = {file, TRANS("Settings the plug-in does not use were dropped, so that the file "
-                                           "stays readable:") +
-                                         " " + dropped.joinIntoString(", ")};
+            if (result.message.isNotEmpty())
+                lastFailure = {file, result.message, true};
+            return true;
         }
-        else if (onDisk.has_value())
+        if (result.onDisk.has_value())
+            savedValues = *result.onDisk;
+        if (result.outcome == SaveResult::Outcome::lockBusy)
         {
-            savedValues = *onDisk;
+            lockWasBusy = true;
+            // Another instance of the user's is saving: tried again soon, never waited for here.
+            if (saveDelayMilliseconds >= 0 && !closing)
+                saveTimer.startTimer(lockRetryMilliseconds);
         }
-        return saved;
+        return failed(result.message);
     }
 
     /** The last failure not yet taken, once per different reason (see PluginSettings). */
     std::optional<SaveFailure> takeSaveFailure()
     {
-        const std::lock_guard<std::mutex> failures(failureLock);
-        if (lastFailure.reason.isEmpty() || failureShown)
+        {
+            const std::lock_guard<std::mutex> failures(failureLock);
+            if (lastFailure.reason.isNotEmpty() && !failureShown)
+            {
+                failureShown = true;
+                return lastFailure;
+            }
+        }
+        // Told once, then gone from the file with the next save.
+        const auto kept = getValue(keptFileNoticeSetting);
+        if (kept.isEmpty())
             return std::nullopt;
-        failureShown = true;
-        return lastFailure;
+        removeValue(keptFileNoticeSetting);
+        return SaveFailure{file, kept, true};
     }
 
 private:
     // A save of the user's other instance holds the lock for a moment: waited for that long at
-    // most, on whatever thread saves (the host's UI thread, a destructor).
+    // most on the thread that saves (the host's UI thread); a holder that closes meanwhile hands
+    // its change to ClosingSaves.
     static constexpr int lockWaitMilliseconds = 50;
     static constexpr int lockRetryMilliseconds = 500;
 
@@ -384,92 +840,6 @@ private:
             saveTimer.startTimer(juce::jmax(1, saveDelayMilliseconds));
     }
 
-    /** Drops values read from the file, last first, until the text would fit the reader's bytes,
-        elements and attributes: first those the product does not write, then, where a value under
-        one of the product's names still does not fit (text another user wrote that the writer turns
-        into elements), those too; the changed never. Each value's share of the text is measured
-        once, so a file at the bound costs one more writing of it, not one per value. */
-    juce::StringArray dropPastBound(juce::StringPairArray& merged, const juce::StringArray& changed,
-                                    juce::MemoryBlock& text) const
-    {
-        juce::StringArray dropped;
-        if (SafeXml::isAcceptable(static_cast<const char*>(text.getData()), text.getSize()))
-            return dropped;
-        const auto emptyBytes = SafeXml::write(*createPropertiesDocument({}), {}).getSize();
-        auto excess = measure(*createPropertiesDocument(merged));
-        excess.bytes =
-            text.getSize() > SafeXml::maxDocumentBytes ? text.getSize() - SafeXml::maxDocumentBytes : 0;
-        excess.nodes -= SafeXml::maxElements;
-        excess.attributes -= SafeXml::maxAttributes;
-        const auto keys = merged.getAllKeys();
-        const auto values = merged.getAllValues();
-        for (const bool productKeysToo : {false, true})
-            for (int i = keys.size();
-                 --i >= 0 && (excess.bytes > 0 || excess.nodes > 0 || excess.attributes > 0);)
-            {
-                if (changed.contains(keys[i]) || dropped.contains(keys[i]) ||
-                    (!productKeysToo && isProductKey(keys[i], values[i])))
-                    continue;
-                juce::StringPairArray one(ignoreCaseOfKeys);
-                one.set(keys[i], values[i]);
-                const auto document = createPropertiesDocument(one);
-                const auto bytes = SafeXml::write(*document, {}).getSize();
-                const auto share = measure(*document);
-                excess.bytes -= juce::jmin(excess.bytes, bytes > emptyBytes ? bytes - emptyBytes : 0);
-                excess.nodes -= share.nodes - 1;
-                excess.attributes -= share.attributes;
-                dropped.add(keys[i]);
-            }
-        for (const auto& key : dropped)
-            merged.remove(juce::StringRef(key));
-        if (!dropped.isEmpty())
-            text = SafeXml::write(*createPropertiesDocument(merged), {});
-        return dropped;
-    }
-
-    /** A document's elements and attributes as the reader counts them (texts are elements too). */
-    struct Measure
-    {
-        size_t bytes = 0;
-        int nodes = 0, attributes = 0;
-    };
-    static Measure measure(const juce::XmlElement& element)
-    {
-        Measure total{0, 1, element.getNumAttributes()};
-        for (const auto* child : element.getChildIterator())
-        {
-            const auto part = measure(*child);
-            total.nodes += part.nodes;
-            total.attributes += part.attributes;
-        }
-        return total;
-    }
-
-    LinkFollowingRule::Resolution resolveFile() const
-    {
-        return LinkFollowingRule({file.getParentDirectory()}).resolve(file.getFullPathName().toStdString());
-    }
-
-    // Writes into target every key whose value here differs from the last load or save; returns
-    // those keys.
-    juce::StringArray applyChanges(const juce::StringPairArray& current, juce::StringPairArray& target) const
-    {
-        juce::StringArray changed;
-        for (const auto& key : current.getAllKeys())
-        {
-            const auto value = current[key];
-            if (!savedValues.containsKey(key) || savedValues[key] != value)
-            {
-                target.set(key, value);
-                changed.add(key);
-            }
-        }
-        for (const auto& key : savedValues.getAllKeys())
-            if (!current.containsKey(key))
-                target.remove(juce::StringRef(key));
-        return changed;
-    }
-
     const juce::File file;
     const bool ignoreCaseOfKeys;
     const bool doNotSave;
@@ -477,10 +847,12 @@ private:
     juce::StringPairArray savedValues;
     bool needsSaving = false;
     bool closing = false;
+    bool lockWasBusy = false;
     std::mutex failureLock;
     SaveFailure lastFailure;
     bool failureShown = false;
     SaveTimer saveTimer;
+    const std::shared_ptr<ClosingSaves> closingSaves = ClosingSaves::get();
 };
 
 PluginSettings::PluginSettings(const juce::PropertiesFile::Options& options,
@@ -517,6 +889,16 @@ juce::File PluginSettings::getSettingsFile(const juce::PropertiesFile::Options& 
     const auto& suffix = options.filenameSuffix;
     return suffix.startsWithChar('.') ? folder.getChildFile(options.applicationName).withFileExtension(suffix)
                                       : folder.getChildFile(options.applicationName + "." + suffix);
+}
+
+juce::String PluginSettings::getLockFileName(const juce::String& settingsFileName)
+{
+    return settingsFileName + lockSuffix();
+}
+
+juce::String PluginSettings::getRefusedFileName(const juce::String& settingsFileName)
+{
+    return settingsFileName + refusedSuffix;
 }
 
 juce::String PluginSettings::getDefaultValue(const juce::String& key)

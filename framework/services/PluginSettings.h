@@ -14,13 +14,17 @@ namespace quorin
     file and read back as single-line XML text. The file may be shared or linked, so it is read by
     SafeXml, like everything else that comes from outside, from the entry the walk of
     LinkFollowingRule found (never through a link or a FIFO put at its name since). A save re-reads
-    the file under a lock shared by the user's processes (a lock file of the user's own beside the
-    file a save replaces, where the settings file's links lead; another user's is refused at once,
-    and the user's own is waited for a moment only) and writes back only the keys this holder
-    changed, so instances never undo each other's changes. Values the product does not use are
-    dropped, last first, where the file would pass the reader's bound, with a notice given as a save
-    failure is. The file is replaced whole or not at all: after a failed save the old file stays and
-    the changes are written at the next change or when the holder closes. */
+    the file under a lock shared by the user's processes (a lock file whose name holds the user's id,
+    beside the file a save replaces, where the settings file's links lead; anything else at that
+    name is refused at once, and the user's own is waited for a moment only) and writes back only the
+    keys this holder changed, so instances never undo each other's changes. Values the product does
+    not use are dropped, last first, where the file would pass the reader's bound, with a notice
+    given as a save failure is; the user's own values never. A file the reader refuses is kept beside
+    itself (getRefusedFileName) before anything is written in its place, with a notice. The file is
+    replaced whole or not at all: after a failed save the old file stays and the changes are written
+    at the next change or when the holder closes; a holder that closes while the user's other
+    process holds the lock leaves its change to a save that runs after, on a thread of its own. The
+    folders the first save makes are the user's alone, whatever the umask. */
 class PluginSettings
 {
 public:
@@ -71,6 +75,16 @@ public:
         applicationName.suffix. */
     static juce::File getSettingsFile(const juce::PropertiesFile::Options& options);
 
+    /** The setting that holds, until an editor has told it, what became of a settings file that
+        could not be read (where it is kept). */
+    static constexpr const char* keptFileNoticeSetting = "keptSettingsFileNotice";
+
+    /** The name of the lock file beside a settings file of that name: the user's own, by the user's
+        id in it. */
+    static juce::String getLockFileName(const juce::String& settingsFileName);
+    /** The name under which a settings file that could not be read is kept beside itself. */
+    static juce::String getRefusedFileName(const juce::String& settingsFileName);
+
     /** The value used when a key of the file is absent; empty for keys without one. */
     static juce::String getDefaultValue(const juce::String& key);
 
@@ -114,15 +128,18 @@ public:
         then stays as it was and the changes stay pending). */
     bool save();
 
-    /** Where and why a save of this holder's changes failed. */
+    /** Where and why a save of this holder's changes failed; or, for a save that worked (saved),
+        what it did that the user should know (values dropped, an unreadable file kept aside). */
     struct SaveFailure
     {
         juce::File file;
         juce::String reason;
+        bool saved = false;
     };
     /** The last failure of a save, for the user to be told once: given once per different reason
         and not again until a save fails for another reason (a success clears it, unless it dropped
-        values the product does not use, which it then names). */
+        values, which it then names). Then, once, where a settings file that could not be read is
+        kept, whichever instance kept it. */
     std::optional<SaveFailure> takeSaveFailure();
 
 private:

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -251,6 +252,33 @@ TEST_F(PluginEditorTest, ASettingsSaveThatFailsIsShownOnceWithWhereAndWhy)
     EXPECT_TRUE(quorin::test::shownLaunchFailureAlerts().empty()) << "told once";
     editor.reset();
     file.deleteFile();
+}
+
+// A settings file the reader refuses (a byte that is not UTF-8) is kept aside by the save that
+// writes in its place, and the editor says so once, as a save that worked.
+TEST_F(PluginEditorTest, ASettingsFileKeptAsideIsShownOnceAsASaveThatWorked)
+{
+    const auto file = settings.getFile();
+    const char* latin1 = "<PROPERTIES><VALUE name=\"a\" val=\"caf\xe9\"/></PROPERTIES>";
+    ASSERT_TRUE(file.replaceWithData(latin1, std::strlen(latin1)));
+    const auto kept = file.getSiblingFile(PluginSettings::getRefusedFileName(file.getFileName()));
+
+    auto editor = openEditor();
+    editor->setVisible(true);
+    editor->addToDesktop(0);
+    settings.setValue(PluginSettings::Keys::hideTapTempo, "1");
+    EXPECT_TRUE(settings.save());
+    EXPECT_TRUE(kept.existsAsFile());
+    editor->timerCallback();
+    auto shown = quorin::test::shownLaunchFailureAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->getName(), "The settings file was changed to stay readable");
+    shown[0]->exitModalState(0);
+    EXPECT_TRUE(quorin::test::pumpUntil([&] { return quorin::test::shownLaunchFailureAlerts().empty(); }));
+    editor->timerCallback();
+    EXPECT_TRUE(quorin::test::shownLaunchFailureAlerts().empty()) << "told once";
+    editor.reset();
+    kept.deleteFile();
 }
 
 TEST_F(PluginEditorTest, TheHostFindsTheParameterOfAWidgetButNotOfOtherComponents)

@@ -336,7 +336,11 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
              }
              // The user's other instance holds the lock a moment; the member swaps meanwhile.
              auto held = std::make_shared<FileDescriptor>(
-                 ::open((r.sharedSettings.getFullPathName() + ".lock").toRawUTF8(), O_RDWR | O_CREAT, 0600));
+                 ::open(r.sharedSettings
+                            .getSiblingFile(PluginSettings::getLockFileName(r.sharedSettings.getFileName()))
+                            .getFullPathName()
+                            .toRawUTF8(),
+                        O_RDWR | O_CREAT, 0600));
              EXPECT_EQ(::flock(held->get(), LOCK_EX), 0);
              // Once the save has started, whenever this thread runs: the swap, then the lock let go,
              // with nothing between that a loaded machine could stretch past the save's wait.
@@ -480,7 +484,9 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
                  EXPECT_TRUE(r.reason.contains("link")) << r.reason;
              }
          }},
-        {"a member's lock file, held",
+        // The user's lock has a name of the user's own: a member's lock, held under the name every
+        // user once shared or under the member's own, stops none of the user's saves.
+        {"a member's lock files, one held",
          {Operation::settingsSave, Operation::settingsClose},
          [&](Attempt& r) -> std::function<void()>
          {
@@ -488,22 +494,26 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
              r.heldLock.reset(::open(lock.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT, 0644));
              EXPECT_TRUE(chownLink(lock, member));
              EXPECT_EQ(::flock(r.heldLock.get(), LOCK_EX), 0);
+             const auto membersOwn = r.sharedSettings.getSiblingFile(r.sharedSettings.getFileName() + "." +
+                                                                     juce::String((int)member) + ".lock");
+             EXPECT_TRUE(membersOwn.create());
+             EXPECT_TRUE(chownLink(membersOwn, member));
              return {};
          },
          [&](Attempt& r)
          {
-             EXPECT_FALSE(r.done);
              if (r.operation == Operation::settingsSave)
              {
-                 EXPECT_TRUE(r.reason.contains(LinkFollowingRule::describeUser(member))) << r.reason;
+                 EXPECT_TRUE(r.done) << r.reason;
              }
-             EXPECT_FALSE(r.sharedSettings.loadFileAsString().contains("defaultTheme"));
+             EXPECT_TRUE(r.sharedSettings.loadFileAsString().contains("defaultTheme"));
          }},
         {"the user's own lock, held a moment by another instance",
          {Operation::settingsSave},
          [&](Attempt& r) -> std::function<void()>
          {
-             const auto lock = r.sharedSettings.getSiblingFile(r.sharedSettings.getFileName() + ".lock");
+             const auto lock = r.sharedSettings.getSiblingFile(
+                 PluginSettings::getLockFileName(r.sharedSettings.getFileName()));
              auto fd = std::make_shared<FileDescriptor>(
                  ::open(lock.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT, 0600));
              EXPECT_EQ(::flock(fd->get(), LOCK_EX), 0);
@@ -524,7 +534,8 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
          {Operation::settingsSave, Operation::settingsClose, Operation::settingsRead},
          [&](Attempt& r) -> std::function<void()>
          {
-             const auto lock = r.sharedSettings.getSiblingFile(r.sharedSettings.getFileName() + ".lock");
+             const auto lock = r.sharedSettings.getSiblingFile(
+                 PluginSettings::getLockFileName(r.sharedSettings.getFileName()));
              const auto fifo = r.operation == Operation::settingsRead ? r.sharedSettings : lock;
              replaceEntry(r.sharedSettings,
                           [](auto& at)

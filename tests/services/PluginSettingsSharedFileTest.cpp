@@ -99,5 +99,6 @@ TEST(PluginSettingsSharedFile, twoConfigurationFoldersLinkedToOneFileLoseNoSave)
     {
         EXPECT_TRUE(configuration.getChildFile("Brenvo/sorvel/sorvel.settings").isSymbolicLink());
     }
-    EXPECT_TRUE(shared.getSiblingFile("sorvel.settings.lock").existsAsFile()) << "the lock beside the file";
+    EXPECT_TRUE(shared.getSiblingFile(PluginSettings::getLockFileName("sorvel.settings")).existsAsFile())
+        << "the lock beside the file";
 }

@@ -276,7 +276,7 @@ TEST_F(PluginSettingsTest, aSaveThroughTheUsersOwnLinkToAFileNotMadeYetMakesIt)
     EXPECT_FALSE(settings->takeSaveFailure().has_value());
     EXPECT_TRUE(file.isSymbolicLink());
     EXPECT_TRUE(target.existsAsFile());
-    EXPECT_TRUE(dotfiles.getChildFile("sorvel.settings.lock").existsAsFile());
+    EXPECT_TRUE(dotfiles.getChildFile(PluginSettings::getLockFileName("sorvel.settings")).existsAsFile());
     settings.reset();
     EXPECT_EQ(open()->getLanguage(), "pt");
     EXPECT_EQ(open()->getValue(Keys::defaultTheme), "0");
@@ -375,7 +375,7 @@ TEST_F(PluginSettingsTest, theLockBetweenProcessesIsTheUsersOwnAndOneNotTakenSto
     auto settings = open();
     settings->setLanguage("pt");
     ASSERT_TRUE(settings->save());
-    const auto lockFile = file.getSiblingFile(file.getFileName() + ".lock");
+    const auto lockFile = file.getSiblingFile(PluginSettings::getLockFileName(file.getFileName()));
     ASSERT_TRUE(lockFile.existsAsFile());
     const auto saved = file.loadFileAsString();
 
