@@ -27,9 +27,12 @@ void MidiProgramList::loadOnce(const juce::File& folder,
         if (xml == nullptr)
             continue;
         const auto path = file.getFullPathName();
-        auto* element = presetElements.add(xml.release());
-        presetsByPath.set(path, element);
-        paths.addIfNotAlreadyThere(path);
+        // By bytes: JUCE's comparison ends a text at a lone continuation byte, so it takes
+        // "X" + that byte + "1" and "X" + that byte + "2" for one path.
+        if (!presetsByPath.emplace(path.toStdString(), presetElements.size()).second)
+            continue;
+        presetElements.add(xml.release());
+        paths.add(path);
     }
     numPrograms.store(paths.size(), std::memory_order_release);
 }
@@ -47,8 +50,7 @@ juce::String MidiProgramList::getPath(int program) const
 
 const juce::XmlElement* MidiProgramList::getPreset(int program) const
 {
-    const auto path = getPath(program);
-    return path.isNotEmpty() && presetsByPath.contains(path) ? presetsByPath[path] : nullptr;
+    return juce::isPositiveAndBelow(program, getNumPrograms()) ? presetElements[program] : nullptr;
 }
 
 void loadMidiProgramPresets(MidiProgramList& list, const juce::String& maker, const juce::String& product,

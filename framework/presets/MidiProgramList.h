@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 namespace quorin
 {
@@ -36,7 +38,8 @@ private:
     juce::OwnedArray<juce::XmlElement> presetElements;
     bool loaded = false;
     juce::CriticalSection lock;
-    juce::HashMap<juce::String, juce::XmlElement*> presetsByPath;
+    // The bytes of each listed path, with its place in paths and presetElements.
+    std::unordered_map<std::string, int> presetsByPath;
     juce::StringArray paths;
     std::atomic<int> numPrograms{0};
 

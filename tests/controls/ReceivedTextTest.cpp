@@ -482,8 +482,8 @@ TEST(ReceivedText, APresetOrBankNameOnDiskShowsOnlyItsWholeCharacters)
             shown->setSize(300, 120);
         ASSERT_TRUE(pumpUntil(
             [&] {
-                return tree.getFileTree().getNumRowsInTree() == 2 &&
-                       twinTree.getFileTree().getNumRowsInTree() == 2;
+                return tree.getTreeView().getNumRowsInTree() == 2 &&
+                       twinTree.getTreeView().getNumRowsInTree() == 2;
             }));
         EXPECT_TRUE(samePixels(painted(tree), painted(twinTree)));
 
