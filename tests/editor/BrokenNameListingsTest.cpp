@@ -13,6 +13,7 @@
 #include "framework/presets/PresetFileManager.h"
 #include "framework/services/Trash.h"
 #include "tests/support/FrameTestEditor.h"
+#include "tests/support/PngOutput.h"
 #include "tests/support/PresetFiles.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -104,12 +105,15 @@ juce::TreeView* treeViewIn(juce::Component& component)
     return nullptr;
 }
 
-void paint(juce::Component& component)
+juce::Image paint(juce::Component& component)
 {
     juce::Image image(juce::Image::ARGB, juce::jmax(1, component.getWidth()),
                       juce::jmax(1, component.getHeight()), true);
-    juce::Graphics g(image);
-    component.paintEntireComponent(g, false);
+    {
+        juce::Graphics g(image);
+        component.paintEntireComponent(g, false);
+    }
+    return image;
 }
 
 /** A user bank root holding the bad bank (the twelve cut names and a nested bank with a cut name)
@@ -228,7 +232,8 @@ const Path paths[] = {
          pumpMessages(50);
          const auto shown = openEverything(*view->getRootItem());
          pumpMessages(50);
-         paint(tree);
+         // The marks draw (the menus' and tree's face lacks U+FFFD; a stand-in face draws it).
+         writePng(paint(tree), "banks-tree-broken-names");
          expectEveryNameApart(shown, "tree");
          EXPECT_TRUE(shown.contains(FileNameText::name(RawPath::fromBytes(badBank))))
              << shown.joinIntoString("|");
