@@ -4,8 +4,6 @@
 
 #include <atomic>
 #include <functional>
-#include <string>
-#include <unordered_map>
 
 namespace quorin
 {
@@ -38,8 +36,7 @@ private:
     juce::OwnedArray<juce::XmlElement> presetElements;
     bool loaded = false;
     juce::CriticalSection lock;
-    // The bytes of each listed path, with its place in paths and presetElements.
-    std::unordered_map<std::string, int> presetsByPath;
+    juce::HashMap<juce::String, juce::XmlElement*> presetsByPath;
     juce::StringArray paths;
     std::atomic<int> numPrograms{0};
 
