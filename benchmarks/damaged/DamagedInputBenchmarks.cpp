@@ -355,7 +355,7 @@ void BM_BrowserLists_10000FileBank(benchmark::State& state)
         quorin::PresetsBrowserComponent browser(*processor->getPresetFileManager(), 2);
         browser.setSize(900, 600);
         browser.setRootFolder(bank);
-        browser.getBanksTree().getFileTree().setSelectedFile(bank);
+        browser.getBanksTree().getTreeView().setSelectedFile(bank);
         while (browser.getBankFolder().isEmpty() || browser.isScanning())
         {
             const auto wall = juce::Time::getMillisecondCounterHiRes();

@@ -117,7 +117,7 @@ void openBankRoot(benchmark::State& state)
         quorin::PresetsBrowserComponent browser(fixture.manager, 2);
         browser.setSize(900, 600);
         browser.setRootFolder(bankRoot());
-        browser.getBanksTree().getFileTree().setSelectedFile(bankRoot());
+        browser.getBanksTree().getTreeView().setSelectedFile(bankRoot());
         double first = -1.0;
         while (browser.getBankFolder().isEmpty() || browser.isScanning())
         {
@@ -169,9 +169,9 @@ void openBanksTree(benchmark::State& state)
     {
         quorin::PresetsBanksTreeComponent tree(bankRoot(), 2);
         tree.setSize(300, 600);
-        while (tree.getFileTree().getNumRowsInTree() < numFolders + 1)
+        while (tree.getTreeView().getNumRowsInTree() < numFolders + 1)
             meter.turn();
-        state.counters["rows"] = tree.getFileTree().getNumRowsInTree();
+        state.counters["rows"] = tree.getTreeView().getNumRowsInTree();
     }
     meter.report(state);
 }

@@ -34,10 +34,10 @@ std::string_view lastPart(std::string_view path)
 
 juce::String checked(std::string_view bytes)
 {
-    std::string kept;
-    kept.reserve(bytes.size());
-    TextDecoder::appendWholeCharacters(bytes, kept);
-    return juce::String::fromUTF8(kept.data(), (int)kept.size());
+    std::string shown;
+    shown.reserve(bytes.size());
+    TextDecoder::appendShownCharacters(bytes, shown);
+    return juce::String::fromUTF8(shown.data(), (int)shown.size());
 }
 } // namespace
 
@@ -50,10 +50,7 @@ juce::String FileNameText::nameWithoutExtension(const juce::String& path)
 {
     const auto whole = lastPart(bytesOf(path));
     const auto dot = whole.rfind('.');
-    if (dot == std::string_view::npos || dot == 0)
-        return checked(whole);
-    auto shown = checked(whole.substr(0, dot));
-    return shown.isNotEmpty() ? shown : checked(whole);
+    return checked(dot == std::string_view::npos || dot == 0 ? whole : whole.substr(0, dot));
 }
 
 juce::String FileNameText::folderName(const juce::String& path)

@@ -12,8 +12,9 @@ namespace quorin
     On Linux a name is any bytes, and JUCE keeps them as they came in the strings it builds from a
     folder's entries; many of its walks over a string then step over as many bytes as a lead byte
     announces, so a name cut inside its last character makes them read past the end of the text.
-    Here the parts of a path are found in its bytes, and only the whole, well-formed characters of
-    a part are kept (TextDecoder). The path itself stays as it is, for opening, renaming and
+    Here the parts of a path are found in its bytes; the whole, well-formed characters of a part
+    show as they are, and each other byte as U+FFFD and its value in hex (TextDecoder), so two
+    names that differ never show alike. The path itself stays as it is, for opening, renaming and
     deleting the file.
 */
 class FileNameText
@@ -23,9 +24,8 @@ public:
     static juce::String name(const juce::String& path);
     static juce::String name(const juce::File& file) { return name(file.getFullPathName()); }
 
-    /** The name up to its last dot, where the dot follows the name's first byte. A name of which
-        nothing whole stands before its extension shows whole, as a name that starts with its dot
-        does. */
+    /** The name up to its last dot, where the dot follows the name's first byte; a name that
+        starts with its dot shows whole. */
     static juce::String nameWithoutExtension(const juce::String& path);
     static juce::String nameWithoutExtension(const juce::File& file)
     {

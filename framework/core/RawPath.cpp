@@ -1,6 +1,9 @@
 #include "framework/core/RawPath.h"
 
+#include <dirent.h>
+
 #include <cstring>
+#include <string>
 
 namespace quorin
 {
@@ -75,5 +78,25 @@ bool RawPath::isBelow(const juce::File& file, const juce::File& folder)
     if (root.back() == '/')
         root.remove_suffix(1);
     return path.size() > root.size() + 1 && path.substr(0, root.size()) == root && path[root.size()] == '/';
+}
+
+juce::Array<juce::File> RawPath::visibleEntriesOf(const juce::File& folder, int limit)
+{
+    juce::Array<juce::File> entries;
+    const std::string path(bytesOf(folder));
+    DIR* listing = path.empty() ? nullptr : ::opendir(path.c_str());
+    if (listing == nullptr)
+        return entries;
+    const std::string prefix = path.back() == '/' ? path : path + "/";
+    while (entries.size() < limit)
+    {
+        const auto* entry = ::readdir(listing);
+        if (entry == nullptr)
+            break;
+        if (entry->d_name[0] != '.')
+            entries.add(juce::File::createFileWithoutCheckingPath(fromBytes(prefix + entry->d_name)));
+    }
+    ::closedir(listing);
+    return entries;
 }
 } // namespace quorin

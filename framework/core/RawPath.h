@@ -47,6 +47,12 @@ public:
     /** Whether the file lies somewhere below the folder (not the folder itself). */
     static bool isBelow(const juce::File& file, const juce::File& folder);
 
+    /** The folder's entries whose names start with no dot, in the folder's own order, at most
+        limit of them, each path made from the bytes the folder holds. JUCE's listings (its
+        directory iterator, and all that walk with it) size such a name by its text up to the
+        break and then copy every byte of it, past the block they sized. */
+    static juce::Array<juce::File> visibleEntriesOf(const juce::File& folder, int limit = 1 << 30);
+
     RawPath() = delete;
 };
 } // namespace quorin

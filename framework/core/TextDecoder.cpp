@@ -137,6 +137,37 @@ bool TextDecoder::appendMarkingBroken(std::string_view utf8, std::string& kept, 
     return dropped;
 }
 
+bool TextDecoder::appendShownCharacters(std::string_view utf8, std::string& shown)
+{
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    bool marked = false;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t size = utf8.size();
+    for (size_t i = 0; i < size;)
+    {
+        if (p[i] == 0)
+        {
+            ++i;
+            continue;
+        }
+        const auto length = wholeCharacterAt(p + i, size - i);
+        if (length == 0)
+        {
+            // One mark per byte, with its value: one mark per broken run would show "\xF0" and
+            // "\xE3\x81" alike.
+            marked = true;
+            shown.append("\xef\xbf\xbd");
+            shown.push_back(hexDigits[p[i] >> 4]);
+            shown.push_back(hexDigits[p[i] & 0xf]);
+            ++i;
+            continue;
+        }
+        shown.append(utf8.data() + i, length);
+        i += length;
+    }
+    return marked;
+}
+
 void TextDecoder::appendUtf8(std::string& out, std::uint32_t code)
 {
     char bytes[4];

@@ -28,6 +28,12 @@ public:
     /** The same, with the marker appended in place of each run of dropped bytes. */
     static bool appendMarkingBroken(std::string_view utf8, std::string& kept, std::string_view marker);
 
+    /** Appends UTF-8 bytes as text to show: the whole, well-formed characters as they are, and each
+        other byte as U+FFFD followed by the byte's value in two hex digits ("\xF0" shows as
+        "\uFFFDF0"), so that texts that differ in broken bytes never show alike. Zero bytes are
+        dropped. True when any byte was marked. */
+    static bool appendShownCharacters(std::string_view utf8, std::string& shown);
+
     /** Appends the UTF-8 form of a code point (not a surrogate, at most 0x10ffff). */
     static void appendUtf8(std::string& out, std::uint32_t code);
 

@@ -76,7 +76,7 @@ class SavePresetComponentLookAndFeelMethods
 public:
     virtual ~SavePresetComponentLookAndFeelMethods() = default;
 
-    /** banksTree is, or holds, the juce::FileTreeComponent whose item height follows the form. The
+    /** banksTree is, or holds, the UniformRowsTreeView whose item height follows the form. The
         description field gets the form's font here when it is a juce::TextEditor; a field of the
         form's own takes the name field's font from the form. */
     virtual void layoutSavePresetComponent(juce::Component& form, juce::Label& nameLabel,

@@ -20,11 +20,40 @@ public:
     virtual void layoutPresetsTable(juce::TableListBoxModel& model, juce::TableHeaderComponent& header) = 0;
 };
 
+/** A tree view whose rows all take one height, which the layouts set (the banks trees). */
+class UniformRowsTreeView : public juce::TreeView
+{
+public:
+    int getItemHeight() const noexcept { return itemHeight; }
+    /** Lays the rows out again when the height changes. */
+    void setItemHeight(int newHeight)
+    {
+        if (newHeight == itemHeight)
+            return;
+        itemHeight = newHeight;
+        if (auto* root = getRootItem())
+            root->treeHasChanged();
+    }
+
+private:
+    int itemHeight = 22;
+};
+
+class BanksTreeLookAndFeelMethods
+{
+public:
+    virtual ~BanksTreeLookAndFeelMethods() = default;
+
+    /** One folder's row of a banks tree; the name is the folder's name as shown (FileNameText). */
+    virtual void drawBanksTreeRow(juce::Graphics& g, int width, int height, const juce::String& name,
+                                  bool isItemSelected, juce::Component& tree) = 0;
+};
+
 /** The parts of one browser page (a bank page or the recent page) that the tabs layout sizes. */
 struct PresetsBrowserPageParts
 {
     /** The page's banks tree; null for the recent page. */
-    juce::FileTreeComponent* banksTree = nullptr;
+    UniformRowsTreeView* banksTree = nullptr;
     /** The page's presets table; its model is passed to layoutPresetsTable again. */
     juce::TableListBox* presetsTable = nullptr;
     /** The preset information panel's titles and values, in the order Name title, Name value,

@@ -33,6 +33,7 @@ class QuorinLookAndFeel : public juce::LookAndFeel_V3,
                           public PresetInfoComponentLookAndFeelMethods,
                           public PresetsBrowserTabbedComponentLookAndFeelMethods,
                           public PresetsTableLookAndFeelMethods,
+                          public BanksTreeLookAndFeelMethods,
                           public ButtonsListBoxLookAndFeelMethods,
                           public PluginWidgetLookAndFeelMethods,
                           public ConfirmDialogComponentLookAndFeelMethods,
@@ -128,6 +129,9 @@ public:
                             bool isDirectory, bool isItemSelected, int itemIndex,
                             juce::DirectoryContentsDisplayComponent& listComponent) override;
     juce::Button* createFileBrowserGoUpButton() override;
+    // BanksTreeLookAndFeelMethods: a folder row as a file list draws it.
+    void drawBanksTreeRow(juce::Graphics& g, int width, int height, const juce::String& name,
+                          bool isItemSelected, juce::Component& tree) override;
     void layoutFileBrowserComponent(juce::FileBrowserComponent& browser,
                                     juce::DirectoryContentsDisplayComponent* fileListComponent,
                                     juce::FilePreviewComponent* previewComp, juce::ComboBox* currentPathBox,
@@ -320,6 +324,11 @@ public:
     juce::Font monoFont;
 
 private:
+    /** A row of a file list or a banks tree; list is the component whose colours it takes. */
+    void drawListRow(juce::Graphics& g, int width, int height, const juce::String& name, juce::Image* icon,
+                     const juce::String& fileSizeDescription, const juce::String& fileTimeDescription,
+                     bool isDirectory, bool isItemSelected, juce::Component* list);
+
     std::array<juce::Image, 4> folderIcons;
     juce::Path tickShape;
     // Kept between paints: rebuilt only when the tick's height, the bar's size or colour, or the

@@ -137,11 +137,8 @@ void QuorinLookAndFeel::layoutPresetsBrowserTabs(juce::Component& tabs, juce::Te
     };
     for (const auto& page : bankPages)
     {
-        if (page.banksTree != nullptr && page.banksTree->getItemHeight() != d)
-        {
+        if (page.banksTree != nullptr)
             page.banksTree->setItemHeight(d);
-            page.banksTree->refresh();
-        }
         layoutTable(page);
     }
     layoutTable(recentPageParts);

@@ -240,16 +240,13 @@ void QuorinLookAndFeel::layoutSavePresetComponent(
     bankLabel.setBounds(lx, eh + 2 * g + lh, cw, lh);
     banksTree.setBounds(mx, ty, cw, H - ty - 8 * f);
 
-    auto* fileTree = dynamic_cast<juce::FileTreeComponent*>(&banksTree);
-    if (fileTree == nullptr)
+    auto* tree = dynamic_cast<UniformRowsTreeView*>(&banksTree);
+    if (tree == nullptr)
         for (auto* child : banksTree.getChildren())
-            if ((fileTree = dynamic_cast<juce::FileTreeComponent*>(child)) != nullptr)
+            if ((tree = dynamic_cast<UniformRowsTreeView*>(child)) != nullptr)
                 break;
-    if (fileTree != nullptr && fileTree->getItemHeight() != rnd(1.5f * (float)lh))
-    {
-        fileTree->setItemHeight(rnd(1.5f * (float)lh));
-        fileTree->refresh();
-    }
+    if (tree != nullptr)
+        tree->setItemHeight(rnd(1.5f * (float)lh));
 
     authorLabel.setBounds(half + lx, g, cw, lh);
     authorEditor.setBounds(half + mx, g + lh + 1, cw, eh);

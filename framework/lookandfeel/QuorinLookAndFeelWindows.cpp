@@ -14,7 +14,22 @@ void QuorinLookAndFeel::drawFileBrowserRow(juce::Graphics& g, int width, int hei
                                            bool isItemSelected, int,
                                            juce::DirectoryContentsDisplayComponent& list)
 {
-    auto* listComponent = dynamic_cast<juce::Component*>(&list);
+    // JUCE hands the name as the folder's entry gave it, unchecked.
+    drawListRow(g, width, height, FileNameText::name(file), icon, fileSizeDescription, fileTimeDescription,
+                isDirectory, isItemSelected, dynamic_cast<juce::Component*>(&list));
+}
+
+void QuorinLookAndFeel::drawBanksTreeRow(juce::Graphics& g, int width, int height, const juce::String& name,
+                                         bool isItemSelected, juce::Component& tree)
+{
+    drawListRow(g, width, height, name, nullptr, {}, {}, true, isItemSelected, &tree);
+}
+
+void QuorinLookAndFeel::drawListRow(juce::Graphics& g, int width, int height, const juce::String& filename,
+                                    juce::Image* icon, const juce::String& fileSizeDescription,
+                                    const juce::String& fileTimeDescription, bool isDirectory,
+                                    bool isItemSelected, juce::Component* listComponent)
+{
     auto listColour = [&](int id)
     { return listComponent != nullptr ? listComponent->findColour(id) : getTableColour(id); };
 
@@ -55,8 +70,6 @@ void QuorinLookAndFeel::drawFileBrowserRow(juce::Graphics& g, int width, int hei
 
     g.setColour(listColour(juce::DirectoryContentsDisplayComponent::textColourId));
     g.setFont(0.5f * (float)height);
-    // JUCE hands the name as the folder's entry gave it, unchecked.
-    const auto filename = FileNameText::name(file);
 
     if (width < 451 || isDirectory)
     {

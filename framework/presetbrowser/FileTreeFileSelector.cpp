@@ -4,9 +4,9 @@
 
 namespace quorin
 {
-FileTreeFileSelector::SelectDeeplyNestedFile::SelectDeeplyNestedFile(juce::FileTreeComponent& tree,
+FileTreeFileSelector::SelectDeeplyNestedFile::SelectDeeplyNestedFile(BanksTreeView& treeToSelectIn,
                                                                      const juce::File& target)
-    : fileTree(&tree), targetFile(target), remainingTicks(countPathParts(target))
+    : tree(&treeToSelectIn), targetFile(target)
 {
     startTimer(tickMilliseconds);
 }
@@ -16,32 +16,27 @@ FileTreeFileSelector::SelectDeeplyNestedFile::~SelectDeeplyNestedFile()
     stopTimer();
 }
 
-int FileTreeFileSelector::SelectDeeplyNestedFile::countPathParts(const juce::File& file)
+void FileTreeFileSelector::SelectDeeplyNestedFile::setTarget(const juce::File& target)
 {
-    int parts = 0;
-    for (auto f = file; f.getFullPathName().isNotEmpty() && RawPath::parentOf(f) != f;
-         f = RawPath::parentOf(f))
-        ++parts;
-    return parts;
+    targetFile = target;
+    ticksDone = 0;
+    startTimer(tickMilliseconds);
 }
 
 void FileTreeFileSelector::SelectDeeplyNestedFile::timerCallback()
 {
-    if (fileTree == nullptr)
+    if (tree == nullptr)
     {
         stopTimer();
         return;
     }
-    fileTree->setSelectedFile(targetFile);
-    auto* item = fileTree->getSelectedItem(0);
-    if (item != nullptr)
-        item->setOpen(true);
+    tree->setSelectedFile(targetFile);
     ++ticksDone;
-    const bool reached = item != nullptr && fileTree->getSelectedFile(0) == targetFile;
-    if (--remainingTicks > 0 || (!reached && ticksDone < maximumTicks))
+    const bool reached = RawPath::same(tree->getSelectedFile(0), targetFile);
+    if (!reached && ticksDone < maximumTicks)
         return;
-    if (item != nullptr)
-        fileTree->scrollToKeepItemVisible(item);
     stopTimer();
+    if (auto* item = tree->getSelectedItem(0); reached && item != nullptr)
+        tree->scrollToKeepItemVisible(item);
 }
 } // namespace quorin

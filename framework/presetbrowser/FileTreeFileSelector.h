@@ -1,39 +1,37 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "framework/presetbrowser/BanksTreeView.h"
 
 namespace quorin
 {
-/** Selection helpers of a file tree whose items are listed asynchronously. */
+/** Selection helpers of a banks tree. */
 class FileTreeFileSelector
 {
 public:
-    /** Selects a folder deep inside a file tree one level per tick: each tick asks the tree to
-        select the target and opens the item reached so far, so that its subfolders are listed
-        next. Gets one tick per part of the target's path. */
+    /** Selects a folder deep inside a banks tree from a timer, after the call that asked for it
+        returns (the tree's listeners hear of it as of a user's choice): each tick opens the items
+        down to the target and selects it, until it is reached or the ticks run out (the folder
+        may be made a moment later). */
     class SelectDeeplyNestedFile : public juce::Timer
     {
     public:
         static constexpr int tickMilliseconds = 10;
-        /** While the target is not reached, the ticks go on up to this many in all: on a busy
-            machine the folders may be listed later than one tick per path part allows. */
+        /** While the target is not reached, the ticks go on up to this many in all. */
         static constexpr int maximumTicks = 200;
 
-        SelectDeeplyNestedFile(juce::FileTreeComponent& fileTree, const juce::File& target);
+        SelectDeeplyNestedFile(BanksTreeView& tree, const juce::File& target);
         ~SelectDeeplyNestedFile() override;
 
-        /** The number of parts of a path (the root counts as none): "/a/b" has two. */
-        static int countPathParts(const juce::File& file);
-
         const juce::File& getTarget() const noexcept { return targetFile; }
-        int getRemainingTicks() const noexcept { return remainingTicks; }
+        /** Selects another folder from the next tick on; safe from within the tree's listeners
+            while a tick selects (the selector is never deleted there). */
+        void setTarget(const juce::File& target);
 
         void timerCallback() override;
 
     private:
-        juce::Component::SafePointer<juce::FileTreeComponent> fileTree;
-        const juce::File targetFile;
-        int remainingTicks = 0;
+        juce::Component::SafePointer<BanksTreeView> tree;
+        juce::File targetFile;
         int ticksDone = 0;
     };
 };

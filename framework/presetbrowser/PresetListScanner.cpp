@@ -4,8 +4,6 @@
 #include "framework/presets/PresetFileOrder.h"
 #include "framework/presets/PresetFolderVisits.h"
 
-#include <dirent.h>
-
 #include <string>
 
 namespace quorin
@@ -56,28 +54,6 @@ void PresetListScanner::cancel()
     wake.signal();
 }
 
-namespace
-{
-/** The folder's entries whose names start with no dot, each path made from the bytes the folder
-    holds. JUCE's listing sizes a name broken inside by its text up to the break and then copies
-    every byte of it. */
-juce::Array<juce::File> visibleEntriesOf(const juce::File& folder)
-{
-    juce::Array<juce::File> entries;
-    const std::string path = folder.getFullPathName().toStdString();
-    DIR* listing = path.empty() ? nullptr : ::opendir(path.c_str());
-    if (listing == nullptr)
-        return entries;
-    const std::string prefix = path.back() == '/' ? path : path + "/";
-    while (const auto* entry = ::readdir(listing))
-        if (entry->d_name[0] != '.')
-            entries.add(
-                juce::File::createFileWithoutCheckingPath(RawPath::fromBytes(prefix + entry->d_name)));
-    ::closedir(listing);
-    return entries;
-}
-} // namespace
-
 bool PresetListScanner::collect(const juce::File& folder, const FileTest& isPreset, juce::StringArray& paths,
                                 const std::function<bool()>& shouldStop,
                                 const std::function<void()>& afterEachFile)
@@ -93,7 +69,7 @@ bool PresetListScanner::collect(const juce::File& folder, int depth, PresetFolde
                                 const std::function<bool()>& shouldStop,
                                 const std::function<void()>& afterEachFile)
 {
-    auto entries = visibleEntriesOf(folder);
+    auto entries = RawPath::visibleEntriesOf(folder);
     if (entries.size() >= 2)
     {
         auto order = comparePresetFiles;

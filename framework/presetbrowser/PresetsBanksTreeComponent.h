@@ -6,9 +6,9 @@
 
 namespace quorin
 {
-/** A tree of the folders (banks) below a root folder. The folders are listed on the tree's own
-    thread; a folder deep inside is selected level by level as its parents get listed. */
-class PresetsBanksTreeComponent : public juce::Component, private juce::FileBrowserListener
+/** A tree of the folders (banks) below a root folder, listed from their bytes (BanksTreeView); a
+    folder deep inside is selected from a timer, after the call that asks for it. */
+class PresetsBanksTreeComponent : public juce::Component
 {
 public:
     class Listener
@@ -26,13 +26,13 @@ public:
     void setRootFolder(const juce::File& folder);
     /** Starts selecting a folder strictly inside the root; false (and nothing changes) otherwise. */
     bool selectFolder(const juce::File& folder);
-    /** Rescans the folders; with keepSelection the last selected folder is selected again. */
+    /** Lists the folders again; with keepSelection the last selected folder is selected again. */
     void refresh(bool keepSelection);
     /** The tree's selected folder; an empty file when nothing is selected. */
     juce::File getSelectedFolder() const;
 
     const juce::File& getRootFolder() const noexcept { return rootFolder; }
-    juce::FileTreeComponent& getFileTree() noexcept { return *fileTree; }
+    BanksTreeView& getTreeView() noexcept { return tree; }
     /** Whether a deep selection is still on its way. */
     bool isSelecting() const { return nestedSelector != nullptr && nestedSelector->isTimerRunning(); }
 
@@ -44,22 +44,13 @@ public:
     void paint(juce::Graphics& g) override;
 
 private:
-    void selectionChanged() override;
-    void fileClicked(const juce::File&, const juce::MouseEvent&) override {}
-    void fileDoubleClicked(const juce::File&) override {}
-    void browserRootChanged(const juce::File&) override {}
+    void selectionChanged();
     void selectNestedFolder();
-    /** Rebuilds the items from the folder list with the root open. */
-    void rebuildTree();
-    bool isListed(const juce::File& folder);
 
     juce::ListenerList<Listener> listeners;
-    juce::WildcardFileFilter folderFilter{{}, "*", "folders only"};
-    juce::TimeSliceThread scanThread{"Presets Navigator thread"};
-    juce::DirectoryContentsList folderList{&folderFilter, scanThread};
     juce::File selectedFolder;
     juce::File rootFolder;
-    std::unique_ptr<juce::FileTreeComponent> fileTree;
+    BanksTreeView tree;
     std::unique_ptr<FileTreeFileSelector::SelectDeeplyNestedFile> nestedSelector;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetsBanksTreeComponent)

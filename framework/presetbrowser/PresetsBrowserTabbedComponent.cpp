@@ -210,7 +210,7 @@ void PresetsBrowserTabbedComponent::resized()
     for (auto* browser : browsers)
     {
         auto parts = browser->getInfo().getParts();
-        parts.banksTree = &browser->getBanksTree().getFileTree();
+        parts.banksTree = &browser->getBanksTree().getTreeView();
         parts.presetsTable = &browser->getTable().getListBox();
         pages.add(parts);
     }

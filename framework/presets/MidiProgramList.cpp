@@ -5,6 +5,9 @@
 #include "framework/presets/PresetFolders.h"
 #include "framework/presets/PresetListing.h"
 
+#include <set>
+#include <string>
+
 namespace quorin
 {
 void MidiProgramList::loadOnce(const juce::File& folder,
@@ -19,6 +22,9 @@ void MidiProgramList::loadOnce(const juce::File& folder,
     // Bounded like a bank's listing: a link loop in the folder ends.
     const auto files = PresetListing::findFiles(folder, ".bvpreset");
 
+    // By bytes: JUCE's comparison ends a text at a lone continuation byte, so it takes
+    // "X" + that byte + "1" and "X" + that byte + "2" for one path.
+    std::set<std::string> listed;
     for (const auto& file : files)
     {
         if (!isValidPreset(file))
@@ -27,9 +33,11 @@ void MidiProgramList::loadOnce(const juce::File& folder,
         if (xml == nullptr)
             continue;
         const auto path = file.getFullPathName();
+        if (!listed.insert(path.toStdString()).second)
+            continue;
         auto* element = presetElements.add(xml.release());
         presetsByPath.set(path, element);
-        paths.addIfNotAlreadyThere(path);
+        paths.add(path);
     }
     numPrograms.store(paths.size(), std::memory_order_release);
 }
@@ -47,8 +55,8 @@ juce::String MidiProgramList::getPath(int program) const
 
 const juce::XmlElement* MidiProgramList::getPreset(int program) const
 {
-    const auto path = getPath(program);
-    return path.isNotEmpty() && presetsByPath.contains(path) ? presetsByPath[path] : nullptr;
+    // By its place: the paths and the presets are listed together.
+    return juce::isPositiveAndBelow(program, getNumPrograms()) ? presetElements[program] : nullptr;
 }
 
 void loadMidiProgramPresets(MidiProgramList& list, const juce::String& maker, const juce::String& product,

@@ -1,5 +1,7 @@
 #include "framework/services/Launcher.h"
 
+#include "framework/core/RawPath.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -54,7 +56,8 @@ bool Launcher::reveal(const juce::File& file)
 {
     if (file.getFullPathName().isEmpty() || !file.exists())
         return false;
-    return open((file.isDirectory() ? file : file.getParentDirectory()).getFullPathName());
+    // By bytes: JUCE's step to the parent cuts a name broken inside at the wrong place.
+    return open((file.isDirectory() ? file : RawPath::parentOf(file)).getFullPathName());
 }
 
 void Launcher::setLaunchFunction(LaunchFunction function)

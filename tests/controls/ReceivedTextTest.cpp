@@ -351,21 +351,25 @@ juce::Image painted(juce::Component& component)
     return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
 }
 
-/** Banks of their own: a user root whose bank and preset names end in the bytes, and a twin named
-    with their whole characters only ("Bank", "Caf"). */
+/** Banks of their own: a user root whose bank and preset names end in the bytes, and a twin named,
+    whole, with the text those names show ("Bank" and "Caf", each with a mark and value per byte). */
 struct CutNames
 {
     CutNames(const juce::File& folder, const std::string& tail)
+        : shownTail(FileNameText::name(RawPath::fromBytes(tail))), caf("Caf" + shownTail),
+          bank("Bank" + shownTail)
     {
-        const auto twinPreset = writePreset(folder.getChildFile("whole/user/Bank/Caf.bvpreset"),
-                                            std::map<juce::String, double>{{"gain", 1.0}});
+        // The twin holds, whole, the names the cut ones show.
+        const auto twinPreset =
+            writePreset(folder.getChildFile("whole/user/" + bank + "/" + caf + ".bvpreset"),
+                        std::map<juce::String, double>{{"gain", 1.0}});
         twin = twinPreset.getParentDirectory().getParentDirectory();
         user = folder.getChildFile("raw/user");
         user.createDirectory();
         // Made from the bytes: JUCE builds paths of such names only as it reads a folder.
-        const std::string bank = user.getFullPathName().toStdString() + "/Bank" + tail;
-        const std::string preset = bank + "/Caf" + tail + ".bvpreset";
-        ::mkdir(bank.c_str(), 0700);
+        const std::string bankPath = user.getFullPathName().toStdString() + "/Bank" + tail;
+        const std::string preset = bankPath + "/Caf" + tail + ".bvpreset";
+        ::mkdir(bankPath.c_str(), 0700);
         juce::MemoryBlock content;
         twinPreset.loadFileAsData(content);
         std::ofstream(preset, std::ios::binary)
@@ -374,6 +378,8 @@ struct CutNames
         twinPath = twinPreset.getFullPathName();
     }
 
+    /** The tail as shown (a mark and the value of each of its bytes), and the two names with it. */
+    const juce::String shownTail, caf, bank;
     juce::File user, twin;
     juce::String rawPreset, twinPath;
 };
@@ -415,10 +421,11 @@ struct HeaderFrame
 };
 } // namespace
 
-// A bank or preset whose name on disk ends in a cut or broken sequence shows exactly its whole
-// characters wherever the product shows it, as the same names written whole show; painting them
-// never reads past the name. The file itself is still found, loaded and deleted by its own bytes.
-TEST(ReceivedText, APresetOrBankNameOnDiskShowsOnlyItsWholeCharacters)
+// A bank or preset whose name on disk ends in a cut or broken sequence shows its whole characters
+// and a mark with the value of each broken byte wherever the product shows it, as a name written
+// whole with that text shows; painting them never reads past the name. The file itself is still found, loaded
+// and deleted by its own bytes.
+TEST(ReceivedText, APresetOrBankNameOnDiskShowsItsWholeCharactersAndMarksTheRest)
 {
     HeaderFrame frame("cut-names");
     const auto& home = frame.home;
@@ -441,8 +448,8 @@ TEST(ReceivedText, APresetOrBankNameOnDiskShowsOnlyItsWholeCharacters)
             shown->setSize(400, 120);
             shown->refresh();
         }
-        EXPECT_EQ(cellText(table, 2), "Caf");
-        EXPECT_EQ(cellText(table, 1), "Bank");
+        EXPECT_EQ(cellText(table, 2), names.caf);
+        EXPECT_EQ(cellText(table, 1), names.bank);
         EXPECT_TRUE(samePixels(painted(table), painted(twinTable)));
         for (const char* filter : {"Caf", "Bank"})
         {
@@ -452,15 +459,17 @@ TEST(ReceivedText, APresetOrBankNameOnDiskShowsOnlyItsWholeCharacters)
         table.setFilterText({});
         PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, names.rawPreset);
         EXPECT_EQ(table.getDeleteQuestion().getMessageLabel().getText(),
-                  TRANS("Delete the preset <name>?").replace("<name>", "Caf"));
+                  TRANS("Delete the preset <name>?").replace("<name>", names.caf));
         table.getDeleteQuestion().getCancelButton().triggerClick();
+        // A click arrives as a message: taken before the next question is asked.
+        pumpMessages(20);
 
         // Loaded: the header's name, the recent list and the presets menu.
         ASSERT_TRUE(
             manager.loadPresetFile(juce::File::createFileWithoutCheckingPath(names.rawPreset), nullptr));
         header.handleUpdateNowIfNeeded();
-        EXPECT_EQ(header.getPresetNameText(), "Caf");
-        EXPECT_EQ(header.getPresetNameButton().getButtonText(), "Caf");
+        EXPECT_EQ(header.getPresetNameText(), names.caf);
+        EXPECT_EQ(header.getPresetNameButton().getButtonText(), names.caf);
         // A state names no preset by a path that is not whole text: its reader would refuse it.
         juce::MemoryBlock state;
         frame.processor.getStateInformation(state);
@@ -470,21 +479,21 @@ TEST(ReceivedText, APresetOrBankNameOnDiskShowsOnlyItsWholeCharacters)
         RecentPresetsTableComponent recent(manager);
         recent.setSize(400, 300);
         recent.refresh();
-        EXPECT_EQ(cellText(recent.table, 2), "Caf");
-        EXPECT_EQ(cellText(recent.table, 1), "Bank");
+        EXPECT_EQ(cellText(recent.table, 2), names.caf);
+        EXPECT_EQ(cellText(recent.table, 1), names.bank);
         manager.refreshPresetLists();
         juce::StringArray items;
         collectItemTexts(header.getPresetsMenu(), items);
-        EXPECT_TRUE(items.contains("Bank") && items.contains("Caf")) << items.joinIntoString("|");
+        EXPECT_TRUE(items.contains(names.bank) && items.contains(names.caf)) << items.joinIntoString("|");
 
-        // The bank tree, painted as the whole folder name paints.
+        // The bank tree, painted as the folder named whole with that text paints.
         PresetsBanksTreeComponent tree(names.user, 0), twinTree(names.twin, 0);
         for (auto* shown : {&tree, &twinTree})
             shown->setSize(300, 120);
         ASSERT_TRUE(pumpUntil(
             [&] {
-                return tree.getFileTree().getNumRowsInTree() == 2 &&
-                       twinTree.getFileTree().getNumRowsInTree() == 2;
+                return tree.getTreeView().getNumRowsInTree() == 2 &&
+                       twinTree.getTreeView().getNumRowsInTree() == 2;
             }));
         EXPECT_TRUE(samePixels(painted(tree), painted(twinTree)));
 
@@ -517,8 +526,6 @@ TEST(ReceivedText, PresetsWhoseNamesDifferOnlyAfterABrokenSequenceAreToldApart)
         juce::MemoryBlock content;
         twin.loadFileAsData(content);
         const auto user = folder.getChildFile("user");
-        // In a bank of a whole name: JUCE's own listing of the user folder, which the bank tree
-        // makes, reads past a name broken inside.
         user.getChildFile("Bank").createDirectory();
         std::string paths[2];
         for (int i = 0; i < 2; ++i)
@@ -533,7 +540,8 @@ TEST(ReceivedText, PresetsWhoseNamesDifferOnlyAfterABrokenSequenceAreToldApart)
         ASSERT_TRUE(frame.manager.loadPresetFile(
             juce::File::createFileWithoutCheckingPath(RawPath::fromBytes(paths[0])), nullptr));
         frame.header.handleUpdateNowIfNeeded();
-        EXPECT_EQ(frame.header.getPresetNameText(), "X0");
+        const auto shown = "X" + FileNameText::name(RawPath::fromBytes(cut.tail)) + "0";
+        EXPECT_EQ(frame.header.getPresetNameText(), shown);
 
         int ticked = 0;
         for (juce::PopupMenu::MenuItemIterator it(frame.header.getPresetsMenu(), true); it.next();)
@@ -543,7 +551,7 @@ TEST(ReceivedText, PresetsWhoseNamesDifferOnlyAfterABrokenSequenceAreToldApart)
         ASSERT_TRUE(frame.manager.deletePreset(
             juce::File::createFileWithoutCheckingPath(RawPath::fromBytes(paths[1]))));
         frame.header.handleUpdateNowIfNeeded();
-        EXPECT_EQ(frame.header.getPresetNameButton().getButtonText(), "X0");
+        EXPECT_EQ(frame.header.getPresetNameButton().getButtonText(), shown);
     }
 }
 

@@ -13,12 +13,18 @@ juce::String bytes(const std::string& text)
 {
     return RawPath::fromBytes(text);
 }
+
+/** The text with each "~" standing for U+FFFD. */
+juce::String marked(const char* text)
+{
+    return juce::String(juce::CharPointer_UTF8(text)).replace("~", juce::CharPointer_UTF8("\xef\xbf\xbd"));
+}
 } // namespace
 
-// The parts of a path are found in its bytes and shown with their whole characters: a cut lead
-// byte before a separator or a dot takes neither with it. A name with nothing whole before its
-// extension shows whole, as one that starts with its dot does.
-TEST(FileNameText, ShowsEachPartOfAPathWithItsWholeCharactersOnly)
+// The parts of a path are found in its bytes and shown with their whole characters, each other
+// byte as U+FFFD and its value: a cut lead byte before a separator or a dot takes neither with it,
+// and names that differ in their broken bytes never show alike.
+TEST(FileNameText, ShowsEachPartOfAPathWithEachBrokenByteMarked)
 {
     struct Case
     {
@@ -27,11 +33,13 @@ TEST(FileNameText, ShowsEachPartOfAPathWithItsWholeCharactersOnly)
     };
     const Case cases[] = {
         {"/u/Bank/Caf\xc3\xa9.ext", "Caf\xc3\xa9.ext", "Caf\xc3\xa9", "Bank"},
-        {"/u/Bank\xe3/Caf\xf0\x9f.ext", "Caf.ext", "Caf", "Bank"},
-        {"/u/Bank\xc3/Caf\xe3\x83", "Caf", "Caf", "Bank"},
-        {"/u/B/\xe0.ext", ".ext", ".ext", "B"},
+        {"/u/Bank\xe3/Caf\xf0\x9f.ext", "Caf~F0~9F.ext", "Caf~F0~9F", "Bank~E3"},
+        {"/u/Bank\xc3/Caf\xe3\x83", "Caf~E3~83", "Caf~E3~83", "Bank~C3"},
+        {"/u/B/\xe0.ext", "~E0.ext", "~E0", "B"},
         {"/u/B/.hidden", ".hidden", ".hidden", "B"},
-        {"/u/\xff/\xff", "", "", ""},
+        {"/u/\xff/\xff", "~FF", "~FF", "~FF"},
+        {"/u/B/X\xc0\xafY", "X~C0~AFY", "X~C0~AFY", "B"},
+        {"/u/B/X\xed\xa0\x80Y", "X~ED~A0~80Y", "X~ED~A0~80Y", "B"},
         {"/Top", "Top", "Top", ""},
         {"/", "", "", ""},
         {"", "", "", ""},
@@ -39,12 +47,27 @@ TEST(FileNameText, ShowsEachPartOfAPathWithItsWholeCharactersOnly)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(juce::String::toHexString(c.path.data(), (int)c.path.size()));
-        EXPECT_EQ(FileNameText::name(bytes(c.path)), juce::CharPointer_UTF8(c.name));
-        EXPECT_EQ(FileNameText::nameWithoutExtension(bytes(c.path)),
-                  juce::CharPointer_UTF8(c.withoutExtension));
-        EXPECT_EQ(FileNameText::folderName(bytes(c.path)), juce::CharPointer_UTF8(c.folder));
+        EXPECT_EQ(FileNameText::name(bytes(c.path)), marked(c.name));
+        EXPECT_EQ(FileNameText::nameWithoutExtension(bytes(c.path)), marked(c.withoutExtension));
+        EXPECT_EQ(FileNameText::folderName(bytes(c.path)), marked(c.folder));
     }
-    EXPECT_EQ(FileNameText::pathBelow(bytes("/u/Bank\xe3/Caf\xf0\x9f.ext"), "/u"), "Bank/Caf.ext");
+    // Cut after the same whole characters, in one byte or two, at the end or before more text.
+    const std::string alike[] = {"/u/Bank\xe3\x81",
+                                 "/u/Bank\xf0",
+                                 "/u/Bank\xf1",
+                                 "/u/Bank\xe3",
+                                 "/u/Bank\xe3"
+                                 "AB",
+                                 "/u/Bank\xe3\xab",
+                                 "/u/Bank\xe3\xab"
+                                 "B"};
+    juce::StringArray shown;
+    for (const auto& path : alike)
+        shown.addIfNotAlreadyThere(FileNameText::name(bytes(path)));
+    EXPECT_EQ(shown.size(), (int)std::size(alike)) << shown.joinIntoString(" | ");
+
+    EXPECT_EQ(FileNameText::pathBelow(bytes("/u/Bank\xe3/Caf\xf0\x9f.ext"), "/u"),
+              marked("Bank~E3/Caf~F0~9F.ext"));
     EXPECT_EQ(FileNameText::pathBelow(bytes("/u/Bank/Caf.ext"), "/u/"), "Bank/Caf.ext");
     EXPECT_EQ(FileNameText::pathBelow(bytes("/ub/Caf.ext"), "/u"), "");
     EXPECT_EQ(FileNameText::pathBelow(bytes("/u"), "/u"), "");

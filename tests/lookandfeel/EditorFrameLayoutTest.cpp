@@ -186,9 +186,7 @@ TEST(EditorFrameLayout, SavePresetFormPagesAndItemHeight)
     for (auto* b : {&newBank, &save, &cancel, &replace, &ok})
         b->setLookAndFeel(&lf);
     juce::Component banksTree;
-    juce::TimeSliceThread thread("tree");
-    juce::DirectoryContentsList contents(nullptr, thread);
-    juce::FileTreeComponent fileTree(contents);
+    UniformRowsTreeView fileTree;
     banksTree.addAndMakeVisible(fileTree);
 
     EXPECT_EQ(lf.getSavePresetItemHeight(form), 38);

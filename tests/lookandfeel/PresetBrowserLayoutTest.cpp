@@ -16,7 +16,7 @@ struct EmptyModel : juce::TableListBoxModel
 /** A browser page of stand-ins: a banks tree, a presets table and the eight information fields. */
 struct PageStandIn
 {
-    PageStandIn() : tree(contents), table({}, &model)
+    PageStandIn() : table({}, &model)
     {
         for (size_t i = 0; i < 4; ++i)
         {
@@ -28,9 +28,7 @@ struct PageStandIn
         table.setBounds(0, 0, 300, 200);
     }
 
-    juce::TimeSliceThread thread{"tree"};
-    juce::DirectoryContentsList contents{nullptr, thread};
-    juce::FileTreeComponent tree;
+    UniformRowsTreeView tree;
     EmptyModel model;
     juce::TableListBox table;
     std::array<juce::Label, 4> titles;

@@ -346,7 +346,7 @@ TEST_F(PresetBrowserTest, BanksTreeSelectsANestedFolderByPolling)
     user.getChildFile("A").createDirectory();
     PresetsBanksTreeComponent tree(user, 2);
     tree.setSize(200, 300);
-    EXPECT_EQ(tree.getFileTree().getProperties()["iconFolderStyle"], juce::var(2));
+    EXPECT_EQ(tree.getTreeView().getProperties()["iconFolderStyle"], juce::var(2));
     EXPECT_EQ(tree.getSelectedFolder(), juce::File());
 
     struct Counter : PresetsBanksTreeComponent::Listener
@@ -380,7 +380,7 @@ TEST_F(PresetBrowserTest, BankPageListsPresetsDepthFirstInNaturalOrder)
     browser.setRootFolder(user);
     EXPECT_TRUE(browser.getPresetPaths().isEmpty()) << "the root is not selected on its own";
 
-    browser.getBanksTree().getFileTree().setSelectedFile(user);
+    browser.getBanksTree().getTreeView().setSelectedFile(user);
     ASSERT_TRUE(pumpUntil(
         [&] { return browser.getBankFolder() == user.getFullPathName() && !browser.isScanning(); }));
     EXPECT_EQ(namesOf(browser.getPresetPaths()),
@@ -448,7 +448,7 @@ TEST_F(PresetBrowserTest, SearchFieldFiltersEveryTableAndClearShowsAllAgain)
     EXPECT_EQ(browser.getCurrentTabIndex(), browser.getUserTabIndex());
     ASSERT_TRUE(pumpUntil([&] { return !userPage->getBanksTree().isSelecting(); }));
 
-    userPage->getBanksTree().getFileTree().setSelectedFile(user);
+    userPage->getBanksTree().getTreeView().setSelectedFile(user);
     ASSERT_TRUE(pumpUntil(
         [&] { return userPage->getBankFolder() == user.getFullPathName() && !userPage->isScanning(); }));
     ASSERT_EQ(userPage->getPresetPaths().size(), 2);
@@ -474,7 +474,7 @@ TEST_F(PresetBrowserTest, SearchFindsABankCopiedInWhileTheBrowserIsOpen)
     auto* userPage = browser.getBrowser(browser.getUserTabIndex());
     ASSERT_NE(userPage, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return !userPage->getBanksTree().isSelecting(); }));
-    userPage->getBanksTree().getFileTree().setSelectedFile(user);
+    userPage->getBanksTree().getTreeView().setSelectedFile(user);
     ASSERT_TRUE(pumpUntil(
         [&] { return userPage->getBankFolder() == user.getFullPathName() && !userPage->isScanning(); }));
     ASSERT_EQ(userPage->getPresetPaths().size(), 1);
@@ -520,7 +520,7 @@ TEST_F(PresetBrowserTest, HoverShowsARowThenTheLoadedPresetOrPlaceholders)
     presets.savePresetFile(loaded);
     PresetsBrowserComponent browser(presets, 2);
     browser.setRootFolder(user);
-    browser.getBanksTree().getFileTree().setSelectedFile(user);
+    browser.getBanksTree().getTreeView().setSelectedFile(user);
     ASSERT_TRUE(pumpUntil([&] { return browser.getPresetPaths().size() == 2 && !browser.isScanning(); }));
     auto& info = browser.getInfo();
     const auto event = leftClickOn(browser);
@@ -551,7 +551,7 @@ TEST_F(PresetBrowserTest, TheDetailsShowALongNameFromItsStartAndTheRowARightClic
     PresetsBrowserComponent browser(presets, 2);
     browser.setSize(600, 300);
     browser.setRootFolder(user);
-    browser.getBanksTree().getFileTree().setSelectedFile(user);
+    browser.getBanksTree().getTreeView().setSelectedFile(user);
     ASSERT_TRUE(pumpUntil([&] { return browser.getPresetPaths().size() == 2 && !browser.isScanning(); }));
     auto& info = browser.getInfo();
     auto& table = browser.getTable();
@@ -755,7 +755,7 @@ TEST_F(PresetBrowserTest, BanksTreeListsANewBankWhoseNameExtendsAListedOneByABro
     user.getChildFile("Bank").createDirectory();
     PresetsBanksTreeComponent tree(user, 0);
     tree.setSize(200, 300);
-    ASSERT_TRUE(pumpUntil([&] { return tree.getFileTree().getNumRowsInTree() == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return tree.getTreeView().getNumRowsInTree() == 2; }));
     for (const char* broken : {"\xf0", "\x80", "\xc0\x80"})
     {
         SCOPED_TRACE(juce::String::toHexString(broken, (int)std::strlen(broken)));

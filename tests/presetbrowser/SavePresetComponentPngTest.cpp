@@ -155,7 +155,7 @@ TEST_F(SavePresetComponentPngTest, WritesThePagesAndTheStrip)
                             return true;
                         if (form.getCurrentPage() != SavePresetComponent::formPage)
                             form.showMainPage();
-                        form.getBanksTree().getFileTree().clearSelectedItems();
+                        form.getBanksTree().getTreeView().clearSelectedItems();
                         form.getSaveButton().triggerClick();
                         return false;
                     }));
@@ -203,7 +203,7 @@ TEST_F(SavePresetComponentPngTest, EveryPageTakesTheThemeAndGrowsWithTheForm)
          {
              // The tree selects its bank again when it rereads its folders: clear and save until
              // the cleared selection holds.
-             form.getBanksTree().getFileTree().clearSelectedItems();
+             form.getBanksTree().getTreeView().clearSelectedItems();
              saveAs(form, "Lost");
              ASSERT_TRUE(pumpUntil(
                  [&]
@@ -211,7 +211,7 @@ TEST_F(SavePresetComponentPngTest, EveryPageTakesTheThemeAndGrowsWithTheForm)
                      if (form.getCurrentPage() == SavePresetComponent::noBankPage)
                          return true;
                      form.showMainPage();
-                     form.getBanksTree().getFileTree().clearSelectedItems();
+                     form.getBanksTree().getTreeView().clearSelectedItems();
                      form.getSaveButton().triggerClick();
                      return false;
                  }));

@@ -387,7 +387,7 @@ TEST_F(SavePresetComponentTest, TheNoBankHeadlineIsDrawnLargerThanItsHintInTheWi
     {
         SCOPED_TRACE(size.toString());
         form->setSize(size.x, size.y);
-        form->getBanksTree().getFileTree().clearSelectedItems();
+        form->getBanksTree().getTreeView().clearSelectedItems();
         juce::Image image;
         ASSERT_NO_FATAL_FAILURE(expectNoBankHeadlineLargerThanHint(*form, image));
         writePng(image, "save-nobank-windows-" + juce::String(size.x) + "x" + juce::String(size.y));
