@@ -450,6 +450,43 @@ protected:
         return differ;
     }
 
+    /** Whether the processor's state names this preset, unmodified. */
+    bool namesPresetUnmodified(const juce::String& name)
+    {
+        const auto xml = stateXml(host.getComponentState());
+        std::vector<const juce::XmlElement*> pending{xml.get()};
+        while (!pending.empty())
+        {
+            const auto* element = pending.back();
+            pending.pop_back();
+            if (element == nullptr)
+                continue;
+            if (element->hasTagName("lastPreset") &&
+                element->getStringAttribute("path")
+                        .fromLastOccurrenceOf("/", false, false)
+                        .upToLastOccurrenceOf(".", false, false) == name &&
+                element->getStringAttribute("dirty") == "0")
+                return true;
+            for (const auto* child : element->getChildIterator())
+                pending.push_back(child);
+        }
+        return false;
+    }
+
+    /** A program the host chose or a MIDI program change loads on the plug-in's message thread: as
+        time passes in the host (blocks, its UI turns), the state names that preset, within a bound
+        (a program that loads nothing, chosen again, runs it out). Then the host hears of it. */
+    void awaitPreset(const juce::String& name)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        while (!namesPresetUnmodified(name) && std::chrono::steady_clock::now() < end)
+        {
+            host.runUiThreadCalls();
+            EXPECT_TRUE(host.process({}));
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        }
+    }
+
     /** A new instance as Ardour makes it, its editor open or not, with MIDI program changes on,
         by default past its first second. */
     void newInstance(bool withDefaultPreset, bool editorOpen, bool pastTheFirstSecond = true)
@@ -938,7 +975,12 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                     {
                         case presetChoice:
                             if (step > 0)
-                                choose(pick(programNames.size()));
+                            {
+                                const auto index = pick(programNames.size());
+                                choose(index);
+                                // A user acts on what the load shows: it lands before the next action.
+                                awaitPreset(programNames[index]);
+                            }
                             break;
                         case reset:
                             resetAsArdour();
@@ -990,9 +1032,14 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                             break;
                         }
                         case midiProgramChange:
-                            ASSERT_TRUE(
-                                host.processAt({{{*programId, pick(programNames.size()) / last}, 3}}));
+                        {
+                            const auto program = pick(programNames.size());
+                            ASSERT_TRUE(host.processAt({{{*programId, program / last}, 3}}));
+                            // Only "MIDI Programs" has a program 0: "1 free".
+                            if (program == 0)
+                                awaitPreset("1 free");
                             break;
+                        }
                         default:
                             break;
                     }
