@@ -133,7 +133,7 @@ function(quorin_juce_client_vst3_program_change_edits)
 
     # What to tell the host and when is decided in the framework's sources; the edits call them.
     set(headers
-        HostGestures.h HostOutputEchoes.h HostParameterInfo.h HostParameterSetter.h
+        HostGestures.h HostLoadOrder.h HostOutputEchoes.h HostParameterInfo.h HostParameterSetter.h
         HostProgramChoiceLoader.h HostProgramChoices.h HostReportDelivery.h HostStateCallRestarts.h
         HostStateStream.h ProcessorListenerRelay.h)
     list(TRANSFORM headers PREPEND framework/processor/)
@@ -166,6 +166,10 @@ function(quorin_juce_client_vst3_program_change_edits)
     void noteHostValue (Steinberg::int32 paramIndex, float value)
     {
         cachedParamValues.setWithoutNotifying (paramIndex, value);
+
+        // A program still loading when the host moves a parameter of its own lands no more.
+        if (auto* order = dynamic_cast<quorin::HostLoadOrder*> (get()))
+            order->hostSetValue (paramIndex, value);
     }
 
     // Quorin: a change the host heard at once (performEdit): a value of it still waiting in the
@@ -365,8 +369,14 @@ function(quorin_juce_client_vst3_program_change_edits)
 
     void loadHostProgramChoice (juce::uint32 tag, double value, bool onMessageThread) override
     {
-        programChoiceLoader.load (*this, onMessageThread, [tag, value] (JuceVST3EditController& controller)
+        // A load that outlives the wait lands only while the host has done nothing of its own since.
+        auto* order = audioProcessor != nullptr ? dynamic_cast<quorin::HostLoadOrder*> (audioProcessor->get()) : nullptr;
+        const auto ticket = order != nullptr ? order->takeTicket() : quorin::HostLoadOrder::Ticket{};
+        programChoiceLoader.load (*this, onMessageThread, [tag, value, ticket] (JuceVST3EditController& controller)
         {
+            auto* processor = controller.audioProcessor != nullptr ? controller.audioProcessor->get() : nullptr;
+            if (auto* loadOrder = dynamic_cast<quorin::HostLoadOrder*> (processor); loadOrder != nullptr && ! loadOrder->holds (ticket))
+                return;
             if (auto* parameter = dynamic_cast<ProgramChangeParameter*> (controller.getParameterObject (tag)))
                 parameter->chooseProgram (value);
         });

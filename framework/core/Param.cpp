@@ -92,22 +92,26 @@ double Param::constrain(double v) const
     return v == 0.0 ? 0.0 : v;
 }
 
-void Param::setValue(double newValue, int source, juce::UndoManager* undoManager)
+bool Param::wouldChange(double newValue, int source) const
 {
     if (locked)
-        return;
-
+        return false;
     const double clamped = constrain(newValue);
     const double current = value.load();
 
     // A NaN request never passes. A load restores the value it names to the single precision that
     // states hold: with the quarter-step tolerance, a state loaded over a preset or over values a
     // link has just computed would keep those instead and save differently from what it holds.
-    const bool changes = source == ChangeSource::load
-                             ? !std::isnan(clamped) && (float)clamped != (float)current
-                             : std::abs(current - clamped) > 0.25 * step;
-    if (!changes)
+    return source == ChangeSource::load ? !std::isnan(clamped) && (float)clamped != (float)current
+                                        : std::abs(current - clamped) > 0.25 * step;
+}
+
+void Param::setValue(double newValue, int source, juce::UndoManager* undoManager)
+{
+    if (!wouldChange(newValue, source))
         return;
+    const double clamped = constrain(newValue);
+    const double current = value.load();
 
     // The undo manager belongs to the message thread: elsewhere the change is applied unrecorded.
     if (undoManager != nullptr && ChangeSource::isUndoable(source) &&

@@ -95,6 +95,9 @@ public:
         applied as is. */
     void setValue(double newValue, int source, juce::UndoManager* undoManager = nullptr);
 
+    /** Whether setValue (newValue, source) would change the value. */
+    bool wouldChange(double newValue, int source) const;
+
     /** Ignored for a widget (source 1) unless the parameter is meta. */
     void setNormalisedValue(double normalisedValue, int source, juce::UndoManager* undoManager = nullptr);
 

@@ -190,7 +190,7 @@ void PluginProcessor::processMidi(juce::MidiBuffer& midi)
             const int program = metadata.data[1];
             if (program < midiProgramList->getNumPrograms())
             {
-                pendingMidiProgram.store(program);
+                pendingMidiProgram.store(queuedProgram(program));
                 triggerAsyncUpdate();
             }
         }
@@ -209,11 +209,12 @@ void PluginProcessor::applyPendingHostPrograms()
     // A slot claimed but not yet written ends this round; its writer triggers the next one.
     for (;;)
     {
-        const int program = hostPrograms[hostProgramsRead % hostProgramSlots].exchange(noPendingProgram);
-        if (program == noPendingProgram)
+        const auto queued = hostPrograms[hostProgramsRead % hostProgramSlots].exchange(noPendingProgram);
+        if (queued == noPendingProgram)
             return;
         ++hostProgramsRead;
-        loadProgram(program);
+        if (const int program = programStillInOrder(queued); program >= 0)
+            loadProgram(program);
     }
 }
 
@@ -248,10 +249,37 @@ bool PluginProcessor::isStaleEchoOfReport(int index, float value)
     return value == reported && hostReports->isWaiting(index);
 }
 
+namespace
+{
+constexpr std::uint64_t queuedFlag = std::uint64_t{1} << 63;
+constexpr std::uint32_t ticketBits = 0x7fffffff;
+} // namespace
+
+bool PluginProcessor::wouldMove(int index, double normalised) const
+{
+    const auto* param = hostParam(index);
+    return param != nullptr && param->wouldChange(param->convertFrom0to1(normalised), ChangeSource::host);
+}
+
+std::uint64_t PluginProcessor::queuedProgram(int program) const noexcept
+{
+    return queuedFlag | ((std::uint64_t)(takeTicket() & ticketBits) << 32) | (std::uint32_t)program;
+}
+
+int PluginProcessor::programStillInOrder(std::uint64_t queued) const noexcept
+{
+    // What the host did after the program was queued stands: it decided on the values it knew.
+    const auto ticket = (Ticket)(queued >> 32) & ticketBits;
+    if ((queued & queuedFlag) == 0 || ticket != (takeTicket() & ticketBits))
+        return -1;
+    const auto program = (int)(std::uint32_t)queued;
+    return program >= 0 ? program : -1;
+}
+
 void PluginProcessor::applyPendingMidiProgram()
 {
-    const int program = pendingMidiProgram.exchange(noPendingProgram);
-    if (program == noPendingProgram || presetFileManager == nullptr)
+    const int program = programStillInOrder(pendingMidiProgram.exchange(noPendingProgram));
+    if (program < 0 || presetFileManager == nullptr)
         return;
     const auto path = midiProgramList->getPath(program);
     if (const auto* preset = midiProgramList->getPreset(program))
@@ -288,7 +316,7 @@ void PluginProcessor::setCurrentProgram(int index)
         return;
     }
     // Every choice is loaded, in order: a later one may equal the program applied before.
-    hostPrograms[hostProgramsWritten.fetch_add(1) % hostProgramSlots].store(index);
+    hostPrograms[hostProgramsWritten.fetch_add(1) % hostProgramSlots].store(queuedProgram(index));
     triggerAsyncUpdate();
 }
 
@@ -367,6 +395,7 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     // the plug-in's own. Some hosts take such a change as the user's and mark their preset as
     // modified.
     hostReports->hostRestoredState();
+    hostActed();
     hostStateLoader.store(juce::Thread::getCurrentThreadId());
     const juce::ScopeGuard loaded{[this] { hostStateLoader.store(nullptr); }};
 

@@ -8,6 +8,7 @@
 #include "framework/presets/FrozenPresetStateManager.h"
 #include "framework/presets/MidiProgramList.h"
 #include "framework/presets/PresetFileManager.h"
+#include "framework/processor/HostLoadOrder.h"
 #include "framework/processor/HostParameter.h"
 #include "framework/processor/HostProgramList.h"
 #include "framework/processor/HostReportQueue.h"
@@ -52,7 +53,10 @@ extern juce::AudioProcessorEditor* (*initialisePluginEditor)(PluginEditor* edito
     preset file manager, MIDI mapper, main preset file manager, settings, processorParamsSet,
     paramSet (deleting the parameters, last first), valueTreeState, the async updater, the JUCE
     processor. */
-class PluginProcessor : public juce::AudioProcessor, public Param::Listener, public RealtimeAsyncUpdater
+class PluginProcessor : public juce::AudioProcessor,
+                        public Param::Listener,
+                        public RealtimeAsyncUpdater,
+                        public HostLoadOrder
 {
 public:
     class Listener
@@ -243,8 +247,9 @@ protected:
     juce::SharedResourcePointer<MidiProgramList> midiProgramList;
     // The MIDI program change that the audio thread hands to handleAsyncUpdate: a program number,
     // so a path and its preset always travel together; a later change replaces an unapplied one.
-    static constexpr int noPendingProgram = std::numeric_limits<int>::min();
-    std::atomic<int> pendingMidiProgram{noPendingProgram};
+    // Each goes with its HostLoadOrder ticket (queuedProgram).
+    static constexpr std::uint64_t noPendingProgram = 0;
+    std::atomic<std::uint64_t> pendingMidiProgram{noPendingProgram};
     juce::UndoManager undoManager;
 
 private:
@@ -261,6 +266,11 @@ private:
     Param* hostParam(int index) const;
     /** Identical to setParameterNotifyingHost, with the echo call-back recognised on this thread. */
     void notifyHost(Param* param, float normalisedValue);
+    /** A program and the ticket it was queued with, in one word; never noPendingProgram. */
+    std::uint64_t queuedProgram(int program) const noexcept;
+    /** The program of a queued word when the host has not acted since it was queued, else -1. */
+    int programStillInOrder(std::uint64_t queued) const noexcept;
+    bool wouldMove(int index, double normalised) const override;
     void applyPendingMidiProgram();
     void applyPendingHostPrograms();
     /** Reports every change handed over from another thread, with its parameter's current value. */
@@ -290,7 +300,7 @@ private:
     // thread may write (wait-free, no allocation): a writer claims the next slot, the message thread
     // empties the slots in turn.
     static constexpr juce::uint32 hostProgramSlots = 64;
-    std::array<std::atomic<int>, hostProgramSlots> hostPrograms;
+    std::array<std::atomic<std::uint64_t>, hostProgramSlots> hostPrograms;
     std::atomic<juce::uint32> hostProgramsWritten{0};
     juce::uint32 hostProgramsRead = 0;
     // The host program applied last; a state load on the host's thread also sets it.

@@ -588,6 +588,10 @@ struct Vst3InterfaceHost::Impl
     void unload()
     {
         closeEditor();
+        if (processor != nullptr && processing)
+            processor->setProcessing(false);
+        processing = keepProcessing = keepOutput = false;
+        input.clear();
         if (component != nullptr && active)
         {
             // As Ardour does on every removal: the MIDI input goes off while still active.
@@ -664,6 +668,14 @@ struct Vst3InterfaceHost::Impl
     std::map<unsigned, double> outputForController; // UI thread only
     double sampleRate = 48000.0;
     juce::int64 playedSamples = 0;
+    // Input fed to the blocks and the output they gave, once a test feeds input.
+    std::vector<float> input;
+    size_t inputRead = 0;
+    bool keepOutput = false;
+    // Once input is fed, processing stays on between blocks, as in hosts that play audio: a
+    // plug-in may clear what it holds whenever processing stops.
+    bool keepProcessing = false, processing = false;
+    std::vector<std::vector<float>> output{2};
     std::map<unsigned, double> toProcessor;
     std::vector<std::pair<unsigned, double>> performedEdits;
     void* module = nullptr;
@@ -856,6 +868,8 @@ bool Vst3InterfaceHost::processAt(const std::vector<std::pair<Vst3ParamChange, i
     std::vector<float> samples((size_t)numSamples * 4, 0.0f);
     float* inputChannels[] = {samples.data(), samples.data() + numSamples};
     float* outputChannels[] = {samples.data() + 2 * numSamples, samples.data() + 3 * numSamples};
+    for (int i = 0; i < numSamples && impl->inputRead < impl->input.size(); ++i)
+        inputChannels[0][i] = inputChannels[1][i] = impl->input[impl->inputRead++];
     Vst::AudioBusBuffers inputBus{}, outputBus{};
     inputBus.numChannels = outputBus.numChannels = 2;
     inputBus.channelBuffers32 = inputChannels;
@@ -898,9 +912,17 @@ bool Vst3InterfaceHost::processAt(const std::vector<std::pair<Vst3ParamChange, i
         impl->playedSamples += numSamples;
     }
 
-    impl->processor->setProcessing(true);
+    if (!impl->processing)
+        impl->processor->setProcessing(true);
     const auto result = impl->processor->process(data);
-    impl->processor->setProcessing(false);
+    if (impl->keepProcessing)
+        impl->processing = true;
+    else
+        impl->processor->setProcessing(false);
+    if (impl->keepOutput)
+        for (size_t channel = 0; channel < 2; ++channel)
+            impl->output[channel].insert(impl->output[channel].end(), outputChannels[channel],
+                                         outputChannels[channel] + numSamples);
 
     for (const auto& [change, offset] : changesAtOffsets)
         impl->setShown(change.first, change.second);
@@ -919,6 +941,19 @@ bool Vst3InterfaceHost::processAt(const std::vector<std::pair<Vst3ParamChange, i
             impl->controller->setParamNormalized(id, value);
     }
     return result == kResultOk;
+}
+
+void Vst3InterfaceHost::feedInput(const std::vector<float>& samples)
+{
+    impl->input = samples;
+    impl->inputRead = 0;
+    impl->keepOutput = impl->keepProcessing = true;
+    impl->output = std::vector<std::vector<float>>(2);
+}
+
+std::vector<std::vector<float>> Vst3InterfaceHost::takeOutput()
+{
+    return std::exchange(impl->output, std::vector<std::vector<float>>(2));
 }
 
 juce::MemoryBlock Vst3InterfaceHost::getComponentState() const

@@ -113,6 +113,13 @@ public:
     /** The same with each change at its own sample offset within the block. */
     bool processAt(const std::vector<std::pair<Vst3ParamChange, int>>& changesAtOffsets);
 
+    /** From now on the blocks take their input from these samples, on both channels, one after
+        the other (then silence), and keep their output for takeOutput; processing stays on between
+        blocks until the unload, as in a host that plays audio. */
+    void feedInput(const std::vector<float>& samples);
+    /** The output of the blocks since feedInput or the last call of this, per channel. */
+    std::vector<std::vector<float>> takeOutput();
+
     /** IComponent::getState. */
     juce::MemoryBlock getComponentState() const;
     /** IComponent::setState. */

@@ -445,46 +445,25 @@ void OrlamoDelayEngine::updateDelayTimes()
         }
     };
 
-    if (targets.timesLinked.load())
+    // Each side plays its own values, linked or not: a host sets one side alone (a lane, its
+    // control, its reset), and what it shows for each side is what that side plays. The link
+    // keeps the sides equal where the plug-in moves them.
+    const auto followSide = [&](int side, std::atomic<bool>& syncOn, std::atomic<bool>& recompute,
+                                std::atomic<int>& noteIndex, float& syncedTime, std::atomic<float>& freeTime)
     {
-        if (targets.syncLeftOn.load())
+        if (!syncOn.load())
         {
-            const bool left = OrlamoDelayTargets::take(targets.recomputeLeft);
-            const bool right = OrlamoDelayTargets::take(targets.recomputeRight);
-            if (left || right)
-            {
-                syncedTimeLeft = syncedTimeRight = noteLength(targets.noteIndexLeft.load(), targets);
-                take(0, syncedTimeLeft);
-                take(1, syncedTimeLeft);
-            }
+            take(side, freeTime.load());
+            return;
         }
-        else
-        {
-            const float seconds = targets.freeTimeLeft.load();
-            take(0, seconds);
-            take(1, seconds);
-        }
-    }
-    else
-    {
-        const auto followSide = [&](int side, std::atomic<bool>& syncOn, std::atomic<bool>& recompute,
-                                    std::atomic<int>& noteIndex, float& syncedTime,
-                                    std::atomic<float>& freeTime)
-        {
-            if (!syncOn.load())
-            {
-                take(side, freeTime.load());
-                return;
-            }
-            if (OrlamoDelayTargets::take(recompute))
-                syncedTime = noteLength(noteIndex.load(), targets);
-            take(side, syncedTime);
-        };
-        followSide(0, targets.syncLeftOn, targets.recomputeLeft, targets.noteIndexLeft, syncedTimeLeft,
-                   targets.freeTimeLeft);
-        followSide(1, targets.syncRightOn, targets.recomputeRight, targets.noteIndexRight, syncedTimeRight,
-                   targets.freeTimeRight);
-    }
+        if (OrlamoDelayTargets::take(recompute))
+            syncedTime = noteLength(noteIndex.load(), targets);
+        take(side, syncedTime);
+    };
+    followSide(0, targets.syncLeftOn, targets.recomputeLeft, targets.noteIndexLeft, syncedTimeLeft,
+               targets.freeTimeLeft);
+    followSide(1, targets.syncRightOn, targets.recomputeRight, targets.noteIndexRight, syncedTimeRight,
+               targets.freeTimeRight);
 
     for (int side = 0; side < 2; ++side)
         if (changed[(size_t)side] || forceDelayUpdate)

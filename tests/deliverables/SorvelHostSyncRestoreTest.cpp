@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -451,6 +452,43 @@ protected:
         return differ;
     }
 
+    /** Whether the processor's state names this preset, unmodified. */
+    bool namesPresetUnmodified(const juce::String& name)
+    {
+        const auto xml = stateXml(host.getComponentState());
+        std::vector<const juce::XmlElement*> pending{xml.get()};
+        while (!pending.empty())
+        {
+            const auto* element = pending.back();
+            pending.pop_back();
+            if (element == nullptr)
+                continue;
+            if (element->hasTagName("lastPreset") &&
+                element->getStringAttribute("path")
+                        .fromLastOccurrenceOf("/", false, false)
+                        .upToLastOccurrenceOf(".", false, false) == name &&
+                element->getStringAttribute("dirty") == "0")
+                return true;
+            for (const auto* child : element->getChildIterator())
+                pending.push_back(child);
+        }
+        return false;
+    }
+
+    /** A program the host chose or a MIDI program change loads on the plug-in's message thread: as
+        time passes in the host (blocks, its UI turns), the state names that preset, within a bound
+        (a program that loads nothing, chosen again, runs it out). Then the host hears of it. */
+    void awaitPreset(const juce::String& name)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        while (!namesPresetUnmodified(name) && std::chrono::steady_clock::now() < end)
+        {
+            host.runUiThreadCalls();
+            EXPECT_TRUE(host.process({}));
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        }
+    }
+
     /** A new instance as Ardour makes it, its editor open or not, with MIDI program changes on,
         by default past its first second. */
     void newInstance(bool withDefaultPreset, bool editorOpen, bool pastTheFirstSecond = true)
@@ -554,6 +592,68 @@ protected:
 
     /** The host's own switch of a parameter (its generic control), on the UI thread. */
     void toggle(unsigned id) { host.setParamNormalized(id, host.getShownValue(id) > 0.5 ? 0.0 : 1.0); }
+
+    /** The delay a side plays, in seconds, as the host's controls show it: its free time, or the
+        length of its note at 120 BPM in 4/4 when synced ("3/16" is 3/16 of a 2 s whole note, "d"
+        adds half, "T" takes two thirds). */
+    double shownDelay(const char* side)
+    {
+        const auto title = [side](const char* what) { return juce::String(what) + " " + side; };
+        if (host.getShownValue(idOf(title("Sync").toRawUTF8())) <= 0.5)
+            return 0.001 + host.getShownValue(idOf(title("Time").toRawUTF8())) * 1.999;
+        const auto synced = idOf(title("Time Synced").toRawUTF8());
+        const auto note = host.getParamStringByValue(synced, host.getShownValue(synced));
+        const auto whole = note.upToFirstOccurrenceOf("/", false, false).getDoubleValue() /
+                           note.fromFirstOccurrenceOf("/", false, false).getDoubleValue();
+        return 2.0 * whole * (note.endsWith("d") ? 1.5 : note.endsWith("T") ? 2.0 / 3.0 : 1.0);
+    }
+
+    /** An impulse through the stopped host's blocks: the first echo on each channel, in seconds
+        (the first sample reaching half the channel's peak), or -1 for none within 2.2 s. */
+    std::array<double, 2> renderedEchoes()
+    {
+        constexpr double rate = 48000.0;
+        host.feedInput({1.0f});
+        std::vector<std::vector<float>> output(2);
+        while (output[0].size() < (size_t)(2.2 * rate))
+        {
+            EXPECT_TRUE(host.process({}));
+            auto block = host.takeOutput();
+            for (size_t channel = 0; channel < 2; ++channel)
+                output[channel].insert(output[channel].end(), block[channel].begin(), block[channel].end());
+        }
+        std::array<double, 2> echoes{-1.0, -1.0};
+        for (size_t channel = 0; channel < 2; ++channel)
+        {
+            const auto& x = output[channel];
+            float peak = 0.0f;
+            for (const auto sample : x)
+                peak = std::max(peak, std::abs(sample));
+            for (size_t i = 0; i < x.size() && peak > 1.0e-3f; ++i)
+                if (std::abs(x[i]) >= 0.5f * peak)
+                {
+                    echoes[channel] = (double)i / rate;
+                    break;
+                }
+        }
+        return echoes;
+    }
+
+    /** Each side whose rendered echo is not the delay the host shows for it (within a millisecond). */
+    juce::StringArray echoesAndShownDiffer()
+    {
+        juce::StringArray differ;
+        const auto echoes = renderedEchoes();
+        for (const auto& [channel, side] : {std::pair{0, "Left"}, std::pair{1, "Right"}})
+        {
+            const auto shown = shownDelay(side);
+            if (std::abs(echoes[(size_t)channel] - shown) > 0.001)
+                differ.add(juce::String(side) + " delay: the host shows " + juce::String(shown * 1000.0, 1) +
+                           " ms, the channel echoes at " + juce::String(echoes[(size_t)channel] * 1000.0, 1) +
+                           " ms");
+        }
+        return differ;
+    }
 
     Vst3InterfaceHost probe;
     std::unique_ptr<juce::Component> window;
@@ -877,7 +977,12 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                     {
                         case presetChoice:
                             if (step > 0)
-                                choose(pick(programNames.size()));
+                            {
+                                const auto index = pick(programNames.size());
+                                choose(index);
+                                // A user acts on what the load shows: it lands before the next action.
+                                awaitPreset(programNames[index]);
+                            }
                             break;
                         case reset:
                             resetAsArdour();
@@ -929,9 +1034,14 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                             break;
                         }
                         case midiProgramChange:
-                            ASSERT_TRUE(
-                                host.processAt({{{*programId, pick(programNames.size()) / last}, 3}}));
+                        {
+                            const auto program = pick(programNames.size());
+                            ASSERT_TRUE(host.processAt({{{*programId, program / last}, 3}}));
+                            // Only "MIDI Programs" has a program 0: "1 free".
+                            if (program == 0)
+                                awaitPreset("1 free");
                             break;
+                        }
                         default:
                             break;
                     }
@@ -964,6 +1074,110 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
     }
     std::cout << sequences << " sequences, " << actions << " actions (" << resets << " resets), " << failures
               << " failures" << std::endl;
+}
+
+// A linked pair comes apart in every way Ardour can part it: a lane of one side, a lane of the other
+// side only, its generic control, the end of a Touch pass (the plug-in's learnt controller moved both
+// sides, the host sets its side back), its sync switch of one side, the link switched off and on by
+// the host, a restored session and a host program whose sides differ, and its reset. After each, the
+// host holds what plays, and each channel echoes at the delay the host shows for its side.
+TEST_F(SorvelArdourModel, eachSideOfALinkedPairEchoesAtWhatTheHostShowsHoweverTheSidesCameApart)
+{
+    const auto norm = [](double seconds) { return (seconds - 0.001) / 1.999; };
+    const auto apart = quorin::test::writePreset(presets.getChildFile("3 Apart.bvpreset"),
+                                                 std::map<juce::String, double>{{"timesLink", 1.0},
+                                                                                {"syncLeft", 0.0},
+                                                                                {"syncRight", 0.0},
+                                                                                {"timeLeft", 0.35},
+                                                                                {"timeRight", 0.7},
+                                                                                {"feedbackLeft", 0.0},
+                                                                                {"feedbackRight", 0.0},
+                                                                                {"filterActive", 0.0}});
+    const juce::ScopeGuard removeApart{[apart] { apart.deleteFile(); }};
+    newInstance(false, false);
+    const auto timeLeft = idOf("Time Left"), timeRight = idOf("Time Right");
+    // "6 Fox": Times and Feedback Link on, 0.4 s both; no feedback and no filter, so each channel
+    // echoes once; a controller learnt on Time Left.
+    const auto fox = editedState(
+        [](juce::XmlElement& root)
+        {
+            root.setAttribute("isMidiEnabled", "1");
+            auto* params = root.getChildByName("PARAMS");
+            for (const auto& [id, value] :
+                 {std::pair{"timesLink", "1.0"}, std::pair{"feedbackLink", "1.0"},
+                  std::pair{"syncLeft", "0.0"}, std::pair{"syncRight", "0.0"}, std::pair{"timeLeft", "0.4"},
+                  std::pair{"timeRight", "0.4"}, std::pair{"feedbackLeft", "0.0"},
+                  std::pair{"feedbackRight", "0.0"}, std::pair{"filterActive", "0.0"}})
+                params->setAttribute(id, value);
+            root.getChildByName("MIDIMAPPING")->setAttribute("timeLeft", 21);
+        });
+    const auto lane = [&](unsigned id, double value)
+    {
+        host.setPlaying(true);
+        ASSERT_TRUE(host.processAt({{{id, value}, 7}}));
+        ASSERT_TRUE(host.process({}));
+        host.setPlaying(false);
+        host.setParamNormalized(id, host.getShownValue(id));
+    };
+    const auto reopen = [&](const juce::MemoryBlock& state)
+    {
+        ASSERT_TRUE(host.loadPresetUnderStateLock(state));
+        play(20);
+    };
+
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"the session reopened", [&] { reopen(fox); }},
+        {"a lane of Time Left at 0.2 s", [&] { lane(timeLeft, norm(0.2)); }},
+        {"a lane of Time Right at 1.0 s", [&] { lane(timeRight, norm(1.0)); }},
+        {"the host's control of Time Left at 0.6 s", [&] { host.setParamNormalized(timeLeft, norm(0.6)); }},
+        {"a Touch pass's end",
+         [&]
+         {
+             const auto controller = host.findMidiControllerParameter(0, 21);
+             ASSERT_TRUE(controller.has_value());
+             ASSERT_TRUE(host.process({{*controller, 64.0 / 127.0}}));
+             ASSERT_TRUE(settle().isEmpty());
+             host.setParamNormalized(timeLeft, norm(0.3));
+         }},
+        {"the host's Sync Right", [&] { toggle(idOf("Sync Right")); }},
+        {"the host's Sync Left", [&] { toggle(idOf("Sync Left")); }},
+        {"the host's Times Link off and on",
+         [&]
+         {
+             toggle(idOf("Times Link"));
+             toggle(idOf("Times Link"));
+         }},
+        {"a session whose sides differ",
+         [&]
+         {
+             reopen(stateWith({{"timesLink", "1.0"},
+                               {"syncLeft", "0.0"},
+                               {"syncRight", "0.0"},
+                               {"timeLeft", "0.25"},
+                               {"timeRight", "0.55"}}));
+         }},
+        {"a host program whose sides differ",
+         [&]
+         {
+             const auto names = host.getRootProgramNames();
+             ASSERT_TRUE(names.contains("3 Apart")) << names.joinIntoString(", ");
+             host.setParamNormalized(*host.findProgramChange(),
+                                     names.indexOf("3 Apart") / (names.size() - 1.0));
+         }},
+        {"the host's reset", [&] { resetAsArdour(); }},
+    };
+    juce::StringArray done;
+    for (const auto& [name, act] : ways)
+    {
+        done.add(name);
+        act();
+        const auto held = settle();
+        EXPECT_TRUE(held.isEmpty()) << done.joinIntoString(", ") << ":\n" << held.joinIntoString("\n");
+        const auto echoes = echoesAndShownDiffer();
+        EXPECT_TRUE(echoes.isEmpty()) << done.joinIntoString(", ") << ":\n" << echoes.joinIntoString("\n");
+    }
+    EXPECT_GT(std::abs(shownDelay("Left") - shownDelay("Right")), 0.01) << "the reset's start values";
+    host.unload();
 }
 
 // A host that shows the declared defaults saves a new instance before any block: what it stores is

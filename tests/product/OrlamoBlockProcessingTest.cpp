@@ -1,3 +1,4 @@
+#include "framework/dsp/NoteValues.h"
 #include "tests/product/OrlamoTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -105,14 +106,28 @@ TEST(OrlamoBlockProcessing, syncedTimesFollowTempoAndMeter)
     }
     EXPECT_EQ(p->getEngine().getFraction(0), 0.0f); // 0.5 s at 44.1 kHz: 22050 samples exactly
 
-    // Linked, the right side takes the left one's synced time whatever its own settings.
-    p.set(P::timeSyncedRight, 2);
+    // Linked, each side plays its own values: a move of the plug-in's keeps them equal, while an
+    // undo or a host's value moves one side alone, free or synced, and that side plays it.
     p.set(P::timesLink, 1);
     p.set(P::timeSyncedLeft, 10);
-    p.param(P::timeSyncedRight).setValue(3, quorin::ChangeSource::undoRedo);
     auto block = silence(512);
     p.process(block);
     EXPECT_EQ(p->getTargets().effectiveTimeRight.load(), p->getTargets().effectiveTimeLeft.load());
+    const auto noteSeconds = [&p](int index)
+    {
+        return quorin::NoteValues::getLengthSeconds(quorin::NoteValues::getNoteDivision(index),
+                                                    p.playHead.bpm, p.playHead.denominator);
+    };
+    p.param(P::timeSyncedRight).setValue(3, quorin::ChangeSource::undoRedo);
+    p.process(block);
+    EXPECT_FLOAT_EQ(p->getTargets().effectiveTimeRight.load(), noteSeconds(3));
+    EXPECT_FLOAT_EQ(p->getTargets().effectiveTimeLeft.load(), noteSeconds(10));
+    p.setAsHost(P::syncRight, 0);
+    p.setAsHost(P::timeRight, 0.6);
+    p.setAsHost(P::timeSyncedLeft, 5);
+    p.process(block);
+    EXPECT_FLOAT_EQ(p->getTargets().effectiveTimeRight.load(), 0.6f);
+    EXPECT_FLOAT_EQ(p->getTargets().effectiveTimeLeft.load(), noteSeconds(5));
 }
 
 TEST(OrlamoBlockProcessing, aFeedbackChangeGlidesAcrossOneBlockAndEndsOnItsTarget)
