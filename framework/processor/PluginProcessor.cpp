@@ -7,6 +7,7 @@
 #include "framework/presets/PresetFolders.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -482,11 +483,24 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::readDroppingBrokenReferences(
     // States written before references were checked may name their preset by a path that is not
     // whole text. Read again with each broken run marked (by a character the text does not hold),
     // only the elements that hold a mark go, and only when they are preset references.
-    constexpr std::string_view marker = "\xef\xbf\xbd";
     const std::string_view original(text, size);
+    // The mark: the replacement character, or when the text holds that already, a private-use
+    // character it does not hold (one pass notes which of them it holds).
+    std::vector<bool> held(0x10000);
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    for (size_t i = 0; i + 2 < size; ++i)
+        if ((p[i] & 0xf0) == 0xe0 && (p[i + 1] & 0xc0) == 0x80 && (p[i + 2] & 0xc0) == 0x80)
+            held[((p[i] & 0x0fu) << 12) | ((p[i + 1] & 0x3fu) << 6) | (p[i + 2] & 0x3fu)] = true;
+    std::uint32_t markCode = 0xfffd;
+    for (std::uint32_t code = 0xe000; held[markCode] && code <= 0xf8ff; ++code)
+        markCode = code;
+    if (held[markCode])
+        return nullptr;
+    std::string markerBytes;
+    TextDecoder::appendUtf8(markerBytes, markCode);
+    const std::string_view marker = markerBytes;
     std::string marked;
-    if (original.find(marker) != std::string_view::npos ||
-        !TextDecoder::appendMarkingBroken(original, marked, marker))
+    if (!TextDecoder::appendMarkingBroken(original, marked, marker))
         return nullptr;
     auto xml = SafeXml::parseUtf8(marked.data(), marked.size());
     if (xml == nullptr)

@@ -159,6 +159,10 @@ private:
 
     void lose(Atom selection)
     {
+        // A clear read late, after a copy took the selection back, is stale: the server says who
+        // owns it now.
+        if (x.xGetSelectionOwner(d, selection) == window)
+            return;
         (selection == clipboard ? ownsClipboard : ownsPrimary) = false;
         if (!ownsClipboard && !ownsPrimary)
         {

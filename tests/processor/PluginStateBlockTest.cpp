@@ -284,6 +284,12 @@ TEST_F(StateFixture, AnOlderStateNamingAPresetByAPathThatIsNotWholeTextKeepsItsV
          head + params + "<lastPreset root=\"USER\" path=\"\xff\xfe.bvpreset\" dirty=\"0\"/>" + mapping +
              "<lastPreset root=\"USER\" path=\"P\xc3.bvpreset\" dirty=\"1\"/></sorvel>",
          true, false},
+        // The text already holds the replacement character (a name some tool once mended): the
+        // broken reference still goes alone.
+        {"a broken reference beside a replacement character elsewhere",
+         head + params + "<lastPreset root=\"USER\" path=\"Bank/Caf\xe9.bvpreset\" dirty=\"1\"/>" +
+             "<MIDIMAPPING mode=\"20\" gain=\"7\" note=\"\xef\xbf\xbd\"/>" + padsReference + "</sorvel>",
+         true, true},
         {"a broken value",
          head +
              "<PARAMS gain=\"1.\xff"

@@ -10,6 +10,7 @@
 #include "framework/services/ClipboardOwner.h"
 #include "framework/services/SelectionReader.h"
 #include "framework/services/XErrorTrap.h"
+#include "tests/support/ForeignSelectionOwner.h"
 #include "tests/support/ForeignSelectionReader.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XErrorHandler.h"
@@ -205,5 +206,40 @@ TEST(ClipboardOwner, ARequestorGoneInTheMiddleLeavesTheOwnerServing)
         EXPECT_TRUE(pasted.bytes == text.toStdString());
     }
     EXPECT_EQ(ScopedXErrorHandler::errors().load(), hostErrorsBefore) << "no X error reached the host";
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+// Another application takes the selections, and the plug-in copies again before the owner's
+// connection was read: the clears then read are stale, and the new copy still reaches a paste of
+// either selection elsewhere (short and long text alike).
+TEST(ClipboardOwner, AClearReadAfterTheNextCopyLeavesThatCopyOnTheClipboard)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ScopedXErrorHandler hostHandler;
+    for (const auto& text : {juce::String("second"), fourByteCharacters(262144)})
+    {
+        SCOPED_TRACE(text.length());
+        ASSERT_TRUE(ClipboardOwner::copyText("first"));
+        pumpMessages(20);
+        {
+            // Both taken (the server has told the owner) and no message loop turn since.
+            const ForeignSelectionOwner clipboard("CLIPBOARD", "other");
+            const ForeignSelectionOwner primary("PRIMARY", "other");
+            ASSERT_TRUE(clipboard.owns() && primary.owns());
+            ASSERT_TRUE(ClipboardOwner::copyText(text));
+        }
+        for (const char* selection : {"CLIPBOARD", "PRIMARY"})
+        {
+            SCOPED_TRACE(selection);
+            const ForeignSelectionReader reader(selection, "UTF8_STRING");
+            pumpUntil([&] { return reader.done(); }, 60000);
+            EXPECT_FALSE(reader.result().refused);
+            EXPECT_TRUE(reader.result().bytes == text.toStdString());
+        }
+        EXPECT_TRUE(ClipboardOwner::ownsClipboard());
+    }
 }
 } // namespace quorin::test
