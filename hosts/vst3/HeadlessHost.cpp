@@ -8,7 +8,9 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <sys/utsname.h>
+#include <utility>
 
 namespace quorin::host
 {
@@ -48,9 +50,36 @@ juce::int64 toSample(double seconds, double sampleRate)
 
 HeadlessHost::HeadlessHost() = default;
 
+/** A plug-in unloaded inside a callback of the loop, waiting for the top level. */
+struct HeadlessHost::RetiredPlugin
+{
+    RetiredPlugin(std::unique_ptr<juce::AudioPluginInstance> p, juce::DynamicLibrary&& m)
+        : plugin(std::move(p)), library(std::move(m))
+    {
+    }
+
+    void finish()
+    {
+        if (plugin == nullptr)
+            return;
+        HostEditorWindow::finishClosing(plugin.get());
+        plugin.reset();
+        library.close();
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    juce::DynamicLibrary library;
+};
+
 HeadlessHost::~HeadlessHost()
 {
     unload();
+    // A host that ends at the top level takes along what it unloaded inside a callback, as the loop
+    // may never run again (its plug-ins may not outlive JUCE).
+    if (!MessageLoop::isDispatching())
+        for (const auto& weak : retired)
+            if (const auto plugin = weak.lock())
+                plugin->finish();
 }
 
 juce::String HeadlessHost::load(const juce::File& bundle, double sampleRate, int blockSize)
@@ -100,11 +129,26 @@ void HeadlessHost::unload()
 {
     if (instance == nullptr)
         return;
-    // An editor whose window has closed is deleted before its plug-in.
-    HostEditorWindow::finishClosing(instance.get());
     instance->releaseResources();
-    instance.reset();
-    module.close();
+    instance->setPlayHead(nullptr);
+    if (MessageLoop::isDispatching())
+    {
+        // Inside a callback of the loop the plug-in may not go yet: its closed editors would go with
+        // it, unregistering descriptors the dispatch that called us may still call, and the last
+        // plug-in takes JUCE's run loop for its views along, whose callbacks that dispatch holds.
+        // It goes at the top level, after its closed editors, and its module after it.
+        auto plugin = std::make_shared<RetiredPlugin>(std::move(instance), std::move(module));
+        std::erase_if(retired, [](const auto& weak) { return weak.expired(); });
+        retired.push_back(plugin);
+        MessageLoop::atTopLevel(1, [plugin] { plugin->finish(); });
+    }
+    else
+    {
+        // An editor whose window has closed is deleted before its plug-in.
+        HostEditorWindow::finishClosing(instance.get());
+        instance.reset();
+        module.close();
+    }
     preparedSampleRate = 0.0;
     preparedBlockSize = 0;
 }

@@ -83,6 +83,9 @@ public:
 
     /** Loads the bundle; returns an error text, empty on success. Unloads any earlier plug-in. */
     juce::String load(const juce::File& bundle, double sampleRate = 48000.0, int blockSize = 512);
+    /** Deletes the plug-in, after the editors of its closed windows. Inside a callback of the message
+        loop the plug-in is released at once and deleted at the top level of the loop (see
+        MessageLoop::atTopLevel); plugin() is null from the call on either way. */
     void unload();
     bool isLoaded() const { return instance != nullptr; }
 
@@ -155,6 +158,8 @@ private:
     juce::VST3PluginFormat format;
     juce::DynamicLibrary module; // the loaded plug-in's module, opened to check it before JUCE does
     std::unique_ptr<juce::AudioPluginInstance> instance;
+    struct RetiredPlugin;
+    std::vector<std::weak_ptr<RetiredPlugin>> retired; // unloaded inside a callback, not deleted yet
     HostPlayHead playHead;
     double preparedSampleRate = 0.0;
     int preparedBlockSize = 0;

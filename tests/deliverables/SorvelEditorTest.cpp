@@ -5,9 +5,14 @@
 #include "tests/deliverables/SorvelEditorFixture.h"
 #include "tests/support/WindowManager.h"
 
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #ifdef SORVEL_VST3_BUNDLE
 
@@ -279,6 +284,65 @@ TEST_F(SorvelEditorInStrictHost, everyWindowOperationRunsInsideAPostedMessageWit
         EXPECT_TRUE(quorin::test::runRoundsUntil([] { return HostEditorWindow::closingEditors() == 0; }));
     }
     EXPECT_TRUE(quorin::MessageLoop::runRounds(10));
+}
+
+// A host that removes a plug-in from a menu closes its editor and deletes it inside a callback of the
+// message loop. Nothing the dispatch still holds may go within it: the descriptors JUCE's run loop
+// watches for the plug-in's view stay registered until the callback has returned, and the plug-in,
+// its closed editor and their descriptors are gone once the loop has run at the top level.
+TEST_F(SorvelEditorTest, unloadsInsideAPostedMessageWithoutRemovingWhatTheDispatchStillHolds)
+{
+    using Window = std::unique_ptr<HostEditorWindow>;
+    struct Case
+    {
+        const char* name;
+        bool closedBefore; // in an earlier callback, so that its editor still waits to be deleted
+        std::function<void(Window&)> operation;
+    };
+    const std::vector<Case> cases{
+        {"close and unload in one callback", false,
+         [&](Window& w)
+         {
+             w.reset();
+             host.unload();
+         }},
+        {"unload while the closed editor waits", true, [&](Window&) { host.unload(); }},
+    };
+    const auto registeredFds = []
+    {
+        auto fds = juce::LinuxEventLoopInternal::getRegisteredFds();
+        std::sort(fds.begin(), fds.end());
+        return fds;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (host.plugin() == nullptr)
+        {
+            ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE)), "");
+        }
+        const auto withoutView = registeredFds();
+        auto window = std::make_unique<HostEditorWindow>(*host.plugin());
+        ASSERT_TRUE(quorin::test::runRoundsUntil([&] { return window->getViewWindow() != 0; }));
+        if (c.closedBefore)
+        {
+            ASSERT_TRUE(runInPostedMessage([&] { window.reset(); }));
+        }
+        const auto before = registeredFds();
+        auto during = before;
+        EXPECT_TRUE(runInPostedMessage(
+            [&]
+            {
+                c.operation(window);
+                during = registeredFds();
+            }));
+        EXPECT_EQ(during, before) << "descriptors went inside the dispatch";
+        EXPECT_EQ(host.plugin(), nullptr);
+        window.reset();
+        EXPECT_TRUE(quorin::test::runRoundsUntil(
+            [&] { return HostEditorWindow::closingEditors() == 0 && registeredFds() == withoutView; }))
+            << "the plug-in's view and descriptors went at the top level";
+    }
 }
 
 // A host's close button and menu close and open the editor inside callbacks of the message loop,
