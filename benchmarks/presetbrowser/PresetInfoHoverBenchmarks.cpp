@@ -73,7 +73,7 @@ struct HoverFixture
         browser = std::make_unique<quorin::PresetsBrowserComponent>(manager, 2);
         browser->setSize(900, 600);
         browser->setRootFolder(bank);
-        browser->getBanksTree().getFileTree().setSelectedFile(bank);
+        browser->getBanksTree().getTreeView().setSelectedFile(bank);
         browser->addToDesktop(0);
         browser->setVisible(true);
         for (int i = 0; i < 5000 && (browser->getBankFolder().isEmpty() || browser->isScanning()); ++i)
