@@ -630,8 +630,10 @@ SaveResult saveOnce(const SaveJob& job, int lockWaitMilliseconds)
 
 /** Saves of holders that closed while the user's other process held the lock: the change pending at
     close is saved here, off the thread that closed the holder, once the lock is free. Each waits as
-    long as a save of a file at the reader's bound can take. The last holder's going waits for those
-    still to run, so no save outlives the plug-in's code. */
+    long as a save of a file at the reader's bound can take. The saves of a file run in the order
+    they were handed over, and before any later save of it in this process (runPending), so a change
+    handed over never undoes a later one. The last holder's going waits for those still to run, so
+    no save outlives the plug-in's code. */
 class ClosingSaves
 {
 public:
@@ -664,10 +666,47 @@ public:
     void add(SaveJob job)
     {
         const std::lock_guard<std::mutex> held(lock);
-        jobs.push_back(std::move(job));
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)lockWaitMilliseconds;
+        jobs.push_back({std::move(job), end});
         if (!worker.joinable())
             worker = std::thread([this] { run(); });
         wake.notify_all();
+    }
+
+    /** Runs the saves handed over, in order, waiting for the lock as long as given; the caller holds
+        the mutex within the process (only its holders take saves off the list, so they stay in
+        place meanwhile). The result of a save of that file still waiting for the lock, if any: a
+        later save of the file waits behind it. */
+    std::optional<SaveResult> runPending(const juce::File& of, int lockWait)
+    {
+        std::vector<juce::File> waiting;
+        for (size_t i = 0;;)
+        {
+            Pending pending;
+            {
+                const std::lock_guard<std::mutex> held(lock);
+                if (i >= jobs.size())
+                    break;
+                pending = jobs[i];
+            }
+            const auto& file = pending.job.file;
+            if (std::find(waiting.begin(), waiting.end(), file) == waiting.end())
+            {
+                auto result = saveOnce(pending.job, lockWait);
+                const bool late = juce::Time::getMillisecondCounter() >= pending.end;
+                if (result.outcome != SaveResult::Outcome::lockBusy || late)
+                {
+                    const std::lock_guard<std::mutex> held(lock);
+                    jobs.erase(jobs.begin() + (std::ptrdiff_t)i);
+                    continue;
+                }
+                if (file == of)
+                    return result;
+                waiting.push_back(file);
+            }
+            ++i;
+        }
+        return std::nullopt;
     }
 
     /** The longest a closing save waits for the lock: a save of a file at the reader's bound takes
@@ -677,44 +716,36 @@ public:
 private:
     ClosingSaves() = default;
 
+    struct Pending
+    {
+        SaveJob job;
+        juce::uint32 end = 0;
+    };
+
+    // The mutex within the process is only tried: holders saving on the host's thread never wait
+    // for this one.
     void run()
     {
         for (;;)
         {
-            SaveJob job;
             {
                 std::unique_lock<std::mutex> held(lock);
                 wake.wait(held, [this] { return stopping || !jobs.empty(); });
                 if (jobs.empty())
                     return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
             }
-            saveWhenFree(job);
-        }
-    }
-
-    // The mutex within the process is only tried: holders saving on the host's thread never wait
-    // for this one.
-    void saveWhenFree(const SaveJob& job)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)lockWaitMilliseconds;
-        for (;;)
-        {
             {
                 std::unique_lock<std::mutex> inProcess(fileMutex->withinProcess, std::try_to_lock);
-                if (inProcess.owns_lock() && saveOnce(job, 0).outcome != SaveResult::Outcome::lockBusy)
-                    return;
+                if (inProcess.owns_lock())
+                    runPending({}, 0);
             }
-            if (juce::Time::getMillisecondCounter() >= end)
-                return;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
 
     std::mutex lock;
     std::condition_variable wake;
-    std::deque<SaveJob> jobs;
+    std::deque<Pending> jobs;
     bool stopping = false;
     juce::SharedResourcePointer<SettingsFileMutex> fileMutex;
     std::thread worker;
@@ -767,7 +798,20 @@ public:
         if (doNotSave || file == juce::File())
             return false;
         auto& current = getAllProperties();
-        const auto result = saveOnce({file, ignoreCaseOfKeys, savedValues, current}, lockWaitMilliseconds);
+        // A change handed over at close is older than this one: written first, or this one waits.
+        SaveResult result;
+        if (auto waiting = closingSaves->runPending(file, lockWaitMilliseconds))
+        {
+            result.outcome = waiting->outcome;
+            result.message = waiting->message;
+        }
+        else
+        {
+            result = saveOnce({file, ignoreCaseOfKeys, savedValues, current}, lockWaitMilliseconds);
+        }
+        keptNoticeOnDisk.reset();
+        if (result.onDisk.has_value())
+            keptNoticeOnDisk = result.onDisk->containsKey(keptFileNoticeSetting);
         if (result.merged.has_value())
             current = *result.merged;
         if (result.outcome == SaveResult::Outcome::saved)
@@ -804,11 +848,19 @@ public:
                 return lastFailure;
             }
         }
-        // Told once, then gone from the file with the next save.
+        // Told once, and gone from the file at once: another instance that read it too tells it
+        // only while the file still holds it (when the file cannot be read or saved now, told
+        // here all the same).
         const auto kept = getValue(keptFileNoticeSetting);
         if (kept.isEmpty())
             return std::nullopt;
         removeValue(keptFileNoticeSetting);
+        saveMerged();
+        {
+            const juce::ScopedLock values(getLock());
+            if (keptNoticeOnDisk == false)
+                return std::nullopt;
+        }
         return SaveFailure{file, kept, true};
     }
 
@@ -848,6 +900,8 @@ private:
     bool needsSaving = false;
     bool closing = false;
     bool lockWasBusy = false;
+    /** Whether the file held the notice of a kept file when the last save read it. */
+    std::optional<bool> keptNoticeOnDisk;
     std::mutex failureLock;
     SaveFailure lastFailure;
     bool failureShown = false;

@@ -322,6 +322,48 @@ TEST_F(SettingsKeepWhatTheUserHad, aChangeMadeJustBeforeClosingIsSavedWhateverLo
     }
 }
 
+// Changes reach the file in the order the user made them: a change handed over at close, while the
+// user's other process held the lock, is written before a later instance's change of the same
+// value, whichever save gets the lock first once it is free.
+TEST_F(SettingsKeepWhatTheUserHad, aChangeHandedOverAtCloseNeverUndoesALaterOne)
+{
+    {
+        const auto seed = open();
+        seed->setLanguage("en");
+        ASSERT_TRUE(seed->save());
+    }
+    auto closing = open();
+    auto later = open();
+    HeldLock held(lockFile());
+    closing->setLanguage("pt");
+    closing.reset(); // handed over: the lock stays held
+    later->setLanguage("de");
+    // The other process lets go while the later save waits for the lock on the host's thread.
+    std::thread releaser(
+        [&held]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            held.release();
+        });
+    later->save();
+    releaser.join();
+    later.reset(); // the last holder: any save still handed over is done
+    EXPECT_EQ(open()->getLanguage(), "de");
+}
+
+// The notice of a kept file is told by one editor, whichever instances read it from the file.
+TEST_F(SettingsKeepWhatTheUserHad, theNoticeOfAKeptFileIsToldOnceAcrossInstances)
+{
+    ASSERT_TRUE(file.replaceWithText("<PROPERTIES><VALUE", false, false, "\n"));
+    start().reset(); // a host's scan: keeps the file aside, no editor
+    const auto first = open();
+    const auto second = open();
+    const auto told = first->takeSaveFailure();
+    ASSERT_TRUE(told.has_value());
+    EXPECT_TRUE(told->reason.contains(PluginSettings::getRefusedFileName(file.getFileName())));
+    EXPECT_FALSE(second->takeSaveFailure().has_value()) << "told once, by the first editor";
+}
+
 // Under umask 002 the folders the product makes for its settings are the user's alone, so the
 // user's own link at the settings file (a dotfiles manager's) is followed there.
 TEST_F(SettingsKeepWhatTheUserHad, underAPermissiveUmaskTheUsersOwnDotfilesLinkIsFollowed)
