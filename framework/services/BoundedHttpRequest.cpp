@@ -107,7 +107,25 @@ public:
     {
     }
 
-    bool shouldGoOn() const { return Clock::now() < deadline && shouldContinue(); }
+    bool shouldGoOn()
+    {
+        if (Clock::now() >= deadline)
+        {
+            deadlinePassed = true;
+            return false;
+        }
+        return shouldContinue();
+    }
+
+    /** What ended a transfer that neither a callback nor curl ended (curl's timeout aside). */
+    Ending endingOf(bool done, CURLcode result) const
+    {
+        if (ended)
+            return Ending::reply;
+        if (result == CURLE_OPERATION_TIMEDOUT || deadlinePassed)
+            return Ending::timer;
+        return !done || result == CURLE_ABORTED_BY_CALLBACK ? Ending::stop : Ending::reply;
+    }
 
     static size_t receiveHeader(char* data, size_t size, size_t count, void* user)
     {
@@ -127,6 +145,7 @@ public:
     Reply reply;
     /** Set when a callback ended the transfer on purpose, with reply.outcome saying why. */
     bool ended = false;
+    bool deadlinePassed = false;
 
 private:
     bool onHeaderLine(const char* data, size_t bytes)
@@ -262,7 +281,11 @@ BoundedHttpRequest::Reply BoundedHttpRequest::get(const juce::URL& url, Clock::t
     {
         if (easy != nullptr)
             curl_easy_cleanup(easy);
-        return {};
+        Reply none;
+        none.ending = transfer.deadlinePassed                     ? Ending::timer
+                      : multiHandle == nullptr || easy == nullptr ? Ending::reply
+                                                                  : Ending::stop;
+        return none;
     }
 
     const auto address = url.toString(true).toStdString();
@@ -320,6 +343,7 @@ BoundedHttpRequest::Reply BoundedHttpRequest::get(const juce::URL& url, Clock::t
     curl_easy_cleanup(easy);
 
     auto reply = std::move(transfer.reply);
+    reply.ending = transfer.endingOf(done, result);
     if (transfer.ended)
     {
         if (reply.outcome != Outcome::redirected)
@@ -327,7 +351,11 @@ BoundedHttpRequest::Reply BoundedHttpRequest::get(const juce::URL& url, Clock::t
         return reply;
     }
     if (!done || result != CURLE_OK || !isSuccessStatus(reply.statusCode))
-        return {};
+    {
+        Reply failed;
+        failed.ending = reply.ending;
+        return failed;
+    }
     reply.outcome = Outcome::answered;
     return reply;
 }

@@ -34,9 +34,19 @@ public:
         answered    // a success status, its whole body within the bound
     };
 
+    /** What ended a request: the reply or the connection (whatever the outcome), a stop asked
+        through shouldContinue, or a timer (the deadline or a timeout). */
+    enum class Ending
+    {
+        reply,
+        stop,
+        timer
+    };
+
     struct Reply
     {
         Outcome outcome = Outcome::failed;
+        Ending ending = Ending::reply;
         int statusCode = 0;
         juce::String location;
         juce::MemoryBlock body;

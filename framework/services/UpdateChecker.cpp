@@ -166,6 +166,13 @@ bool UpdateChecker::fetch(const juce::String& page, juce::String& reply, bool& e
     {
         // Redirects are followed here, not by curl, so that each target is checked before it is asked.
         const auto answer = http.get(url, deadline, shouldContinue);
+        using Ending = BoundedHttpRequest::Ending;
+        lastEnding = answer.ending == Ending::reply  ? RequestEnding::reply
+                     : answer.ending == Ending::stop ? RequestEnding::stop
+                     : threadShouldExit()            ? RequestEnding::timerAfterStop
+                                                     : RequestEnding::timer;
+        if (lastEnding == RequestEnding::timerAfterStop)
+            ++timedOutAfterAStop;
         if (!updateCheckShouldContinue())
             return false;
         if (answer.outcome == BoundedHttpRequest::Outcome::answered)

@@ -56,6 +56,20 @@ public:
         version check) answered without a version. Read it in the report callbacks. */
     bool lastRequestSucceeded() const noexcept { return requestSucceeded; }
 
+    /** What ended the last request; a timer that ended it after a stop was asked means the stop
+        waited for the timer instead of cutting the request. Read it once the thread has stopped. */
+    enum class RequestEnding
+    {
+        none,
+        reply,
+        stop,
+        timer,
+        timerAfterStop
+    };
+    RequestEnding lastRequestEnding() const noexcept { return lastEnding; }
+    /** The requests of every checker in this process that a timer ended after a stop was asked. */
+    static int requestsTimedOutAfterAStop() noexcept { return timedOutAfterAStop; }
+
     static constexpr int connectionTimeoutMs = 4000;
     static constexpr int maxRedirects = 5;
     static constexpr int stopTimeoutMs = 15000;
@@ -133,6 +147,8 @@ private:
     // Set on the message thread, read by the request thread.
     std::atomic<bool> changeLogMode{false};
     bool requestSucceeded = false;
+    std::atomic<RequestEnding> lastEnding{RequestEnding::none};
+    static inline std::atomic<int> timedOutAfterAStop{0};
 
     BoundedHttpRequest http;
     std::unique_ptr<RequestCanceller> canceller;

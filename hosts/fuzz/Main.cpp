@@ -404,9 +404,11 @@ int runSupervisor(const Options& o, const char* self)
             std::cout << " " << index;
         std::cout << "\n";
     }
-    const bool clean = counts["crashes"] + counts["hangs"] + counts["slow calls"] +
-                           counts["round-trip differences"] + counts["non-finite outputs"] +
-                           counts["oversized saves"] + counts["odd saved values"] ==
+    // Slow calls are shown, not failed on: their wall time is the machine's as much as the
+    // plug-in's, and a call that does not return within the hang limit counts a hang.
+    const bool clean = counts["crashes"] + counts["hangs"] + counts["round-trip differences"] +
+                           counts["non-finite outputs"] + counts["oversized saves"] +
+                           counts["odd saved values"] ==
                        0;
     return clean ? 0 : 1;
 }

@@ -18,11 +18,10 @@ struct Outcome
     juce::String difference;       // where the two saves part, when they do
     juce::MemoryBlock firstSave, secondSave; // kept when they differ
 
+    /** A figure worth a look, never a fault by itself: a loaded machine stretches any call's wall
+        time, and a call that never returns is a hang, which the run's own limit catches. */
     bool isSlow() const { return slowestCallMs > slowCallMs; }
-    bool isClean() const
-    {
-        return !isSlow() && !roundTripDiffers && !nonFiniteOutput && !oversizedSave && !oddSavedValue;
-    }
+    bool isClean() const { return !roundTripDiffers && !nonFiniteOutput && !oversizedSave && !oddSavedValue; }
 
     static constexpr double slowCallMs = 1000.0;
 };

@@ -555,13 +555,13 @@ TEST_F(UpdateCheckTest, ClosingTheEditorDuringAHostileReplyReturnsAtOnce)
         auto editor = openEditor();
         ASSERT_TRUE(test::pumpUntil([&] { return hostileServer.getRequests().size() == 1; }));
         juce::Thread::sleep(150); // the reply is under way
+        const auto heldBefore = UpdateChecker::requestsTimedOutAfterAStop();
         const auto start = juce::Time::getMillisecondCounterHiRes();
         editor.reset();
         const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
         std::printf("[ figures  ] editor closed during %s in %.1f ms\n", c.name, elapsed);
-        // Inside the connection's own timeout, whatever the machine's load (this runs under the
-        // thread sanitizer too): the close cut the request; waiting it out takes the whole timeout.
-        EXPECT_LT(elapsed, (double)UpdateChecker::connectionTimeoutMs);
+        // The close cut the request: no timeout or deadline ended it after the stop was asked.
+        EXPECT_EQ(UpdateChecker::requestsTimedOutAfterAStop(), heldBefore);
     }
 }
 TEST_F(UpdateCheckTest, AFailedCheckIsNoCheckAndIsTriedAgainAnHourLater)

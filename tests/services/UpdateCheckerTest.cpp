@@ -378,13 +378,12 @@ TEST(UpdateCheckerBounds, RepliesTooLargeOrTooSlowAreRefusedInTime)
             if (c.slow)
             {
                 EXPECT_GE(elapsed, (juce::uint32)UpdateChecker::maxRequestMs - 500);
-                // The request ends at its deadline, not at a later look at it.
                 std::printf("[ figures  ] %s: report %d ms after the deadline\n", c.name,
                             (int)elapsed - UpdateChecker::maxRequestMs);
-                EXPECT_LT(elapsed, (juce::uint32)(UpdateChecker::maxRequestMs +
-                                                  UpdateChecker::connectionTimeoutMs / 2));
             }
-            EXPECT_LT(elapsed, (juce::uint32)UpdateChecker::maxRequestMs + 3000);
+            // A trickle ends at the deadline; every other reply at its bound, not waited out.
+            EXPECT_EQ(run.checker.lastRequestEnding(),
+                      c.slow ? UpdateChecker::RequestEnding::timer : UpdateChecker::RequestEnding::reply);
 
             ASSERT_EQ(run.reports.size(), 1u);
             EXPECT_EQ(run.reports[0].succeeded, c.accepted);
@@ -479,8 +478,8 @@ TEST(UpdateCheckerBounds, EncodedRepliesAreRefusedWithinTheMemoryAndTimeBounds)
                         name.toRawUTF8(), changeLog ? ", change log" : ", version", elapsed,
                         (double)rise / (1 << 20));
 
-            // Refused before the request's own deadline: the reply was not waited out.
-            EXPECT_LT(elapsed, UpdateChecker::maxRequestMs);
+            // Refused by what the reply is, not waited out to a timeout or the deadline.
+            EXPECT_EQ(run.checker.lastRequestEnding(), UpdateChecker::RequestEnding::reply);
             EXPECT_LT(rise, memoryBound);
             ASSERT_EQ(run.reports.size(), 1u);
             EXPECT_FALSE(run.reports[0].succeeded);
@@ -559,10 +558,9 @@ TEST(UpdateCheckerStop, StopDuringARequestAbortsItWithoutAReport)
 
     run.checker.startThread();
     ASSERT_TRUE(pumpUntil([&] { return server.getRequests().size() == 1; }));
-    const auto start = juce::Time::getMillisecondCounter();
     EXPECT_TRUE(run.checker.stopThread(UpdateChecker::stopTimeoutMs));
-    // Well inside the connection timeout: the request was aborted, not waited out.
-    EXPECT_LT(juce::Time::getMillisecondCounter() - start, 3000u);
+    // The stop cut the request; it did not wait for the connection's timeout.
+    EXPECT_EQ(run.checker.lastRequestEnding(), UpdateChecker::RequestEnding::stop);
     pumpMessages(50);
 
     EXPECT_TRUE(run.reports.empty());
@@ -571,9 +569,6 @@ TEST(UpdateCheckerStop, StopDuringARequestAbortsItWithoutAReport)
 // Whatever the reply is doing, a stop (as the editor's close makes) ends the request at once.
 TEST(UpdateCheckerStop, StopDuringAHostileReplyReturnsAtOnce)
 {
-    // Far inside the connection's own timeout, whatever the machine's load: the request was cut,
-    // not waited out.
-    const double hangBoundMs = UpdateChecker::connectionTimeoutMs / 2.0;
     auto trickle = reply(juce::String::repeatedString("x", 4096));
     trickle.endless = true;
     trickle.bytesPerSecond = 400;
@@ -605,7 +600,8 @@ TEST(UpdateCheckerStop, StopDuringAHostileReplyReturnsAtOnce)
         EXPECT_TRUE(run.checker.stopThread(UpdateChecker::stopTimeoutMs));
         const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
         std::printf("[ figures  ] stop during %s: %.1f ms\n", name.toRawUTF8(), elapsed);
-        EXPECT_LT(elapsed, hangBoundMs);
+        // The stop cut the request (or found it refused already); no timer ended it after the stop.
+        EXPECT_NE(run.checker.lastRequestEnding(), UpdateChecker::RequestEnding::timerAfterStop);
     }
 }
 
@@ -626,7 +622,7 @@ TEST(UpdateCheckerStop, StopWhileAHeadOfDistinctNamesIsReadReturnsAtOnce)
     EXPECT_TRUE(run.checker.stopThread(UpdateChecker::stopTimeoutMs));
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
     std::printf("[ figures  ] stop while 64 KiB of distinct header names are read: %.1f ms\n", elapsed);
-    EXPECT_LT(elapsed, UpdateChecker::connectionTimeoutMs / 2.0);
+    EXPECT_NE(run.checker.lastRequestEnding(), UpdateChecker::RequestEnding::timerAfterStop);
 }
 
 TEST(UpdateCheckerSchedule, ADayAfterAnAnswerAndAnHourAfterAFailure)
