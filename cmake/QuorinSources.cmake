@@ -78,6 +78,8 @@ set(QUORIN_SCREEN_TESTS
     # Bound the message thread's CPU time, which tests sharing the cores would inflate.
     UserTextPaths.EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverTheText
     UserTextPaths.EveryOperationOfEveryTextFieldCostsWhatTheFieldShows
+    # Own the display's clipboard through a paste in pieces, which another test's copy would take.
+    ClipboardOwner.*
     # Puts another application's text on the display's clipboard.
     UserTextPaths.EveryTextFieldPastesAnotherApplicationsTextChecked
     PresetClipboard.AStateFromAnotherProcessIsReadWholeUpToTheDocumentBound

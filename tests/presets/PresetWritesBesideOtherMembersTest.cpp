@@ -361,10 +361,12 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
              EXPECT_TRUE(isLinkItself(r.sharedSettings));
              if (r.operation == Operation::settingsSave)
              {
-                 // A slow save meets the link already in its walk; a quick one when it reads back.
+                 // A slow save meets the link already in its walk; a quick one when it reads back; on
+                 // a loaded machine the save's wait for the lock may end before this thread has run.
                  EXPECT_FALSE(r.done);
                  EXPECT_TRUE(r.reason.contains("replaced meanwhile by a link") ||
-                             r.reason.contains("made by another user"))
+                             r.reason.contains("made by another user") ||
+                             r.reason.contains("keeps the settings file locked"))
                      << r.reason;
              }
          }},

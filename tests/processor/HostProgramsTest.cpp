@@ -184,7 +184,12 @@ TEST_F(ProgramsFixture, ProgramsWhoseNamesDifferOnlyAfterABrokenSequenceAreTwo)
             names.add(host.getProgramName(i));
         for (int i = 0; i < 2; ++i)
         {
-            const int program = names.indexOf("X" + juce::String(i));
+            // Each broken byte shows as U+FFFD and its value, so the two names look apart too.
+            juce::String shown = "X";
+            for (const char* b = broken; *b != 0; ++b)
+                shown << juce::String::charToString((juce::juce_wchar)0xfffd)
+                      << juce::String::toHexString((int)(unsigned char)*b).toUpperCase();
+            const int program = names.indexOf(shown + juce::String(i));
             ASSERT_GE(program, 0) << names.joinIntoString("|");
             host.setCurrentProgram(program);
             EXPECT_TRUE(host.getPresetFileManager()->getCurrentFile().getFullPathName().toStdString() ==
