@@ -32,6 +32,7 @@ public:
     /** Lists the folder's subfolders again, each item closed. */
     void list()
     {
+        ++owner.listings;
         clearSubItems();
         for (const auto& subfolder : subfoldersOf(folder))
             addSubItem(new FolderItem(owner, subfolder));
@@ -126,7 +127,10 @@ void BanksTreeView::setSelectedFile(const juce::File& target)
         auto* next = item->findSubItem(*step);
         if (next == nullptr)
         {
-            // Made since its folder was listed.
+            // Made since its folder was listed; one that is not there (removed while a selection
+            // waits for it) costs no listing, and the items the user opened stay as they are.
+            if (!step->isDirectory())
+                return;
             item->list();
             next = item->findSubItem(*step);
         }

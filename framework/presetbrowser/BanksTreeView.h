@@ -28,6 +28,8 @@ public:
         the way that is not listed (made since the parent was listed) gets its parent listed once
         more. Nothing changes where the folder is not there. */
     void setSelectedFile(const juce::File& folder);
+    /** How many times a folder was listed: what opening and selecting cost, counted. */
+    int getNumListings() const noexcept { return listings; }
     /** The folder of the selected item; an empty file when none is selected. */
     juce::File getSelectedFile(int index = 0) const;
     /** Whether the root's listing holds a folder of exactly that path. */
@@ -42,6 +44,7 @@ private:
 
     juce::File rootFolder;
     std::unique_ptr<FolderItem> rootItem;
+    int listings = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BanksTreeView)
 };

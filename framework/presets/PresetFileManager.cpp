@@ -292,18 +292,34 @@ juce::String PresetFileManager::getPresetFileAuthor(const juce::File& file) cons
     return getPresetFileDetails(file).author;
 }
 
+PresetFileManager::FileIdentity PresetFileManager::identityOf(const juce::File& file)
+{
+    // Read by the path's bytes, to the nanosecond, with the file's own number: JUCE's times hold
+    // whole seconds, and a file moved over another (how presets are saved) is another file.
+    struct stat info;
+    if (::stat(file.getFullPathName().toRawUTF8(), &info) != 0)
+        return {};
+    return {true,
+            (std::uint64_t)info.st_dev,
+            (std::uint64_t)info.st_ino,
+            (juce::int64)info.st_size,
+            (juce::int64)info.st_mtim.tv_sec * 1000000000 + info.st_mtim.tv_nsec,
+            (juce::int64)info.st_ctim.tv_sec * 1000000000 + info.st_ctim.tv_nsec};
+}
+
 PresetFileManager::PresetFileDetails PresetFileManager::getPresetFileDetails(const juce::File& file) const
 {
     // A few files' details: the row pointed at, the preset loaded, a row or two between. A
     // description may hold megabytes.
     constexpr size_t keptFiles = 4;
     const auto path = file.getFullPathName();
-    const auto modified = file.getLastModificationTime();
-    const auto size = file.getSize();
+    const auto identity = identityOf(file);
     {
         const std::lock_guard<std::mutex> lock(detailsLock);
         for (auto kept = keptDetails.begin(); kept != keptDetails.end(); ++kept)
-            if (kept->path == path && kept->modified == modified && kept->size == size)
+            // By the path's bytes: JUCE's comparison takes names that differ after a broken
+            // sequence for one.
+            if (identity.exists && kept->identity == identity && RawPath::same(kept->path, path))
             {
                 auto found = *kept;
                 keptDetails.erase(kept);
@@ -317,10 +333,10 @@ PresetFileManager::PresetFileDetails PresetFileManager::getPresetFileDetails(con
         details = {true, getAuthor(*xml), getDescription(*xml)};
     // Only a file whose identity was known before the read is kept: one changed while it was read
     // is read again next time.
-    if (path.isNotEmpty() && file.getLastModificationTime() == modified && file.getSize() == size)
+    if (path.isNotEmpty() && identity.exists && identityOf(file) == identity)
     {
         const std::lock_guard<std::mutex> lock(detailsLock);
-        keptDetails.insert(keptDetails.begin(), {path, modified, size, details});
+        keptDetails.insert(keptDetails.begin(), {path, identity, details});
         if (keptDetails.size() > keptFiles)
             keptDetails.resize(keptFiles);
     }

@@ -10,6 +10,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -175,9 +176,9 @@ public:
         bool valid = false;
         juce::String author, description;
     };
-    /** The details of the file. The last few files' are kept by path, modification time and size:
-        pointing at a row again, or every page showing the preset just loaded, reads the file once.
-        Any thread. */
+    /** The details of the file. The last few files' are kept by the path's bytes and the file's
+        identity (which file, its size, its times to the nanosecond): pointing at a row again, or
+        every page showing the preset just loaded, reads the file once. Any thread. */
     PresetFileDetails getPresetFileDetails(const juce::File& file) const;
     /** How many times a file was read for its details (what getPresetFileDetails did not find
         kept). */
@@ -319,12 +320,21 @@ private:
     // What the last LoadPresetFileAction::perform applied.
     bool actionApplied = false;
 
+    /** What tells a file's content has changed without reading it: which file the path names
+        now, its size, and when it and its entry last changed. */
+    struct FileIdentity
+    {
+        bool exists = false;
+        std::uint64_t device = 0, number = 0;
+        juce::int64 size = 0, modifiedNs = 0, changedNs = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    static FileIdentity identityOf(const juce::File& file);
     // The details of the files read last, most recent first; what a save changes is forgotten.
     struct KeptDetails
     {
         juce::String path;
-        juce::Time modified;
-        juce::int64 size = 0;
+        FileIdentity identity;
         PresetFileDetails details;
     };
     void forgetDetails();

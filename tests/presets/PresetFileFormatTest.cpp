@@ -1,4 +1,12 @@
+#include "framework/core/RawPath.h"
 #include "tests/support/PresetTestSupport.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <string>
 
 using namespace quorin::test;
 
@@ -111,4 +119,76 @@ TEST_F(PresetFileFormat, AuthorAndDescriptionFallBackToTheFirstSection)
         EXPECT_EQ(presets.getPresetFileDescription(file), c.description);
     }
     EXPECT_EQ(presets.getPresetFileDescription(base.getChildFile("missing.bvpreset")), "");
+}
+
+namespace
+{
+/** Writes the text at a path given as bytes (JUCE's writers take the path as text). */
+bool writeBytesAt(const std::string& path, const std::string& text)
+{
+    auto* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr)
+        return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    return std::fclose(out) == 0 && written;
+}
+
+bool setModifiedSeconds(const std::string& path, time_t seconds)
+{
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+std::string presetWithDescription(const char* description)
+{
+    return std::string("<sorvel description=\"") + description + "\"><PARAMS gain=\"1.0\"/></sorvel>";
+}
+} // namespace
+
+// The details read last are kept; what is shown is always the file's own, even for two files that
+// look alike to every clue but their bytes: names that differ only after a broken sequence, or a
+// file replaced by another of the same size and time (a save from another instance, an editor).
+TEST_F(PresetFileFormat, KeptDetailsAreTheFilesOwnWhateverItsNameOrItsReplacement)
+{
+    auto& presets = makeManager();
+    const std::string folder = base.getChildFile("kept").getFullPathName().toStdString();
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const auto at = [&](const std::string& name) { return folder + "/" + name; };
+    const auto fileAt = [&](const std::string& path)
+    { return juce::File::createFileWithoutCheckingPath(quorin::RawPath::fromBytes(path)); };
+    constexpr time_t sameSecond = 1700000000;
+
+    struct Case
+    {
+        const char* what;
+        // The file read first, and the file then read for the second description.
+        std::string first, second;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"names told apart after a broken byte", at("X\xe3Y.bvpreset"), at("X\xe3Z.bvpreset"), false},
+        {"a file moved over the one read", at("Same.bvpreset"), at("Same.bvpreset"), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeBytesAt(c.first, presetWithDescription("One")));
+        ASSERT_TRUE(setModifiedSeconds(c.first, sameSecond));
+        EXPECT_EQ(presets.getPresetFileDetails(fileAt(c.first)).description, "One");
+        if (c.replaced)
+        {
+            const auto written = at("written.tmp");
+            ASSERT_TRUE(writeBytesAt(written, presetWithDescription("Two")));
+            ASSERT_EQ(std::rename(written.c_str(), c.second.c_str()), 0);
+        }
+        else
+            ASSERT_TRUE(writeBytesAt(c.second, presetWithDescription("Two")));
+        ASSERT_TRUE(setModifiedSeconds(c.second, sameSecond));
+        const int reads = presets.getNumDetailsReads();
+        EXPECT_EQ(presets.getPresetFileDetails(fileAt(c.second)).description, "Two");
+        EXPECT_EQ(presets.getNumDetailsReads(), reads + 1);
+        // Unchanged, it is kept: read again, it is not read from disk.
+        EXPECT_EQ(presets.getPresetFileDetails(fileAt(c.second)).description, "Two");
+        EXPECT_EQ(presets.getNumDetailsReads(), reads + 1);
+    }
 }
