@@ -16,7 +16,8 @@ struct LoadOrderFixture : ::testing::Test
     {
         test::ProductFolders::clear();
         // Host program 0 and MIDI program 0 both set the gain to 3 dB.
-        test::writePreset(test::ProductFolders::userPresets().getChildFile("Loud.bvpreset"), {{"gain", "3.0"}});
+        test::writePreset(test::ProductFolders::userPresets().getChildFile("Loud.bvpreset"),
+                          {{"gain", "3.0"}});
         test::writePreset(test::ProductFolders::midiPrograms().getChildFile("1.bvpreset"), {{"gain", "3.0"}});
         processor.setUpPresetManagers();
         processor.setClock([this] { return processor.getCreationTime() + 5000; });
@@ -64,8 +65,7 @@ TEST_F(LoadOrderFixture, AWaitingProgramLandsOnlyWhenTheHostHasNotActedSince)
         {"the host moves a parameter", [&] { processor.hostSetValue(1, 0.9); }, false},
         {"the host hands over a state", [&] { processor.setState(savedState); }, false},
         {"the host hands back the value that plays",
-         [&] { processor.hostSetValue(1, processor.mix->getNormalisedValue()); },
-         true},
+         [&] { processor.hostSetValue(1, processor.mix->getNormalisedValue()); }, true},
     };
     for (const auto& [queuedName, queue] : queued)
     {
