@@ -431,29 +431,44 @@ protected:
         return differing(shownValues(), played(), "the host holds", "the plug-in plays");
     }
 
-    /** A block; then, as time passes in the host (its UI turns, more blocks), the copy has to
-        reach what plays within a bound. Returns what still differs. */
+    /** Rounds of the host (a UI turn, a block, a UI turn) that a wait runs at most: far more than any
+        loaded machine needs, so the bound only ends a hang and never fails a slow run. */
+    static constexpr int hangRounds = 4000;
+
+    /** One round of the host: its UI turn, a block, a pause for the plug-in's message thread, its UI
+        turn again. */
+    bool hostRound()
+    {
+        host.runUiThreadCalls();
+        const bool processed = host.process({});
+        host.runUiThreadCalls();
+        std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        host.runUiThreadCalls();
+        return processed;
+    }
+
+    /** A block; then, as the host goes on (its UI turns, more blocks), the copy reaches what plays:
+        the rounds end as soon as it does. Returns what still differs after the hang bound. */
     juce::StringArray settle()
     {
         juce::StringArray differ;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-        do
+        for (int round = 0; round < hangRounds; ++round)
         {
-            host.runUiThreadCalls();
-            if (!host.process({}))
+            if (!hostRound())
                 return {"the block failed"};
-            host.runUiThreadCalls();
-            std::this_thread::sleep_for(std::chrono::milliseconds(8));
-            host.runUiThreadCalls();
             differ = copyAndPlayedDiffer();
-        } while (!differ.isEmpty() && std::chrono::steady_clock::now() < end);
+            if (differ.isEmpty())
+                break;
+        }
         return differ;
     }
 
-    /** Whether the processor's state names this preset, unmodified. */
-    bool namesPresetUnmodified(const juce::String& name)
+    /** The presets a state names (the file names of its preset references) and whether each is
+        unmodified. */
+    static std::vector<std::pair<juce::String, bool>> presetsNamedBy(const juce::MemoryBlock& state)
     {
-        const auto xml = stateXml(host.getComponentState());
+        std::vector<std::pair<juce::String, bool>> named;
+        const auto xml = stateXml(state);
         std::vector<const juce::XmlElement*> pending{xml.get()};
         while (!pending.empty())
         {
@@ -461,30 +476,46 @@ protected:
             pending.pop_back();
             if (element == nullptr)
                 continue;
-            if (element->hasTagName("lastPreset") &&
-                element->getStringAttribute("path")
-                        .fromLastOccurrenceOf("/", false, false)
-                        .upToLastOccurrenceOf(".", false, false) == name &&
-                element->getStringAttribute("dirty") == "0")
-                return true;
+            if (element->hasTagName("lastPreset"))
+                named.emplace_back(element->getStringAttribute("path")
+                                       .fromLastOccurrenceOf("/", false, false)
+                                       .upToLastOccurrenceOf(".", false, false),
+                                   element->getStringAttribute("dirty") == "0");
             for (const auto* child : element->getChildIterator())
                 pending.push_back(child);
         }
-        return false;
+        return named;
     }
 
-    /** A program the host chose or a MIDI program change loads on the plug-in's message thread: as
-        time passes in the host (blocks, its UI turns), the state names that preset, within a bound
-        (a program that loads nothing, chosen again, runs it out). Then the host hears of it. */
+    /** Whether the processor's state names this preset, unmodified. */
+    bool namesPresetUnmodified(const juce::String& name)
+    {
+        const auto named = presetsNamedBy(host.getComponentState());
+        return std::find(named.begin(), named.end(), std::pair{name, true}) != named.end();
+    }
+
+    /** A program the host chose or a MIDI program change loads on the plug-in's message thread: the
+        host goes on (blocks, its UI turns) until the state names that preset, unmodified. The
+        caller waits only for a load that lands; the hang bound fails the test. */
     void awaitPreset(const juce::String& name)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-        while (!namesPresetUnmodified(name) && std::chrono::steady_clock::now() < end)
+        for (int round = 0; !namesPresetUnmodified(name); ++round)
         {
-            host.runUiThreadCalls();
-            EXPECT_TRUE(host.process({}));
-            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+            if (round == hangRounds)
+            {
+                ADD_FAILURE() << "the program \"" << name << "\" never loaded";
+                return;
+            }
+            EXPECT_TRUE(hostRound());
         }
+    }
+
+    /** The host plays until the instance is past its first second, in which a host program it
+        chooses loads nothing. */
+    void playPastTheFirstSecond()
+    {
+        while (std::chrono::steady_clock::now() - loadedAt < std::chrono::milliseconds(1100))
+            play(20);
     }
 
     /** A new instance as Ardour makes it, its editor open or not, with MIDI program changes on,
@@ -498,6 +529,7 @@ protected:
             settingsFile().deleteFile();
         host.showOutputChanges(false);
         loadAsArdour();
+        loadedAt = std::chrono::steady_clock::now();
         if (editorOpen)
         {
             if (window == nullptr)
@@ -518,7 +550,10 @@ protected:
             });
         ASSERT_TRUE(host.loadPresetUnderStateLock(midiOn));
         // A host program chosen in an instance's first second loads nothing.
-        play(pastTheFirstSecond ? 1100 : 50);
+        if (pastTheFirstSecond)
+            playPastTheFirstSecond();
+        else
+            play(50);
     }
 
     bool playsOtherThanDeclaredDefaults()
@@ -654,6 +689,7 @@ protected:
     }
 
     Vst3InterfaceHost probe;
+    std::chrono::steady_clock::time_point loadedAt;
     std::unique_ptr<juce::Component> window;
     juce::File defaultPreset, factoryPreset;
 };
@@ -963,6 +999,9 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                 const auto last = (double)(programNames.size() - 1);
                 const auto choose = [&](int index) { host.setParamNormalized(*programId, index / last); };
                 choose(program);
+                awaitPreset(programNames[program]);
+                // The host program the instance applied last: choosing it again loads nothing.
+                int applied = program;
                 const auto chosen = settle();
                 ASSERT_TRUE(chosen.isEmpty()) << done[0] << ":\n" << chosen.joinIntoString("\n");
                 ASSERT_TRUE(playsOtherThanDeclaredDefaults()) << done[0] << ": the preset loaded";
@@ -977,9 +1016,12 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                             if (step > 0)
                             {
                                 const auto index = pick(programNames.size());
+                                playPastTheFirstSecond();
                                 choose(index);
                                 // A user acts on what the load shows: it lands before the next action.
-                                awaitPreset(programNames[index]);
+                                if (index != applied)
+                                    awaitPreset(programNames[index]);
+                                applied = index;
                             }
                             break;
                         case reset:
@@ -1025,6 +1067,11 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                             const auto saved = shownValues();
                             newInstance(withDefaultPreset, editorOpen, false);
                             ASSERT_TRUE(host.loadPresetUnderStateLock(state));
+                            // The program of the preset the state names counts as applied.
+                            applied = -1;
+                            for (const auto& [name, unmodified] : presetsNamedBy(state))
+                                if (programNames.contains(name))
+                                    applied = programNames.indexOf(name);
                             play(20);
                             for (const auto& [id, value] : saved)
                                 if ((float)host.getShownValue(id) != (float)value)
@@ -1035,9 +1082,13 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                         {
                             const auto program = pick(programNames.size());
                             ASSERT_TRUE(host.processAt({{{*programId, program / last}, 3}}));
-                            // Only "MIDI Programs" has a program 0: "1 free".
+                            // Only "MIDI Programs" has a program 0: "1 free". It leaves no host
+                            // program applied.
                             if (program == 0)
+                            {
                                 awaitPreset("1 free");
+                                applied = -1;
+                            }
                             break;
                         }
                         default:
