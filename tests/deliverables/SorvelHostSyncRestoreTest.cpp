@@ -159,7 +159,7 @@ TEST_F(SorvelHostSyncRestore, aReopenedSessionPlaysAndShowsAsSavedInEachRestoreO
         if (withDefaultPreset)
             setDefaultPreset(defaultPreset);
         else
-            settingsFile().deleteFile();
+            deleteSettingsFile();
 
         for (const auto& [orderName, restore] : orders)
         {
@@ -527,7 +527,7 @@ protected:
         if (withDefaultPreset)
             setDefaultPreset(defaultPreset);
         else
-            settingsFile().deleteFile();
+            deleteSettingsFile();
         host.showOutputChanges(false);
         loadAsArdour();
         loadedAt = std::chrono::steady_clock::now();
