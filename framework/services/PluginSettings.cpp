@@ -510,6 +510,41 @@ LinkFollowingRule::Resolution resolveSettingsFile(const juce::File& file)
     return LinkFollowingRule({file.getParentDirectory()}).resolve(file.getFullPathName().toStdString());
 }
 
+/** A value that holds elements (a preset manager's recent files beside its default preset)
+    merges per element: the elements changed here since the last load or save go over those
+    in the file, the others stay as the file has them, so another instance's new default
+    preset survives this one's new recent files. Any other value (and a list of like elements)
+    is taken whole. */
+juce::String mergedElements(const juce::String& saved, const juce::String& here, const juce::String& inFile)
+{
+    if (!here.startsWithChar('<') || !inFile.startsWithChar('<'))
+        return here;
+    const auto mine = SafeXml::parse(here);
+    auto merged = SafeXml::parse(inFile);
+    if (mine == nullptr || merged == nullptr || !mine->getTagName().equalsIgnoreCase(merged->getTagName()))
+        return here;
+    const auto before = saved.startsWithChar('<') ? SafeXml::parse(saved) : nullptr;
+    // Elements told apart by their tags only: a list of like elements is taken whole.
+    for (const auto* xml : {mine.get(), merged.get(), before.get()})
+        if (xml != nullptr)
+            for (const auto* element : xml->getChildIterator())
+                if (findChildIgnoringCase(*xml, element->getTagName()) != element)
+                    return here;
+    for (const auto* element : mine->getChildIterator())
+    {
+        const auto* was = before != nullptr ? findChildIgnoringCase(*before, element->getTagName()) : nullptr;
+        if (was != nullptr && was->isEquivalentTo(element, false))
+            continue;
+        removeChildrenIgnoringCase(*merged, element->getTagName());
+        merged->addChildElement(new juce::XmlElement(*element));
+    }
+    if (before != nullptr)
+        for (const auto* element : before->getChildIterator())
+            if (findChildIgnoringCase(*mine, element->getTagName()) == nullptr)
+                removeChildrenIgnoringCase(*merged, element->getTagName());
+    return valueText(*merged);
+}
+
 // Writes into target every key whose value in current differs from saved; returns those keys.
 juce::StringArray applyChanges(const juce::StringPairArray& saved, const juce::StringPairArray& current,
                                juce::StringPairArray& target)
@@ -520,7 +555,7 @@ juce::StringArray applyChanges(const juce::StringPairArray& saved, const juce::S
         const auto value = current[key];
         if (!saved.containsKey(key) || saved[key] != value)
         {
-            target.set(key, value);
+            target.set(key, mergedElements(saved[key], value, target[key]));
             changed.add(key);
         }
     }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -35,17 +39,37 @@ protected:
     {
         presets = sorvelUserPresets();
         presets.deleteRecursively();
-        settingsFile().deleteFile();
+        deleteSettingsFile();
     }
 
     void TearDown() override
     {
         host.unload();
         presets.deleteRecursively();
-        settingsFile().deleteFile();
+        deleteSettingsFile();
     }
 
     static juce::File settingsFile() { return presets.getParentDirectory().getChildFile("sorvel.settings"); }
+
+    /** Runs fn under the settings file's lock between processes, as an instance's save takes it: a
+        save of a loaded instance (the probe's recent presets) then never writes over what fn wrote
+        with what it read before. */
+    template <typename Fn> static void underSettingsLock(Fn&& fn)
+    {
+        const auto lockPath = settingsFile().getFullPathName() + ".lock";
+        const int fd = ::open(lockPath.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+        fn();
+        if (locked)
+            ::flock(fd, LOCK_UN);
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    static void deleteSettingsFile()
+    {
+        underSettingsLock([] { deleteSettingsFile(); });
+    }
 
     /** Names the preset as the default preset of new instances in the settings file, or none for
         an invalid file. */
@@ -56,7 +80,9 @@ protected:
         value->setAttribute("name", "PARAMS");
         value->createNewChildElement("PARAMS")->createNewChildElement("DEFAULT")->setAttribute(
             "defaultPreset", preset.getFullPathName());
-        ASSERT_TRUE(properties.writeTo(settingsFile()));
+        bool written = false;
+        underSettingsLock([&] { written = properties.writeTo(settingsFile()); });
+        ASSERT_TRUE(written);
     }
 
     unsigned idOf(const char* title)

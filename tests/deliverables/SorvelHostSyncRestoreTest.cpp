@@ -159,7 +159,7 @@ TEST_F(SorvelHostSyncRestore, aReopenedSessionPlaysAndShowsAsSavedInEachRestoreO
         if (withDefaultPreset)
             setDefaultPreset(defaultPreset);
         else
-            settingsFile().deleteFile();
+            deleteSettingsFile();
 
         for (const auto& [orderName, restore] : orders)
         {
@@ -431,31 +431,44 @@ protected:
         return differing(shownValues(), played(), "the host holds", "the plug-in plays");
     }
 
-    /** A block; then, as time passes in the host (its UI turns, more blocks), the copy has to
-        reach what plays; the time only keeps a copy that never does from hanging the test. Returns
-        what still differs. */
+    /** Rounds of the host (a UI turn, a block, a UI turn) that a wait runs at most: far more than any
+        loaded machine needs, so the bound only ends a hang and never fails a slow run. */
+    static constexpr int hangRounds = 4000;
+
+    /** One round of the host: its UI turn, a block, a pause for the plug-in's message thread, its UI
+        turn again. */
+    bool hostRound()
+    {
+        host.runUiThreadCalls();
+        const bool processed = host.process({});
+        host.runUiThreadCalls();
+        std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        host.runUiThreadCalls();
+        return processed;
+    }
+
+    /** A block; then, as the host goes on (its UI turns, more blocks), the copy reaches what plays:
+        the rounds end as soon as it does. Returns what still differs after the hang bound. */
     juce::StringArray settle()
     {
         juce::StringArray differ;
-        const auto end =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(quorin::test::onScreenEventMs);
-        do
+        for (int round = 0; round < hangRounds; ++round)
         {
-            host.runUiThreadCalls();
-            if (!host.process({}))
+            if (!hostRound())
                 return {"the block failed"};
-            host.runUiThreadCalls();
-            std::this_thread::sleep_for(std::chrono::milliseconds(8));
-            host.runUiThreadCalls();
             differ = copyAndPlayedDiffer();
-        } while (!differ.isEmpty() && std::chrono::steady_clock::now() < end);
+            if (differ.isEmpty())
+                break;
+        }
         return differ;
     }
 
-    /** Whether the processor's state names this preset, unmodified. */
-    bool namesPresetUnmodified(const juce::String& name)
+    /** The presets a state names (the file names of its preset references) and whether each is
+        unmodified. */
+    static std::vector<std::pair<juce::String, bool>> presetsNamedBy(const juce::MemoryBlock& state)
     {
-        const auto xml = stateXml(host.getComponentState());
+        std::vector<std::pair<juce::String, bool>> named;
+        const auto xml = stateXml(state);
         std::vector<const juce::XmlElement*> pending{xml.get()};
         while (!pending.empty())
         {
@@ -463,30 +476,47 @@ protected:
             pending.pop_back();
             if (element == nullptr)
                 continue;
-            if (element->hasTagName("lastPreset") &&
-                element->getStringAttribute("path")
-                        .fromLastOccurrenceOf("/", false, false)
-                        .upToLastOccurrenceOf(".", false, false) == name &&
-                element->getStringAttribute("dirty") == "0")
-                return true;
+            if (element->hasTagName("lastPreset"))
+                named.emplace_back(element->getStringAttribute("path")
+                                       .fromLastOccurrenceOf("/", false, false)
+                                       .upToLastOccurrenceOf(".", false, false),
+                                   element->getStringAttribute("dirty") == "0");
             for (const auto* child : element->getChildIterator())
                 pending.push_back(child);
         }
-        return false;
+        return named;
     }
 
-    /** A program the host chose or a MIDI program change loads on the plug-in's message thread: as
-        time passes in the host (blocks, its UI turns), the state names that preset, within a bound
-        (a program that loads nothing, chosen again, runs it out). Then the host hears of it. */
+    /** Whether the processor's state names this preset, unmodified. */
+    bool namesPresetUnmodified(const juce::String& name)
+    {
+        const auto named = presetsNamedBy(host.getComponentState());
+        return std::find(named.begin(), named.end(), std::pair{name, true}) != named.end();
+    }
+
+    /** A program the host chose or a MIDI program change loads on the plug-in's message thread: the
+        host goes on (blocks, its UI turns) until the state names that preset, unmodified. The
+        caller waits only for a load it expects; one that never lands ends the wait at the hang
+        bound and is counted, and the model goes on from what plays. */
     void awaitPreset(const juce::String& name)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-        while (!namesPresetUnmodified(name) && std::chrono::steady_clock::now() < end)
+        for (int round = 0; !namesPresetUnmodified(name); ++round)
         {
-            host.runUiThreadCalls();
-            EXPECT_TRUE(host.process({}));
-            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+            if (round == hangRounds)
+            {
+                ++loadsNotLanded;
+                return;
+            }
+            EXPECT_TRUE(hostRound());
         }
+    }
+
+    /** The host plays until the instance is past its first second, in which a host program it
+        chooses loads nothing. */
+    void playPastTheFirstSecond()
+    {
+        while (std::chrono::steady_clock::now() - loadedAt < std::chrono::milliseconds(1100))
+            play(20);
     }
 
     /** A new instance as Ardour makes it, its editor open or not, with MIDI program changes on,
@@ -497,9 +527,10 @@ protected:
         if (withDefaultPreset)
             setDefaultPreset(defaultPreset);
         else
-            settingsFile().deleteFile();
+            deleteSettingsFile();
         host.showOutputChanges(false);
         loadAsArdour();
+        loadedAt = std::chrono::steady_clock::now();
         if (editorOpen)
         {
             if (window == nullptr)
@@ -520,7 +551,10 @@ protected:
             });
         ASSERT_TRUE(host.loadPresetUnderStateLock(midiOn));
         // A host program chosen in an instance's first second loads nothing.
-        play(pastTheFirstSecond ? 1100 : 50);
+        if (pastTheFirstSecond)
+            playPastTheFirstSecond();
+        else
+            play(50);
     }
 
     bool playsOtherThanDeclaredDefaults()
@@ -656,6 +690,8 @@ protected:
     }
 
     Vst3InterfaceHost probe;
+    std::chrono::steady_clock::time_point loadedAt;
+    int loadsNotLanded = 0;
     std::unique_ptr<juce::Component> window;
     juce::File defaultPreset, factoryPreset;
 };
@@ -965,6 +1001,9 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                 const auto last = (double)(programNames.size() - 1);
                 const auto choose = [&](int index) { host.setParamNormalized(*programId, index / last); };
                 choose(program);
+                awaitPreset(programNames[program]);
+                // The host program the instance applied last: choosing it again loads nothing.
+                int applied = program;
                 const auto chosen = settle();
                 ASSERT_TRUE(chosen.isEmpty()) << done[0] << ":\n" << chosen.joinIntoString("\n");
                 ASSERT_TRUE(playsOtherThanDeclaredDefaults()) << done[0] << ": the preset loaded";
@@ -979,9 +1018,12 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                             if (step > 0)
                             {
                                 const auto index = pick(programNames.size());
+                                playPastTheFirstSecond();
                                 choose(index);
                                 // A user acts on what the load shows: it lands before the next action.
-                                awaitPreset(programNames[index]);
+                                if (index != applied)
+                                    awaitPreset(programNames[index]);
+                                applied = index;
                             }
                             break;
                         case reset:
@@ -1027,6 +1069,11 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                             const auto saved = shownValues();
                             newInstance(withDefaultPreset, editorOpen, false);
                             ASSERT_TRUE(host.loadPresetUnderStateLock(state));
+                            // The program of the preset the state names counts as applied.
+                            applied = -1;
+                            for (const auto& [name, unmodified] : presetsNamedBy(state))
+                                if (programNames.contains(name))
+                                    applied = programNames.indexOf(name);
                             play(20);
                             for (const auto& [id, value] : saved)
                                 if ((float)host.getShownValue(id) != (float)value)
@@ -1037,9 +1084,13 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                         {
                             const auto program = pick(programNames.size());
                             ASSERT_TRUE(host.processAt({{{*programId, program / last}, 3}}));
-                            // Only "MIDI Programs" has a program 0: "1 free".
+                            // Only "MIDI Programs" has a program 0: "1 free". It leaves no host
+                            // program applied.
                             if (program == 0)
+                            {
                                 awaitPreset("1 free");
+                                applied = -1;
+                            }
                             break;
                         }
                         default:
@@ -1073,7 +1124,7 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
         }
     }
     std::cout << sequences << " sequences, " << actions << " actions (" << resets << " resets), " << failures
-              << " failures" << std::endl;
+              << " failures, " << loadsNotLanded << " expected loads that never landed" << std::endl;
 }
 
 // A linked pair comes apart in every way Ardour can part it: a lane of one side, a lane of the other

@@ -207,6 +207,29 @@ TEST_F(PluginSettingsTest, instancesKeepEachOthersChanges)
     EXPECT_FALSE(reopened->getProperties().containsKey("removed"));
 }
 
+// An instance opened before another one set the default preset saves its recent files later: the
+// default preset stays, and so does each instance's own change of either.
+TEST_F(PluginSettingsTest, anInstancesRecentFilesLeaveTheDefaultPresetAnotherOneSet)
+{
+    const auto preset = file.getSiblingFile("Default.bvpreset");
+    auto older = open();
+    {
+        const auto newer = open();
+        newer->setDefaultPreset("PARAMS", preset);
+    } // saved when deleted
+    older->setRecentFiles("PARAMS", "/a/b.bvpreset");
+    older.reset();
+
+    auto reopened = open();
+    EXPECT_EQ(reopened->getDefaultPreset("PARAMS"), preset.getFullPathName());
+    EXPECT_EQ(reopened->getRecentFiles("PARAMS"), "/a/b.bvpreset");
+
+    // A default preset changed here goes over the file's; one removed here goes.
+    reopened->setDefaultPreset("PARAMS", preset.getSiblingFile("Other.bvpreset"));
+    reopened.reset();
+    EXPECT_EQ(open()->getDefaultPreset("PARAMS"), preset.getSiblingFile("Other.bvpreset").getFullPathName());
+}
+
 TEST_F(PluginSettingsTest, anUnreadableFileGivesDefaultsAndIsReplacedByTheChanges)
 {
     ASSERT_TRUE(file.create());
