@@ -68,19 +68,12 @@ public:
         windowsLookAndFeel.setColour(juce::TextButton::buttonColourId, accent);
         windowsLookAndFeel.setColour(juce::TextButton::textColourOffId, ground);
         windowsLookAndFeel.setColour(juce::Label::textColourId, text);
-        // The preset browser takes the theme too: its information pane, table and fields.
+        // The preset browser's information pane takes the theme too; its table, tree and fields
+        // keep the windows' own colours.
         const auto panel = dark ? juce::Colour(0xff2c3038) : juce::Colour(0xffdde2e8);
-        const auto field = dark ? juce::Colour(0xff25282e) : juce::Colour(0xfff7f8fa);
-        auto& windows = windowsLookAndFeel;
-        windows.setColour(ColourIds::presetInfoBackgroundColourId, panel);
-        windows.setColour(ColourIds::presetInfoCaptionColourId, text.withMultipliedAlpha(0.75f));
-        windows.setColour(ColourIds::presetInfoValueTextColourId, text);
-        windows.setColour(ColourIds::presetsTableBackgroundColourId, panel);
-        windows.setColour(juce::TextEditor::backgroundColourId, field);
-        windows.setColour(juce::TextEditor::textColourId, text);
-        windows.setColour(juce::TreeView::backgroundColourId, field);
-        windows.setColour(juce::ResizableWindow::backgroundColourId, ground);
-        windows.setColour(juce::TabbedComponent::backgroundColourId, ground);
+        windowsLookAndFeel.setColour(ColourIds::presetInfoBackgroundColourId, panel);
+        windowsLookAndFeel.setColour(ColourIds::presetInfoCaptionColourId, text.withMultipliedAlpha(0.75f));
+        windowsLookAndFeel.setColour(ColourIds::presetInfoValueTextColourId, text);
         sendLookAndFeelChange();
         changeLogComponent.sendLookAndFeelChange();
         if (windowsHolder != nullptr)
