@@ -1066,13 +1066,15 @@ TEST(UserTextPaths, AHoverOntoARowCostsWhatThePaneShowsWhateverTheDescription)
     }
 }
 
-// The pane with a description that fills the document bound, in both themes, at the editor's
-// smallest and largest sizes: its lines fit the field, its scroll bar shows, and the frame around
-// it is drawn as with a short description.
+// The pane with a description that fills the document bound, in both themes, with the browser at
+// its smallest and largest sizes (it follows the editor's size as the product sizes it, and stops at
+// its own least size): its lines fit the field, its scroll bar shows, and the frame around it is
+// drawn as with a short description.
 TEST(UserTextPaths, TheInformationPaneShowsADescriptionFillingTheDocumentBound)
 {
     ScopedXErrorHandler xErrors;
     UserTextWalk walk(japaneseRun(1300000));
+    walk.holder().browserWindowSize = {0.65f, 0.7f};
     openOnTheBank(walk);
     auto& browser = walk.userBrowser();
     const auto event = mouseEventAt(browser.getTable(), {10.0f, 10.0f});
@@ -1080,6 +1082,8 @@ TEST(UserTextPaths, TheInformationPaneShowsADescriptionFillingTheDocumentBound)
     auto& info = browser.getInfo();
     auto& pane = info.descriptionEditor;
     const auto& constrainer = walk.editor->constrainer;
+    std::map<juce::String, juce::Colour> grounds;
+    std::map<juce::String, juce::Rectangle<int>> paneSizes;
     for (const auto& [size, width, height] :
          {std::tuple("smallest", constrainer.getMinimumWidth(), constrainer.getMinimumHeight()),
           std::tuple("largest", constrainer.getMaximumWidth(), constrainer.getMaximumHeight())})
@@ -1095,9 +1099,10 @@ TEST(UserTextPaths, TheInformationPaneShowsADescriptionFillingTheDocumentBound)
             const auto picture = info.createComponentSnapshot(info.getLocalBounds());
             writePng(picture, "browser-info-document-bound-description-" + name);
             const auto field = pane.getBounds();
-            EXPECT_GT(pixelsOtherThan(picture, picture.getPixelAt(field.getX() + 1, field.getY() + 1), field),
-                      300)
-                << "the description shows";
+            const auto ground = picture.getPixelAt(field.getX() + 1, field.getY() + 1);
+            grounds[name] = ground;
+            paneSizes[size] = info.getLocalBounds();
+            EXPECT_GT(pixelsOtherThan(picture, ground, field), 300) << "the description shows";
             EXPECT_FALSE(holdsARunWiderThanALine(pane));
             EXPECT_TRUE(info.getLocalBounds().reduced(2).contains(field)) << field.toString();
             juce::ScrollBar* bar = nullptr;
@@ -1108,6 +1113,16 @@ TEST(UserTextPaths, TheInformationPaneShowsADescriptionFillingTheDocumentBound)
             ASSERT_NE(bar, nullptr) << "no scroll bar";
             EXPECT_LT(bar->getCurrentRangeSize(), 0.01 * bar->getMaximumRangeLimit());
         }
+    for (const char* size : {"smallest", "largest"})
+    {
+        SCOPED_TRACE(size);
+        const auto dark = grounds[juce::String(size) + "-dark"],
+                   light = grounds[juce::String(size) + "-light"];
+        EXPECT_LT(dark.getPerceivedBrightness() + 0.3f, light.getPerceivedBrightness())
+            << "the pane takes the theme: " << dark.toString() << " / " << light.toString();
+    }
+    EXPECT_GT(paneSizes["largest"].getWidth(), paneSizes["smallest"].getWidth() * 3 / 2);
+    EXPECT_GT(paneSizes["largest"].getHeight(), paneSizes["smallest"].getHeight());
     // Scrolled to its end and back, the text shown there is the description's end.
     pane.moveCaretToEnd(false);
     EXPECT_GT(pane.getFirstVisibleLine(), 1000);

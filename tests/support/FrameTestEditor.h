@@ -68,8 +68,18 @@ public:
         windowsLookAndFeel.setColour(juce::TextButton::buttonColourId, accent);
         windowsLookAndFeel.setColour(juce::TextButton::textColourOffId, ground);
         windowsLookAndFeel.setColour(juce::Label::textColourId, text);
+        // The preset browser's information pane takes the theme too; its table, tree and fields
+        // keep the windows' own colours.
+        const auto panel = dark ? juce::Colour(0xff2c3038) : juce::Colour(0xffdde2e8);
+        windowsLookAndFeel.setColour(ColourIds::presetInfoBackgroundColourId, panel);
+        windowsLookAndFeel.setColour(ColourIds::presetInfoCaptionColourId, text.withMultipliedAlpha(0.75f));
+        windowsLookAndFeel.setColour(ColourIds::presetInfoValueTextColourId, text);
         sendLookAndFeelChange();
         changeLogComponent.sendLookAndFeelChange();
+        if (windowsHolder != nullptr)
+            for (auto& window : windowsHolder->getWindows())
+                if (window != nullptr)
+                    window->sendLookAndFeelChange();
         repaint();
     }
 
