@@ -56,7 +56,9 @@ protected:
         with what it read before. */
     template <typename Fn> static void underSettingsLock(Fn&& fn)
     {
-        const auto lockPath = settingsFile().getFullPathName() + ".lock";
+        // The lock an instance's save takes: one per user beside the settings file.
+        const auto lockPath =
+            settingsFile().getFullPathName() + "." + juce::String((juce::int64)::geteuid()) + ".lock";
         const int fd = ::open(lockPath.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
         fn();
@@ -68,7 +70,7 @@ protected:
 
     static void deleteSettingsFile()
     {
-        underSettingsLock([] { deleteSettingsFile(); });
+        underSettingsLock([] { settingsFile().deleteFile(); });
     }
 
     /** Names the preset as the default preset of new instances in the settings file, or none for
