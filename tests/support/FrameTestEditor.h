@@ -76,6 +76,11 @@ public:
         windowsLookAndFeel.setColour(ColourIds::presetInfoValueTextColourId, text);
         sendLookAndFeelChange();
         changeLogComponent.sendLookAndFeelChange();
+        // The freezer draws its list on the pane's colour but keeps the windows' own (and its black
+        // labels).
+        if (windowsHolder != nullptr)
+            windowsHolder->getFreezer().setColour(ColourIds::presetInfoBackgroundColourId,
+                                                  juce::Colours::lightgrey);
         if (windowsHolder != nullptr)
             for (auto& window : windowsHolder->getWindows())
                 if (window != nullptr)
