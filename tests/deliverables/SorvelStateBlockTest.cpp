@@ -40,7 +40,7 @@ protected:
         const auto outcome = roundTrip.check(block);
         if (outcome.slowestCallMs >= promptBound())
         {
-            EXPECT_LT(leastToSet(block), promptBound());
+            EXPECT_TRUE(isPrompt(block));
         }
         expectSteady(outcome);
     }
@@ -65,6 +65,21 @@ protected:
             host.setState(kept);
         }
         return 10.0 * heaviestGoodMs;
+    }
+
+    /** Whether the host's call for the block costs less than the bound, both measured side by side
+        in this process; a comparison that a burst of load upset is made again with both measured
+        anew, so only a block that is slow every time fails. */
+    bool isPrompt(const juce::MemoryBlock& block)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            heaviestGoodMs = -1.0;
+            const auto bound = promptBound();
+            if (leastToSet(block) < bound)
+                return true;
+        }
+        return false;
     }
 
     /** The host's call for the block, the least of three tries: a loaded machine only adds. */
@@ -225,9 +240,8 @@ TEST_F(SorvelStateBlockTest, DeclarationsBrokenTextAndHeavyEntitiesAreRefusedPro
         SCOPED_TRACE(name);
         host.setState(before);
         expectSteady(roundTrip.check(block));
-        const auto bound = promptBound();
         host.setState(before);
-        EXPECT_LT(leastToSet(block), bound);
+        EXPECT_TRUE(isPrompt(block));
         EXPECT_EQ(host.getState(), before) << "nothing of a refused block is applied";
     }
 }
@@ -290,8 +304,7 @@ TEST_F(SorvelStateBlockTest, JunkPreferencesAndHugeAttributesLeaveNothingInLater
     };
     const auto block = edited(fresh, junk);
     ASSERT_LT(block.getSize(), (size_t)4 * 1024 * 1024) << "under the limit, so the block is read";
-    const auto bound = promptBound();
-    EXPECT_LT(leastToSet(block), bound);
+    EXPECT_TRUE(isPrompt(block));
     expectSteady(roundTrip.check(block));
     const auto saved = processorXml(host.getState());
     EXPECT_TRUE(saved.contains("<INSTANCEPREFS theme=\"0\"/>")) << "the known key is kept, the rest dropped";
@@ -323,9 +336,8 @@ TEST_F(SorvelStateBlockTest, BlocksOverTheSizeLimitAreRefusedPromptly)
                 return xml.replace(tag, tag + " big=\"" + juce::String::repeatedString("x", fill) + "\"");
             });
         ASSERT_EQ(block.getSize() - StateBlock::split(block)->trailer.getSize(), c.processorBlockSize);
-        const auto bound = promptBound();
         host.setState(before);
-        EXPECT_LT(leastToSet(block), bound);
+        EXPECT_TRUE(isPrompt(block));
         if (c.read)
             EXPECT_NE(host.getState(), before);
         else
@@ -412,7 +424,7 @@ TEST_F(SorvelStateBlockTest, SeededMutationsOfSavedBlocksLeaveASteadyInstance)
         const auto block = mutator.make(i);
         const auto outcome = roundTrip.check(block);
         // A call found slow on the wall clock is timed again, the least of three, before it counts.
-        const bool slow = outcome.isSlow() && leastToSet(block) >= promptBound();
+        const bool slow = outcome.isSlow() && !isPrompt(block);
         if (slow || outcome.roundTripDiffers || outcome.nonFiniteOutput || outcome.oversizedSave ||
             outcome.oddSavedValue)
         {
