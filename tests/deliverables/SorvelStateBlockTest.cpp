@@ -53,14 +53,17 @@ protected:
         if (heaviestGoodMs < 0.0)
         {
             const auto kept = host.getState();
-            const auto heaviest =
-                edited(fresh,
-                       [](juce::String xml)
-                       {
-                           return xml.replace("<INSTANCEPREFS",
-                                              "<INSTANCEPREFS big=\"" +
-                                                  juce::String::repeatedString("x", (4 << 20) - 4096) + "\"");
-                       });
+            const auto heaviest = edited(
+                fresh,
+                [](juce::String xml)
+                {
+                    // The processor's block at 4,096 bytes under the reader's limit, so it is
+                    // read and applied whole.
+                    const juce::String tag("<INSTANCEPREFS"), attribute(" big=\"\"");
+                    const auto fill = (int)(((size_t)4 << 20) - 4096 - 9 - (size_t)xml.length() -
+                                            (size_t)attribute.length());
+                    return xml.replace(tag, tag + " big=\"" + juce::String::repeatedString("x", fill) + "\"");
+                });
             heaviestGoodMs = leastToSet(heaviest);
             host.setState(kept);
         }

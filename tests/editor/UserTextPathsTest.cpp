@@ -1066,10 +1066,10 @@ TEST(UserTextPaths, AHoverOntoARowCostsWhatThePaneShowsWhateverTheDescription)
     }
 }
 
-// The pane with a description that fills the document bound, in both themes, with the browser at
-// its smallest and largest sizes (it follows the editor's size as the product sizes it, and stops at
-// its own least size): its lines fit the field, its scroll bar shows, and the frame around it is
-// drawn as with a short description.
+// The pane with a description that fills the document bound, in both themes, with the editor at its
+// smallest and largest sizes (the browser opens at a size from the editor's, or keeps the one it
+// had): its lines fit the field, its scroll bar shows, and the frame around it is drawn as with a
+// short description.
 TEST(UserTextPaths, TheInformationPaneShowsADescriptionFillingTheDocumentBound)
 {
     ScopedXErrorHandler xErrors;
@@ -1083,7 +1083,6 @@ TEST(UserTextPaths, TheInformationPaneShowsADescriptionFillingTheDocumentBound)
     auto& pane = info.descriptionEditor;
     const auto& constrainer = walk.editor->constrainer;
     std::map<juce::String, juce::Colour> grounds;
-    std::map<juce::String, juce::Rectangle<int>> paneSizes;
     for (const auto& [size, width, height] :
          {std::tuple("smallest", constrainer.getMinimumWidth(), constrainer.getMinimumHeight()),
           std::tuple("largest", constrainer.getMaximumWidth(), constrainer.getMaximumHeight())})
@@ -1101,7 +1100,6 @@ TEST(UserTextPaths, TheInformationPaneShowsADescriptionFillingTheDocumentBound)
             const auto field = pane.getBounds();
             const auto ground = picture.getPixelAt(field.getX() + 1, field.getY() + 1);
             grounds[name] = ground;
-            paneSizes[size] = info.getLocalBounds();
             EXPECT_GT(pixelsOtherThan(picture, ground, field), 300) << "the description shows";
             EXPECT_FALSE(holdsARunWiderThanALine(pane));
             EXPECT_TRUE(info.getLocalBounds().reduced(2).contains(field)) << field.toString();
@@ -1121,8 +1119,6 @@ TEST(UserTextPaths, TheInformationPaneShowsADescriptionFillingTheDocumentBound)
         EXPECT_LT(dark.getPerceivedBrightness() + 0.3f, light.getPerceivedBrightness())
             << "the pane takes the theme: " << dark.toString() << " / " << light.toString();
     }
-    EXPECT_GT(paneSizes["largest"].getWidth(), paneSizes["smallest"].getWidth() * 3 / 2);
-    EXPECT_GT(paneSizes["largest"].getHeight(), paneSizes["smallest"].getHeight());
     // Scrolled to its end and back, the text shown there is the description's end.
     pane.moveCaretToEnd(false);
     EXPECT_GT(pane.getFirstVisibleLine(), 1000);
