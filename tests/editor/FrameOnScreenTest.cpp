@@ -11,8 +11,8 @@
 #include "framework/presetbrowser/SavePresetWindow.h"
 #include "framework/presets/PresetFileManager.h"
 #include "tests/editor/FrameOnScreen.h"
-#include "tests/services/RawXlib.h"
 #include "tests/support/PresetFiles.h"
+#include "tests/support/RawXlib.h"
 #include "tests/support/SmallFileSystem.h"
 
 namespace quorin::test

@@ -9,7 +9,7 @@
 #include "framework/services/DesktopWindows.h"
 #include "framework/services/ForegroundService.h"
 #include "hosts/MessageLoop.h"
-#include "tests/services/RawXlib.h"
+#include "tests/support/RawXlib.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/XErrorHandler.h"
 

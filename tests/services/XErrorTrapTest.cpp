@@ -6,7 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "framework/services/XErrorTrap.h"
-#include "tests/services/RawXlib.h"
+#include "tests/support/RawXlib.h"
 
 #include <atomic>
 #include <functional>

@@ -1,9 +1,9 @@
 #pragma once
 
 // Include after juce_gui_basics.h with JUCE_GUI_BASICS_INCLUDE_XHEADERS set (for the Xlib types).
+#include "tests/support/RawXlib.h"
 #include "tests/support/XErrorHandler.h"
 
-#include <dlfcn.h>
 #include <poll.h>
 
 #include <atomic>
@@ -17,7 +17,7 @@ namespace quorin::test
     functions, answering requests on its own thread as an ordinary toolkit does. Text larger than
     the server takes in one request (or than the given piece size) goes incrementally. Its own X
     errors stay its own: create a ScopedXErrorHandler first. */
-class ForeignSelectionOwner
+class ForeignSelectionOwner : private RawXlib
 {
 public:
     enum class Offers
@@ -34,7 +34,7 @@ public:
         : selection(std::move(selectionName)), bytes(std::move(textBytes)), offers(offered),
           pieceSize(pieceBytes), stallAfter(piecesBeforeStall)
     {
-        if (!load())
+        if (!isLoaded())
             return;
         worker = std::thread([this] { run(); });
         while (!ready.load())
@@ -60,27 +60,6 @@ public:
     int requestsSeen() const { return requests.load(); }
 
 private:
-    template <typename Function> bool bind(Function& function, const char* name)
-    {
-        function = reinterpret_cast<Function>(dlsym(library, name));
-        return function != nullptr;
-    }
-
-    bool load()
-    {
-        library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-        if (library == nullptr)
-            library = dlopen("libX11.so.6", RTLD_LAZY);
-        return library != nullptr && bind(openDisplay, "XOpenDisplay") &&
-               bind(closeDisplay, "XCloseDisplay") && bind(rootOf, "XDefaultRootWindow") &&
-               bind(createWindow, "XCreateSimpleWindow") && bind(internAtom, "XInternAtom") &&
-               bind(setOwner, "XSetSelectionOwner") && bind(getOwner, "XGetSelectionOwner") &&
-               bind(changeProperty, "XChangeProperty") && bind(sendEvent, "XSendEvent") &&
-               bind(selectInput, "XSelectInput") && bind(pending, "XPending") &&
-               bind(nextEvent, "XNextEvent") && bind(connectionNumber, "XConnectionNumber") &&
-               bind(flush, "XFlush") && bind(maxRequestSize, "XMaxRequestSize") && bind(sync, "XSync");
-    }
-
     void run()
     {
         ::Display* d = openDisplay(nullptr);
@@ -90,15 +69,15 @@ private:
             return;
         }
         ScopedXErrorHandler::foreignDisplay() = d;
-        const ::Window window = createWindow(d, rootOf(d), 0, 0, 1, 1, 0, 0, 0);
+        const ::Window window = createSimpleWindow(d, defaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
         const Atom selectionAtom = internAtom(d, selection.c_str(), False);
         utf8 = internAtom(d, "UTF8_STRING", False);
         text = internAtom(d, "TEXT", False);
         incr = internAtom(d, "INCR", False);
         largestRequest = (size_t)maxRequestSize(d) * 4;
-        setOwner(d, selectionAtom, window, CurrentTime);
+        setSelectionOwner(d, selectionAtom, window, CurrentTime);
         sync(d, False);
-        owning = getOwner(d, selectionAtom) == window;
+        owning = getSelectionOwner(d, selectionAtom) == window;
         ready = true;
         while (!stop.load())
         {
@@ -192,24 +171,5 @@ private:
     std::atomic<int> requests{0};
     std::atomic<size_t> largestRequest{0};
     std::thread worker;
-
-    void* library = nullptr;
-    ::Display* (*openDisplay)(const char*) = nullptr;
-    int (*closeDisplay)(::Display*) = nullptr;
-    ::Window (*rootOf)(::Display*) = nullptr;
-    ::Window (*createWindow)(::Display*, ::Window, int, int, unsigned int, unsigned int, unsigned int,
-                             unsigned long, unsigned long) = nullptr;
-    Atom (*internAtom)(::Display*, const char*, Bool) = nullptr;
-    int (*setOwner)(::Display*, Atom, ::Window, ::Time) = nullptr;
-    ::Window (*getOwner)(::Display*, Atom) = nullptr;
-    int (*changeProperty)(::Display*, ::Window, Atom, Atom, int, int, const unsigned char*, int) = nullptr;
-    Status (*sendEvent)(::Display*, ::Window, Bool, long, XEvent*) = nullptr;
-    int (*selectInput)(::Display*, ::Window, long) = nullptr;
-    int (*pending)(::Display*) = nullptr;
-    int (*nextEvent)(::Display*, XEvent*) = nullptr;
-    int (*connectionNumber)(::Display*) = nullptr;
-    int (*flush)(::Display*) = nullptr;
-    long (*maxRequestSize)(::Display*) = nullptr;
-    int (*sync)(::Display*, Bool) = nullptr;
 };
 } // namespace quorin::test

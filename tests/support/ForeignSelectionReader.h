@@ -1,9 +1,9 @@
 #pragma once
 
 // Include after juce_gui_basics.h with JUCE_GUI_BASICS_INCLUDE_XHEADERS set (for the Xlib types).
+#include "tests/support/RawXlib.h"
 #include "tests/support/XErrorHandler.h"
 
-#include <dlfcn.h>
 #include <poll.h>
 
 #include <atomic>
@@ -18,7 +18,7 @@ namespace quorin::test
     functions, asking on its own thread as an ordinary toolkit does and taking a text sent in pieces
     (INCR) whole. The caller pumps the message loop until done(), so an owner served by that loop
     can answer. Its own X errors stay its own: create a ScopedXErrorHandler first. */
-class ForeignSelectionReader
+class ForeignSelectionReader : private RawXlib
 {
 public:
     struct Result
@@ -37,7 +37,7 @@ public:
     ForeignSelectionReader(std::string selectionName, std::string targetName, int abandonAfterPieces = -1)
         : selection(std::move(selectionName)), target(std::move(targetName)), abandonAfter(abandonAfterPieces)
     {
-        if (!load())
+        if (!isLoaded())
         {
             finished = true;
             return;
@@ -60,27 +60,6 @@ public:
     const Result& result() const { return got; }
 
 private:
-    template <typename Function> bool bind(Function& function, const char* name)
-    {
-        function = reinterpret_cast<Function>(dlsym(library, name));
-        return function != nullptr;
-    }
-
-    bool load()
-    {
-        library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-        if (library == nullptr)
-            library = dlopen("libX11.so.6", RTLD_LAZY);
-        return library != nullptr && bind(openDisplay, "XOpenDisplay") &&
-               bind(closeDisplay, "XCloseDisplay") && bind(rootOf, "XDefaultRootWindow") &&
-               bind(createWindow, "XCreateSimpleWindow") && bind(internAtom, "XInternAtom") &&
-               bind(atomName, "XGetAtomName") && bind(convert, "XConvertSelection") &&
-               bind(getProperty, "XGetWindowProperty") && bind(deleteProperty, "XDeleteProperty") &&
-               bind(selectInput, "XSelectInput") && bind(pending, "XPending") &&
-               bind(nextEvent, "XNextEvent") && bind(connectionNumber, "XConnectionNumber") &&
-               bind(flush, "XFlush") && bind(xfree, "XFree");
-    }
-
     /** Waits for an event of the type on our window, until stopped or a generous bound (a
         safety net for a broken owner, not a measure). */
     bool waitFor(::Display* d, ::Window window, int type, XEvent& event)
@@ -105,22 +84,22 @@ private:
     {
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
-        if (getProperty(d, window, property, 0, 0x7fffffff / 4, True, AnyPropertyType, &type, &format, &items,
-                        &after, &data) != Success)
+        if (getWindowProperty(d, window, property, 0, 0x7fffffff / 4, True, AnyPropertyType, &type, &format,
+                              &items, &after, &data) != Success)
             return false;
         const size_t unit = format == 32 ? sizeof(long) : (size_t)format / 8;
         bytes.assign(reinterpret_cast<const char*>(data), items * unit);
         if (data != nullptr)
-            xfree(data);
+            xFree(data);
         return true;
     }
 
     std::string nameOf(::Display* d, Atom atom)
     {
-        char* name = atomName(d, atom);
+        char* name = getAtomName(d, atom);
         std::string text = name != nullptr ? name : "";
         if (name != nullptr)
-            xfree(name);
+            xFree(name);
         return text;
     }
 
@@ -133,12 +112,12 @@ private:
             return;
         }
         ScopedXErrorHandler::foreignDisplay() = d;
-        const ::Window window = createWindow(d, rootOf(d), 0, 0, 1, 1, 0, 0, 0);
+        const ::Window window = createSimpleWindow(d, defaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
         selectInput(d, window, PropertyChangeMask);
         const Atom property = internAtom(d, "FOREIGN_PASTE", False);
         const Atom incr = internAtom(d, "INCR", False);
-        convert(d, internAtom(d, selection.c_str(), False), internAtom(d, target.c_str(), False), property,
-                window, CurrentTime);
+        convertSelection(d, internAtom(d, selection.c_str(), False), internAtom(d, target.c_str(), False),
+                         property, window, CurrentTime);
         flush(d);
         XEvent event{};
         if (waitFor(d, window, SelectionNotify, event))
@@ -197,24 +176,5 @@ private:
     Result got;
     std::atomic<bool> stop{false}, finished{false};
     std::thread worker;
-
-    void* library = nullptr;
-    ::Display* (*openDisplay)(const char*) = nullptr;
-    int (*closeDisplay)(::Display*) = nullptr;
-    ::Window (*rootOf)(::Display*) = nullptr;
-    ::Window (*createWindow)(::Display*, ::Window, int, int, unsigned int, unsigned int, unsigned int,
-                             unsigned long, unsigned long) = nullptr;
-    Atom (*internAtom)(::Display*, const char*, Bool) = nullptr;
-    char* (*atomName)(::Display*, Atom) = nullptr;
-    int (*convert)(::Display*, Atom, Atom, Atom, ::Window, ::Time) = nullptr;
-    int (*getProperty)(::Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
-                       unsigned long*, unsigned char**) = nullptr;
-    int (*deleteProperty)(::Display*, ::Window, Atom) = nullptr;
-    int (*selectInput)(::Display*, ::Window, long) = nullptr;
-    int (*pending)(::Display*) = nullptr;
-    int (*nextEvent)(::Display*, XEvent*) = nullptr;
-    int (*connectionNumber)(::Display*) = nullptr;
-    int (*flush)(::Display*) = nullptr;
-    int (*xfree)(void*) = nullptr;
 };
 } // namespace quorin::test

@@ -27,9 +27,22 @@ struct RawXlib
         load(internAtom, "XInternAtom");
         load(changeProperty, "XChangeProperty");
         load(sendEvent, "XSendEvent");
+        load(setSelectionOwner, "XSetSelectionOwner");
+        load(getSelectionOwner, "XGetSelectionOwner");
+        load(convertSelection, "XConvertSelection");
+        load(getWindowProperty, "XGetWindowProperty");
+        load(deleteProperty, "XDeleteProperty");
+        load(getAtomName, "XGetAtomName");
+        load(selectInput, "XSelectInput");
+        load(pending, "XPending");
+        load(nextEvent, "XNextEvent");
+        load(connectionNumber, "XConnectionNumber");
+        load(flush, "XFlush");
+        load(maxRequestSize, "XMaxRequestSize");
+        load(xFree, "XFree");
     }
 
-    bool isLoaded() const { return library != nullptr && sendEvent != nullptr; }
+    bool isLoaded() const { return library != nullptr && complete; }
 
     ::Display* (*openDisplay)(const char*) = nullptr;
     int (*closeDisplay)(::Display*) = nullptr;
@@ -44,13 +57,29 @@ struct RawXlib
     Atom (*internAtom)(::Display*, const char*, Bool) = nullptr;
     int (*changeProperty)(::Display*, ::Window, Atom, Atom, int, int, const unsigned char*, int) = nullptr;
     Status (*sendEvent)(::Display*, ::Window, Bool, long, XEvent*) = nullptr;
+    int (*setSelectionOwner)(::Display*, Atom, ::Window, ::Time) = nullptr;
+    ::Window (*getSelectionOwner)(::Display*, Atom) = nullptr;
+    int (*convertSelection)(::Display*, Atom, Atom, Atom, ::Window, ::Time) = nullptr;
+    int (*getWindowProperty)(::Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                             unsigned long*, unsigned char**) = nullptr;
+    int (*deleteProperty)(::Display*, ::Window, Atom) = nullptr;
+    char* (*getAtomName)(::Display*, Atom) = nullptr;
+    int (*selectInput)(::Display*, ::Window, long) = nullptr;
+    int (*pending)(::Display*) = nullptr;
+    int (*nextEvent)(::Display*, XEvent*) = nullptr;
+    int (*connectionNumber)(::Display*) = nullptr;
+    int (*flush)(::Display*) = nullptr;
+    long (*maxRequestSize)(::Display*) = nullptr;
+    int (*xFree)(void*) = nullptr;
 
 private:
     template <typename Function> void load(Function& function, const char* name)
     {
         function = library != nullptr ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
+        complete = complete && function != nullptr;
     }
 
     void* library = nullptr;
+    bool complete = true;
 };
 } // namespace quorin::test
