@@ -1,6 +1,7 @@
 #include "framework/core/SafeXml.h"
 #include "framework/services/PluginSettings.h"
 
+#include "tests/services/SettingsFileFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -21,22 +22,14 @@ namespace
 using quorin::PluginSettings;
 using Keys = PluginSettings::Keys;
 
-class SettingsKeepWhatTheUserHad : public testing::Test
+class SettingsKeepWhatTheUserHad : public quorin::test::SettingsFileFixture
 {
 protected:
     void SetUp() override
     {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        options = PluginSettings::createOptions(
-            "Brenvo", juce::String(test->name())
-                          .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+        SettingsFileFixture::SetUp();
         options.millisecondsBeforeSaving = -1; // saved by save() and when a holder closes
-        file = PluginSettings::getSettingsFile(options);
-        file.getParentDirectory().deleteRecursively();
-        ASSERT_TRUE(file.getParentDirectory().createDirectory());
     }
-
-    std::unique_ptr<PluginSettings> open() const { return std::make_unique<PluginSettings>(options); }
 
     /** What an instance writes as it starts: the language, where none is stored. */
     std::unique_ptr<PluginSettings> start() const
@@ -51,9 +44,6 @@ protected:
     {
         return file.getSiblingFile(PluginSettings::getLockFileName(file.getFileName()));
     }
-
-    juce::PropertiesFile::Options options;
-    juce::File file;
 };
 
 /** The user's own values, as a file holds them. */

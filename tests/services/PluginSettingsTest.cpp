@@ -2,6 +2,7 @@
 #include "framework/core/SafeXml.h"
 #include "framework/services/UpdateChecker.h"
 
+#include "tests/services/SettingsFileFixture.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -20,27 +21,10 @@ namespace
 using quorin::PluginSettings;
 using Keys = PluginSettings::Keys;
 
-class PluginSettingsTest : public testing::Test
+class PluginSettingsTest : public quorin::test::SettingsFileFixture
 {
 protected:
-    // Each test gets a settings file of its own.
-    void SetUp() override
-    {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        options = PluginSettings::createOptions(
-            "Brenvo", juce::String(test->name())
-                          .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
-        file = PluginSettings::getSettingsFile(options);
-        file.deleteFile();
-        ASSERT_TRUE(file.getParentDirectory().createDirectory());
-    }
-
-    std::unique_ptr<PluginSettings> open() const { return std::make_unique<PluginSettings>(options); }
-
     std::unique_ptr<juce::XmlElement> fileXml() const { return juce::parseXML(file); }
-
-    juce::PropertiesFile::Options options;
-    juce::File file;
 };
 
 TEST(PluginSettingsFile, isAnXmlFileInTheMakersFolderOfTheUsersConfiguration)
