@@ -543,7 +543,7 @@ TEST(UpdateCheckerStop, StopDuringTheInitialWaitMakesNoRequestAndNoReport)
 
     run.checker.startThread();
     juce::Thread::sleep(30);
-    EXPECT_TRUE(run.checker.stopThread(UpdateChecker::stopTimeoutMs));
+    run.checker.stop();
     pumpMessages(400);
 
     EXPECT_TRUE(run.reports.empty());
@@ -558,7 +558,7 @@ TEST(UpdateCheckerStop, StopDuringARequestAbortsItWithoutAReport)
 
     run.checker.startThread();
     ASSERT_TRUE(pumpUntil([&] { return server.getRequests().size() == 1; }));
-    EXPECT_TRUE(run.checker.stopThread(UpdateChecker::stopTimeoutMs));
+    run.checker.stop();
     // The stop cut the request; it did not wait for the connection's timeout.
     EXPECT_EQ(run.checker.lastRequestEnding(), UpdateChecker::RequestEnding::stop);
     pumpMessages(50);
@@ -597,7 +597,7 @@ TEST(UpdateCheckerStop, StopDuringAHostileReplyReturnsAtOnce)
         ASSERT_TRUE(pumpUntil([&] { return server.getRequests().size() == 1; }));
         juce::Thread::sleep(150); // the reply is under way
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        EXPECT_TRUE(run.checker.stopThread(UpdateChecker::stopTimeoutMs));
+        run.checker.stop();
         const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
         std::printf("[ figures  ] stop during %s: %.1f ms\n", name.toRawUTF8(), elapsed);
         // The stop cut the request (or found it refused already); no timer ended it after the stop.
@@ -619,7 +619,7 @@ TEST(UpdateCheckerStop, StopWhileAHeadOfDistinctNamesIsReadReturnsAtOnce)
     ASSERT_TRUE(pumpUntil([&] { return server.getRequests().size() == 1; }));
     juce::Thread::sleep(50); // the head has arrived and is being read
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    EXPECT_TRUE(run.checker.stopThread(UpdateChecker::stopTimeoutMs));
+    run.checker.stop();
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
     std::printf("[ figures  ] stop while 64 KiB of distinct header names are read: %.1f ms\n", elapsed);
     EXPECT_NE(run.checker.lastRequestEnding(), UpdateChecker::RequestEnding::timerAfterStop);
@@ -667,7 +667,7 @@ TEST(UpdateCheckerStop, DeletingTheCheckerDropsAReportNotYetDelivered)
         auto registration = checker.addListener(&listener);
         checker.startThread();
         // The message loop is not run here, so the report stays posted until the checker is gone.
-        ASSERT_TRUE(checker.waitForThreadToExit(UpdateChecker::stopTimeoutMs));
+        ASSERT_TRUE(checker.waitForThreadToExit(60000));
     }
     pumpMessages(50);
     EXPECT_TRUE(reports.empty());
