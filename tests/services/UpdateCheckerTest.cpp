@@ -605,24 +605,38 @@ TEST(UpdateCheckerStop, StopDuringAHostileReplyReturnsAtOnce)
     }
 }
 
-// Each header line once cost a search through every header kept before it, inside curl's step,
-// where a stop cannot cut in: a head of distinct names held a stop half a second or more.
-TEST(UpdateCheckerStop, StopWhileAHeadOfDistinctNamesIsReadReturnsAtOnce)
+// curl calls back once for each line of a head that arrived at once, all inside one step, where the
+// request's loop cannot ask for a stop: a head of distinct names once held a stop half a second or
+// more. Every callback asks, so a stop ends the request at the line it reached, whatever that step
+// still holds. The stop comes at the 200th question, inside a head of thousands of lines.
+TEST(UpdateCheckerStop, AStopWhileAHeadIsReadEndsTheRequestAtTheLineItReached)
 {
-    LocalHttpServer server;
-    server.setResponse(changeLogPage,
-                       {.body = "Fixes",
-                        .headers = LocalHttpServer::distinctHeaderLines(UpdateChecker::maxHeadBytes - 256)});
-    CheckerRun run(server.getUrl(updatePath), true);
-
-    run.checker.startThread();
-    ASSERT_TRUE(pumpUntil([&] { return server.getRequests().size() == 1; }));
-    juce::Thread::sleep(50); // the head has arrived and is being read
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    run.checker.stop();
-    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
-    std::printf("[ figures  ] stop while 64 KiB of distinct header names are read: %.1f ms\n", elapsed);
-    EXPECT_NE(run.checker.lastRequestEnding(), UpdateChecker::RequestEnding::timerAfterStop);
+    const auto headLines = LocalHttpServer::distinctHeaderLines(UpdateChecker::maxHeadBytes - 256);
+    juce::StringArray repeatedCoding;
+    for (size_t bytes = 0; bytes + 256 < UpdateChecker::maxHeadBytes; bytes += 28)
+        repeatedCoding.add("Content-Encoding: identity");
+    const std::pair<const char*, juce::StringArray> heads[] = {
+        {"64 KiB of distinct header names", headLines},
+        // A header that is kept grows its list with each line.
+        {"64 KiB of one kept header", repeatedCoding},
+    };
+    for (const auto& [name, headers] : heads)
+    {
+        SCOPED_TRACE(name);
+        LocalHttpServer server;
+        server.setResponse(changeLogPage, {.body = "Fixes", .headers = headers});
+        quorin::BoundedHttpRequest request(
+            {UpdateChecker::connectionTimeoutMs, UpdateChecker::maxHeadBytes, UpdateChecker::maxReplyBytes});
+        int questions = 0;
+        const auto answer = request.get(server.getUrl(changeLogPage),
+                                        quorin::BoundedHttpRequest::Clock::now() + std::chrono::seconds(60),
+                                        [&] { return ++questions < 200; });
+        std::printf("[ figures  ] %s: %d questions, %d callbacks after the stop\n", name, questions,
+                    answer.callbacksAfterStop);
+        EXPECT_EQ(answer.ending, quorin::BoundedHttpRequest::Ending::stop);
+        EXPECT_EQ(answer.outcome, quorin::BoundedHttpRequest::Outcome::failed);
+        EXPECT_LE(answer.callbacksAfterStop, 1);
+    }
 }
 
 TEST(UpdateCheckerSchedule, ADayAfterAnAnswerAndAnHourAfterAFailure)
