@@ -117,8 +117,8 @@ std::unique_ptr<UpdateChecker> checkerInARequest(LocalHttpServer& server,
 // Every class that owns a thread, stopped as its owner stops it while the thread is busy, beside a
 // load on every core. A stop wakes what the thread waits on and waits for it to end by itself,
 // however long that takes: a thread held in a step no stop can wake is waited for past the hang
-// bound and leaves the step itself. A kill (JUCE's stopThread past its timeout) fails each case:
-// by its assertion, and by the held step never left.
+// bound and leaves the step itself. A kill (JUCE's stopThread past its timeout) fails the test by
+// JUCE's assertion, and the held case also by its step never left.
 TEST(ThreadStops, EveryOwnedThreadEndsByItselfWhenStoppedWhileBusy)
 {
     const auto folder = quorin::test::testHome().getChildFile("thread-stops");
