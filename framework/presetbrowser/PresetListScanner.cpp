@@ -1,6 +1,7 @@
 #include "framework/presetbrowser/PresetListScanner.h"
 
 #include "framework/core/RawPath.h"
+#include "framework/core/ThreadStop.h"
 #include "framework/presets/PresetFileOrder.h"
 #include "framework/presets/PresetFolderVisits.h"
 
@@ -22,9 +23,8 @@ PresetListScanner::PresetListScanner(FileTest test, BatchCallback callback)
 
 PresetListScanner::~PresetListScanner()
 {
-    signalThreadShouldExit();
-    wake.signal();
-    stopThread(4000);
+    // Woken from its wait, or ending after the entry it is reading: never killed.
+    ThreadStop::stopAndWait(*this);
     cancelPendingUpdate();
 }
 
@@ -38,7 +38,7 @@ void PresetListScanner::scan(const juce::File& folder)
         pendingFinished = false;
     }
     scanning = true;
-    wake.signal();
+    notify();
 }
 
 void PresetListScanner::cancel()
@@ -51,7 +51,7 @@ void PresetListScanner::cancel()
         pendingFinished = false;
     }
     scanning = false;
-    wake.signal();
+    notify();
 }
 
 bool PresetListScanner::collect(const juce::File& folder, const FileTest& isPreset, juce::StringArray& paths,
@@ -115,7 +115,7 @@ void PresetListScanner::run()
         }
         if (scanId == 0)
         {
-            wake.wait(-1);
+            wait(-1);
             continue;
         }
 

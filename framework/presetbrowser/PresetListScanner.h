@@ -53,7 +53,6 @@ private:
     juce::uint32 requested = 0;     // guarded by lock: the scan wanted
     bool scanning = false;          // message thread
 
-    juce::WaitableEvent wake;
     juce::uint32 lastPublishMs = 0;
 };
 } // namespace quorin

@@ -117,6 +117,17 @@ public:
         return shouldContinue();
     }
 
+    /** Asked in every callback: curl calls one for each line of a head that arrived at once, all
+        inside a step where the request's own loop cannot ask, so a stop waits for none of them. */
+    bool goesOnInCallback()
+    {
+        if (shouldGoOn())
+            return true;
+        ++reply.callbacksAfterStop;
+        stoppedInCallback = true;
+        return false;
+    }
+
     /** What ended a transfer that neither a callback nor curl ended (curl's timeout aside). */
     Ending endingOf(bool done, CURLcode result) const
     {
@@ -124,7 +135,8 @@ public:
             return Ending::reply;
         if (result == CURLE_OPERATION_TIMEDOUT || deadlinePassed)
             return Ending::timer;
-        return !done || result == CURLE_ABORTED_BY_CALLBACK ? Ending::stop : Ending::reply;
+        return !done || stoppedInCallback || result == CURLE_ABORTED_BY_CALLBACK ? Ending::stop
+                                                                                 : Ending::reply;
     }
 
     static size_t receiveHeader(char* data, size_t size, size_t count, void* user)
@@ -146,18 +158,20 @@ public:
     /** Set when a callback ended the transfer on purpose, with reply.outcome saying why. */
     bool ended = false;
     bool deadlinePassed = false;
+    bool stoppedInCallback = false;
 
 private:
     bool onHeaderLine(const char* data, size_t bytes)
     {
+        if (!goesOnInCallback())
+            return false;
         headBytes += bytes;
         if (headBytes > limits.maxHeadBytes)
             return end(Outcome::refused, "a head beyond its bound");
         if (headDone)
             return true; // the trailer of a chunked body: counted, not read
 
-        // Only the few headers read below are kept, each line costing its own length: curl calls
-        // this inside a step where neither a stop nor the deadline can cut in, so the head's
+        // Only the few headers read below are kept, each line costing its own length: the head's
         // other lines (any number of distinct names) are passed over unread.
         std::string_view line(data, bytes);
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
@@ -223,6 +237,8 @@ private:
 
     bool onBody(const char* data, size_t bytes)
     {
+        if (!goesOnInCallback())
+            return false;
         if (!headDone || !isSuccessStatus(reply.statusCode))
             return end(Outcome::failed, "a body before the head");
         if (reply.body.getSize() + bytes > limits.maxBodyBytes)
@@ -354,6 +370,7 @@ BoundedHttpRequest::Reply BoundedHttpRequest::get(const juce::URL& url, Clock::t
     {
         Reply failed;
         failed.ending = reply.ending;
+        failed.callbacksAfterStop = reply.callbacksAfterStop;
         return failed;
     }
     reply.outcome = Outcome::answered;

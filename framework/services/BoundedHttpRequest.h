@@ -55,6 +55,9 @@ public:
             body, which a reply cut short ends the same way (with TLS as well, when the server
             closes it properly): such a body is whole only if its own format shows it. */
         bool endKnown = false;
+        /** The callbacks curl made into the transfer once a stop or the deadline had come: the
+            first one ends it, so this is at most 1 however much curl had read in that step. */
+        int callbacksAfterStop = 0;
     };
 
     explicit BoundedHttpRequest(const Limits& limits);

@@ -1,5 +1,7 @@
 #include "framework/services/UpdateChecker.h"
 
+#include "framework/core/ThreadStop.h"
+
 namespace quorin
 {
 namespace
@@ -49,9 +51,14 @@ UpdateChecker::UpdateChecker(const juce::String& runningVersion)
 
 UpdateChecker::~UpdateChecker()
 {
-    stopThread(stopTimeoutMs);
+    stop();
     cancelPendingUpdate();
     juce::Thread::removeListener(canceller.get());
+}
+
+void UpdateChecker::stop()
+{
+    ThreadStop::stopAndWait(*this);
 }
 
 ListenerRegistration UpdateChecker::addListener(Listener* listener)

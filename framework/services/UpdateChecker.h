@@ -18,7 +18,7 @@ namespace quorin
     The owner sets the base address and the change-log mode while the thread is not running, then
     starts the thread. A report follows every run that was not stopped; in the report callbacks,
     lastRequestSucceeded() tells a failed or refused request from a real answer. */
-class UpdateChecker : public juce::Thread, public juce::AsyncUpdater
+class UpdateChecker : private juce::Thread, public juce::AsyncUpdater
 {
 public:
     class Listener
@@ -39,6 +39,15 @@ public:
 
     /** Stops the thread, aborting a request in flight, and drops a report not yet delivered. */
     ~UpdateChecker() override;
+
+    using juce::Thread::getThreadName;
+    using juce::Thread::isThreadRunning;
+    using juce::Thread::startThread;
+    using juce::Thread::waitForThreadToExit;
+
+    /** Stops the thread, aborting a request in flight, and returns once it has ended by itself: a
+        thread that is killed can leave curl's or the allocator's locks held. */
+    void stop();
 
     /** Empty when the listener is null or already registered. */
     ListenerRegistration addListener(Listener* listener);
@@ -72,7 +81,6 @@ public:
 
     static constexpr int connectionTimeoutMs = 4000;
     static constexpr int maxRedirects = 5;
-    static constexpr int stopTimeoutMs = 15000;
     /** A request, its redirects included, is abandoned after this long: a server that trickles
         bytes keeps a connection alive past any connection timeout. A stop ends it at once. */
     static constexpr int maxRequestMs = 10000;

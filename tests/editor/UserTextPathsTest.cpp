@@ -24,6 +24,7 @@
 #include "framework/presetbrowser/PresetsTableModel.h"
 #include "framework/presetbrowser/SavePresetWindow.h"
 #include "framework/presets/PresetFileManager.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/ForeignSelectionOwner.h"
 #include "tests/support/FrameTestEditor.h"
 #include "tests/support/InFrontForeground.h"
@@ -640,6 +641,9 @@ private:
 // characters looked up (the description's table of widths, and the glyphs every face places) at
 // 262,144 characters and at 20,000: an operation on what is shown counts the same at both, and one
 // that takes the text in (paste, cut, undo, a relayout) counts at most in proportion to the text.
+// What those copy is counted too, as the bytes their allocations ask for: a copy made again for each
+// piece of the text (in the clipboard's read, the decoder, the undo record or the replace) grows with
+// its square, where look-ups do not see it.
 TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
 {
     ScopedXErrorHandler xErrors;
@@ -663,6 +667,7 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
         for (const auto& script : scripts)
         {
             std::map<int, std::vector<std::pair<juce::String, size_t>>> costsAt;
+            std::map<int, std::map<juce::String, size_t>> bytesAt;
             for (int length : {20000, 262144})
             {
                 const auto text = script.make(length);
@@ -671,15 +676,21 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                 juce::SystemClipboard::copyTextToClipboard(text);
                 field->grabKeyboardFocus();
                 auto& costs = costsAt[length];
+                size_t bytesCopied = 0;
                 const auto counted = [&](const std::function<void()>& act)
                 {
                     const auto before = lookups();
+                    const quorin::test::AllocationCounter allocations;
                     act();
                     paintRepeatedly(*field, 1);
+                    bytesCopied = allocations.bytes();
                     return lookups() - before;
                 };
                 const auto measure = [&](const juce::String& action, const std::function<void()>& act)
-                { costs.emplace_back(action, counted(act)); };
+                {
+                    costs.emplace_back(action, counted(act));
+                    bytesAt[length][action] = bytesCopied;
+                };
                 const auto press = [&](const juce::String& action, juce::KeyPress key)
                 { measure(action, [&] { field->keyPressed(key); }); };
 
@@ -758,6 +769,19 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                     description && takingTheTextIn.count(action) > 0 ? 2.0 * 262144 / 20000 : 2.0;
                 EXPECT_LE((double)atLarge, growth * (double)atSmall + 4096.0)
                     << fieldName << ", " << script.name << ": " << action;
+            }
+            // Bytes copied follow the same rule in every field (a copy hands the whole selection
+            // over; a field that shows less still reads the whole clipboard); the margin covers
+            // buffers of a few lines.
+            for (const auto& [action, atSmall] : bytesAt[20000])
+            {
+                const auto atLarge = bytesAt[262144][action];
+                std::cout << "[ bytes    ] " << fieldName << ", " << script.name << ": " << action << " "
+                          << atSmall << " bytes allocated at 20,000, " << atLarge << " at 262,144\n";
+                const bool wholeText = takingTheTextIn.count(action) > 0 || action == "copy";
+                const double growth = wholeText ? 2.0 * 262144 / 20000 : 2.0;
+                EXPECT_LE((double)atLarge, growth * (double)atSmall + 65536.0)
+                    << fieldName << ", " << script.name << ": bytes allocated by " << action;
             }
         }
         textFields.close(adapter);

@@ -1,5 +1,7 @@
 #include "tests/services/LocalHttpServer.h"
 
+#include "framework/core/ThreadStop.h"
+
 #include <zlib.h>
 
 #include <vector>
@@ -55,7 +57,8 @@ LocalHttpServer::LocalHttpServer() : juce::Thread("Local HTTP server")
 
 LocalHttpServer::~LocalHttpServer()
 {
-    stopThread(5000);
+    // Every wait of the server is a short poll or sleep: told to stop, it ends by itself.
+    quorin::ThreadStop::stopAndWait(*this);
     listener.close();
 }
 

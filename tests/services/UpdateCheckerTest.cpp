@@ -543,7 +543,7 @@ TEST(UpdateCheckerStop, StopDuringTheInitialWaitMakesNoRequestAndNoReport)
 
     run.checker.startThread();
     juce::Thread::sleep(30);
-    EXPECT_TRUE(run.checker.stopThread(UpdateChecker::stopTimeoutMs));
+    run.checker.stop();
     pumpMessages(400);
 
     EXPECT_TRUE(run.reports.empty());
@@ -558,7 +558,7 @@ TEST(UpdateCheckerStop, StopDuringARequestAbortsItWithoutAReport)
 
     run.checker.startThread();
     ASSERT_TRUE(pumpUntil([&] { return server.getRequests().size() == 1; }));
-    EXPECT_TRUE(run.checker.stopThread(UpdateChecker::stopTimeoutMs));
+    run.checker.stop();
     // The stop cut the request; it did not wait for the connection's timeout.
     EXPECT_EQ(run.checker.lastRequestEnding(), UpdateChecker::RequestEnding::stop);
     pumpMessages(50);
@@ -597,7 +597,7 @@ TEST(UpdateCheckerStop, StopDuringAHostileReplyReturnsAtOnce)
         ASSERT_TRUE(pumpUntil([&] { return server.getRequests().size() == 1; }));
         juce::Thread::sleep(150); // the reply is under way
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        EXPECT_TRUE(run.checker.stopThread(UpdateChecker::stopTimeoutMs));
+        run.checker.stop();
         const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
         std::printf("[ figures  ] stop during %s: %.1f ms\n", name.toRawUTF8(), elapsed);
         // The stop cut the request (or found it refused already); no timer ended it after the stop.
@@ -605,24 +605,38 @@ TEST(UpdateCheckerStop, StopDuringAHostileReplyReturnsAtOnce)
     }
 }
 
-// Each header line once cost a search through every header kept before it, inside curl's step,
-// where a stop cannot cut in: a head of distinct names held a stop half a second or more.
-TEST(UpdateCheckerStop, StopWhileAHeadOfDistinctNamesIsReadReturnsAtOnce)
+// curl calls back once for each line of a head that arrived at once, all inside one step, where the
+// request's loop cannot ask for a stop: a head of distinct names once held a stop half a second or
+// more. Every callback asks, so a stop ends the request at the line it reached, whatever that step
+// still holds. The stop comes at the 200th question, inside a head of thousands of lines.
+TEST(UpdateCheckerStop, AStopWhileAHeadIsReadEndsTheRequestAtTheLineItReached)
 {
-    LocalHttpServer server;
-    server.setResponse(changeLogPage,
-                       {.body = "Fixes",
-                        .headers = LocalHttpServer::distinctHeaderLines(UpdateChecker::maxHeadBytes - 256)});
-    CheckerRun run(server.getUrl(updatePath), true);
-
-    run.checker.startThread();
-    ASSERT_TRUE(pumpUntil([&] { return server.getRequests().size() == 1; }));
-    juce::Thread::sleep(50); // the head has arrived and is being read
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    EXPECT_TRUE(run.checker.stopThread(UpdateChecker::stopTimeoutMs));
-    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
-    std::printf("[ figures  ] stop while 64 KiB of distinct header names are read: %.1f ms\n", elapsed);
-    EXPECT_NE(run.checker.lastRequestEnding(), UpdateChecker::RequestEnding::timerAfterStop);
+    const auto headLines = LocalHttpServer::distinctHeaderLines(UpdateChecker::maxHeadBytes - 256);
+    juce::StringArray repeatedCoding;
+    for (size_t bytes = 0; bytes + 256 < UpdateChecker::maxHeadBytes; bytes += 28)
+        repeatedCoding.add("Content-Encoding: identity");
+    const std::pair<const char*, juce::StringArray> heads[] = {
+        {"64 KiB of distinct header names", headLines},
+        // A header that is kept grows its list with each line.
+        {"64 KiB of one kept header", repeatedCoding},
+    };
+    for (const auto& [name, headers] : heads)
+    {
+        SCOPED_TRACE(name);
+        LocalHttpServer server;
+        server.setResponse(changeLogPage, {.body = "Fixes", .headers = headers});
+        quorin::BoundedHttpRequest request(
+            {UpdateChecker::connectionTimeoutMs, UpdateChecker::maxHeadBytes, UpdateChecker::maxReplyBytes});
+        int questions = 0;
+        const auto answer = request.get(server.getUrl(changeLogPage),
+                                        quorin::BoundedHttpRequest::Clock::now() + std::chrono::seconds(60),
+                                        [&] { return ++questions < 200; });
+        std::printf("[ figures  ] %s: %d questions, %d callbacks after the stop\n", name, questions,
+                    answer.callbacksAfterStop);
+        EXPECT_EQ(answer.ending, quorin::BoundedHttpRequest::Ending::stop);
+        EXPECT_EQ(answer.outcome, quorin::BoundedHttpRequest::Outcome::failed);
+        EXPECT_LE(answer.callbacksAfterStop, 1);
+    }
 }
 
 TEST(UpdateCheckerSchedule, ADayAfterAnAnswerAndAnHourAfterAFailure)
@@ -667,7 +681,7 @@ TEST(UpdateCheckerStop, DeletingTheCheckerDropsAReportNotYetDelivered)
         auto registration = checker.addListener(&listener);
         checker.startThread();
         // The message loop is not run here, so the report stays posted until the checker is gone.
-        ASSERT_TRUE(checker.waitForThreadToExit(UpdateChecker::stopTimeoutMs));
+        ASSERT_TRUE(checker.waitForThreadToExit(60000));
     }
     pumpMessages(50);
     EXPECT_TRUE(reports.empty());

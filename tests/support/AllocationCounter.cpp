@@ -35,18 +35,22 @@ namespace
 // allocation of static initialisation to the last free at exit, on any thread, without a guard.
 // With no counter alive, an allocation costs one thread-local load and a compare.
 __attribute__((tls_model("initial-exec"))) thread_local std::size_t allocationsOnThisThread = 0;
+__attribute__((tls_model("initial-exec"))) thread_local std::size_t bytesOnThisThread = 0;
 __attribute__((tls_model("initial-exec"))) thread_local int countersAlive = 0;
 
-inline void note() noexcept
+inline void note(std::size_t bytes) noexcept
 {
     if (countersAlive > 0)
+    {
         ++allocationsOnThisThread;
+        bytesOnThisThread += bytes;
+    }
 }
 
 #if QUORIN_COUNT_WITH_SANITIZER_HOOK
-void noteAllocation(const volatile void*, std::size_t) noexcept
+void noteAllocation(const volatile void*, std::size_t size) noexcept
 {
-    note();
+    note(size);
 }
 
 void ignoreFree(const volatile void*) noexcept {}
@@ -63,13 +67,13 @@ extern "C"
 
     void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept
     {
-        note();
+        note(size);
         return __interceptor_aligned_alloc(alignment, size);
     }
 
     int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexcept
     {
-        note();
+        note(size);
         return __interceptor_posix_memalign(result, alignment, size);
     }
 }
@@ -87,19 +91,19 @@ extern "C"
 {
     void* malloc(std::size_t size) noexcept
     {
-        note();
+        note(size);
         return __libc_malloc(size);
     }
 
     void* calloc(std::size_t count, std::size_t size) noexcept
     {
-        note();
+        note(count * size);
         return __libc_calloc(count, size);
     }
 
     void* realloc(void* p, std::size_t size) noexcept
     {
-        note();
+        note(size);
         return __libc_realloc(p, size);
     }
 
@@ -110,19 +114,19 @@ extern "C"
 
     void* memalign(std::size_t alignment, std::size_t size) noexcept
     {
-        note();
+        note(size);
         return __libc_memalign(alignment, size);
     }
 
     void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept
     {
-        note();
+        note(size);
         return __libc_memalign(alignment, size);
     }
 
     int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexcept
     {
-        note();
+        note(size);
         if (!isPowerOfTwo(alignment) || alignment % sizeof(void*) != 0)
             return errorInvalid;
         void* p = __libc_memalign(alignment, size);
@@ -134,13 +138,13 @@ extern "C"
 
     void* valloc(std::size_t size) noexcept
     {
-        note();
+        note(size);
         return __libc_valloc(size);
     }
 
     void* pvalloc(std::size_t size) noexcept
     {
-        note();
+        note(size);
         return __libc_pvalloc(size);
     }
 }
@@ -148,7 +152,7 @@ extern "C"
 
 namespace quorin::test
 {
-AllocationCounter::AllocationCounter() : start(allocationsOnThisThread)
+AllocationCounter::AllocationCounter() : start(allocationsOnThisThread), startBytes(bytesOnThisThread)
 {
     ++countersAlive;
 }
@@ -161,5 +165,10 @@ AllocationCounter::~AllocationCounter()
 std::size_t AllocationCounter::count() const
 {
     return allocationsOnThisThread - start;
+}
+
+std::size_t AllocationCounter::bytes() const
+{
+    return bytesOnThisThread - startBytes;
 }
 } // namespace quorin::test

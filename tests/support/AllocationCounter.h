@@ -18,8 +18,11 @@ public:
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
     std::size_t count() const;
+    /** The bytes those allocations asked for (a realloc counts its new size): what a path copies
+        into fresh buffers, whatever it copies into them. */
+    std::size_t bytes() const;
 
 private:
-    std::size_t start;
+    std::size_t start, startBytes;
 };
 } // namespace quorin::test
