@@ -42,8 +42,15 @@ public:
         return hostActions.load();
     }
 
-    /** The host moved a parameter to a value of its own, or handed over a state. */
+    /** The host moved a parameter to a value of its own. */
     void hostActed() noexcept { hostActions.fetch_add(1); }
+
+    /** The host handed over a state: an action, after which its values are the state's. */
+    void hostHandedOverState() noexcept
+    {
+        stateHandovers.fetch_add(1);
+        hostActed();
+    }
 
     /** The host set the parameter at this index to this normalised value of its own (its control,
         its reset): an action when the value moves the parameter. A value it hands back that plays
@@ -67,8 +74,15 @@ public:
     struct HostValuesSince
     {
         std::uint32_t mark = 0;
+        std::uint32_t states = 0;
     };
-    HostValuesSince hostValuesFromNow() const noexcept { return {hostSets.load()}; }
+    HostValuesSince hostValuesFromNow() const noexcept { return {hostSets.load(), stateHandovers.load()}; }
+
+    /** Whether the host handed over a state since the mark. */
+    bool stateHandedOverSince(HostValuesSince since) const noexcept
+    {
+        return stateHandovers.load() != since.states;
+    }
 
     /** Calls fn (index, normalised) with each parameter's latest own value the host set since the
         mark. */
@@ -104,6 +118,7 @@ protected:
 private:
     std::atomic<Ticket> hostActions{0};
     std::atomic<std::uint32_t> hostSets{0};
+    std::atomic<std::uint32_t> stateHandovers{0};
     std::unique_ptr<std::atomic<double>[]> hostValues;
     std::unique_ptr<std::atomic<std::uint32_t>[]> hostValueSets; // the hostSets count of each latest set
     int numHostValues = 0;

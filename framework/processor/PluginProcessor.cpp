@@ -313,7 +313,9 @@ void PluginProcessor::landInOrder(Ticket ticket, HostValuesSince since, int prog
     juce::XmlElement before(getStateTagName());
     presetFileManager->writeState(before);
     load();
-    if (holdsQueued(ticket))
+    // A state the host handed over meanwhile is loading on the host's thread, or has loaded: going
+    // back would undo it.
+    if (holdsQueued(ticket) || stateHandedOverSince(since))
         return;
     // The host acted while this loaded, value by value beside it. It decided on the values it knew
     // then: the load goes back, and every value the host set since stands over it, also one it set
@@ -445,7 +447,7 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     // the plug-in's own. Some hosts take such a change as the user's and mark their preset as
     // modified.
     hostReports->hostRestoredState();
-    hostActed();
+    hostHandedOverState();
     hostStateLoader.store(juce::Thread::getCurrentThreadId());
     const juce::ScopeGuard loaded{[this] { hostStateLoader.store(nullptr); }};
 
