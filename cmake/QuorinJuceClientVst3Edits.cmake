@@ -375,10 +375,15 @@ function(quorin_juce_client_vst3_program_change_edits)
         programChoiceLoader.load (*this, onMessageThread, [tag, value, ticket] (JuceVST3EditController& controller)
         {
             auto* processor = controller.audioProcessor != nullptr ? controller.audioProcessor->get() : nullptr;
-            if (auto* loadOrder = dynamic_cast<quorin::HostLoadOrder*> (processor); loadOrder != nullptr && ! loadOrder->holds (ticket))
+            auto* parameter = dynamic_cast<ProgramChangeParameter*> (controller.getParameterObject (tag));
+            auto* loadOrder = dynamic_cast<quorin::HostLoadOrder*> (processor);
+            if (parameter == nullptr || (loadOrder != nullptr && ! loadOrder->holds (ticket)))
                 return;
-            if (auto* parameter = dynamic_cast<ProgramChangeParameter*> (controller.getParameterObject (tag)))
-                parameter->chooseProgram (value);
+            if (loadOrder == nullptr)
+                return parameter->chooseProgram (value);
+            // The load keeps the choice's ticket to its end, on whatever thread it runs.
+            const quorin::HostLoadOrder::ChosenEarlier chosen { *loadOrder, ticket };
+            parameter->chooseProgram (value);
         });
     }
 ]=])

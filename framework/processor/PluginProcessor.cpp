@@ -141,6 +141,7 @@ void PluginProcessor::addHostParameters()
     for (size_t i = 0; i < numFlags; ++i)
         lastReported[i].store(std::numeric_limits<float>::quiet_NaN());
     openGestures.assign(numFlags, 0);
+    setNumHostValues(paramSet.size());
 }
 
 HostParameter* PluginProcessor::getHostParameter(const Param* param) const
@@ -215,7 +216,7 @@ void PluginProcessor::applyPendingHostPrograms()
             return;
         ++hostProgramsRead;
         if (const int program = programStillInOrder(queued); program >= 0)
-            loadProgram(program);
+            loadProgramInOrder(program, ticketOf(queued));
     }
 }
 
@@ -267,11 +268,20 @@ std::uint64_t PluginProcessor::queuedProgram(int program) const noexcept
     return queuedFlag | ((std::uint64_t)(takeTicket() & ticketBits) << 32) | (std::uint32_t)program;
 }
 
+HostLoadOrder::Ticket PluginProcessor::ticketOf(std::uint64_t queued) noexcept
+{
+    return (Ticket)(queued >> 32) & ticketBits;
+}
+
+bool PluginProcessor::holdsQueued(Ticket ticket) const noexcept
+{
+    return ticket == (takeTicket() & ticketBits);
+}
+
 int PluginProcessor::programStillInOrder(std::uint64_t queued) const noexcept
 {
     // What the host did after the program was queued stands: it decided on the values it knew.
-    const auto ticket = (Ticket)(queued >> 32) & ticketBits;
-    if ((queued & queuedFlag) == 0 || ticket != (takeTicket() & ticketBits))
+    if ((queued & queuedFlag) == 0 || !holdsQueued(ticketOf(queued)))
         return -1;
     const auto program = (int)(std::uint32_t)queued;
     return program >= 0 ? program : -1;
@@ -279,16 +289,51 @@ int PluginProcessor::programStillInOrder(std::uint64_t queued) const noexcept
 
 void PluginProcessor::applyPendingMidiProgram()
 {
-    const int program = programStillInOrder(pendingMidiProgram.exchange(noPendingProgram));
+    const auto queued = pendingMidiProgram.exchange(noPendingProgram);
+    const auto since = hostValuesFromNow();
+    const int program = programStillInOrder(queued);
     if (program < 0 || presetFileManager == nullptr)
         return;
     const auto path = midiProgramList->getPath(program);
     if (const auto* preset = midiProgramList->getPreset(program))
     {
-        presetFileManager->applyState(*preset, juce::File(path));
-        // The host's program is no longer what plays: choosing it again loads it.
-        programIndex.store(-1);
+        landInOrder(ticketOf(queued), since, programIndex.load(),
+                    [&]
+                    {
+                        presetFileManager->applyState(*preset, juce::File(path));
+                        // The host's program is no longer what plays: choosing it again loads it.
+                        programIndex.store(-1);
+                    });
     }
+}
+
+void PluginProcessor::landInOrder(Ticket ticket, HostValuesSince since, int programBefore,
+                                  const std::function<void()>& load)
+{
+    juce::XmlElement before(getStateTagName());
+    presetFileManager->writeState(before);
+    load();
+    // A state the host handed over meanwhile is loading on the host's thread, or has loaded: going
+    // back would undo it.
+    if (holdsQueued(ticket) || stateHandedOverSince(since))
+        return;
+    // The host acted while this loaded, value by value beside it. It decided on the values it knew
+    // then: the load goes back, and every value the host set since stands over it, also one it set
+    // where the load had not come yet (hosts skip parameters they hold at their defaults).
+    presetFileManager->applyState(before, {});
+    programIndex.store(programBefore);
+    forEachHostValueSince(since, [this](int index, double normalised) { applyHostValue(index, normalised); });
+}
+
+void PluginProcessor::applyHostValue(int index, double normalised)
+{
+    auto* param = paramSet.getParamAt(index);
+    if (param == nullptr || !param->automatable)
+        return;
+    // What the value moves on the way (a link, a sync switch) is news to the host.
+    const auto outer = std::exchange(applyingHostValue, {this, index});
+    const juce::ScopeGuard applied{[outer] { applyingHostValue = outer; }};
+    param->setNormalisedValue(normalised, ChangeSource::host, &undoManager);
 }
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
@@ -333,9 +378,15 @@ const juce::String PluginProcessor::getProgramName(int index)
 
 void PluginProcessor::loadProgram(int index)
 {
-    if (clock() - creationTime <= 999 || index == programIndex.load())
+    loadProgramInOrder(index, takeTicket() & ticketBits);
+}
+
+void PluginProcessor::loadProgramInOrder(int index, Ticket ticket)
+{
+    const auto since = hostValuesFromNow();
+    if (!holdsQueued(ticket) || clock() - creationTime <= 999 || index == programIndex.load())
         return;
-    programIndex.store(index);
+    const int programBefore = programIndex.exchange(index);
     if (presetFileManager == nullptr)
         return;
 
@@ -348,7 +399,7 @@ void PluginProcessor::loadProgram(int index)
     if (RawPath::same(file, presetFileManager->getCurrentFile()) && !presetFileManager->isDirty())
         return;
     if (const auto xml = SafeXml::parse(file))
-        presetFileManager->applyState(*xml, file);
+        landInOrder(ticket, since, programBefore, [&] { presetFileManager->applyState(*xml, file); });
 }
 
 //==============================================================================
@@ -396,7 +447,7 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     // the plug-in's own. Some hosts take such a change as the user's and mark their preset as
     // modified.
     hostReports->hostRestoredState();
-    hostActed();
+    hostHandedOverState();
     hostStateLoader.store(juce::Thread::getCurrentThreadId());
     const juce::ScopeGuard loaded{[this] { hostStateLoader.store(nullptr); }};
 
@@ -686,9 +737,7 @@ void PluginProcessor::setParameter(int index, float newValue)
     auto* param = paramSet.getParamAt(index);
     if (param == nullptr || !param->automatable || isStaleEchoOfReport(index, newValue))
         return;
-    const auto outer = std::exchange(applyingHostValue, {this, index});
-    const juce::ScopeGuard applied{[outer] { applyingHostValue = outer; }};
-    param->setNormalisedValue(newValue, ChangeSource::host, &undoManager);
+    applyHostValue(index, newValue);
 }
 
 void PluginProcessor::notifyHost(Param* param, float normalisedValue)

@@ -270,6 +270,18 @@ private:
     std::uint64_t queuedProgram(int program) const noexcept;
     /** The program of a queued word when the host has not acted since it was queued, else -1. */
     int programStillInOrder(std::uint64_t queued) const noexcept;
+    static Ticket ticketOf(std::uint64_t queued) noexcept;
+    /** Whether the host has not acted since a queued word's ticket was taken. */
+    bool holdsQueued(Ticket ticket) const noexcept;
+    /** loadProgram for a program chosen with this ticket, when the host has not acted since. */
+    void loadProgramInOrder(int index, Ticket ticket);
+    /** Runs a program load (message thread). When the host acted while it ran, the load goes back
+        to what it found, with the program applied before it, and the host's values set since
+        stand. */
+    void landInOrder(Ticket ticket, HostValuesSince since, int programBefore,
+                     const std::function<void()>& load);
+    /** Sets a value of the host's own, as the host sets it. */
+    void applyHostValue(int index, double normalised);
     bool wouldMove(int index, double normalised) const override;
     void applyPendingMidiProgram();
     void applyPendingHostPrograms();

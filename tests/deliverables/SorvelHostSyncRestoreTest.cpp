@@ -21,6 +21,7 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <utility>
 
 #ifdef SORVEL_VST3_BUNDLE
 
@@ -496,19 +497,24 @@ protected:
 
     /** A program the host chose or a MIDI program change loads on the plug-in's message thread: the
         host goes on (blocks, its UI turns) until the state names that preset, unmodified. The
-        caller waits only for a load it expects; one that never lands ends the wait at the hang
-        bound and is counted, and the model goes on from what plays. */
-    void awaitPreset(const juce::String& name)
+        caller waits only for a load it expects, after which the host does nothing of its own
+        until it lands: one that never lands ends the wait at the hang bound and is counted. Returns
+        what the state names then, empty once the preset landed. */
+    juce::String awaitPreset(const juce::String& name)
     {
         for (int round = 0; !namesPresetUnmodified(name); ++round)
         {
             if (round == hangRounds)
             {
                 ++loadsNotLanded;
-                return;
+                juce::StringArray named;
+                for (const auto& [preset, unmodified] : presetsNamedBy(host.getComponentState()))
+                    named.add(preset + (unmodified ? " (unmodified)" : " (modified)"));
+                return "\"" + name + "\" never landed; the state names " + named.joinIntoString(", ");
             }
             EXPECT_TRUE(hostRound());
         }
+        return {};
     }
 
     /** The host plays until the instance is past its first second, in which a host program it
@@ -753,9 +759,15 @@ TEST_F(SorvelArdourModel, oneResetLandsOnTheStartValuesInEveryInterleaving)
             const auto programId = host.findProgramChange();
             ASSERT_TRUE(programId.has_value());
             const auto names = host.getRootProgramNames();
+            // A choice other than the program applied last loads: the host goes on until it has
+            // landed, and then until its copy holds what plays.
+            juce::String applied;
             const auto choose = [&](const char* preset)
             {
                 host.setParamNormalized(*programId, names.indexOf(preset) / (names.size() - 1.0));
+                if (const auto wasApplied = std::exchange(applied, preset); wasApplied != preset)
+                    if (const auto missing = awaitPreset(preset); missing.isNotEmpty())
+                        return juce::StringArray(missing);
                 return settle();
             };
             for (const auto* preset : {"1 Alpha", "2 Linked", "Echo Synced"})
@@ -1001,7 +1013,8 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                 const auto last = (double)(programNames.size() - 1);
                 const auto choose = [&](int index) { host.setParamNormalized(*programId, index / last); };
                 choose(program);
-                awaitPreset(programNames[program]);
+                const auto firstLoad = awaitPreset(programNames[program]);
+                ASSERT_TRUE(firstLoad.isEmpty()) << done[0] << ": " << firstLoad;
                 // The host program the instance applied last: choosing it again loads nothing.
                 int applied = program;
                 const auto chosen = settle();
@@ -1011,7 +1024,7 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                 for (int step = 0; step <= actionsPerSequence; ++step)
                 {
                     const auto action = step == 0 ? presetChoice : (Action)pick(numActions);
-                    juce::String detail;
+                    juce::String detail, missedLoad;
                     switch (action)
                     {
                         case presetChoice:
@@ -1022,7 +1035,7 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                                 choose(index);
                                 // A user acts on what the load shows: it lands before the next action.
                                 if (index != applied)
-                                    awaitPreset(programNames[index]);
+                                    missedLoad = awaitPreset(programNames[index]);
                                 applied = index;
                             }
                             break;
@@ -1088,7 +1101,7 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                             // program applied.
                             if (program == 0)
                             {
-                                awaitPreset("1 free");
+                                missedLoad = awaitPreset("1 free");
                                 applied = -1;
                             }
                             break;
@@ -1098,6 +1111,13 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
                     }
                     ++actions;
                     done.add(actionNames[action] + detail);
+                    // Nothing of the host's own came after the choice: it must have loaded.
+                    if (missedLoad.isNotEmpty())
+                    {
+                        ++failures;
+                        ADD_FAILURE() << done.joinIntoString(", ") << ": " << missedLoad;
+                        break;
+                    }
                     const auto differ = settle();
                     if (!differ.isEmpty())
                     {

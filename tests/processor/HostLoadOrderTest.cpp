@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <thread>
+#include <utility>
 
 using namespace quorin;
 
@@ -15,10 +16,11 @@ struct LoadOrderFixture : ::testing::Test
     LoadOrderFixture()
     {
         test::ProductFolders::clear();
-        // Host program 0 and MIDI program 0 both set the gain to 3 dB.
+        // Host program 0 and MIDI program 0 both set the gain to 3 dB and the mix to 80 %.
         test::writePreset(test::ProductFolders::userPresets().getChildFile("Loud.bvpreset"),
-                          {{"gain", "3.0"}});
-        test::writePreset(test::ProductFolders::midiPrograms().getChildFile("1.bvpreset"), {{"gain", "3.0"}});
+                          {{"gain", "3.0"}, {"mix", "80.0"}});
+        test::writePreset(test::ProductFolders::midiPrograms().getChildFile("1.bvpreset"),
+                          {{"gain", "3.0"}, {"mix", "80.0"}});
         processor.setUpPresetManagers();
         processor.setClock([this] { return processor.getCreationTime() + 5000; });
         processor.setMidiEnabled(true);
@@ -81,6 +83,114 @@ TEST_F(LoadOrderFixture, AWaitingProgramLandsOnlyWhenTheHostHasNotActedSince)
             action.act();
             test::pumpMessages(50);
             EXPECT_EQ(processor.gain->getValue(), action.lands ? 3.0 : 0.0);
+        }
+    }
+}
+
+// The host acts while a program loads, beside it: its reset sets the values its copy shows apart
+// from the defaults, and skips the rest, also one the load is about to set. The load goes back to
+// what it found, whatever the order of its values and the host's; the host's values stand, and the
+// program chosen again loads. A value the host only hands back lets the load land.
+TEST_F(LoadOrderFixture, AProgramLoadTheHostActsInTheMiddleOfGoesBackAndTheHostsValuesStand)
+{
+    const auto savedState = processor.getState();
+    const auto mixIndex = processor.getParamSet().indexOf(processor.mix);
+    struct Mover : Param::Listener
+    {
+        std::function<void()> onLoadedGain;
+        void paramValueChanged(Param*, double, double, int source) override
+        {
+            if (source == ChangeSource::load && onLoadedGain)
+                std::exchange(onLoadedGain, {})();
+        }
+    } mover;
+    const auto moverRegistration = processor.gain->addListener(&mover);
+
+    const std::pair<const char*, std::function<void()>> loads[] = {
+        {"a host program chosen on the message thread", [&] { processor.setCurrentProgram(0); }},
+        {"a host program chosen off the message thread",
+         [&]
+         {
+             std::thread([&] { processor.setCurrentProgram(0); }).join();
+             test::runRoundsUntil([] { return false; }, 50);
+         }},
+        {"a MIDI program change",
+         [&]
+         {
+             std::thread(
+                 [&]
+                 {
+                     juce::AudioBuffer<float> audio(2, 16);
+                     audio.clear();
+                     juce::MidiBuffer midi;
+                     midi.addEvent(juce::MidiMessage::programChange(1, 0), 0);
+                     processor.processBlock(audio, midi);
+                 })
+                 .join();
+             test::runRoundsUntil([] { return false; }, 50);
+         }},
+    };
+    // The host's reset sets the mix to 20 % (its controller, then the block carries the value).
+    const auto hostSetsMix = [&] { processor.hostSetValue(mixIndex, processor.mix->convertTo0to1(20.0)); };
+    const auto blockCarriesMix = [&]
+    { processor.setParameter(mixIndex, (float)processor.mix->convertTo0to1(20.0)); };
+    const struct
+    {
+        const char* name;
+        bool beforeTheLoadsValues; // else after its first one
+        std::function<void()> duringTheLoad, afterTheLoad;
+        bool lands;
+    } actions[] = {
+        {"the host's reset and its block before the load's values",
+         true,
+         [&] { hostSetsMix(), blockCarriesMix(); },
+         {},
+         false},
+        {"the host's reset and its block after the load's first value",
+         false,
+         [&] { hostSetsMix(), blockCarriesMix(); },
+         {},
+         false},
+        {"the host's reset within the load, its block after it", false, hostSetsMix, blockCarriesMix, false},
+        {"the host hands back the value that plays",
+         false,
+         [&] { processor.hostSetValue(mixIndex, processor.mix->getNormalisedValue()); },
+         {},
+         true},
+    };
+    for (const auto& [loadName, load] : loads)
+    {
+        for (const auto& action : actions)
+        {
+            SCOPED_TRACE(juce::String(loadName) + ", " + action.name);
+            processor.setState(savedState);
+            processor.setCurrentProgram(-1);
+            ASSERT_EQ(processor.gain->getValue(), 0.0);
+            ASSERT_EQ(processor.mix->getValue(), 50.0);
+            if (action.beforeTheLoadsValues)
+                processor.getPresetFileManager()->applyStateHook =
+                    [&action, once = true](const juce::XmlElement&, const juce::File&) mutable
+                {
+                    if (std::exchange(once, false))
+                        action.duringTheLoad();
+                };
+            else
+                mover.onLoadedGain = action.duringTheLoad;
+            load();
+            if (action.afterTheLoad)
+                action.afterTheLoad();
+            processor.getPresetFileManager()->applyStateHook = {};
+            mover.onLoadedGain = {};
+
+            EXPECT_EQ(processor.gain->getValue(), action.lands ? 3.0 : 0.0);
+            EXPECT_EQ(processor.mix->getValue(), action.lands ? 80.0 : 20.0);
+            if (action.lands)
+                continue;
+            // Nothing of the load stayed: the host's program chosen again loads, and the host's
+            // values no longer return after a later load.
+            processor.setCurrentProgram(0);
+            EXPECT_EQ(processor.gain->getValue(), 3.0);
+            EXPECT_EQ(processor.mix->getValue(), 80.0);
         }
     }
 }
