@@ -46,7 +46,8 @@ protected:
         EXPECT_EQ(quorin::test::ScopedXErrorHandler::errors().load(), 0);
     }
 
-    /** The editor in a window of its own, as a host shows it, once it has stopped moving. */
+    /** The editor in a window of its own, as a host shows it, once the server shows it where JUCE
+        has it (a window manager places it first). */
     OrlamoAudioProcessorEditor& openOnScreen(int width = 900, int height = 450)
     {
         auto& e = openEditor();
@@ -54,14 +55,7 @@ protected:
         e.setTopLeftPosition(60, 40);
         e.addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
         e.setVisible(true);
-        juce::Point<int> last{-1, -1};
-        for (int still = 0, i = 0; still < 4 && i < 100; ++i)
-        {
-            pumpMessages(50);
-            const auto now = e.getScreenPosition();
-            still = now == last ? still + 1 : 0;
-            last = now;
-        }
+        EXPECT_TRUE(input.waitUntilOnScreen(e));
         // Away from everything, so the first move over a control is an entry.
         input.moveTo({1900, 1060});
         return e;
@@ -97,6 +91,8 @@ protected:
                                     quorin::test::onScreenEventMs))
             << "no menu entry " << text;
         pumpMessages(300);
+        // The menu may have made its entries anew meanwhile.
+        ASSERT_NE(entry = quorin::test::findShowingByTitle(text, role), nullptr) << "the menu closed";
         const juce::Component::SafePointer<juce::Component> chosen(entry);
         input.click(*entry);
         EXPECT_TRUE(quorin::test::pumpUntil([&] { return chosen == nullptr || !chosen->isShowing(); },
@@ -349,12 +345,7 @@ TEST_P(OrlamoEditorOnScreen, TabStillBringsTheFocusToAButtonWhichReturnThenPress
     processor->getParam("syncLeft")->setValue(0.0, quorin::ChangeSource::host);
     pumpMessages(100);
     ASSERT_TRUE(time.isShowing());
-    input.moveTo(time);
-    for (int i = 0; i < 2; ++i)
-    {
-        input.press();
-        input.release();
-    }
+    input.doubleClick(time);
     auto* field = dynamic_cast<juce::TextEditor*>(juce::Component::getCurrentlyFocusedComponent());
     ASSERT_NE(field, nullptr) << "the double click opens the time's field";
     input.key("0");
@@ -431,7 +422,6 @@ TEST_P(OrlamoEditorOnScreen, RightClicksAndRightDragsOnThePanelsChangeNoParamete
     EXPECT_GT(buttons.size(), 20u);
     EXPECT_GT(sliders.size(), 15u);
 
-    input.settleMs = 40;
     const auto before = values();
     for (auto* button : buttons)
     {
