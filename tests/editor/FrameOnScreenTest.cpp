@@ -275,7 +275,7 @@ TEST_P(FrameSavesOnScreen, TheMouseWheelScrollsALongPresetsSubMenu)
         pumpUntil([&] { return (first = findShowingByTitle("Echo 001", juce::AccessibilityRole::menuItem)); },
                   onScreenEventMs));
     // Into the sub-menu, along the folder's row first so the sub-menu stays open.
-    input.moveTo(first->localPointToGlobal(first->getLocalBounds().getCentre()).translated(0, 60));
+    input.moveTo(*first, first->getLocalBounds().getCentre().translated(0, 60));
     pumpMessages(300);
     const int before = first->getScreenY();
     for (int notch = 0; notch < 3; ++notch)

@@ -44,15 +44,14 @@ public:
         settle();
     }
 
-    /** Moves over the centre of the component (or a point in it) as it shows on screen now, once
-        its window is in place, and returns when the server has the pointer over that window. */
+    /** Moves over the centre of the component (or a point of it) as it shows on screen now, once
+        its window shows, and returns when the server has the pointer over that window. */
     void moveTo(const juce::Component& component, std::optional<juce::Point<int>> local = std::nullopt)
     {
         const Watched watched(component);
         if (!waitUntilOnScreen(component) || !watched)
             return;
-        const auto target =
-            watched->localPointToGlobal(local.value_or(watched->getLocalBounds().getCentre()));
+        const auto target = screenPointOf(*watched, local.value_or(watched->getLocalBounds().getCentre()));
         const auto window = windowOf(*watched);
         input.moveTo(target.x, target.y);
         waitFor([&] { return isPointerOver(window); }, "the pointer over the window of " + watched.name);
@@ -178,8 +177,8 @@ public:
         settle();
     }
 
-    /** Waits until the component shows, and its window is shown by the server at the place and
-        size JUCE has for it: a click computed from JUCE's layout then lands where it aims. */
+    /** Waits until the component shows, and the server shows its window at least as large as
+        JUCE has it: a click at a place of JUCE's layout in the window then lands where it aims. */
     bool waitUntilOnScreen(const juce::Component& component)
     {
         const Watched watched(component);
@@ -189,20 +188,45 @@ public:
                 auto* peer = watched ? watched->getPeer() : nullptr;
                 if (peer == nullptr || !watched->isShowing())
                     return !watched;
+                // Where JUCE has it, and at least its size: a window manager may keep it larger
+                // than the editor's limits allow (it is then drawn from the same corner).
                 const auto window = handleOf(*peer);
+                const auto bounds = peer->getBounds();
                 int x = 0, y = 0, width = 0, height = 0;
                 return input.isViewable(window) && input.screenBounds(window, x, y, width, height) &&
-                       juce::Rectangle<int>(x, y, width, height) == peer->getBounds();
+                       width >= bounds.getWidth() && height >= bounds.getHeight();
             },
             "the window of " + watched.name + " on screen where JUCE has it");
         EXPECT_TRUE(watched) << watched.name << " was deleted while its window was awaited";
+        if (!shown && watched && watched->getPeer() != nullptr)
+        {
+            int x = 0, y = 0, width = 0, height = 0;
+            const auto window = handleOf(*watched->getPeer());
+            input.screenBounds(window, x, y, width, height);
+            ADD_FAILURE() << "the server has " << (input.isViewable(window) ? "" : "unviewable ") << x << ","
+                          << y << " " << width << "x" << height << ", JUCE "
+                          << watched->getPeer()->getBounds().toString();
+        }
         return shown && watched;
+    }
+
+    /** Where a point of the component lies on the screen as the server shows its window. JUCE's
+        own idea of the window's place can lag behind a window manager's move of it (a manager
+        that fills the screen with it, before JUCE has taken the move), while what it draws and the
+        events it gets are placed in the window: the window's place is taken from the server. */
+    juce::Point<int> screenPointOf(const juce::Component& component, juce::Point<int> local) const
+    {
+        auto* peer = component.getPeer();
+        int x = 0, y = 0;
+        if (peer == nullptr || !input.screenPosition(handleOf(*peer), x, y))
+            return component.localPointToGlobal(local);
+        return juce::Point<int>(x, y) + peer->getComponent().getLocalPoint(&component, local);
     }
 
 private:
     /** The bound of a wait in loop rounds: each handles a message or idles a millisecond, so it
         is far beyond what any loaded machine takes, and only ends a hang. */
-    static constexpr int hangRounds = 200000;
+    static constexpr int hangRounds = 50000;
 
     bool waitFor(const std::function<bool()>& condition, const juce::String& what)
     {

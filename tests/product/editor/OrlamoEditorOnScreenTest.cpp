@@ -58,6 +58,10 @@ protected:
         EXPECT_TRUE(input.waitUntilOnScreen(e));
         // Away from everything, so the first move over a control is an entry.
         input.moveTo({1900, 1060});
+        // As a host that holds its plug-in's window gives it the focus (else whether a menu stays
+        // open would follow the pointer); a window manager gives it to the new window itself.
+        if (!GetParam())
+            input.focus(e);
         return e;
     }
 
@@ -437,7 +441,7 @@ TEST_P(OrlamoEditorOnScreen, RightClicksAndRightDragsOnThePanelsChangeNoParamete
     {
         SCOPED_TRACE(slider->getName() + " of " + slider->getParentComponent()->getName());
         ASSERT_TRUE(slider->isShowing());
-        const auto centre = slider->localPointToGlobal(slider->getLocalBounds().getCentre());
+        const auto centre = input.screenPointOf(*slider, slider->getLocalBounds().getCentre());
         input.moveTo(centre);
         input.press(XTestInput::right);
         input.moveTo(centre - juce::Point<int>(0, 30));
