@@ -89,29 +89,20 @@ public:
         input.release(button);
         if (button == wheelUp || button == wheelDown)
             return;
-        if (pressedOverOurs)
-        {
-            auto& desktop = juce::Desktop::getInstance();
-            waitFor([&] { return desktop.getMouseButtonClickCounter() != clicksBeforePress; }, "the press");
-            waitFor([&] { return !isDragging() || !isPointerOverOurs(); }, "the release");
-        }
-        pressedOverOurs = false;
-        settle();
+        awaitPressAndRelease();
     }
 
     void click(juce::Point<int> screenPosition, int button = left)
     {
         moveTo(screenPosition);
-        press(button);
-        release(button);
+        pressAndRelease(button);
     }
 
     void click(const juce::Component& component, int button = left,
                std::optional<juce::Point<int>> local = std::nullopt)
     {
         moveTo(component, local);
-        press(button);
-        release(button);
+        pressAndRelease(button);
     }
 
     /** Two clicks sent at once, as a person's double click: no wait between them lets the
@@ -224,6 +215,25 @@ public:
     }
 
 private:
+    /** A click: press, a person's pause, release; then both are waited for. */
+    void pressAndRelease(int button)
+    {
+        press(button);
+        release(button);
+    }
+
+    void awaitPressAndRelease()
+    {
+        if (pressedOverOurs)
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            waitFor([&] { return desktop.getMouseButtonClickCounter() != clicksBeforePress; }, "the press");
+            waitFor([&] { return !isDragging() || !isPointerOverOurs(); }, "the release");
+        }
+        pressedOverOurs = false;
+        settle();
+    }
+
     /** The bound of a wait in loop rounds: each handles a message or idles a millisecond, so it
         is far beyond what any loaded machine takes, and only ends a hang. */
     static constexpr int hangRounds = 50000;
@@ -242,8 +252,17 @@ private:
         return false;
     }
 
-    /** Runs the loop until a round finds nothing waiting: what the input's handling posted runs. */
-    static void settle() { quorin::MessageLoop::runUntilIdle(hangRounds); }
+    /** Runs the loop until a round finds nothing waiting, so that what the input's handling posted
+        runs, then on for a person's pause between two steps (the focus moving between windows
+        that a click asked for, a menu's timers): a least time, which load only lengthens and no
+        check depends on. */
+    static void settle()
+    {
+        quorin::MessageLoop::runUntilIdle(hangRounds);
+        pumpMessages(pauseMs);
+    }
+
+    static constexpr int pauseMs = 80;
 
     static unsigned long handleOf(juce::ComponentPeer& peer)
     {

@@ -58,10 +58,6 @@ protected:
         EXPECT_TRUE(input.waitUntilOnScreen(e));
         // Away from everything, so the first move over a control is an entry.
         input.moveTo({1900, 1060});
-        // As a host that holds its plug-in's window gives it the focus (else whether a menu stays
-        // open would follow the pointer); a window manager gives it to the new window itself.
-        if (!GetParam())
-            input.focus(e);
         return e;
     }
 
