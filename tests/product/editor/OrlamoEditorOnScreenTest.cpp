@@ -166,7 +166,8 @@ TEST_P(OrlamoEditorOnScreen, FooterTipsFollowThePointerAfterAFilterTypeIsChosen)
     auto* filterType = dynamic_cast<quorin::ButtonsDropDownListWidget*>(widgetOf("filterType"));
     ASSERT_NE(filterType, nullptr);
     processor->getParam("filterActive")->setValue(1.0, quorin::ChangeSource::host);
-    pumpMessages(100);
+    ASSERT_TRUE(quorin::test::pumpUntil(
+        [&] { return filterType->getDropDownList().getDisplayButton().isShowing(); }));
     input.click(filterType->getDropDownList().getDisplayButton());
     // Another type than the one shown (the shown one's name is on the list's button too).
     auto& filterTypeParam = *processor->getParam("filterType");
@@ -343,8 +344,8 @@ TEST_P(OrlamoEditorOnScreen, TabStillBringsTheFocusToAButtonWhichReturnThenPress
     EXPECT_FALSE(header.isStateAActive());
     auto& time = e.getControls()->getTimeNumberSlider(0);
     processor->getParam("syncLeft")->setValue(0.0, quorin::ChangeSource::host);
-    pumpMessages(100);
-    ASSERT_TRUE(time.isShowing());
+    // The editor shows a host's change on its refresh.
+    ASSERT_TRUE(quorin::test::pumpUntil([&] { return time.isShowing(); }));
     input.doubleClick(time);
     auto* field = dynamic_cast<juce::TextEditor*>(juce::Component::getCurrentlyFocusedComponent());
     ASSERT_NE(field, nullptr) << "the double click opens the time's field";
@@ -386,7 +387,16 @@ TEST_P(OrlamoEditorOnScreen, RightClicksAndRightDragsOnThePanelsChangeNoParamete
          {std::pair{"filterActive", 1.0}, std::pair{"duckingActive", 1.0}, std::pair{"syncLeft", 0.0},
           std::pair{"syncRight", 1.0}, std::pair{"filterSync", 1.0}})
         processor->getParam(id)->setValue(value, quorin::ChangeSource::host);
-    pumpMessages(200);
+    ASSERT_TRUE(quorin::test::pumpUntil(
+        [&]
+        {
+            for (const char* id : {"filterInFeedback", "syncLeft", "syncRight", "filterSync"})
+                if (auto* tabs = dynamic_cast<quorin::TabWidget*>(widgetOf(id));
+                    tabs == nullptr || !tabs->isShowing())
+                    return false;
+            return true;
+        }))
+        << "the editor never showed the host's changes";
 
     auto& params = processor->getParamSet();
     const auto values = [&]
@@ -456,8 +466,9 @@ TEST_P(OrlamoEditorOnScreen, RightClicksOnANoteGridsItemsAndThePreferencesSwitch
     auto& e = openOnScreen();
     input.focus(e);
     processor->getParam("syncRight")->setValue(1.0, quorin::ChangeSource::host);
-    pumpMessages(200);
     auto& controls = *e.getControls();
+    ASSERT_TRUE(quorin::test::pumpUntil(
+        [&] { return controls.getRatioList(1).isShowing() || controls.getNoteList(1).isShowing(); }));
     auto& list = controls.getRatioList(1).isVisible() ? controls.getRatioList(1) : controls.getNoteList(1);
     ASSERT_TRUE(list.isShowing());
     auto& synced = *processor->getParam("timeSyncedRight");
