@@ -407,7 +407,8 @@ TEST_P(OrlamoEditorOnScreen, RightClicksAndRightDragsOnThePanelsChangeNoParamete
         return all.joinIntoString("\n");
     };
 
-    std::vector<juce::Button*> buttons;
+    // A right-click may close what another button sits in (a drop-down's grid): kept safely.
+    std::vector<juce::Component::SafePointer<juce::Button>> buttons;
     std::vector<juce::Slider*> sliders;
     std::function<void(juce::Component&)> collect = [&](juce::Component& c)
     {
@@ -433,8 +434,10 @@ TEST_P(OrlamoEditorOnScreen, RightClicksAndRightDragsOnThePanelsChangeNoParamete
     EXPECT_GT(sliders.size(), 15u);
 
     const auto before = values();
-    for (auto* button : buttons)
+    for (auto& button : buttons)
     {
+        if (button == nullptr || !button->isShowing())
+            continue;
         SCOPED_TRACE(button->getName() + " " + button->getButtonText() + " of " +
                      button->getParentComponent()->getName());
         input.click(*button, XTestInput::right);
