@@ -390,6 +390,11 @@ TEST_P(OrlamoEditorOnScreen, RightClicksAndRightDragsOnThePanelsChangeNoParamete
     ASSERT_TRUE(quorin::test::pumpUntil(
         [&]
         {
+            // The left delay free and the right one synced, as set (the tabs show in either state).
+            auto& controls = *e.getControls();
+            if (!controls.getTimeNumberSlider(0).isShowing() ||
+                !(controls.getRatioList(1).isShowing() || controls.getNoteList(1).isShowing()))
+                return false;
             for (const char* id : {"filterInFeedback", "syncLeft", "syncRight", "filterSync"})
                 if (auto* tabs = dynamic_cast<quorin::TabWidget*>(widgetOf(id));
                     tabs == nullptr || !tabs->isShowing())
