@@ -58,6 +58,20 @@ public:
         return !messageManager->hasStopMessageBeenSent();
     }
 
+    /** Runs rounds until one finds no message waiting, for at most the given rounds: what the
+        messages handled so far posted has then run too. True once such a round came. */
+    static bool runUntilIdle(int rounds)
+    {
+        auto* messageManager = juce::MessageManager::getInstance();
+        jassert(messageManager->isThisTheMessageThread());
+        if (!mayRun())
+            return false;
+        for (int round = 0; round < rounds && !messageManager->hasStopMessageBeenSent(); ++round)
+            if (!runRound())
+                return true;
+        return false;
+    }
+
     /** Whether the message thread is inside a message this loop dispatched (a callback of the
         loop) or inside work it runs at the top level. */
     static bool isDispatching() noexcept { return depth > 0; }
@@ -80,7 +94,8 @@ private:
         return !isDispatching();
     }
 
-    static void runRound()
+    /** True when it handled a message. */
+    static bool runRound()
     {
         bool handled = false;
         {
@@ -90,6 +105,7 @@ private:
         runDueWork();
         if (!handled)
             juce::Thread::sleep(1);
+        return handled;
     }
 
     static void runDueWork()

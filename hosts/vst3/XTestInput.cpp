@@ -23,7 +23,10 @@ struct XTestInput::Functions
         return openDisplay != nullptr && closeDisplay != nullptr && sync != nullptr &&
                stringToKeysym != nullptr && keysymToKeycode != nullptr && translateCoordinates != nullptr &&
                defaultRootWindow != nullptr && getInputFocus != nullptr && setInputFocus != nullptr &&
-               fakeMotion != nullptr && fakeButton != nullptr && fakeKey != nullptr;
+               fakeMotion != nullptr && fakeButton != nullptr && fakeKey != nullptr &&
+               queryPointer != nullptr && queryTree != nullptr && getWindowAttributes != nullptr &&
+               getKeyboardControl != nullptr && changeKeyboardControl != nullptr &&
+               keycodeToKeysym != nullptr && freeData != nullptr;
     }
 
     Display* (*openDisplay)(const char*) = nullptr;
@@ -38,6 +41,13 @@ struct XTestInput::Functions
     int (*fakeKey)(Display*, unsigned int, Bool, unsigned long) = nullptr;
     int (*getInputFocus)(Display*, Window*, int*) = nullptr;
     int (*setInputFocus)(Display*, Window, int, Time) = nullptr;
+    Bool (*queryPointer)(Display*, Window, Window*, Window*, int*, int*, int*, int*, unsigned int*) = nullptr;
+    Status (*queryTree)(Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
+    Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
+    int (*getKeyboardControl)(Display*, XKeyboardState*) = nullptr;
+    int (*changeKeyboardControl)(Display*, unsigned long, XKeyboardControl*) = nullptr;
+    KeySym (*keycodeToKeysym)(Display*, KeyCode, int, int) = nullptr;
+    int (*freeData)(void*) = nullptr;
 
 private:
     Functions()
@@ -55,6 +65,13 @@ private:
         load(x11, defaultRootWindow, "XDefaultRootWindow");
         load(x11, getInputFocus, "XGetInputFocus");
         load(x11, setInputFocus, "XSetInputFocus");
+        load(x11, queryPointer, "XQueryPointer");
+        load(x11, queryTree, "XQueryTree");
+        load(x11, getWindowAttributes, "XGetWindowAttributes");
+        load(x11, getKeyboardControl, "XGetKeyboardControl");
+        load(x11, changeKeyboardControl, "XChangeKeyboardControl");
+        load(x11, keycodeToKeysym, "XkbKeycodeToKeysym");
+        load(x11, freeData, "XFree");
         load(xtst, fakeMotion, "XTestFakeMotionEvent");
         load(xtst, fakeButton, "XTestFakeButtonEvent");
         load(xtst, fakeKey, "XTestFakeKeyEvent");
@@ -91,8 +108,11 @@ XTestInput::XTestInput()
 
 XTestInput::~XTestInput()
 {
-    if (display != nullptr)
-        functions->closeDisplay(asDisplay(display));
+    if (display == nullptr)
+        return;
+    if (heldKey != 0)
+        keyUp();
+    functions->closeDisplay(asDisplay(display));
 }
 
 void XTestInput::flush() const
@@ -212,5 +232,108 @@ bool XTestInput::screenPosition(unsigned long window, int& x, int& y) const
     auto* d = asDisplay(display);
     return functions->translateCoordinates(d, window, functions->defaultRootWindow(d), 0, 0, &x, &y,
                                            &child) != 0;
+}
+
+void XTestInput::setRepeat(unsigned int keyCode, bool repeat)
+{
+    XKeyboardControl control{};
+    control.key = (int)keyCode;
+    control.auto_repeat_mode = repeat ? AutoRepeatModeOn : AutoRepeatModeOff;
+    functions->changeKeyboardControl(asDisplay(display), KBKey | KBAutoRepeatMode, &control);
+}
+
+void XTestInput::keyDown(const char* keySymbolName)
+{
+    if (display == nullptr || heldKey != 0)
+        return;
+    auto* d = asDisplay(display);
+    const auto code = functions->keysymToKeycode(d, functions->stringToKeysym(keySymbolName));
+    if (code == 0)
+        return;
+    // A wait for the client between press and release could otherwise outlast the repeat delay
+    // on a loaded machine, and the server would press the key again.
+    XKeyboardState state{};
+    functions->getKeyboardControl(d, &state);
+    heldKeyRepeated = (state.auto_repeats[code / 8] & (1 << (code % 8))) != 0;
+    if (heldKeyRepeated)
+        setRepeat(code, false);
+    heldKey = code;
+    functions->fakeKey(d, code, True, CurrentTime);
+    flush();
+}
+
+void XTestInput::keyUp()
+{
+    if (display == nullptr || heldKey == 0)
+        return;
+    functions->fakeKey(asDisplay(display), heldKey, False, CurrentTime);
+    if (heldKeyRepeated)
+        setRepeat(heldKey, true);
+    heldKey = 0;
+    flush();
+}
+
+unsigned long XTestInput::baseKeySymbol(const char* keySymbolName) const
+{
+    if (display == nullptr)
+        return 0;
+    auto* d = asDisplay(display);
+    const auto code = functions->keysymToKeycode(d, functions->stringToKeysym(keySymbolName));
+    return code == 0 ? 0 : functions->keycodeToKeysym(d, code, 0, 0);
+}
+
+bool XTestInput::isViewable(unsigned long window) const
+{
+    XWindowAttributes attributes{};
+    return display != nullptr && window != 0 &&
+           functions->getWindowAttributes(asDisplay(display), window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+bool XTestInput::screenBounds(unsigned long window, int& x, int& y, int& width, int& height) const
+{
+    XWindowAttributes attributes{};
+    if (display == nullptr || window == 0 ||
+        functions->getWindowAttributes(asDisplay(display), window, &attributes) == 0)
+        return false;
+    width = attributes.width;
+    height = attributes.height;
+    return screenPosition(window, x, y);
+}
+
+bool XTestInput::pointer(int& x, int& y, unsigned long& topLevel) const
+{
+    if (display == nullptr)
+        return false;
+    auto* d = asDisplay(display);
+    Window root = 0, child = 0;
+    int windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    if (functions->queryPointer(d, functions->defaultRootWindow(d), &root, &child, &x, &y, &windowX, &windowY,
+                                &mask) == 0)
+        return false;
+    topLevel = child;
+    return true;
+}
+
+unsigned long XTestInput::topLevelOf(unsigned long window) const
+{
+    if (display == nullptr)
+        return 0;
+    auto* d = asDisplay(display);
+    const auto root = functions->defaultRootWindow(d);
+    for (Window current = window; current != 0;)
+    {
+        Window rootOfTree = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (functions->queryTree(d, current, &rootOfTree, &parent, &children, &count) == 0)
+            return 0;
+        if (children != nullptr)
+            functions->freeData(children);
+        if (parent == root)
+            return current;
+        current = parent;
+    }
+    return 0;
 }
 } // namespace quorin::host

@@ -17,6 +17,8 @@ public:
     ~XTestInput();
 
     bool isAvailable() const noexcept { return display != nullptr; }
+    /** The X connection the input and the queries go through (an Xlib Display), null without one. */
+    void* connection() const noexcept { return display; }
 
     static constexpr int left = 1, right = 3;
 
@@ -43,12 +45,35 @@ public:
     /** Where the window's top-left corner lies on the screen; false when it is not known. */
     bool screenPosition(unsigned long window, int& x, int& y) const;
 
+    /** The steps of a key press, each sent and processed by the server before it returns, for
+        callers that wait between them for the window to see the key: one key held at a time, and
+        the server does not repeat it, however long the wait. */
+    void keyDown(const char* keySymbolName);
+    void keyUp();
+    /** The key symbol of the named key's first level (Tab for ISO_Left_Tab); 0 when the keyboard
+        has no such key. */
+    unsigned long baseKeySymbol(const char* keySymbolName) const;
+
+    /** Whether the server shows the window now: mapped, with every ancestor mapped. */
+    bool isViewable(unsigned long window) const;
+    /** The window's place and size on the screen as the server has it; false when not known. */
+    bool screenBounds(unsigned long window, int& x, int& y, int& width, int& height) const;
+    /** Where the server has the pointer, and the child of the root window it is over (a top-level
+        window or a window manager's frame; 0 over the bare root). */
+    bool pointer(int& x, int& y, unsigned long& topLevel) const;
+    /** The child of the root window that holds the window (itself, or a window manager's frame). */
+    unsigned long topLevelOf(unsigned long window) const;
+
     XTestInput(const XTestInput&) = delete;
     XTestInput& operator=(const XTestInput&) = delete;
 
 private:
     void key(unsigned long keySymbol, bool withShift, bool withControl);
     void flush() const;
+    void setRepeat(unsigned int keyCode, bool repeat);
+
+    unsigned int heldKey = 0;
+    bool heldKeyRepeated = false;
 
     struct Functions;
     const Functions* functions = nullptr;

@@ -49,7 +49,7 @@ protected:
         EXPECT_EQ(ScopedXErrorHandler::errors().load(), 0);
     }
 
-    /** The editor in a window of its own, as a host shows it, once it has stopped moving, with the
+    /** The editor in a window of its own, as a host shows it, on screen where JUCE has it, with the
         pointer away from it. */
     FrameTestEditor& openOnScreen()
     {
@@ -58,21 +58,8 @@ protected:
         editor->setTopLeftPosition(60, 40);
         editor->addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
         editor->setVisible(true);
-        // Mapped first (a loaded machine may take seconds), then left in place by the window manager.
-        EXPECT_TRUE(pumpUntil([&] { return editor->isShowing(); }, onScreenEventMs))
-            << "the window never showed";
-        juce::Point<int> last{-1, -1};
-        int still = 0;
-        pumpUntil(
-            [&]
-            {
-                pumpMessages(50);
-                const auto now = editor->getScreenPosition();
-                still = now == last ? still + 1 : 0;
-                last = now;
-                return still >= 4;
-            },
-            onScreenEventMs);
+        // Shown by the server where JUCE has it, once a window manager has placed it.
+        EXPECT_TRUE(input.waitUntilOnScreen(*editor)) << "the window never showed";
         input.moveTo({1900, 1060});
         // As a host that holds its plug-in's window gives it the focus; a window manager gives it
         // to the new window itself.
@@ -99,27 +86,20 @@ protected:
             pumpUntil([&] { return (entry = findShowingByTitle(text, juce::AccessibilityRole::menuItem)); },
                       onScreenEventMs))
             << "no menu entry " << text;
-        juce::Component::SafePointer<juce::Component> shown(entry);
         pumpMessages(300);
+        // The menu may have made its entries anew meanwhile.
+        ASSERT_NE(entry = findShowingByTitle(text, juce::AccessibilityRole::menuItem), nullptr)
+            << "the menu closed";
+        juce::Component::SafePointer<juce::Component> shown(entry);
         input.click(*entry);
         EXPECT_TRUE(pumpUntil([&] { return shown == nullptr || !shown->isShowing(); }, onScreenEventMs))
             << "the menu stayed open after " << text;
     }
 
-    /** Opens a menu by clicking its button, then chooses the entry. A busy display can lose the
-        first click on a window the window manager has only just mapped, as a user would see and
-        click again; the last click's menu is waited for as long as any event on screen. */
+    /** Opens a menu by clicking its button, then chooses the entry. */
     void openAndChoose(juce::Component& menuButton, const juce::String& text)
     {
-        constexpr int lostClickMs = 10000;
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            input.click(menuButton);
-            if (pumpUntil([&]
-                          { return findShowingByTitle(text, juce::AccessibilityRole::menuItem) != nullptr; },
-                          lostClickMs))
-                break;
-        }
+        input.click(menuButton);
         choose(text);
     }
 

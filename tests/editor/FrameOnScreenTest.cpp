@@ -264,14 +264,10 @@ TEST_P(FrameSavesOnScreen, TheMouseWheelScrollsALongPresetsSubMenu)
     e.setSize(636, 318);
     pumpMessages(200);
     juce::Component* folder = nullptr;
-    for (int attempt = 0; attempt < 3 && folder == nullptr; ++attempt)
-    {
-        input.click(e.header->getPresetNameButton());
-        pumpUntil([&]
-                  { return (folder = findShowingByTitle("Wheel bank", juce::AccessibilityRole::menuItem)); },
-                  onScreenEventMs);
-    }
-    ASSERT_NE(folder, nullptr);
+    input.click(e.header->getPresetNameButton());
+    ASSERT_TRUE(pumpUntil(
+        [&] { return (folder = findShowingByTitle("Wheel bank", juce::AccessibilityRole::menuItem)); },
+        onScreenEventMs));
     pumpMessages(300);
     input.moveTo(*folder);
     juce::Component* first = nullptr;
@@ -279,13 +275,13 @@ TEST_P(FrameSavesOnScreen, TheMouseWheelScrollsALongPresetsSubMenu)
         pumpUntil([&] { return (first = findShowingByTitle("Echo 001", juce::AccessibilityRole::menuItem)); },
                   onScreenEventMs));
     // Into the sub-menu, along the folder's row first so the sub-menu stays open.
-    input.moveTo(first->localPointToGlobal(first->getLocalBounds().getCentre()).translated(0, 60));
+    input.moveTo(*first, first->getLocalBounds().getCentre().translated(0, 60));
     pumpMessages(300);
     const int before = first->getScreenY();
     for (int notch = 0; notch < 3; ++notch)
     {
-        input.press(5);
-        input.release(5);
+        input.press(XTestInput::wheelDown);
+        input.release(XTestInput::wheelDown);
     }
     pumpMessages(200);
     auto* still = findShowingByTitle("Echo 001", juce::AccessibilityRole::menuItem);

@@ -162,9 +162,7 @@ TEST_P(BrowserRowsOnScreen, RenamingToATakenNameSaysWhy)
     auto* delta = cell(browser, "delta");
     ASSERT_NE(delta, nullptr);
     input.click(*delta);
-    pumpMessages(300);
-    input.click(*delta);
-    input.click(*delta);
+    input.doubleClick(*delta);
     ASSERT_TRUE(pumpUntil([&] { return delta->isBeingEdited(); }, onScreenEventMs)) << "no rename field";
     input.focus(*delta);
     auto* field = delta->getCurrentTextEditor();

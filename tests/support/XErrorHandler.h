@@ -45,6 +45,14 @@ public:
         return display;
     }
 
+    /** The connection of the tests' input through XTEST: its questions about JUCE's windows (one
+        being made or just closed) may find none, which it takes as "not yet". */
+    static std::atomic<void*>& inputDisplay()
+    {
+        static std::atomic<void*> display{nullptr};
+        return display;
+    }
+
 private:
     using Handler = int (*)(void*, void*);
     using SetHandler = Handler (*)(Handler);
@@ -64,7 +72,8 @@ private:
     static int onError(void*, void* event)
     {
         auto* e = static_cast<const ErrorEvent*>(event);
-        if (e != nullptr && e->display != nullptr && e->display == foreignDisplay().load())
+        if (e != nullptr && e->display != nullptr &&
+            (e->display == foreignDisplay().load() || e->display == inputDisplay().load()))
             return 0;
         // Without a window manager the window-manager atoms JUCE looks up do not exist, and its
         // property requests with them fail (BadAtom on ChangeProperty or GetProperty): not a fault.
@@ -76,11 +85,6 @@ private:
         // QueryTree); it ignores the answer.
         constexpr unsigned char badWindow = 3, queryTree = 15;
         if (e != nullptr && e->errorCode == badWindow && e->requestCode == queryTree)
-            return 0;
-        // A test's focus request for a window that a window manager on a loaded machine has not
-        // mapped yet (BadMatch on SetInputFocus); XTestInput::focus asks again.
-        constexpr unsigned char badMatch = 8, setInputFocus = 42;
-        if (e != nullptr && e->errorCode == badMatch && e->requestCode == setInputFocus)
             return 0;
         ++errors();
         if (e != nullptr)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "hosts/MessageLoop.h"
 #include "hosts/vst3/XTestInput.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/XErrorHandler.h"
 
+#include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -12,13 +15,26 @@ namespace quorin::test
 {
 /** Real input on the test display through the X server's XTEST extension (the host's loader): the
     server moves the pointer and presses buttons and keys as a user's devices would, and JUCE reads
-    the events from its own connection, window manager and focus rules included. Every step pumps
-    the message loop for a while; JUCE handles the events in their order, and a test waits for what
-    a click or a key does (pumpUntil with onScreenEventMs), not for a fixed time. */
+    the events from its own connection, window manager and focus rules included.
+
+    Every step returns once this process has handled what it sent, whatever the machine's load:
+    the server has processed the step (a round trip on the sending connection), JUCE has shown a
+    sign of the event itself (a press counted by the desktop, the button state back up, the key's
+    state down then up), and the message loop has then run until nothing waits, so what the event
+    posted has run too. A component is clicked only once the server shows its window where JUCE
+    has it and has the pointer over that window. The waits are bounded in loop rounds, only to end
+    a hang; a sign that never comes fails the test there, so a check that nothing happened always
+    follows a delivered input. */
 class XTestInput
 {
 public:
     static constexpr int left = quorin::host::XTestInput::left, right = quorin::host::XTestInput::right;
+    static constexpr int wheelUp = 4, wheelDown = 5;
+
+    XTestInput() { ScopedXErrorHandler::inputDisplay() = input.connection(); }
+    ~XTestInput() { ScopedXErrorHandler::inputDisplay() = nullptr; }
+    XTestInput(const XTestInput&) = delete;
+    XTestInput& operator=(const XTestInput&) = delete;
 
     bool isAvailable() const { return input.isAvailable(); }
 
@@ -28,72 +44,305 @@ public:
         settle();
     }
 
-    /** Moves over the centre of the component (or a point in it) as it shows on screen now. */
+    /** Moves over the centre of the component (or a point of it) as it shows on screen now, once
+        its window shows, and returns when the server has the pointer over that window. */
     void moveTo(const juce::Component& component, std::optional<juce::Point<int>> local = std::nullopt)
     {
-        moveTo(component.localPointToGlobal(local.value_or(component.getLocalBounds().getCentre())));
+        const Watched watched(component);
+        if (!waitUntilOnScreen(component) || !watched)
+            return;
+        const auto target = screenPointOf(*watched, local.value_or(watched->getLocalBounds().getCentre()));
+        const auto window = windowOf(*watched);
+        input.moveTo(target.x, target.y);
+        waitFor([&] { return isPointerOver(window); }, "the pointer over the window of " + watched.name);
+        settle();
     }
 
+    /** Presses a button where the pointer is, or turns the wheel a notch (wheelUp, wheelDown):
+        over a window of this process, a notch returns once JUCE has taken it. A press is waited
+        for with its release: a window manager may hold a press on a window it has not focused
+        until the button comes up. */
     void press(int button = left)
     {
+        auto& desktop = juce::Desktop::getInstance();
+        if (button == wheelUp || button == wheelDown)
+        {
+            const bool ours = isPointerOverOurs();
+            const auto notches = desktop.getMouseWheelMoveCounter();
+            input.press(button);
+            if (ours)
+                waitFor([&] { return desktop.getMouseWheelMoveCounter() != notches; }, "the wheel's notch");
+            settle();
+            return;
+        }
+        pressedOverOurs = isPointerOverOurs();
+        clicksBeforePress = desktop.getMouseButtonClickCounter();
         input.press(button);
         settle();
     }
 
+    /** Releases the button; after a press over a window of this process, returns once JUCE has
+        taken the press and has its buttons up again (or the pointer has left this process's
+        windows, which then get no release). */
     void release(int button = left)
     {
         input.release(button);
-        settle();
+        if (button == wheelUp || button == wheelDown)
+            return;
+        awaitPressAndRelease();
     }
 
     void click(juce::Point<int> screenPosition, int button = left)
     {
         moveTo(screenPosition);
-        press(button);
-        release(button);
+        pressAndRelease(button);
     }
 
     void click(const juce::Component& component, int button = left,
                std::optional<juce::Point<int>> local = std::nullopt)
     {
         moveTo(component, local);
-        press(button);
-        release(button);
+        pressAndRelease(button);
     }
 
-    /** Presses and releases a key given by its X keysym name ("Return", "space", "Down"...). JUCE
-        tells no key apart from the next: a test waits for what the key does. */
+    /** Two clicks sent at once, as a person's double click: no wait between them lets the
+        server's time between the presses pass the double-click time. */
+    void doubleClick(const juce::Component& component)
+    {
+        moveTo(component);
+        auto& desktop = juce::Desktop::getInstance();
+        const auto clicks = desktop.getMouseButtonClickCounter();
+        for (int i = 0; i < 2; ++i)
+        {
+            input.press(left);
+            input.release(left);
+        }
+        waitFor([&] { return desktop.getMouseButtonClickCounter() - clicks >= 2 && !isDragging(); },
+                "the double click");
+        settle();
+    }
+
+    /** Presses and releases a key given by its X keysym name ("Return", "space", "Down"...), and
+        returns once JUCE has seen it go down and up again: the key has reached the focused
+        component. The keyboard's focus must be on a window of this process. */
     void key(const char* keysymName)
     {
-        input.pressKey(keysymName);
+        const auto code = juceKeyCode(keysymName);
+        if (code == 0)
+        {
+            ADD_FAILURE() << "the keyboard has no key " << keysymName;
+            return;
+        }
+        if (!waitFor([&] { return areKeysOurs(); }, "the keyboard's focus on a window of this process"))
+            return;
+        // A key JUCE still has down (its release went to a window that had just gone) shows its
+        // arrival by going up.
+        const bool stale = juce::KeyPress::isKeyCurrentlyDown(code);
+        input.keyDown(keysymName);
+        if (!stale)
+            waitFor([&] { return juce::KeyPress::isKeyCurrentlyDown(code); },
+                    juce::String("the key ") + keysymName + " down");
+        input.keyUp();
+        // A key that closes its window sends its release to another.
+        waitFor([&] { return !juce::KeyPress::isKeyCurrentlyDown(code) || !areKeysOurs(); },
+                juce::String("the key ") + keysymName + " up");
         settle();
     }
 
     /** Gives the X input focus to the component's window, as a host that holds it for its plug-in
-        window does (without a window manager nothing else would). */
+        window does (without a window manager nothing else would), once the server shows the
+        window, and returns once the server has the focus there. */
     void focus(const juce::Component& component)
     {
-        if (auto* peer = component.getPeer())
+        const Watched watched(component);
+        if (!waitUntilOnScreen(component) || !watched)
+            return;
+        const auto window = windowOf(*watched);
+        // A window manager may give the focus to a window it maps after our request: asked again.
+        for (int attempt = 0; attempt < 20 && input.focusedWindow() != window; ++attempt)
         {
-            const auto window = (unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle();
             input.focus(window);
-            settle();
-            // A window manager on a loaded machine may map the window late, refusing the request.
-            for (int attempt = 0; attempt < 20 && !peer->isFocused(); ++attempt)
-            {
-                input.focus(window);
-                pumpUntil([peer] { return peer->isFocused(); }, 200);
-            }
+            runRoundsUntil([&] { return input.focusedWindow() == window; }, 2000);
         }
+        EXPECT_EQ(input.focusedWindow(), window) << "the focus never reached " << watched.name;
+        settle();
     }
 
-    /** Milliseconds the message loop runs after each step. */
-    int settleMs = 80;
+    /** Waits until the component shows, and the server shows its window at least as large as
+        JUCE has it: a click at a place of JUCE's layout in the window then lands where it aims. */
+    bool waitUntilOnScreen(const juce::Component& component)
+    {
+        const Watched watched(component);
+        const auto shown = waitFor(
+            [&]
+            {
+                auto* peer = watched ? watched->getPeer() : nullptr;
+                if (peer == nullptr || !watched->isShowing())
+                    return !watched;
+                // Where JUCE has it, and at least its size: a window manager may keep it larger
+                // than the editor's limits allow (it is then drawn from the same corner).
+                const auto window = handleOf(*peer);
+                const auto bounds = peer->getBounds();
+                int x = 0, y = 0, width = 0, height = 0;
+                return input.isViewable(window) && input.screenBounds(window, x, y, width, height) &&
+                       width >= bounds.getWidth() && height >= bounds.getHeight();
+            },
+            "the window of " + watched.name + " on screen where JUCE has it");
+        EXPECT_TRUE(watched) << watched.name << " was deleted while its window was awaited";
+        if (!shown && watched && watched->getPeer() != nullptr)
+        {
+            int x = 0, y = 0, width = 0, height = 0;
+            const auto window = handleOf(*watched->getPeer());
+            input.screenBounds(window, x, y, width, height);
+            ADD_FAILURE() << "the server has " << (input.isViewable(window) ? "" : "unviewable ") << x << ","
+                          << y << " " << width << "x" << height << ", JUCE "
+                          << watched->getPeer()->getBounds().toString();
+        }
+        return shown && watched;
+    }
+
+    /** Where a point of the component lies on the screen as the server shows its window. JUCE's
+        own idea of the window's place can lag behind a window manager's move of it (a manager
+        that fills the screen with it, before JUCE has taken the move), while what it draws and the
+        events it gets are placed in the window: the window's place is taken from the server. */
+    juce::Point<int> screenPointOf(const juce::Component& component, juce::Point<int> local) const
+    {
+        auto* peer = component.getPeer();
+        int x = 0, y = 0;
+        if (peer == nullptr || !input.screenPosition(handleOf(*peer), x, y))
+            return component.localPointToGlobal(local);
+        return juce::Point<int>(x, y) + peer->getComponent().getLocalPoint(&component, local);
+    }
 
 private:
-    void settle() { pumpMessages(settleMs); }
+    /** A click: press, a person's pause, release; then both are waited for. */
+    void pressAndRelease(int button)
+    {
+        press(button);
+        release(button);
+    }
+
+    void awaitPressAndRelease()
+    {
+        if (pressedOverOurs)
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            waitFor([&] { return desktop.getMouseButtonClickCounter() != clicksBeforePress; }, "the press");
+            waitFor([&] { return !isDragging() || !isPointerOverOurs(); }, "the release");
+        }
+        pressedOverOurs = false;
+        settle();
+    }
+
+    /** The bound of a wait in loop rounds: each handles a message or idles a millisecond, so it
+        is far beyond what any loaded machine takes, and only ends a hang. */
+    static constexpr int hangRounds = 50000;
+
+    bool waitFor(const std::function<bool()>& condition, const juce::String& what)
+    {
+        if (runRoundsUntil(condition, hangRounds))
+            return true;
+        int x = 0, y = 0;
+        unsigned long topLevel = 0;
+        input.pointer(x, y, topLevel);
+        ADD_FAILURE() << "never came: " << what << " (JUCE: a button down " << isDragging() << ", presses "
+                      << juce::Desktop::getInstance().getMouseButtonClickCounter()
+                      << "; the server: pointer at " << x << "," << y << " over " << topLevel << ", focus on "
+                      << input.focusedWindow() << ")";
+        return false;
+    }
+
+    /** Runs the loop until a round finds nothing waiting, so that what the input's handling posted
+        runs, then on for a person's pause between two steps (the focus moving between windows
+        that a click asked for, a menu's timers): a least time, which load only lengthens and no
+        check depends on. */
+    static void settle()
+    {
+        quorin::MessageLoop::runUntilIdle(hangRounds);
+        pumpMessages(pauseMs);
+    }
+
+    static constexpr int pauseMs = 80;
+
+    static unsigned long handleOf(juce::ComponentPeer& peer)
+    {
+        return (unsigned long)(juce::pointer_sized_uint)peer.getNativeHandle();
+    }
+
+    static unsigned long windowOf(const juce::Component& component)
+    {
+        auto* peer = component.getPeer();
+        return peer != nullptr ? handleOf(*peer) : 0;
+    }
+
+    /** A component a step aims at, which the loop run meanwhile may delete (a menu's entries). */
+    struct Watched
+    {
+        explicit Watched(const juce::Component& component)
+            : pointer(const_cast<juce::Component*>(&component)),
+              name("\"" + (component.getTitle().isNotEmpty() ? component.getTitle() : component.getName()) +
+                   "\"")
+        {
+        }
+        explicit operator bool() const { return pointer != nullptr; }
+        juce::Component* operator->() const { return pointer.getComponent(); }
+        juce::Component& operator*() const { return *pointer.getComponent(); }
+
+        juce::Component::SafePointer<juce::Component> pointer;
+        juce::String name;
+    };
+
+    static bool isDragging() { return juce::Desktop::getInstance().getMainMouseSource().isDragging(); }
+
+    /** Whether the server has the pointer inside the given window (of this process). */
+    bool isPointerOver(unsigned long window) const
+    {
+        int x = 0, y = 0, left = 0, top = 0, width = 0, height = 0;
+        unsigned long topLevel = 0;
+        return window != 0 && input.pointer(x, y, topLevel) && topLevel != 0 &&
+               topLevel == input.topLevelOf(window) && input.screenBounds(window, left, top, width, height) &&
+               juce::Rectangle<int>(left, top, width, height).contains(x, y);
+    }
+
+    bool isPointerOverOurs() const
+    {
+        for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+            if (isPointerOver(handleOf(*juce::ComponentPeer::getPeer(i))))
+                return true;
+        return false;
+    }
+
+    /** Whether a key pressed now goes to a window of this process: the focus is on one, or follows
+        the pointer (PointerRoot) and the pointer is over one. */
+    bool areKeysOurs() const
+    {
+        constexpr unsigned long pointerRoot = 1;
+        const auto focused = input.focusedWindow();
+        if (focused == pointerRoot)
+            return isPointerOverOurs();
+        for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+            if (handleOf(*juce::ComponentPeer::getPeer(i)) == focused)
+                return true;
+        return false;
+    }
+
+    /** JUCE's key code for the key that the name presses, as KeyPress::isKeyCurrentlyDown takes it. */
+    int juceKeyCode(const char* keysymName) const
+    {
+        const auto symbol = input.baseKeySymbol(keysymName);
+        if (symbol == 0)
+            return 0;
+        // JUCE's Linux codes: Latin-1 symbols as themselves, the function keys' page (0xffxx) as
+        // their low byte with the flag its arrow keys carry.
+        const int extended = juce::KeyPress::leftKey & ~0xff;
+        if ((symbol & 0xff00) == 0xff00)
+            return (int)(symbol & 0xff) | extended;
+        return symbol < 0x100 ? (int)symbol : 0;
+    }
 
     quorin::host::XTestInput input;
+    bool pressedOverOurs = false;
+    int clicksBeforePress = 0;
 };
 
 /** The showing component, in any window of the process, whose accessible title is the text (menu

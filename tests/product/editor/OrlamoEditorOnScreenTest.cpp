@@ -46,7 +46,8 @@ protected:
         EXPECT_EQ(quorin::test::ScopedXErrorHandler::errors().load(), 0);
     }
 
-    /** The editor in a window of its own, as a host shows it, once it has stopped moving. */
+    /** The editor in a window of its own, as a host shows it, once the server shows it where JUCE
+        has it (a window manager places it first). */
     OrlamoAudioProcessorEditor& openOnScreen(int width = 900, int height = 450)
     {
         auto& e = openEditor();
@@ -54,14 +55,7 @@ protected:
         e.setTopLeftPosition(60, 40);
         e.addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
         e.setVisible(true);
-        juce::Point<int> last{-1, -1};
-        for (int still = 0, i = 0; still < 4 && i < 100; ++i)
-        {
-            pumpMessages(50);
-            const auto now = e.getScreenPosition();
-            still = now == last ? still + 1 : 0;
-            last = now;
-        }
+        EXPECT_TRUE(input.waitUntilOnScreen(e));
         // Away from everything, so the first move over a control is an entry.
         input.moveTo({1900, 1060});
         return e;
@@ -97,6 +91,8 @@ protected:
                                     quorin::test::onScreenEventMs))
             << "no menu entry " << text;
         pumpMessages(300);
+        // The menu may have made its entries anew meanwhile.
+        ASSERT_NE(entry = quorin::test::findShowingByTitle(text, role), nullptr) << "the menu closed";
         const juce::Component::SafePointer<juce::Component> chosen(entry);
         input.click(*entry);
         EXPECT_TRUE(quorin::test::pumpUntil([&] { return chosen == nullptr || !chosen->isShowing(); },
@@ -170,7 +166,8 @@ TEST_P(OrlamoEditorOnScreen, FooterTipsFollowThePointerAfterAFilterTypeIsChosen)
     auto* filterType = dynamic_cast<quorin::ButtonsDropDownListWidget*>(widgetOf("filterType"));
     ASSERT_NE(filterType, nullptr);
     processor->getParam("filterActive")->setValue(1.0, quorin::ChangeSource::host);
-    pumpMessages(100);
+    ASSERT_TRUE(quorin::test::pumpUntil(
+        [&] { return filterType->getDropDownList().getDisplayButton().isShowing(); }));
     input.click(filterType->getDropDownList().getDisplayButton());
     // Another type than the one shown (the shown one's name is on the list's button too).
     auto& filterTypeParam = *processor->getParam("filterType");
@@ -347,14 +344,9 @@ TEST_P(OrlamoEditorOnScreen, TabStillBringsTheFocusToAButtonWhichReturnThenPress
     EXPECT_FALSE(header.isStateAActive());
     auto& time = e.getControls()->getTimeNumberSlider(0);
     processor->getParam("syncLeft")->setValue(0.0, quorin::ChangeSource::host);
-    pumpMessages(100);
-    ASSERT_TRUE(time.isShowing());
-    input.moveTo(time);
-    for (int i = 0; i < 2; ++i)
-    {
-        input.press();
-        input.release();
-    }
+    // The editor shows a host's change on its refresh.
+    ASSERT_TRUE(quorin::test::pumpUntil([&] { return time.isShowing(); }));
+    input.doubleClick(time);
     auto* field = dynamic_cast<juce::TextEditor*>(juce::Component::getCurrentlyFocusedComponent());
     ASSERT_NE(field, nullptr) << "the double click opens the time's field";
     input.key("0");
@@ -395,7 +387,21 @@ TEST_P(OrlamoEditorOnScreen, RightClicksAndRightDragsOnThePanelsChangeNoParamete
          {std::pair{"filterActive", 1.0}, std::pair{"duckingActive", 1.0}, std::pair{"syncLeft", 0.0},
           std::pair{"syncRight", 1.0}, std::pair{"filterSync", 1.0}})
         processor->getParam(id)->setValue(value, quorin::ChangeSource::host);
-    pumpMessages(200);
+    ASSERT_TRUE(quorin::test::pumpUntil(
+        [&]
+        {
+            // The left delay free and the right one synced, as set (the tabs show in either state).
+            auto& controls = *e.getControls();
+            if (!controls.getTimeNumberSlider(0).isShowing() ||
+                !(controls.getRatioList(1).isShowing() || controls.getNoteList(1).isShowing()))
+                return false;
+            for (const char* id : {"filterInFeedback", "syncLeft", "syncRight", "filterSync"})
+                if (auto* tabs = dynamic_cast<quorin::TabWidget*>(widgetOf(id));
+                    tabs == nullptr || !tabs->isShowing())
+                    return false;
+            return true;
+        }))
+        << "the editor never showed the host's changes";
 
     auto& params = processor->getParamSet();
     const auto values = [&]
@@ -406,7 +412,8 @@ TEST_P(OrlamoEditorOnScreen, RightClicksAndRightDragsOnThePanelsChangeNoParamete
         return all.joinIntoString("\n");
     };
 
-    std::vector<juce::Button*> buttons;
+    // A right-click may close what another button sits in (a drop-down's grid): kept safely.
+    std::vector<juce::Component::SafePointer<juce::Button>> buttons;
     std::vector<juce::Slider*> sliders;
     std::function<void(juce::Component&)> collect = [&](juce::Component& c)
     {
@@ -431,10 +438,11 @@ TEST_P(OrlamoEditorOnScreen, RightClicksAndRightDragsOnThePanelsChangeNoParamete
     EXPECT_GT(buttons.size(), 20u);
     EXPECT_GT(sliders.size(), 15u);
 
-    input.settleMs = 40;
     const auto before = values();
-    for (auto* button : buttons)
+    for (auto& button : buttons)
     {
+        if (button == nullptr || !button->isShowing())
+            continue;
         SCOPED_TRACE(button->getName() + " " + button->getButtonText() + " of " +
                      button->getParentComponent()->getName());
         input.click(*button, XTestInput::right);
@@ -447,7 +455,7 @@ TEST_P(OrlamoEditorOnScreen, RightClicksAndRightDragsOnThePanelsChangeNoParamete
     {
         SCOPED_TRACE(slider->getName() + " of " + slider->getParentComponent()->getName());
         ASSERT_TRUE(slider->isShowing());
-        const auto centre = slider->localPointToGlobal(slider->getLocalBounds().getCentre());
+        const auto centre = input.screenPointOf(*slider, slider->getLocalBounds().getCentre());
         input.moveTo(centre);
         input.press(XTestInput::right);
         input.moveTo(centre - juce::Point<int>(0, 30));
@@ -466,8 +474,9 @@ TEST_P(OrlamoEditorOnScreen, RightClicksOnANoteGridsItemsAndThePreferencesSwitch
     auto& e = openOnScreen();
     input.focus(e);
     processor->getParam("syncRight")->setValue(1.0, quorin::ChangeSource::host);
-    pumpMessages(200);
     auto& controls = *e.getControls();
+    ASSERT_TRUE(quorin::test::pumpUntil(
+        [&] { return controls.getRatioList(1).isShowing() || controls.getNoteList(1).isShowing(); }));
     auto& list = controls.getRatioList(1).isVisible() ? controls.getRatioList(1) : controls.getNoteList(1);
     ASSERT_TRUE(list.isShowing());
     auto& synced = *processor->getParam("timeSyncedRight");
