@@ -1,7 +1,9 @@
 #include "framework/core/ThreadStop.h"
 #include "framework/presetbrowser/PresetListScanner.h"
+#include "framework/presets/PresetFolderVisits.h"
 #include "framework/services/UpdateChecker.h"
 #include "tests/services/LocalHttpServer.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,9 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -180,3 +185,47 @@ TEST(ThreadStops, EveryOwnedThreadEndsByItselfWhenStoppedWhileBusy)
     }
 }
 } // namespace
+
+// A folder may hold millions of entries (a bank linked into a huge folder). The scanner once read a
+// folder whole and sorted it before it looked at a stop, so a stop waited seconds; and read past the
+// walk's bound of entries. Counted in allocations of the listing on this thread (each entry read
+// makes its path): a stop asked at once ends it within a few hundred entries, and a walk without a
+// stop reads no entry past its bound.
+TEST(ThreadStops, AScannerReadsNoEntryPastItsBoundOrAStop)
+{
+    const auto folder = quorin::test::testHome().getChildFile("thread-stops-big");
+    const auto small = quorin::test::testHome().getChildFile("thread-stops-small");
+    const auto fill = [](const juce::File& where, int files)
+    {
+        ASSERT_TRUE(where.createDirectory());
+        for (int i = 0; i < files; ++i)
+        {
+            const auto path = where.getChildFile("p" + juce::String(i).paddedLeft('0', 6) + ".preset");
+            const int fd = ::open(path.getFullPathName().toRawUTF8(), O_CREAT | O_WRONLY, 0644);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        }
+    };
+    constexpr int bound = quorin::PresetFolderVisits::maxEntries;
+    fill(folder, bound + 8192);
+    fill(small, 4096);
+    const auto allocationsOfListing = [](const juce::File& where, const std::function<bool()>& shouldStop)
+    {
+        juce::StringArray paths;
+        const quorin::test::AllocationCounter allocations;
+        PresetListScanner::collect(
+            where, [](const juce::File&) { return true; }, paths, shouldStop);
+        return allocations.count();
+    };
+
+    const double perEntry = (double)allocationsOfListing(small, {}) / 4096.0;
+    const auto stoppedAtOnce = allocationsOfListing(folder, [] { return true; });
+    const auto whole = allocationsOfListing(folder, [] { return false; });
+    std::printf("[ figures  ] %.2f allocations per entry; listing %d entries: %zu allocations stopped at "
+                "once, %zu without a stop\n",
+                perEntry, bound + 8192, stoppedAtOnce, whole);
+    EXPECT_LE((double)stoppedAtOnce, 1024.0 * perEntry) << "a stop waited for the folder's listing";
+    EXPECT_LE((double)whole, (bound + 1024.0) * perEntry) << "entries read past the walk's bound";
+    folder.deleteRecursively();
+    small.deleteRecursively();
+}
