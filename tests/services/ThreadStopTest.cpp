@@ -175,6 +175,55 @@ TEST(ThreadStops, EveryOwnedThreadEndsByItselfWhenStoppedWhileBusy)
              checker->stop();
              EXPECT_EQ(checker->lastRequestEnding(), UpdateChecker::RequestEnding::stop);
          }},
+        {"update checker, reading a body that trickles",
+         []
+         {
+             LocalHttpServer server;
+             auto checker =
+                 checkerInARequest(server, {.body = "Fixes", .endless = true, .bytesPerSecond = 400});
+             sleepMs(200);
+             checker->stop();
+             EXPECT_EQ(checker->lastRequestEnding(), UpdateChecker::RequestEnding::stop);
+         }},
+        // As many instances of a host do, each closing on a thread of its own.
+        {"eight update checkers in a request and eight scanners in a folder, stopped at once",
+         [&]
+         {
+             const auto many = folder.getChildFile("many");
+             ASSERT_TRUE(many.createDirectory());
+             for (int i = 0; i < 200; ++i)
+                 ASSERT_TRUE(many.getChildFile(juce::String(i) + ".preset").create());
+             // A server each: one serves a connection at a time.
+             std::vector<std::unique_ptr<LocalHttpServer>> servers;
+             std::vector<std::unique_ptr<UpdateChecker>> checkers;
+             std::vector<std::unique_ptr<PresetListScanner>> scanners;
+             std::atomic<int> filesTested{0};
+             for (int i = 0; i < 8; ++i)
+             {
+                 servers.push_back(std::make_unique<LocalHttpServer>());
+                 checkers.push_back(checkerInARequest(
+                     *servers.back(), {.body = "Fixes", .endless = true, .bytesPerSecond = 400}));
+                 scanners.push_back(std::make_unique<PresetListScanner>(
+                     [&](const juce::File&)
+                     {
+                         ++filesTested;
+                         sleepMs(1);
+                         return true;
+                     },
+                     [](const juce::StringArray&, bool) {}));
+                 scanners.back()->scan(many);
+             }
+             ASSERT_TRUE(waitFor([&] { return filesTested >= 8; }));
+             std::vector<std::thread> closers;
+             for (auto& checker : checkers)
+                 closers.emplace_back([&checker] { checker->stop(); });
+             for (auto& scanner : scanners)
+                 closers.emplace_back([&scanner] { scanner.reset(); });
+             for (auto& closer : closers)
+                 closer.join();
+             for (const auto& checker : checkers)
+                 EXPECT_EQ(checker->lastRequestEnding(), UpdateChecker::RequestEnding::stop);
+         }},
     };
 
     BusyCores load;
