@@ -80,16 +80,20 @@ bool RawPath::isBelow(const juce::File& file, const juce::File& folder)
     return path.size() > root.size() + 1 && path.substr(0, root.size()) == root && path[root.size()] == '/';
 }
 
-juce::Array<juce::File> RawPath::visibleEntriesOf(const juce::File& folder, int limit)
+juce::Array<juce::File> RawPath::visibleEntriesOf(const juce::File& folder, int limit,
+                                                  const std::function<bool()>& shouldStop)
 {
+    constexpr unsigned entriesPerStopCheck = 256;
     juce::Array<juce::File> entries;
     const std::string path(bytesOf(folder));
     DIR* listing = path.empty() ? nullptr : ::opendir(path.c_str());
     if (listing == nullptr)
         return entries;
     const std::string prefix = path.back() == '/' ? path : path + "/";
-    while (entries.size() < limit)
+    for (unsigned read = 1; entries.size() < limit; ++read)
     {
+        if (read % entriesPerStopCheck == 0 && shouldStop && shouldStop())
+            break;
         const auto* entry = ::readdir(listing);
         if (entry == nullptr)
             break;

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <string_view>
 
 namespace quorin
@@ -50,8 +51,11 @@ public:
     /** The folder's entries whose names start with no dot, in the folder's own order, at most
         limit of them, each path made from the bytes the folder holds. JUCE's listings (its
         directory iterator, and all that walk with it) size such a name by its text up to the
-        break and then copy every byte of it, past the block they sized. */
-    static juce::Array<juce::File> visibleEntriesOf(const juce::File& folder, int limit = 1 << 30);
+        break and then copy every byte of it, past the block they sized. A folder may hold millions
+        of entries: shouldStop is asked every few hundred entries read, and a stop ends the listing
+        with what it read by then. */
+    static juce::Array<juce::File> visibleEntriesOf(const juce::File& folder, int limit = 1 << 30,
+                                                    const std::function<bool()>& shouldStop = {});
 
     RawPath() = delete;
 };

@@ -69,7 +69,11 @@ bool PresetListScanner::collect(const juce::File& folder, int depth, PresetFolde
                                 const std::function<bool()>& shouldStop,
                                 const std::function<void()>& afterEachFile)
 {
-    auto entries = RawPath::visibleEntriesOf(folder);
+    // Only what the walk may still read is read, and a stop cuts the reading short: a folder of
+    // millions of entries would otherwise be read and sorted whole before a stop is looked at.
+    auto entries = RawPath::visibleEntriesOf(folder, visits.entriesLeft(), shouldStop);
+    if (shouldStop && shouldStop())
+        return false;
     if (entries.size() >= 2)
     {
         auto order = comparePresetFiles;

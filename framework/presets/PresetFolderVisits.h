@@ -28,6 +28,8 @@ public:
     /** Counts one entry read; false once the walk has read maxEntries. */
     bool countEntry() noexcept { return ++entries <= maxEntries; }
     bool isExhausted() const noexcept { return entries >= maxEntries; }
+    /** The entries this walk may still read. */
+    int entriesLeft() const noexcept { return entries >= maxEntries ? 0 : maxEntries - entries; }
 
 private:
     std::set<std::pair<juce::uint64, juce::uint64>> visited;

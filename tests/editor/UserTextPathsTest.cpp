@@ -667,7 +667,7 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
         for (const auto& script : scripts)
         {
             std::map<int, std::vector<std::pair<juce::String, size_t>>> costsAt;
-            std::map<int, std::map<juce::String, size_t>> bytesAt;
+            std::map<int, std::map<juce::String, size_t>> bytesAt, largestAt;
             for (int length : {20000, 262144})
             {
                 const auto text = script.make(length);
@@ -676,7 +676,7 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                 juce::SystemClipboard::copyTextToClipboard(text);
                 field->grabKeyboardFocus();
                 auto& costs = costsAt[length];
-                size_t bytesCopied = 0;
+                size_t bytesCopied = 0, largestBlock = 0;
                 const auto counted = [&](const std::function<void()>& act)
                 {
                     const auto before = lookups();
@@ -684,12 +684,14 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                     act();
                     paintRepeatedly(*field, 1);
                     bytesCopied = allocations.bytes();
+                    largestBlock = allocations.largest();
                     return lookups() - before;
                 };
                 const auto measure = [&](const juce::String& action, const std::function<void()>& act)
                 {
                     costs.emplace_back(action, counted(act));
                     bytesAt[length][action] = bytesCopied;
+                    largestAt[length][action] = largestBlock;
                 };
                 const auto press = [&](const juce::String& action, juce::KeyPress key)
                 { measure(action, [&] { field->keyPressed(key); }); };
@@ -716,9 +718,13 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                 press("delete", keyOf(juce::KeyPress::deleteKey));
                 const auto middle = field->getLocalBounds().getCentre().toFloat();
                 // A drag is several events: each one is what the host waits for.
-                size_t longestDragEvent = 0;
+                size_t longestDragEvent = 0, dragBytes = 0, dragLargest = 0;
                 const auto dragEvent = [&](const std::function<void()>& event)
-                { longestDragEvent = std::max(longestDragEvent, counted(event)); };
+                {
+                    longestDragEvent = std::max(longestDragEvent, counted(event));
+                    dragBytes = std::max(dragBytes, bytesCopied);
+                    dragLargest = std::max(dragLargest, largestBlock);
+                };
                 const juce::Point<float> corner{4.0f, 4.0f};
                 dragEvent([&] { field->mouseDown(mouseEventAt(*field, corner)); });
                 for (int step = 1; step <= 4; ++step)
@@ -732,6 +738,8 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
                 dragEvent([&]
                           { field->mouseUp(mouseEventAt(*field, middle, 1, juce::ModifierKeys(), corner)); });
                 costs.emplace_back("drag a selection (its longest event)", longestDragEvent);
+                bytesAt[length]["drag a selection (its longest event)"] = dragBytes;
+                largestAt[length]["drag a selection (its longest event)"] = dragLargest;
                 measure("double-click", [&] { field->mouseDoubleClick(mouseEventAt(*field, middle, 2)); });
                 measure("scroll",
                         [&]
@@ -772,16 +780,28 @@ TEST(UserTextPaths, EveryOperationOfEveryTextFieldCostsWhatTheFieldShows)
             }
             // Bytes copied follow the same rule in every field (a copy hands the whole selection
             // over; a field that shows less still reads the whole clipboard); the margin covers
-            // buffers of a few lines.
+            // buffers of a few lines. An operation on what is shown makes no block larger with the
+            // text: a copy of the whole text is one block its size, which the totals can hide
+            // (shaping what is in view allocates megabytes for some scripts, not the same at both
+            // lengths).
             for (const auto& [action, atSmall] : bytesAt[20000])
             {
                 const auto atLarge = bytesAt[262144][action];
                 std::cout << "[ bytes    ] " << fieldName << ", " << script.name << ": " << action << " "
                           << atSmall << " bytes allocated at 20,000, " << atLarge << " at 262,144\n";
+                std::cout << "[ largest  ] " << fieldName << ", " << script.name << ": " << action << " "
+                          << largestAt[20000][action] << " bytes at 20,000, " << largestAt[262144][action]
+                          << " at 262,144\n";
                 const bool wholeText = takingTheTextIn.count(action) > 0 || action == "copy";
                 const double growth = wholeText ? 2.0 * 262144 / 20000 : 2.0;
                 EXPECT_LE((double)atLarge, growth * (double)atSmall + 65536.0)
                     << fieldName << ", " << script.name << ": bytes allocated by " << action;
+                if (!wholeText)
+                {
+                    EXPECT_LE(largestAt[262144][action], largestAt[20000][action] + 65536)
+                        << fieldName << ", " << script.name << ": the largest block " << action
+                        << " allocates";
+                }
             }
         }
         textFields.close(adapter);

@@ -1,7 +1,9 @@
 #include "framework/core/ThreadStop.h"
 #include "framework/presetbrowser/PresetListScanner.h"
+#include "framework/presets/PresetFolderVisits.h"
 #include "framework/services/UpdateChecker.h"
 #include "tests/services/LocalHttpServer.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,9 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -170,6 +175,55 @@ TEST(ThreadStops, EveryOwnedThreadEndsByItselfWhenStoppedWhileBusy)
              checker->stop();
              EXPECT_EQ(checker->lastRequestEnding(), UpdateChecker::RequestEnding::stop);
          }},
+        {"update checker, reading a body that trickles",
+         []
+         {
+             LocalHttpServer server;
+             auto checker =
+                 checkerInARequest(server, {.body = "Fixes", .endless = true, .bytesPerSecond = 400});
+             sleepMs(200);
+             checker->stop();
+             EXPECT_EQ(checker->lastRequestEnding(), UpdateChecker::RequestEnding::stop);
+         }},
+        // As many instances of a host do, each closing on a thread of its own.
+        {"eight update checkers in a request and eight scanners in a folder, stopped at once",
+         [&]
+         {
+             const auto many = folder.getChildFile("many");
+             ASSERT_TRUE(many.createDirectory());
+             for (int i = 0; i < 200; ++i)
+                 ASSERT_TRUE(many.getChildFile(juce::String(i) + ".preset").create());
+             // A server each: one serves a connection at a time.
+             std::vector<std::unique_ptr<LocalHttpServer>> servers;
+             std::vector<std::unique_ptr<UpdateChecker>> checkers;
+             std::vector<std::unique_ptr<PresetListScanner>> scanners;
+             std::atomic<int> filesTested{0};
+             for (int i = 0; i < 8; ++i)
+             {
+                 servers.push_back(std::make_unique<LocalHttpServer>());
+                 checkers.push_back(checkerInARequest(
+                     *servers.back(), {.body = "Fixes", .endless = true, .bytesPerSecond = 400}));
+                 scanners.push_back(std::make_unique<PresetListScanner>(
+                     [&](const juce::File&)
+                     {
+                         ++filesTested;
+                         sleepMs(1);
+                         return true;
+                     },
+                     [](const juce::StringArray&, bool) {}));
+                 scanners.back()->scan(many);
+             }
+             ASSERT_TRUE(waitFor([&] { return filesTested >= 8; }));
+             std::vector<std::thread> closers;
+             for (auto& checker : checkers)
+                 closers.emplace_back([&checker] { checker->stop(); });
+             for (auto& scanner : scanners)
+                 closers.emplace_back([&scanner] { scanner.reset(); });
+             for (auto& closer : closers)
+                 closer.join();
+             for (const auto& checker : checkers)
+                 EXPECT_EQ(checker->lastRequestEnding(), UpdateChecker::RequestEnding::stop);
+         }},
     };
 
     BusyCores load;
@@ -180,3 +234,47 @@ TEST(ThreadStops, EveryOwnedThreadEndsByItselfWhenStoppedWhileBusy)
     }
 }
 } // namespace
+
+// A folder may hold millions of entries (a bank linked into a huge folder). The scanner once read a
+// folder whole and sorted it before it looked at a stop, so a stop waited seconds; and read past the
+// walk's bound of entries. Counted in allocations of the listing on this thread (each entry read
+// makes its path): a stop asked at once ends it within a few hundred entries, and a walk without a
+// stop reads no entry past its bound.
+TEST(ThreadStops, AScannerReadsNoEntryPastItsBoundOrAStop)
+{
+    const auto folder = quorin::test::testHome().getChildFile("thread-stops-big");
+    const auto small = quorin::test::testHome().getChildFile("thread-stops-small");
+    const auto fill = [](const juce::File& where, int files)
+    {
+        ASSERT_TRUE(where.createDirectory());
+        for (int i = 0; i < files; ++i)
+        {
+            const auto path = where.getChildFile("p" + juce::String(i).paddedLeft('0', 6) + ".preset");
+            const int fd = ::open(path.getFullPathName().toRawUTF8(), O_CREAT | O_WRONLY, 0644);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        }
+    };
+    constexpr int bound = quorin::PresetFolderVisits::maxEntries;
+    fill(folder, bound + 8192);
+    fill(small, 4096);
+    const auto allocationsOfListing = [](const juce::File& where, const std::function<bool()>& shouldStop)
+    {
+        juce::StringArray paths;
+        const quorin::test::AllocationCounter allocations;
+        PresetListScanner::collect(
+            where, [](const juce::File&) { return true; }, paths, shouldStop);
+        return allocations.count();
+    };
+
+    const double perEntry = (double)allocationsOfListing(small, {}) / 4096.0;
+    const auto stoppedAtOnce = allocationsOfListing(folder, [] { return true; });
+    const auto whole = allocationsOfListing(folder, [] { return false; });
+    std::printf("[ figures  ] %.2f allocations per entry; listing %d entries: %zu allocations stopped at "
+                "once, %zu without a stop\n",
+                perEntry, bound + 8192, stoppedAtOnce, whole);
+    EXPECT_LE((double)stoppedAtOnce, 1024.0 * perEntry) << "a stop waited for the folder's listing";
+    EXPECT_LE((double)whole, (bound + 1024.0) * perEntry) << "entries read past the walk's bound";
+    folder.deleteRecursively();
+    small.deleteRecursively();
+}

@@ -36,6 +36,7 @@ namespace
 // With no counter alive, an allocation costs one thread-local load and a compare.
 __attribute__((tls_model("initial-exec"))) thread_local std::size_t allocationsOnThisThread = 0;
 __attribute__((tls_model("initial-exec"))) thread_local std::size_t bytesOnThisThread = 0;
+__attribute__((tls_model("initial-exec"))) thread_local std::size_t largestOnThisThread = 0;
 __attribute__((tls_model("initial-exec"))) thread_local int countersAlive = 0;
 
 inline void note(std::size_t bytes) noexcept
@@ -44,6 +45,8 @@ inline void note(std::size_t bytes) noexcept
     {
         ++allocationsOnThisThread;
         bytesOnThisThread += bytes;
+        if (bytes > largestOnThisThread)
+            largestOnThisThread = bytes;
     }
 }
 
@@ -152,14 +155,19 @@ extern "C"
 
 namespace quorin::test
 {
-AllocationCounter::AllocationCounter() : start(allocationsOnThisThread), startBytes(bytesOnThisThread)
+AllocationCounter::AllocationCounter()
+    : start(allocationsOnThisThread), startBytes(bytesOnThisThread), largestBefore(largestOnThisThread)
 {
+    largestOnThisThread = 0;
     ++countersAlive;
 }
 
 AllocationCounter::~AllocationCounter()
 {
     --countersAlive;
+    // A counter around this one still sees the largest block of the whole span.
+    if (largestBefore > largestOnThisThread)
+        largestOnThisThread = largestBefore;
 }
 
 std::size_t AllocationCounter::count() const
@@ -170,5 +178,10 @@ std::size_t AllocationCounter::count() const
 std::size_t AllocationCounter::bytes() const
 {
     return bytesOnThisThread - startBytes;
+}
+
+std::size_t AllocationCounter::largest() const
+{
+    return largestOnThisThread;
 }
 } // namespace quorin::test

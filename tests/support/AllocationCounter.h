@@ -21,8 +21,11 @@ public:
     /** The bytes those allocations asked for (a realloc counts its new size): what a path copies
         into fresh buffers, whatever it copies into them. */
     std::size_t bytes() const;
+    /** The largest block one of those allocations asked for: a copy of a whole text is one block
+        the text's size, however much else the path allocates. */
+    std::size_t largest() const;
 
 private:
-    std::size_t start, startBytes;
+    std::size_t start, startBytes, largestBefore;
 };
 } // namespace quorin::test
