@@ -371,18 +371,19 @@ function(quorin_juce_client_vst3_program_change_edits)
     {
         // A load that outlives the wait lands only while the host has done nothing of its own since.
         auto* order = audioProcessor != nullptr ? dynamic_cast<quorin::HostLoadOrder*> (audioProcessor->get()) : nullptr;
-        const auto ticket = order != nullptr ? order->takeTicket() : quorin::HostLoadOrder::Ticket{};
-        programChoiceLoader.load (*this, onMessageThread, [tag, value, ticket] (JuceVST3EditController& controller)
+        // Its place keeps it after a MIDI program change that came before it and before one after.
+        const auto choice = order != nullptr ? order->hostChoseProgram() : quorin::HostLoadOrder::Choice{};
+        programChoiceLoader.load (*this, onMessageThread, [tag, value, choice] (JuceVST3EditController& controller)
         {
             auto* processor = controller.audioProcessor != nullptr ? controller.audioProcessor->get() : nullptr;
             auto* parameter = dynamic_cast<ProgramChangeParameter*> (controller.getParameterObject (tag));
             auto* loadOrder = dynamic_cast<quorin::HostLoadOrder*> (processor);
-            if (parameter == nullptr || (loadOrder != nullptr && ! loadOrder->holds (ticket)))
+            if (parameter == nullptr || (loadOrder != nullptr && ! loadOrder->holds (choice.ticket)))
                 return;
             if (loadOrder == nullptr)
                 return parameter->chooseProgram (value);
-            // The load keeps the choice's ticket to its end, on whatever thread it runs.
-            const quorin::HostLoadOrder::ChosenEarlier chosen { *loadOrder, ticket };
+            // The load keeps the choice's ticket and place to its end, on whatever thread it runs.
+            const quorin::HostLoadOrder::ChosenEarlier chosen { *loadOrder, choice };
             parameter->chooseProgram (value);
         });
     }

@@ -42,6 +42,36 @@ public:
         return hostActions.load();
     }
 
+    /** Where a load stands among the others: the host's choices and the MIDI program changes take
+        places in the order they come, and a load waiting on the message thread runs after every
+        load that came before it, whichever the message thread reaches first. */
+    using Place = std::uint32_t;
+
+    Place takePlace() noexcept { return places.fetch_add(1) + 1; }
+
+    static bool cameBefore(Place a, Place b) noexcept { return (std::int32_t)(a - b) < 0; }
+
+    /** A host's program choice: the ticket and the place it takes when the host makes it. */
+    struct Choice
+    {
+        Ticket ticket = 0;
+        Place place = 0;
+    };
+
+    Choice hostChoseProgram() noexcept { return {takeTicket(), takePlace()}; }
+
+    /** The place of a load the host chooses now: the place of the choice made earlier on this
+        thread (ChosenEarlier), else a new one. */
+    Place placeOfChoice() noexcept
+    {
+        if (chooser.load() == std::this_thread::get_id())
+            return chosenPlace.load();
+        return takePlace();
+    }
+
+    /** The host's actions so far; a ticket holds while they are what it was taken at. */
+    Ticket actionsNow() const noexcept { return hostActions.load(); }
+
     /** The host moved a parameter to a value of its own. */
     void hostActed() noexcept { hostActions.fetch_add(1); }
 
@@ -93,14 +123,15 @@ public:
                 fn(i, hostValues[(size_t)i].load());
     }
 
-    /** While it lives, what this thread queues or loads holds the ticket of a host choice made
-        earlier: the load the choice led to, on the thread it ended up on. */
+    /** While it lives, what this thread queues or loads holds the ticket and the place of a host
+        choice made earlier: the load the choice led to, on the thread it ended up on. */
     class ChosenEarlier
     {
     public:
-        ChosenEarlier(HostLoadOrder& orderToUse, Ticket ticket) : order(orderToUse)
+        ChosenEarlier(HostLoadOrder& orderToUse, Choice choice) : order(orderToUse)
         {
-            order.chosenTicket.store(ticket);
+            order.chosenTicket.store(choice.ticket);
+            order.chosenPlace.store(choice.place);
             order.chooser.store(std::this_thread::get_id());
         }
         ~ChosenEarlier() { order.chooser.store(std::thread::id{}); }
@@ -124,5 +155,7 @@ private:
     int numHostValues = 0;
     std::atomic<std::thread::id> chooser{};
     std::atomic<Ticket> chosenTicket{0};
+    std::atomic<Place> chosenPlace{0};
+    std::atomic<Place> places{0};
 };
 } // namespace quorin

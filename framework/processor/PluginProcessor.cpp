@@ -46,6 +46,8 @@ PluginProcessor::PluginProcessor()
 {
     for (auto& slot : hostPrograms)
         slot.store(noPendingProgram);
+    for (auto& place : hostProgramPlaces)
+        place.store(0);
     settings = std::make_unique<PluginSettings>(getSettingsFileOptions(),
                                                 [this]() -> const PluginSettings::FrozenFlags*
                                                 { return frozenStateManager.get(); });
@@ -192,6 +194,7 @@ void PluginProcessor::processMidi(juce::MidiBuffer& midi)
             const int program = metadata.data[1];
             if (program < midiProgramList->getNumPrograms())
             {
+                pendingMidiPlace.store(takePlace());
                 pendingMidiProgram.store(queuedProgram(program));
                 triggerAsyncUpdate();
             }
@@ -202,8 +205,9 @@ void PluginProcessor::processMidi(juce::MidiBuffer& midi)
 void PluginProcessor::handleAsyncUpdate()
 {
     reportPendingHostChanges();
-    applyPendingMidiProgram();
+    // In the order they came: each host program after the MIDI program change before it.
     applyPendingHostPrograms();
+    applyPendingMidiProgram();
 }
 
 void PluginProcessor::applyPendingHostPrograms()
@@ -214,7 +218,9 @@ void PluginProcessor::applyPendingHostPrograms()
         const auto queued = hostPrograms[hostProgramsRead % hostProgramSlots].exchange(noPendingProgram);
         if (queued == noPendingProgram)
             return;
+        const auto place = hostProgramPlaces[hostProgramsRead % hostProgramSlots].load();
         ++hostProgramsRead;
+        applyPendingMidiProgramBefore(place);
         if (const int program = programStillInOrder(queued); program >= 0)
             loadProgramInOrder(program, ticketOf(queued));
     }
@@ -275,7 +281,8 @@ HostLoadOrder::Ticket PluginProcessor::ticketOf(std::uint64_t queued) noexcept
 
 bool PluginProcessor::holdsQueued(Ticket ticket) const noexcept
 {
-    return ticket == (takeTicket() & ticketBits);
+    // The host's actions now, also inside a choice made earlier: one that came after it drops it.
+    return ticket == (actionsNow() & ticketBits);
 }
 
 int PluginProcessor::programStillInOrder(std::uint64_t queued) const noexcept
@@ -289,7 +296,21 @@ int PluginProcessor::programStillInOrder(std::uint64_t queued) const noexcept
 
 void PluginProcessor::applyPendingMidiProgram()
 {
-    const auto queued = pendingMidiProgram.exchange(noPendingProgram);
+    applyMidiProgram(pendingMidiProgram.exchange(noPendingProgram));
+}
+
+void PluginProcessor::applyPendingMidiProgramBefore(Place place)
+{
+    auto queued = pendingMidiProgram.load();
+    // A change stored after this load was placed waits for its own turn, after it.
+    if (queued == noPendingProgram || !cameBefore(pendingMidiPlace.load(), place))
+        return;
+    if (pendingMidiProgram.compare_exchange_strong(queued, noPendingProgram))
+        applyMidiProgram(queued);
+}
+
+void PluginProcessor::applyMidiProgram(std::uint64_t queued)
+{
     const auto since = hostValuesFromNow();
     const int program = programStillInOrder(queued);
     if (program < 0 || presetFileManager == nullptr)
@@ -358,11 +379,15 @@ void PluginProcessor::setCurrentProgram(int index)
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
+        // A MIDI program change that came before the choice lands before it, not over it.
+        applyPendingMidiProgramBefore(placeOfChoice());
         loadProgram(index);
         return;
     }
     // Every choice is loaded, in order: a later one may equal the program applied before.
-    hostPrograms[hostProgramsWritten.fetch_add(1) % hostProgramSlots].store(queuedProgram(index));
+    const auto slot = hostProgramsWritten.fetch_add(1) % hostProgramSlots;
+    hostProgramPlaces[slot].store(placeOfChoice());
+    hostPrograms[slot].store(queuedProgram(index));
     triggerAsyncUpdate();
 }
 

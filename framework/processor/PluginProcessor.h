@@ -250,6 +250,7 @@ protected:
     // Each goes with its HostLoadOrder ticket (queuedProgram).
     static constexpr std::uint64_t noPendingProgram = 0;
     std::atomic<std::uint64_t> pendingMidiProgram{noPendingProgram};
+    std::atomic<Place> pendingMidiPlace{0}; // its place among the loads, stored before the word
     juce::UndoManager undoManager;
 
 private:
@@ -284,6 +285,9 @@ private:
     void applyHostValue(int index, double normalised);
     bool wouldMove(int index, double normalised) const override;
     void applyPendingMidiProgram();
+    /** Applies the MIDI program change waiting, when it came before the load at this place. */
+    void applyPendingMidiProgramBefore(Place place);
+    void applyMidiProgram(std::uint64_t queued);
     void applyPendingHostPrograms();
     /** Reports every change handed over from another thread, with its parameter's current value. */
     void reportPendingHostChanges();
@@ -313,6 +317,7 @@ private:
     // empties the slots in turn.
     static constexpr juce::uint32 hostProgramSlots = 64;
     std::array<std::atomic<std::uint64_t>, hostProgramSlots> hostPrograms;
+    std::array<std::atomic<Place>, hostProgramSlots> hostProgramPlaces; // stored before the word
     std::atomic<juce::uint32> hostProgramsWritten{0};
     juce::uint32 hostProgramsRead = 0;
     // The host program applied last; a state load on the host's thread also sets it.

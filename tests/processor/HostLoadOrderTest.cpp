@@ -114,6 +114,12 @@ TEST_F(LoadOrderFixture, AProgramLoadTheHostActsInTheMiddleOfGoesBackAndTheHosts
              std::thread([&] { processor.setCurrentProgram(0); }).join();
              test::runRoundsUntil([] { return false; }, 50);
          }},
+        {"a host program chosen on the host's thread, loaded on the message thread",
+         [&]
+         {
+             const HostLoadOrder::ChosenEarlier chosen{processor, processor.hostChoseProgram()};
+             processor.setCurrentProgram(0);
+         }},
         {"a MIDI program change",
          [&]
          {
@@ -191,6 +197,71 @@ TEST_F(LoadOrderFixture, AProgramLoadTheHostActsInTheMiddleOfGoesBackAndTheHosts
             processor.setCurrentProgram(0);
             EXPECT_EQ(processor.gain->getValue(), 3.0);
             EXPECT_EQ(processor.mix->getValue(), 80.0);
+        }
+    }
+}
+
+// Host program choices and MIDI program changes land in the order they came, whichever the message
+// thread reaches first: a change that came before a choice never lands over it, one that came after
+// lands over it. The preset file the state names tells which landed last.
+TEST_F(LoadOrderFixture, ProgramChoicesAndMidiProgramChangesLandInTheOrderTheyCame)
+{
+    const auto savedState = processor.getState();
+    const auto queueMidiProgram = [&]
+    {
+        std::thread(
+            [&]
+            {
+                juce::AudioBuffer<float> audio(2, 16);
+                audio.clear();
+                juce::MidiBuffer midi;
+                midi.addEvent(juce::MidiMessage::programChange(1, 0), 0);
+                processor.processBlock(audio, midi);
+            })
+            .join();
+    };
+    HostLoadOrder::Choice choice;
+    const struct
+    {
+        const char* name;
+        std::function<void()> choose, load; // load: where the load runs apart from the choice
+        bool loadsAtOnce;
+    } choices[] = {
+        {"chosen on the message thread", [&] { processor.setCurrentProgram(0); }, {}, true},
+        {"chosen off the message thread",
+         [&] { std::thread([&] { processor.setCurrentProgram(0); }).join(); },
+         {},
+         false},
+        {"chosen on the host's thread, loaded on the message thread",
+         [&] { std::thread([&] { choice = processor.hostChoseProgram(); }).join(); },
+         [&]
+         {
+             const HostLoadOrder::ChosenEarlier chosen{processor, choice};
+             processor.setCurrentProgram(0);
+         },
+         false},
+    };
+    for (const auto& path : choices)
+    {
+        for (const bool midiFirst : {true, false})
+        {
+            if (path.loadsAtOnce && !midiFirst)
+                continue;
+            SCOPED_TRACE(juce::String(path.name) +
+                         (midiFirst ? ", a MIDI program change before" : ", one after"));
+            processor.setState(savedState);
+            processor.setCurrentProgram(-1);
+            if (midiFirst)
+                queueMidiProgram();
+            path.choose();
+            if (!midiFirst)
+                queueMidiProgram();
+            if (path.load)
+                path.load();
+            test::pumpMessages(50);
+            EXPECT_EQ(processor.getPresetFileManager()->getCurrentFile().getFileName(),
+                      midiFirst ? "Loud.bvpreset" : "1.bvpreset");
+            EXPECT_EQ(processor.gain->getValue(), 3.0);
         }
     }
 }
