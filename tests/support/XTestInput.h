@@ -53,6 +53,7 @@ public:
             return;
         const auto target = screenPointOf(*watched, local.value_or(watched->getLocalBounds().getCentre()));
         const auto window = windowOf(*watched);
+        aimedAt = window;
         input.moveTo(target.x, target.y);
         waitFor([&] { return isPointerOver(window); }, "the pointer over the window of " + watched.name);
         settle();
@@ -124,7 +125,8 @@ public:
 
     /** Presses and releases a key given by its X keysym name ("Return", "space", "Down"...), and
         returns once JUCE has seen it go down and up again: the key has reached the focused
-        component. The keyboard's focus must be on a window of this process. */
+        component. The server must send keys to the window of JUCE's focused component (or, with
+        none, of the component the last step aimed at), which the wait checks first. */
     void key(const char* keysymName)
     {
         const auto code = juceKeyCode(keysymName);
@@ -133,7 +135,17 @@ public:
             ADD_FAILURE() << "the keyboard has no key " << keysymName;
             return;
         }
-        if (!waitFor([&] { return areKeysOurs(); }, "the keyboard's focus on a window of this process"))
+        // JUCE hands a key to its focused component only through that component's window, and
+        // forgets that component when its window loses the server's focus: the key must reach that
+        // window, or the one the test last aimed at. A key another window of this process took
+        // would leave a check that it did nothing vacuous.
+        const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        auto target = focused != nullptr && focused->getPeer() != nullptr ? windowOf(*focused) : aimedAt;
+        if (!isOurs(target)) // the aimed-at window has closed since (a menu's)
+            target = 0;
+        if (!waitFor([&] { return target != 0 ? areKeysFor(target) : areKeysOurs(); },
+                     target != 0 ? "the keyboard's focus on the window of the focused component"
+                                 : "the keyboard's focus on a window of this process"))
             return;
         // A key JUCE still has down (its release went to a window that had just gone) shows its
         // arrival by going up.
@@ -158,13 +170,18 @@ public:
         if (!waitUntilOnScreen(component) || !watched)
             return;
         const auto window = windowOf(*watched);
+        aimedAt = window;
         // A window manager may give the focus to a window it maps after our request: asked again.
-        for (int attempt = 0; attempt < 20 && input.focusedWindow() != window; ++attempt)
+        for (int attempt = 0; attempt < 20 && !hung && input.focusedWindow() != window; ++attempt)
         {
             input.focus(window);
             runRoundsUntil([&] { return input.focusedWindow() == window; }, 2000);
         }
-        EXPECT_EQ(input.focusedWindow(), window) << "the focus never reached " << watched.name;
+        if (input.focusedWindow() != window)
+        {
+            hung = true;
+            ADD_FAILURE() << "the focus never reached " << watched.name;
+        }
         settle();
     }
 
@@ -238,10 +255,19 @@ private:
         is far beyond what any loaded machine takes, and only ends a hang. */
     static constexpr int hangRounds = 50000;
 
+    /** After one wait has run out (a window never mapped, an input lost), the test has failed:
+        the steps after it only look, so that it ends there instead of at CTest's time limit. */
     bool waitFor(const std::function<bool()>& condition, const juce::String& what)
     {
-        if (runRoundsUntil(condition, hangRounds))
+        if (runRoundsUntil(condition, hung ? 1 : hangRounds))
             return true;
+        const bool first = !hung;
+        hung = true;
+        if (!first)
+        {
+            ADD_FAILURE() << "not waited for, after an earlier wait ran out: " << what;
+            return false;
+        }
         int x = 0, y = 0;
         unsigned long topLevel = 0;
         input.pointer(x, y, topLevel);
@@ -304,6 +330,14 @@ private:
                juce::Rectangle<int>(left, top, width, height).contains(x, y);
     }
 
+    static bool isOurs(unsigned long window)
+    {
+        for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+            if (window != 0 && handleOf(*juce::ComponentPeer::getPeer(i)) == window)
+                return true;
+        return false;
+    }
+
     bool isPointerOverOurs() const
     {
         for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
@@ -316,14 +350,18 @@ private:
         the pointer (PointerRoot) and the pointer is over one. */
     bool areKeysOurs() const
     {
-        constexpr unsigned long pointerRoot = 1;
-        const auto focused = input.focusedWindow();
-        if (focused == pointerRoot)
-            return isPointerOverOurs();
         for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
-            if (handleOf(*juce::ComponentPeer::getPeer(i)) == focused)
+            if (areKeysFor(handleOf(*juce::ComponentPeer::getPeer(i))))
                 return true;
         return false;
+    }
+
+    /** Whether a key pressed now goes to the given window of this process. */
+    bool areKeysFor(unsigned long window) const
+    {
+        constexpr unsigned long pointerRoot = 1;
+        const auto focused = input.focusedWindow();
+        return focused == pointerRoot ? isPointerOver(window) : focused == window;
     }
 
     /** JUCE's key code for the key that the name presses, as KeyPress::isKeyCurrentlyDown takes it. */
@@ -342,6 +380,9 @@ private:
 
     quorin::host::XTestInput input;
     bool pressedOverOurs = false;
+    bool hung = false;
+    /** The window of the component the last step aimed at (a click, a move, the focus). */
+    unsigned long aimedAt = 0;
     int clicksBeforePress = 0;
 };
 

@@ -439,10 +439,12 @@ TEST_P(OrlamoEditorOnScreen, RightClicksAndRightDragsOnThePanelsChangeNoParamete
     EXPECT_GT(sliders.size(), 15u);
 
     const auto before = values();
+    size_t clicked = 0;
     for (auto& button : buttons)
     {
         if (button == nullptr || !button->isShowing())
             continue;
+        ++clicked;
         SCOPED_TRACE(button->getName() + " " + button->getButtonText() + " of " +
                      button->getParentComponent()->getName());
         input.click(*button, XTestInput::right);
@@ -451,12 +453,15 @@ TEST_P(OrlamoEditorOnScreen, RightClicksAndRightDragsOnThePanelsChangeNoParamete
         pumpMessages(60);
         ASSERT_EQ(values(), before);
     }
+    // Only a drop-down's grid, which another right-click closed, may be left out.
+    EXPECT_GT(clicked, 20u) << "of " << buttons.size();
     for (auto* slider : sliders)
     {
         SCOPED_TRACE(slider->getName() + " of " + slider->getParentComponent()->getName());
         ASSERT_TRUE(slider->isShowing());
         const auto centre = input.screenPointOf(*slider, slider->getLocalBounds().getCentre());
-        input.moveTo(centre);
+        // Returns with the pointer over the window, so the presses below are waited for.
+        input.moveTo(*slider);
         input.press(XTestInput::right);
         input.moveTo(centre - juce::Point<int>(0, 30));
         input.release(XTestInput::right);
