@@ -29,6 +29,21 @@ struct LoadOrderFixture : ::testing::Test
 
     ~LoadOrderFixture() override { test::ProductFolders::clear(); }
 
+    /** MIDI program 0 arrives in a block on an audio thread of its own. */
+    void queueMidiProgram()
+    {
+        std::thread(
+            [this]
+            {
+                juce::AudioBuffer<float> audio(2, 16);
+                audio.clear();
+                juce::MidiBuffer midi;
+                midi.addEvent(juce::MidiMessage::programChange(1, 0), 0);
+                processor.processBlock(audio, midi);
+            })
+            .join();
+    }
+
     test::StateTestProcessor processor;
 };
 } // namespace
@@ -43,20 +58,7 @@ TEST_F(LoadOrderFixture, AWaitingProgramLandsOnlyWhenTheHostHasNotActedSince)
     const std::pair<const char*, std::function<void()>> queued[] = {
         {"a host program chosen off the message thread",
          [&] { std::thread([&] { processor.setCurrentProgram(0); }).join(); }},
-        {"a MIDI program change",
-         [&]
-         {
-             std::thread(
-                 [&]
-                 {
-                     juce::AudioBuffer<float> audio(2, 16);
-                     audio.clear();
-                     juce::MidiBuffer midi;
-                     midi.addEvent(juce::MidiMessage::programChange(1, 0), 0);
-                     processor.processBlock(audio, midi);
-                 })
-                 .join();
-         }},
+        {"a MIDI program change", [&] { queueMidiProgram(); }},
     };
     const struct
     {
@@ -123,16 +125,7 @@ TEST_F(LoadOrderFixture, AProgramLoadTheHostActsInTheMiddleOfGoesBackAndTheHosts
         {"a MIDI program change",
          [&]
          {
-             std::thread(
-                 [&]
-                 {
-                     juce::AudioBuffer<float> audio(2, 16);
-                     audio.clear();
-                     juce::MidiBuffer midi;
-                     midi.addEvent(juce::MidiMessage::programChange(1, 0), 0);
-                     processor.processBlock(audio, midi);
-                 })
-                 .join();
+             queueMidiProgram();
              test::runRoundsUntil([] { return false; }, 50);
          }},
     };
@@ -207,19 +200,6 @@ TEST_F(LoadOrderFixture, AProgramLoadTheHostActsInTheMiddleOfGoesBackAndTheHosts
 TEST_F(LoadOrderFixture, ProgramChoicesAndMidiProgramChangesLandInTheOrderTheyCame)
 {
     const auto savedState = processor.getState();
-    const auto queueMidiProgram = [&]
-    {
-        std::thread(
-            [&]
-            {
-                juce::AudioBuffer<float> audio(2, 16);
-                audio.clear();
-                juce::MidiBuffer midi;
-                midi.addEvent(juce::MidiMessage::programChange(1, 0), 0);
-                processor.processBlock(audio, midi);
-            })
-            .join();
-    };
     HostLoadOrder::Choice choice;
     const struct
     {
