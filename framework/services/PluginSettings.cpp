@@ -513,15 +513,20 @@ LinkFollowingRule::Resolution resolveSettingsFile(const juce::File& file)
 /** A value that holds elements (a preset manager's recent files beside its default preset)
     merges per element: the elements changed here since the last load or save go over those
     in the file, the others stay as the file has them, so another instance's new default
-    preset survives this one's new recent files. Any other value (and a list of like elements)
-    is taken whole. */
+    preset survives this one's new recent files. A value the file no longer holds (another
+    instance removed it, or the user deleted the file) gets only the elements changed here, so
+    this one's new recent files do not bring back a default preset removed meanwhile. Any other
+    value (and a list of like elements) is taken whole. */
 juce::String mergedElements(const juce::String& saved, const juce::String& here, const juce::String& inFile)
 {
-    if (!here.startsWithChar('<') || !inFile.startsWithChar('<'))
+    if (!here.startsWithChar('<') || !(inFile.isEmpty() || inFile.startsWithChar('<')))
         return here;
     const auto mine = SafeXml::parse(here);
-    auto merged = SafeXml::parse(inFile);
-    if (mine == nullptr || merged == nullptr || !mine->getTagName().equalsIgnoreCase(merged->getTagName()))
+    if (mine == nullptr)
+        return here;
+    auto merged =
+        inFile.isEmpty() ? std::make_unique<juce::XmlElement>(mine->getTagName()) : SafeXml::parse(inFile);
+    if (merged == nullptr || !mine->getTagName().equalsIgnoreCase(merged->getTagName()))
         return here;
     const auto before = saved.startsWithChar('<') ? SafeXml::parse(saved) : nullptr;
     // Elements told apart by their tags only: a list of like elements is taken whole.

@@ -214,6 +214,31 @@ TEST_F(PluginSettingsTest, anInstancesRecentFilesLeaveTheDefaultPresetAnotherOne
     EXPECT_EQ(open()->getDefaultPreset("PARAMS"), preset.getSiblingFile("Other.bvpreset").getFullPathName());
 }
 
+// An instance that read a default preset saves its recent files after the default preset went from
+// the file: the user deleted the file, or another instance removed the value. It does not come back.
+TEST_F(PluginSettingsTest, anInstancesRecentFilesBringBackNoDefaultPresetRemovedMeanwhile)
+{
+    const auto preset = file.getSiblingFile("Default.bvpreset");
+    for (const bool fileDeleted : {true, false})
+    {
+        SCOPED_TRACE(fileDeleted ? "the file deleted" : "the value removed by another instance");
+        file.deleteFile();
+        open()->setDefaultPreset("PARAMS", preset);
+        auto older = open();
+        ASSERT_EQ(older->getDefaultPreset("PARAMS"), preset.getFullPathName());
+        if (fileDeleted)
+            ASSERT_TRUE(file.deleteFile());
+        else
+            open()->getProperties().removeValue("PARAMS");
+        older->setRecentFiles("PARAMS", "/a/b.bvpreset");
+        older.reset();
+
+        const auto reopened = open();
+        EXPECT_EQ(reopened->getDefaultPreset("PARAMS"), "");
+        EXPECT_EQ(reopened->getRecentFiles("PARAMS"), "/a/b.bvpreset");
+    }
+}
+
 TEST_F(PluginSettingsTest, anUnreadableFileGivesDefaultsAndIsReplacedByTheChanges)
 {
     ASSERT_TRUE(file.create());
