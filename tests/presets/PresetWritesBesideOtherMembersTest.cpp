@@ -519,17 +519,25 @@ TEST_F(PresetWritesBesideOtherMembers, NothingAMemberDoesInASharedFolderReachesT
              auto fd = std::make_shared<FileDescriptor>(
                  ::open(lock.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT, 0600));
              EXPECT_EQ(::flock(fd->get(), LOCK_EX), 0);
+             // Let go once the save has started: within its short wait for the lock, or, on a
+             // loaded machine, after it.
              r.helper = std::thread(
-                 [fd]
+                 [fd, &r]
                  {
-                     ::usleep(20000);
+                     while (!r.started)
+                         ::usleep(100);
                      fd->reset();
                  });
              return {};
          },
          [&](Attempt& r)
          {
-             EXPECT_TRUE(r.done) << r.reason;
+             // A save that outwaited the lock says so, keeps the change, and the next save writes it.
+             if (!r.done)
+             {
+                 EXPECT_TRUE(r.reason.contains("keeps the settings file locked")) << r.reason;
+                 EXPECT_TRUE(r.holder->save());
+             }
              EXPECT_TRUE(r.sharedSettings.loadFileAsString().contains("defaultTheme"));
          }},
         {"a member's FIFO or socket at the settings file's name, or at its lock's",
