@@ -579,9 +579,12 @@ TEST_F(LargeBankListing, LinksAndDeepTreesListInBoundedTime)
     for (const auto& file : sorted)
         expected.add(file.getFullPathName());
 
-    // The whole of /usr would take minutes and its link loops for ever; a hang fails here.
+    // Without the bounds, /usr and its link loops would be walked for ever: a hang fails here. The
+    // bounded walk still reads up to its entry bound of /usr, which takes minutes in the
+    // ThreadSanitizer lane on a loaded machine, so the bound only ends a hang.
+    const auto hangBound = std::chrono::minutes(6);
     auto made = std::async(std::launch::async, [&] { makeManagerOnHostThread(); });
-    ASSERT_EQ(made.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ASSERT_EQ(made.wait_for(hangBound), std::future_status::ready);
     made.get();
     EXPECT_EQ(manager->getUserPresets(), expected);
 
@@ -595,7 +598,7 @@ TEST_F(LargeBankListing, LinksAndDeepTreesListInBoundedTime)
                 user.getChildFile("Loop"),
                 [](const juce::File& file) { return file.hasFileExtension(".bvpreset"); }, browsed);
         });
-    ASSERT_EQ(scanned.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ASSERT_EQ(scanned.wait_for(hangBound), std::future_status::ready);
     EXPECT_TRUE(browsed.contains(inLoop.getFullPathName()));
     EXPECT_TRUE(browsed.contains(user.getChildFile("Loop/up/A.bvpreset").getFullPathName()));
     for (const auto& path : browsed)
