@@ -352,7 +352,9 @@ TEST_F(SorvelEditorTest, unloadsInsideAPostedMessageWithoutRemovingWhatTheDispat
 TEST_F(SorvelEditorTest, closesAndOpensFromPostedMessagesInAManagedWindowWhileAudioRunsAndValuesAreRead)
 {
 #if defined(__SANITIZE_THREAD__)
-    constexpr int cycles = 12;
+    // Each cycle paints the whole editor in software under the sanitizer: about a minute a cycle on
+    // a loaded machine, and the lane's per-test limit is 15 minutes.
+    constexpr int cycles = 4;
 #else
     constexpr int cycles = 200;
 #endif
