@@ -262,7 +262,7 @@ TEST(ReceivedText, ThePasteKeyTakesAnotherApplicationsTextWholeOrSaysWhyNot)
         const auto start = std::chrono::steady_clock::now();
         const auto pasted = description.paste();
         const auto waited =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
         EXPECT_TRUE(pasted == row.pasted) << pasted.size() << " bytes, ending " << endOf(pasted);
         if (row.says.isEmpty())
             EXPECT_TRUE(description.told.isEmpty()) << description.told;
@@ -272,7 +272,8 @@ TEST(ReceivedText, ThePasteKeyTakesAnotherApplicationsTextWholeOrSaysWhyNot)
         // first of the text forms.
         if (row.offers == Offers::nothingEver)
         {
-            EXPECT_GE(waited.count(), SelectionReader::answerTimeoutMs);
+            // Within the millisecond the reader's waits round to.
+            EXPECT_GE(waited.count(), SelectionReader::answerTimeoutMs - 1.0);
             EXPECT_EQ(owner.requestsSeen(), 1);
         }
     }
