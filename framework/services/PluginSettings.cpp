@@ -510,31 +510,42 @@ LinkFollowingRule::Resolution resolveSettingsFile(const juce::File& file)
     return LinkFollowingRule({file.getParentDirectory()}).resolve(file.getFullPathName().toStdString());
 }
 
+/** Whether a value is a root without attributes whose elements have tags of their own (ignoring
+    case, as readers find them): a preset manager's value or the frozen flags. */
+bool holdsElements(const juce::XmlElement& xml)
+{
+    if (xml.getNumAttributes() > 0)
+        return false;
+    for (const auto* element : xml.getChildIterator())
+        if (findChildIgnoringCase(xml, element->getTagName()) != element)
+            return false;
+    return true;
+}
+
 /** A value that holds elements (a preset manager's recent files beside its default preset)
     merges per element: the elements changed here since the last load or save go over those
     in the file, the others stay as the file has them, so another instance's new default
-    preset survives this one's new recent files. A value the file no longer holds (another
-    instance removed it, or the user deleted the file) gets only the elements changed here, so
-    this one's new recent files do not bring back a default preset removed meanwhile. Any other
-    value (and a list of like elements) is taken whole. */
+    preset survives this one's new recent files. A value the file no longer holds as elements
+    (another instance removed it, the user deleted the file or put an older one in its place)
+    gets only the elements changed here, so this one's new recent files do not bring back a
+    default preset removed meanwhile. Any other value (a list of like elements, a root with
+    attributes) is taken whole. */
 juce::String mergedElements(const juce::String& saved, const juce::String& here, const juce::String& inFile)
 {
-    if (!here.startsWithChar('<') || !(inFile.isEmpty() || inFile.startsWithChar('<')))
+    const auto mine = here.startsWithChar('<') ? SafeXml::parse(here) : nullptr;
+    if (mine == nullptr || !holdsElements(*mine))
         return here;
-    const auto mine = SafeXml::parse(here);
-    if (mine == nullptr)
+    // Text that reads as no element holds none of them; the file's root stays whatever its tag,
+    // as readers find the elements under any.
+    auto merged = inFile.startsWithChar('<') ? SafeXml::parse(inFile) : nullptr;
+    if (merged == nullptr)
+        merged = std::make_unique<juce::XmlElement>(mine->getTagName());
+    if (!holdsElements(*merged))
         return here;
-    auto merged =
-        inFile.isEmpty() ? std::make_unique<juce::XmlElement>(mine->getTagName()) : SafeXml::parse(inFile);
-    if (merged == nullptr || !mine->getTagName().equalsIgnoreCase(merged->getTagName()))
-        return here;
+    // What was read tells which elements changed here; readers take the first of a tag.
     const auto before = saved.startsWithChar('<') ? SafeXml::parse(saved) : nullptr;
-    // Elements told apart by their tags only: a list of like elements is taken whole.
-    for (const auto* xml : {mine.get(), merged.get(), before.get()})
-        if (xml != nullptr)
-            for (const auto* element : xml->getChildIterator())
-                if (findChildIgnoringCase(*xml, element->getTagName()) != element)
-                    return here;
+    if (before != nullptr && before->getNumAttributes() > 0)
+        return here;
     for (const auto* element : mine->getChildIterator())
     {
         const auto* was = before != nullptr ? findChildIgnoringCase(*before, element->getTagName()) : nullptr;

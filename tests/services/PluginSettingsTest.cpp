@@ -215,27 +215,116 @@ TEST_F(PluginSettingsTest, anInstancesRecentFilesLeaveTheDefaultPresetAnotherOne
 }
 
 // An instance that read a default preset saves its recent files after the default preset went from
-// the file: the user deleted the file, or another instance removed the value. It does not come back.
+// the file, whichever way it went and however the instance writes: it does not come back, nor does
+// any other value the file no longer holds.
 TEST_F(PluginSettingsTest, anInstancesRecentFilesBringBackNoDefaultPresetRemovedMeanwhile)
 {
     const auto preset = file.getSiblingFile("Default.bvpreset");
-    for (const bool fileDeleted : {true, false})
+    juce::String key, olderCopy;
+    const struct
     {
-        SCOPED_TRACE(fileDeleted ? "the file deleted" : "the value removed by another instance");
-        file.deleteFile();
-        open()->setDefaultPreset("PARAMS", preset);
-        auto older = open();
-        ASSERT_EQ(older->getDefaultPreset("PARAMS"), preset.getFullPathName());
-        if (fileDeleted)
-            ASSERT_TRUE(file.deleteFile());
-        else
-            open()->getProperties().removeValue("PARAMS");
-        older->setRecentFiles("PARAMS", "/a/b.bvpreset");
-        older.reset();
+        const char* what;
+        std::function<void()> remove;
+        bool othersStay;
+    } ways[] = {
+        {"the file deleted", [&] { ASSERT_TRUE(file.deleteFile()); }, false},
+        {"the value removed by another instance", [&] { open()->getProperties().removeValue(key); }, true},
+        {"a copy of the file from before put back", [&] { ASSERT_TRUE(file.replaceWithText(olderCopy)); },
+         true},
+    };
+    enum class Write
+    {
+        onClosing,
+        bySave,
+        handedOverAtCloseWhileLocked
+    };
+    for (const auto* manager : {"PARAMS", "MIDIMAPPING"})
+        for (const auto& way : ways)
+            for (const auto write : {Write::onClosing, Write::bySave, Write::handedOverAtCloseWhileLocked})
+            {
+                SCOPED_TRACE(juce::String(manager) + ", " + way.what + ", write " + juce::String((int)write));
+                key = manager;
+                file.deleteFile();
+                open()->setLanguage("fr");
+                olderCopy = file.loadFileAsString();
+                open()->setDefaultPreset(key, preset);
+                auto older = open();
+                ASSERT_EQ(older->getDefaultPreset(key), preset.getFullPathName());
+                way.remove();
+                older->setRecentFiles(key, "/a/b.bvpreset");
+                if (write == Write::bySave)
+                {
+                    EXPECT_TRUE(older->save());
+                }
+                else if (write == Write::handedOverAtCloseWhileLocked)
+                {
+                    // The user's other process holds the lock as the instance closes.
+                    const auto lock =
+                        file.getSiblingFile(PluginSettings::getLockFileName(file.getFileName()));
+                    const int held =
+                        ::open(lock.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                    ASSERT_GE(held, 0);
+                    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+                    auto staying = open();
+                    older.reset();
+                    ::close(held);
+                    staying.reset(); // the last holder waits for the save handed over
+                }
+                older.reset();
 
-        const auto reopened = open();
-        EXPECT_EQ(reopened->getDefaultPreset("PARAMS"), "");
-        EXPECT_EQ(reopened->getRecentFiles("PARAMS"), "/a/b.bvpreset");
+                const auto reopened = open();
+                EXPECT_EQ(reopened->getDefaultPreset(key), "");
+                EXPECT_EQ(reopened->getRecentFiles(key), "/a/b.bvpreset");
+                EXPECT_EQ(reopened->getLanguage(), way.othersStay ? "fr" : "");
+            }
+}
+
+// What a save writes of a value changed here, by what was read, what the file holds by then (put
+// there by another instance, an older copy or the user) and what is set here. Only a root without
+// attributes whose elements have tags of their own merges per element; whatever the file holds
+// that is not such a value counts as holding none of its elements.
+TEST_F(PluginSettingsTest, aValueChangedHereMergesPerElementOnlyWhereItHoldsElements)
+{
+    const auto fileHolding = [this](const juce::String& value)
+    {
+        const auto entry = value.isEmpty()             ? juce::String()
+                           : value.startsWithChar('<') ? "<VALUE name=\"v\">" + value + "</VALUE>"
+                                                       : "<VALUE name=\"v\" val=\"" + value + "\"/>";
+        ASSERT_TRUE(file.replaceWithText("<PROPERTIES>" + entry + "</PROPERTIES>"));
+    };
+    const struct
+    {
+        const char* what;
+        const char *read, *inFile, *here, *written;
+    } cases[] = {
+        {"a new root with attributes is taken whole", "", "", "<X a=\"1\"><C/></X>", "<X a=\"1\"><C/></X>"},
+        {"a root's attribute changed here is written", "<X a=\"1\"/>", "<X a=\"1\"/>", "<X a=\"2\"/>",
+         "<X a=\"2\"/>"},
+        {"a list of like elements is taken whole", "<L><I n=\"1\"/><I n=\"2\"/></L>",
+         "<L><I n=\"1\"/><I n=\"2\"/><I n=\"3\"/></L>", "<L><I n=\"1\"/></L>", "<L><I n=\"1\"/></L>"},
+        {"an element removed here goes, another's change of the other stays",
+         "<P><RECENT f=\"a\"/><DEFAULT f=\"d\"/></P>", "<P><RECENT f=\"b\"/><DEFAULT f=\"d\"/></P>",
+         "<P><RECENT f=\"a\"/></P>", "<P><RECENT f=\"b\"/></P>"},
+        {"the value gone from a file that was read with like tags",
+         "<P><DEFAULT f=\"d\"/><RECENT f=\"a\"/><recent f=\"b\"/></P>", "",
+         "<P><DEFAULT f=\"d\"/><RECENT f=\"c\"/></P>", "<P><RECENT f=\"c\"/></P>"},
+        {"the file holding the value as text", "<P><DEFAULT f=\"d\"/></P>", "text",
+         "<P><DEFAULT f=\"d\"/><RECENT f=\"r\"/></P>", "<P><RECENT f=\"r\"/></P>"},
+        {"the file holding the value under another root", "<P><DEFAULT f=\"d\"/></P>",
+         "<Other><DEFAULT f=\"e\"/></Other>", "<P><DEFAULT f=\"d\"/><RECENT f=\"r\"/></P>",
+         "<Other><DEFAULT f=\"e\"/><RECENT f=\"r\"/></Other>"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fileHolding(c.read);
+        auto settings = open();
+        fileHolding(c.inFile);
+        settings->setValue("v", c.here);
+        EXPECT_TRUE(settings->save());
+        EXPECT_EQ(settings->getValue("v"), c.written) << "as the instance has it after";
+        settings.reset();
+        EXPECT_EQ(open()->getValue("v"), c.written);
     }
 }
 
