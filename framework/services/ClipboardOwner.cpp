@@ -139,7 +139,19 @@ private:
         size_t offset = 0;
     };
 
+    /** Handles every event the connection has. The loop wakes us only when the connection has
+        bytes to read, and a flush also reads what the server sent meanwhile into Xlib's queue,
+        where the connection no longer shows it: we end only with that queue empty. */
     void readEvents()
+    {
+        do
+        {
+            handleQueuedEvents();
+            x.xFlush(d);
+        } while (x.xEventsQueued(d, QueuedAlready) > 0);
+    }
+
+    void handleQueuedEvents()
     {
         while (x.xPending(d) > 0)
         {
@@ -154,7 +166,6 @@ private:
             else if (event.type == DestroyNotify)
                 forget(event.xdestroywindow.window);
         }
-        x.xFlush(d);
     }
 
     void lose(Atom selection)

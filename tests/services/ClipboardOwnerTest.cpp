@@ -16,7 +16,9 @@
 #include "tests/support/XErrorHandler.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace quorin::test
 {
@@ -241,5 +243,104 @@ TEST(ClipboardOwner, AClearReadAfterTheNextCopyLeavesThatCopyOnTheClipboard)
         }
         EXPECT_TRUE(ClipboardOwner::ownsClipboard());
     }
+}
+} // namespace quorin::test
+
+namespace quorin::test
+{
+namespace
+{
+/** Another application's request that reaches the owner's connection just as the owner flushes
+    it after finding no event waiting: the moment a flush reads an event into Xlib's queue, where
+    the connection's descriptor no longer announces it. Routes JUCE's table of X functions while
+    it lives; the owner's connection is the one that is not JUCE's. */
+class RequestArrivingAtAFlush
+{
+public:
+    explicit RequestArrivingAtAFlush(const char* targetName) : target(targetName)
+    {
+        auto& symbols = *juce::X11Symbols::getInstance();
+        juceDisplay = juce::XWindowSystem::getInstance()->getDisplay();
+        realPending = std::exchange(symbols.xPending, &pending);
+        realFlush = std::exchange(symbols.xFlush, &flush);
+        armed = this;
+    }
+
+    ~RequestArrivingAtAFlush()
+    {
+        armed = nullptr;
+        auto& symbols = *juce::X11Symbols::getInstance();
+        symbols.xPending = realPending;
+        symbols.xFlush = realFlush;
+    }
+
+    RequestArrivingAtAFlush(const RequestArrivingAtAFlush&) = delete;
+    RequestArrivingAtAFlush& operator=(const RequestArrivingAtAFlush&) = delete;
+
+    /** The request, once it has arrived. */
+    const ForeignSelectionReader* reader() const { return requestor.get(); }
+    /** Whether the owner's flush took it off the connection unhandled, as the moment needs. */
+    bool readByTheFlush() const { return queuedByFlush; }
+
+private:
+    static int pending(::Display* d)
+    {
+        const int count = realPending(d);
+        if (d != juceDisplay)
+            foundNothing = count == 0 ? d : nullptr;
+        return count;
+    }
+
+    static int flush(::Display* d)
+    {
+        auto* self = armed;
+        if (self == nullptr || d == juceDisplay || d != foundNothing)
+            return realFlush(d);
+        armed = nullptr;
+        self->requestor = std::make_unique<ForeignSelectionReader>("CLIPBOARD", self->target);
+        // Its request is on the owner's connection before the flush; the bound only ends a hang.
+        pollfd connection{juce::X11Symbols::getInstance()->xConnectionNumber(d), POLLIN, 0};
+        for (int i = 0; i < 6000 && ::poll(&connection, 1, 10) == 0; ++i)
+            connection.revents = 0;
+        const int result = realFlush(d);
+        self->queuedByFlush = juce::X11Symbols::getInstance()->xEventsQueued(d, QueuedAlready) > 0;
+        return result;
+    }
+
+    static inline int (*realPending)(::Display*) = nullptr;
+    static inline int (*realFlush)(::Display*) = nullptr;
+    static inline ::Display* juceDisplay = nullptr;
+    static inline ::Display* foundNothing = nullptr;
+    static inline RequestArrivingAtAFlush* armed = nullptr;
+
+    std::string target;
+    std::unique_ptr<ForeignSelectionReader> requestor;
+    bool queuedByFlush = false;
+};
+} // namespace
+
+// The owner reads its connection when the loop finds bytes on it. Another application's paste
+// that a flush of the owner's took off the connection first, as the owner answered a paste of a
+// third, is answered all the same.
+TEST(ClipboardOwner, ARequestThatArrivesAsTheOwnerFlushesIsAnswered)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ScopedXErrorHandler hostHandler;
+    const int hostErrorsBefore = ScopedXErrorHandler::errors().load();
+    const juce::String text("short text");
+    ASSERT_TRUE(ClipboardOwner::copyText(text));
+    const RequestArrivingAtAFlush late("UTF8_STRING");
+    const ForeignSelectionReader first("CLIPBOARD", "UTF8_STRING");
+    // The loop runs as a host's does; the bounds only end a hang.
+    ASSERT_TRUE(pumpUntil([&] { return late.reader() != nullptr; }, 60000)) << "no flush after nothing found";
+    EXPECT_TRUE(late.readByTheFlush());
+    pumpUntil([&] { return late.reader()->done() && first.done(); }, 60000);
+    for (const auto* reader : {late.reader(), &first})
+    {
+        ASSERT_TRUE(reader->done()) << "never answered";
+        EXPECT_TRUE(reader->result().bytes == text.toStdString());
+    }
+    EXPECT_EQ(ScopedXErrorHandler::errors().load(), hostErrorsBefore) << "no X error reached the host";
 }
 } // namespace quorin::test
