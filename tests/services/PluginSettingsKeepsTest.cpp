@@ -270,9 +270,9 @@ private:
 
 // A change made just before an instance closes is in the file afterwards: while the user's other
 // process holds the lock past the wait of a save on the host's thread (until the save handed over
-// has met the lock too), whether
-// another instance stays open or the closing one is the last, and while lock files of another
-// member of a shared settings folder stand (held, at the old shared name and at the member's own).
+// has met the lock too), whether another instance stays open or the closing one is the last, and
+// while lock files of another member of a shared settings folder stand (held, at the old shared
+// name and at the member's own).
 TEST_F(SettingsKeepWhatTheUserHad, aChangeMadeJustBeforeClosingIsSavedWhateverLockStands)
 {
     const bool root = ::geteuid() == 0;
