@@ -24,12 +24,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <dlfcn.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -185,19 +187,28 @@ protected:
     }
 
     /** The library handles JUCE's messages in a host's periodic wake-up calls on the thread that
-        became its message thread (this one), as a host's idle timer makes them, for 5 ms. */
+        became its message thread (this one), as a host's idle timer makes them: a few of them. */
     void pumpMessages()
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
-        do
-        {
-            if (instance == nullptr)
-                return;
-            instance->effect().TimerWakeup();
-            if (auto* gui = instance->editor())
-                gui->TimerWakeup();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } while (std::chrono::steady_clock::now() < end);
+        for (int wakeUp = 0; wakeUp < 5 && instance != nullptr; ++wakeUp)
+            wakeUpOnce();
+    }
+
+    /** Wake-up calls until the condition holds; true once it does. The bound only ends a wait for
+        what never comes: far beyond what a loaded machine takes. */
+    bool pumpMessagesUntil(const std::function<bool()>& condition)
+    {
+        for (int wakeUp = 0; wakeUp < 60000 && instance != nullptr && !condition(); ++wakeUp)
+            wakeUpOnce();
+        return condition();
+    }
+
+    void wakeUpOnce()
+    {
+        instance->effect().TimerWakeup();
+        if (auto* gui = instance->editor())
+            gui->TimerWakeup();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     /** An instance of the stereo component, initialised, with its parameter identifiers by name. */
@@ -582,8 +593,12 @@ TEST_F(SorvelAax, aMappedMidiControllerMovesItsParameter)
     controlChange.mData[2] = 32;
     const std::vector<std::vector<float>> silence(2, std::vector<float>(blockSize));
     render(silence, {{0, {controlChange}}});
-    pumpMessages();
-    instance->confirmAutomation();
+    EXPECT_TRUE(pumpMessagesUntil(
+        [&]
+        {
+            instance->confirmAutomation();
+            return std::abs(instance->normalizedValue(id("Dry/Wet")) - 32.0 / 127.0) <= 0.01;
+        }));
     EXPECT_NEAR(instance->normalizedValue(id("Dry/Wet")), 32.0 / 127.0, 0.01);
 }
 
@@ -697,10 +712,17 @@ protected:
         EXPECT_EQ(size.vert, 450.0f);
     }
 
-    /** The library's windows in the host window, once it has handled its messages. */
-    std::vector<HostWindow::Child> editorWindows()
+    /** The library's windows in the host window, once they are as expected (a count, all mapped) or
+        the wait for it has reached its hang bound. */
+    std::vector<HostWindow::Child> editorWindowsOnceThereAre(size_t count)
     {
-        pumpMessages();
+        const auto asExpected = [&]
+        {
+            const auto children = window.children();
+            return children.size() == count && std::all_of(children.begin(), children.end(),
+                                                           [](const auto& child) { return child.mapped; });
+        };
+        pumpMessagesUntil(asExpected);
         return window.children();
     }
 
@@ -733,7 +755,7 @@ TEST_F(SorvelAaxEditor, theEditorOpensInItsContainerAtItsSizeAndGoesBeforeTheEff
                     << asked.horz << " x " << asked.vert;
             if (inWindow)
             {
-                const auto children = editorWindows();
+                const auto children = editorWindowsOnceThereAre(1);
                 ASSERT_EQ(children.size(), 1u);
                 EXPECT_EQ(children[0].width, 900);
                 EXPECT_EQ(children[0].height, 450);
@@ -741,7 +763,7 @@ TEST_F(SorvelAaxEditor, theEditorOpensInItsContainerAtItsSizeAndGoesBeforeTheEff
             }
 
             ASSERT_EQ(instance->detachEditor(), AAX_SUCCESS);
-            EXPECT_TRUE(editorWindows().empty());
+            EXPECT_TRUE(editorWindowsOnceThereAre(0).empty());
         }
         instance->closeEditor();
         pumpMessages();
@@ -793,13 +815,14 @@ TEST_F(SorvelAaxEditor, automationFromAnotherThreadWhileTheEditorIsOpen)
     while (!done)
         pumpMessages();
     automation.join();
-    pumpMessages();
+    EXPECT_TRUE(
+        pumpMessagesUntil([&] { return std::abs(instance->normalizedValue(id("Dry/Wet")) - 0.3) <= 1e-6; }));
 
     EXPECT_NEAR(instance->normalizedValue(id("Dry/Wet")), 0.3, 1e-6);
     expectEditorSize();
     if (window.available())
     {
-        EXPECT_EQ(editorWindows().size(), 1u);
+        EXPECT_EQ(editorWindowsOnceThereAre(1).size(), 1u);
     }
     // The editor stays open: the instance's shutdown closes it before the effect goes.
 }

@@ -2,6 +2,8 @@
 #include "framework/controls/ButtonListBoxComponent.h"
 #include "hosts/MessageLoop.h"
 
+#include "tests/support/HandOvers.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorin;
@@ -52,7 +54,7 @@ void click(ButtonsListBox& box, int row)
     auto* component = rowComponent(box, row);
     ASSERT_NE(component, nullptr);
     component->getButton().triggerClick();
-    quorin::MessageLoop::runFor(10);
+    EXPECT_TRUE(quorin::test::runHandOversSoFar());
 }
 } // namespace
 

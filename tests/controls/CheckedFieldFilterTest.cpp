@@ -140,7 +140,8 @@ TEST_F(CheckedFieldFilterTest, AThemeChangedDuringTheSignKeepsItsOutline)
         if (refusedAgain)
             type(field, 'c');
         EXPECT_TRUE(pumpUntil([&] { return field.findColour(juce::TextEditor::outlineColourId) != sign; }));
-        pumpMessages(CheckedFieldFilter::flashMilliseconds + 50);
+        // The flash ends on the field's timer: waited for as it comes, not for its time.
+        EXPECT_TRUE(pumpUntil([&] { return field.findColour(juce::TextEditor::outlineColourId) == themed; }));
         EXPECT_EQ(field.findColour(juce::TextEditor::outlineColourId), themed);
     }
 }

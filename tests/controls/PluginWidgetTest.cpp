@@ -4,6 +4,7 @@
 #include "framework/controls/Toggle.h"
 #include "framework/editor/PluginEditor.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
+#include "tests/support/HandOvers.h"
 #include "tests/support/SyntheticMouse.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestProcessor.h"
@@ -256,14 +257,14 @@ TEST_F(PluginWidgetTest, ClosingTheCallOutStopsTheLearnItStarted)
     }
     EXPECT_EQ(processor.getMidiLearnTarget(), nullptr);
     EXPECT_EQ(processor.learnChanges, (std::vector<bool>{true, false, true, false}));
-    test::pumpMessages(50);
+    EXPECT_TRUE(quorin::test::runHandOversSoFar());
 
     // A controller arriving later maps nothing.
     juce::MidiBuffer midi;
     midi.addEvent(juce::MidiMessage::controllerEvent(1, 30, 64), 0);
     juce::AudioBuffer<float> audio(2, 16);
     processor.processBlock(audio, midi);
-    test::pumpMessages(30);
+    EXPECT_TRUE(quorin::test::runHandOversSoFar());
     EXPECT_EQ(processor.getMidiMapper()->getCcForParam("gain"), -1);
 }
 

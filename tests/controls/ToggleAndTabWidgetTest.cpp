@@ -1,6 +1,7 @@
 #include "framework/controls/TabWidget.h"
 #include "framework/controls/Toggle.h"
 #include "hosts/MessageLoop.h"
+#include "tests/support/HandOvers.h"
 #include "tests/support/SyntheticMouse.h"
 #include "tests/support/WidgetTestProcessor.h"
 
@@ -37,10 +38,10 @@ TEST_F(ToggleAndTabWidgetTest, AClickOnTheSwitchWritesItsNewStateAsOneUndoStep)
     Toggle toggle(processor, "invert", juce::Path());
     EXPECT_EQ(toggle.getButton()->getName(), "invertButton");
     toggle.getButton()->triggerClick();
-    quorin::MessageLoop::runFor(20);
+    EXPECT_TRUE(quorin::test::runHandOversSoFar());
     EXPECT_EQ(processor.invert->getValue(), 1.0);
     toggle.getButton()->triggerClick();
-    quorin::MessageLoop::runFor(20);
+    EXPECT_TRUE(quorin::test::runHandOversSoFar());
     EXPECT_EQ(processor.invert->getValue(), 0.0);
     EXPECT_EQ(processor.gestureBegins.load(), 2);
     EXPECT_EQ(processor.gestureEnds.load(), 2);

@@ -96,7 +96,7 @@ TEST_F(TwoValueFaderTest, ATypedMaximumBelowTheMinimumStopsAtTheMinimum)
 {
     GestureLog gestures(processor);
     fader->getValueLabel(1)->setText("0.1", juce::sendNotificationSync);
-    test::pumpUntil([&] { return processor.time->getValue() < 1.0; }, 1000);
+    test::pumpUntil([&] { return processor.time->getValue() < 1.0; });
     EXPECT_NEAR(processor.time->getValue(), 0.2, 1e-6);
     EXPECT_NEAR(processor.locked->getValue(), 0.2, 1e-6);
     EXPECT_EQ(fader->getValueLabel(1)->getText(), "0.20");

@@ -1,5 +1,6 @@
 #include "framework/core/RealtimeAsyncUpdater.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/HandOvers.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST(RealtimeAsyncUpdater, TriggersFromAnotherThreadGiveOneCallOnTheMessageThrea
     EXPECT_TRUE(log.isEmpty());
 
     ASSERT_TRUE(test::pumpUntil([&] { return !log.isEmpty(); }));
-    test::pumpMessages(40);
+    ASSERT_TRUE(test::runHandOversSoFar());
     EXPECT_EQ(log, juce::StringArray({"a"}));
     EXPECT_FALSE(updater.isUpdatePending());
 
@@ -63,7 +64,7 @@ TEST(RealtimeAsyncUpdater, TriggersFromAnotherThreadGiveOneCallOnTheMessageThrea
     };
     updater.triggerAsyncUpdate();
     ASSERT_TRUE(test::pumpUntil([&] { return log.size() == 3; }));
-    test::pumpMessages(40);
+    ASSERT_TRUE(test::runHandOversSoFar());
     EXPECT_EQ(log.size(), 3);
 }
 
@@ -102,7 +103,7 @@ TEST(RealtimeAsyncUpdater, CancelledOrHandledUpdateIsNotDeliveredAgain)
         c.act(updater);
         EXPECT_EQ(log, c.heardAtOnce);
         EXPECT_FALSE(updater.isUpdatePending());
-        test::pumpMessages(40);
+        ASSERT_TRUE(test::runHandOversSoFar());
         EXPECT_EQ(log, c.heardAtOnce);
     }
 }
@@ -130,7 +131,7 @@ TEST(RealtimeAsyncUpdater, DeletedUpdaterIsNeverCalled)
             doomed.reset();
 
         ASSERT_TRUE(test::pumpUntil([&] { return log.contains("last"); }));
-        test::pumpMessages(40);
+        ASSERT_TRUE(test::runHandOversSoFar());
         EXPECT_EQ(log, c.deletedByAnEarlierCall ? juce::StringArray({"first", "last"})
                                                 : juce::StringArray({"last"}));
     }

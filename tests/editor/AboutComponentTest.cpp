@@ -4,6 +4,7 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/Launcher.h"
 #include "hosts/MessageLoop.h"
+#include "tests/support/HandOvers.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/SyntheticMouse.h"
 
@@ -74,7 +75,7 @@ TEST(AboutComponent, EachLinkOpensItsOwnAddressWithoutAShell)
     auto page = makePage();
     for (int i : {1, 0, 2})
         page.getLinkButton(i).triggerClick();
-    quorin::MessageLoop::runFor(20);
+    EXPECT_TRUE(quorin::test::runHandOversSoFar());
     Launcher::setLaunchFunction({});
     EXPECT_EQ(opened,
               juce::StringArray({"xdg-open https://example.org/b?x=1&y=2", "xdg-open https://example.org/a",

@@ -6,6 +6,7 @@
 #include "framework/presetbrowser/SavePresetWindow.h"
 #include "hosts/MessageLoop.h"
 #include "tests/support/FrameTestEditor.h"
+#include "tests/support/HandOvers.h"
 #include "tests/support/InFrontForeground.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/TestEnvironment.h"
@@ -118,7 +119,7 @@ TEST_F(EditorFrameWiringTest, TheBarsOpenTheirToolWindowsWithTheRealContents)
     EXPECT_NE(dynamic_cast<PresetsBrowserTabbedComponent*>(&holder().getPresetsBrowser()), nullptr);
 
     editor->footer->getFreezeButton().triggerClick();
-    quorin::MessageLoop::runFor(50);
+    EXPECT_TRUE(quorin::test::runHandOversSoFar());
     EXPECT_TRUE(holder().getFreezerWindow().isShown());
     EXPECT_NE(dynamic_cast<PresetsFreezerComponent*>(&holder().getFreezer()), nullptr);
 
@@ -216,7 +217,7 @@ TEST_F(EditorFrameWiringTest, ClosingTheEditorWithToolWindowsOpenIsClean)
     juce::Component::SafePointer<juce::Component> save(&holder().getSavePresetWindow());
     juce::Component::SafePointer<juce::Component> confirm(&editor->footer->getConfirmWindow());
     editor.reset();
-    quorin::MessageLoop::runFor(50);
+    EXPECT_TRUE(quorin::test::runHandOversSoFar());
     EXPECT_EQ(save, nullptr);
     EXPECT_EQ(confirm, nullptr);
 
@@ -256,7 +257,7 @@ TEST_F(EditorFrameWiringTest, AClosedEditorHearsNothingItsProcessorSaysAfterward
         EXPECT_TRUE(manager->savePresetFile(file));
         file.deleteFile();
     }
-    quorin::MessageLoop::runFor(50);
+    EXPECT_TRUE(quorin::test::runHandOversSoFar());
     EXPECT_TRUE(processor.getUndoManager().canUndo());
 }
 } // namespace

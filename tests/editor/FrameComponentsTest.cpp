@@ -5,6 +5,7 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/UpdateChecker.h"
 #include "hosts/MessageLoop.h"
+#include "tests/support/HandOvers.h"
 #include "tests/support/LongTextRuns.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestProcessor.h"
@@ -122,7 +123,7 @@ TEST(UpdateChangeLogComponent, DownloadOpensThePageAndCloseOnlyCloses)
     auto click = [](juce::Button& b)
     {
         b.triggerClick();
-        quorin::MessageLoop::runFor(20);
+        EXPECT_TRUE(quorin::test::runHandOversSoFar());
     };
     click(overlay.getCloseButton());
     overlay.setDownloadPageUrl("https://example.org/download");
@@ -169,7 +170,7 @@ TEST(ConfirmDialogComponent, ReportsTheAnswerToTheLastRegisteredListenerFirst)
 
     dialog.getCancelButton().triggerClick();
     dialog.getOkButton().triggerClick();
-    quorin::MessageLoop::runFor(20);
+    EXPECT_TRUE(quorin::test::runHandOversSoFar());
 
     const std::vector<std::pair<int, bool>> expected{{2, true}, {1, true}, {2, false}, {1, false}};
     EXPECT_EQ(answers, expected);
@@ -256,7 +257,7 @@ TEST_F(MidiCCLearnComponentTest, TheClearButtonRemovesTheMappingAndOtherParamete
     EXPECT_EQ(view.getCcLabel().getText(), "CC : 21");
 
     view.getClearButton().triggerClick();
-    quorin::MessageLoop::runFor(20);
+    EXPECT_TRUE(quorin::test::runHandOversSoFar());
     view.timerCallback();
     EXPECT_EQ(mapper.getCcForParam("gain"), -1);
     EXPECT_EQ(view.getCcLabel().getText(), "CC :  --");

@@ -325,7 +325,7 @@ TEST_F(PluginEditorTest, TheChangeLogDisablesEverythingElseUntilItCloses)
         EXPECT_EQ(child->isEnabled(), child == &editor->changeLogComponent);
 
     editor->changeLogComponent.getCloseButton().triggerClick();
-    test::pumpMessages(20);
+    ASSERT_TRUE(test::runMessagesPostedSoFar());
     EXPECT_FALSE(editor->changeLogComponent.isVisible());
     for (auto* child : editor->getChildren())
         EXPECT_TRUE(child->isEnabled());
@@ -377,6 +377,22 @@ struct UpdateCheckTest : PluginEditorTest
     static juce::int64 now() { return juce::Time::currentTimeMillis(); }
     juce::StringArray requests() const { return server.getRequests(); }
 
+    /** Once the editor's checks have run their course, whatever the machine's load: each pass starts
+        a change log left for a later tick (the editor's timer, driven here), waits for the checker's
+        thread to end and for what it posted to be handled. A version reply can start a change log,
+        so passes go on past it; whatever the editor was going to ask has then been asked. */
+    static bool checksSettled(FrameTestEditor& editor)
+    {
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            editor.timerCallback();
+            if (!test::pumpUntil([&] { return !editor.updateChecker->isThreadRunning(); }) ||
+                !test::runMessagesPostedSoFar())
+                return false;
+        }
+        return true;
+    }
+
     static constexpr juce::int64 day = 86400000;
     const juce::String updatePath = "/releaseNotes/sorvel";
     const juce::String versionRequest = "GET /releaseNotes/sorvel/lastVersion.php HTTP/1.1";
@@ -419,7 +435,7 @@ TEST_F(UpdateCheckTest, StartsADailyCheckOnlyWhenItIsOnAndDue)
         }
         else
         {
-            test::pumpMessages(600);
+            ASSERT_TRUE(checksSettled(*editor));
             EXPECT_TRUE(freshServer.getRequests().isEmpty());
             EXPECT_EQ(settings.getValue("lastVersionCheck", {}), c.lastCheck);
         }
@@ -465,11 +481,11 @@ TEST_F(UpdateCheckTest, ATimeAheadOfNowCountsAsNowAndIsStoredSo)
             // The version check runs; the change log counts as shown now.
             ASSERT_TRUE(
                 test::pumpUntil([&] { return settings.getValue("lastVersionCheck", {}).isNotEmpty(); }));
-            test::pumpMessages(300);
+            ASSERT_TRUE(checksSettled(*editor));
             EXPECT_EQ(freshServer.getRequests(), juce::StringArray(versionRequest));
             continue;
         }
-        test::pumpMessages(600);
+        ASSERT_TRUE(checksSettled(*editor));
         EXPECT_TRUE(freshServer.getRequests().isEmpty());
         // One interval on from the stored time, the check is due.
         const bool answered = c.key == juce::String(PluginSettings::Keys::lastVersionCheck);
@@ -488,7 +504,7 @@ TEST_F(UpdateCheckTest, AChangeLogShownTwoDaysAgoIsNotFetchedAgain)
 
     const auto checked = now();
     editor->versionChecked(editor->updateChecker.get(), true, now() - 3 * day);
-    test::pumpMessages(600);
+    ASSERT_TRUE(checksSettled(*editor));
     EXPECT_TRUE(requests().isEmpty());
     EXPECT_EQ(settings.getValue("lastChangeLogTime", {}), shown);
     EXPECT_GE(settings.getValue("lastVersionCheck", {}).getLargeIntValue(), checked);
@@ -515,7 +531,7 @@ TEST_F(UpdateCheckTest, AWeekOldChangeLogIsFetchedAndItsTimeWrittenWhenItArrives
         const auto asked = now();
         editor->versionChecked(editor->updateChecker.get(), true, now() - 3 * day);
         ASSERT_TRUE(test::pumpUntil([&] { return freshServer.getRequests().size() == 1; }));
-        test::pumpMessages(300);
+        ASSERT_TRUE(checksSettled(*editor));
         EXPECT_EQ(freshServer.getRequests(), juce::StringArray(changeLogRequest));
         EXPECT_EQ(editor->changeLogComponent.isVisible(), c.served);
         if (c.served)
@@ -554,7 +570,9 @@ TEST_F(UpdateCheckTest, ClosingTheEditorDuringAHostileReplyReturnsAtOnce)
 
         auto editor = openEditor();
         ASSERT_TRUE(test::pumpUntil([&] { return hostileServer.getRequests().size() == 1; }));
-        juce::Thread::sleep(150); // the reply is under way
+        // The reply is under way (one that never comes, once asked for).
+        const bool silent = c.response.neverAnswer;
+        ASSERT_TRUE(test::pumpUntil([&] { return silent || hostileServer.getBytesSent() > 0; }));
         const auto heldBefore = UpdateChecker::requestsTimedOutAfterAStop();
         const auto start = juce::Time::getMillisecondCounterHiRes();
         editor.reset();
@@ -600,7 +618,7 @@ TEST_F(UpdateCheckTest, AFailedCheckIsNoCheckAndIsTriedAgainAnHourLater)
         // Within the hour no editor opening asks again.
         {
             auto editor = openEditor();
-            test::pumpMessages(600);
+            ASSERT_TRUE(checksSettled(*editor));
         }
         EXPECT_EQ(failing.getRequests().size(), 1);
 

@@ -52,7 +52,8 @@ struct PluginEditorWindowTest : ::testing::Test
             still = now == last ? still + 1 : 0;
             last = now;
         }
-        test::pumpMessages(2 * PluginMoveDetector::pollIntervalMs);
+        // A poll of the detector's own, in place of waiting for its timer.
+        editor->moveDetector->timerCallback();
         return editor;
     }
 

@@ -5,6 +5,7 @@
 #include "framework/services/LocalisedStringsManager.h"
 #include "framework/services/ParamsMidiMapper.h"
 #include "hosts/MessageLoop.h"
+#include "tests/support/HandOvers.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/PresetFiles.h"
 #include "tests/support/WidgetTestProcessor.h"
@@ -116,7 +117,7 @@ TEST_F(FooterTest, MidiSwitchEnablesMidiAndProgramChangesAndShowsTheMenuButton)
     EXPECT_FALSE(footer->getMidiMenuButton().isVisible());
 
     footer->getEnableMidiButton().triggerClick();
-    quorin::MessageLoop::runFor(20);
+    EXPECT_TRUE(quorin::test::runHandOversSoFar());
     EXPECT_TRUE(processor.isMidiEnabled());
     EXPECT_TRUE(processor.isProgramChangeEnabled());
     EXPECT_TRUE(footer->getMidiMenuButton().isVisible());
@@ -134,7 +135,7 @@ TEST_F(FooterTest, MidiSwitchTooltipNamesWhatAClickDoesHoweverMidiWasTurned)
     auto footer = makeFooter();
     EXPECT_EQ(footer->getEnableMidiButton().getTooltip(), "Disable MIDI");
     processor.setMidiEnabled(false);
-    quorin::MessageLoop::runFor(20);
+    EXPECT_TRUE(quorin::test::runHandOversSoFar());
     EXPECT_EQ(footer->getEnableMidiButton().getTooltip(), "Enable MIDI");
     footer->setLookAndFeel(nullptr);
 }
@@ -386,7 +387,7 @@ TEST_F(FooterTest, ButtonsCallTheirCallbacks)
     footer->onMidiBrowseChosen = [&] { ++browse; };
     footer->getFreezeButton().triggerClick();
     footer->getPreferencesButton().triggerClick();
-    quorin::MessageLoop::runFor(20);
+    EXPECT_TRUE(quorin::test::runHandOversSoFar());
     footer->handleMidiMenuResult(PluginFooterComponent::saveAsItemId);
     footer->handleMidiMenuResult(PluginFooterComponent::browseItemId);
     EXPECT_EQ(std::make_tuple(freeze, preferences, saveAs, browse), std::make_tuple(1, 1, 1, 1));

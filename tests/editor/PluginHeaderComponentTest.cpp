@@ -12,6 +12,7 @@
 #include "framework/presets/PresetFileManager.h"
 #include "tests/support/ForeignSelectionOwner.h"
 #include "tests/support/FrameTestEditor.h"
+#include "tests/support/HandOvers.h"
 #include "tests/support/ManyNames.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/PresetFiles.h"
@@ -709,7 +710,10 @@ TEST_F(HeaderTest, SwitchingBackToAnUnchangedAShowsThePresetUnmodified)
 
     header->getStateAButton().triggerClick();
     ASSERT_TRUE(test::pumpUntil([&] { return header->isStateAActive(); }, test::onScreenEventMs));
-    test::pumpUntil([] { return false; }, 200);
+    // A's values back and the mark gone, and nothing posted meanwhile changes it again.
+    EXPECT_TRUE(
+        test::pumpUntil([&] { return processor->gain->getValue() == -6.0 && shownName() == "Warm"; }));
+    ASSERT_TRUE(test::runHandOversSoFar());
     EXPECT_DOUBLE_EQ(processor->gain->getValue(), -6.0);
     EXPECT_FALSE(header->isCurrentPresetModified());
     EXPECT_EQ(shownName(), "Warm");

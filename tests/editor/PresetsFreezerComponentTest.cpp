@@ -4,6 +4,7 @@
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "framework/services/PluginSettings.h"
 #include "hosts/MessageLoop.h"
+#include "tests/support/HandOvers.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/PresetTestSupport.h"
 #include "tests/support/StateCounter.h"
@@ -95,7 +96,7 @@ TEST_F(FreezerTest, RowsAndFlagsFollowEachOther)
     EXPECT_EQ(rowStates(freezer), juce::Array<bool>({false, false, true, true, false, false, false}));
 
     freezer.getClearAllButton().triggerClick();
-    quorin::MessageLoop::runFor(20);
+    EXPECT_TRUE(quorin::test::runHandOversSoFar());
     EXPECT_EQ(rowStates(freezer), juce::Array<bool>({false, false, false, false, false, false, false}));
     EXPECT_FALSE(frozen.isFrozen("pan"));
 }
@@ -107,7 +108,7 @@ TEST_F(FreezerTest, SaveAsDefaultWritesEveryFlagAndANewInstanceReadsThemBack)
         freezer.getParametersList().selectRow(0);
         freezer.getParametersList().selectRow(5);
         freezer.getSaveDefaultButton().triggerClick();
-        quorin::MessageLoop::runFor(20);
+        EXPECT_TRUE(quorin::test::runHandOversSoFar());
 
         const auto xml = processor->getSettings()->getXmlValue("frozen");
         ASSERT_NE(xml, nullptr);
@@ -127,7 +128,7 @@ TEST_F(FreezerTest, SaveAsDefaultWritesEveryFlagAndANewInstanceReadsThemBack)
         // Clear all, then Recall Default ticks the saved rows again.
         freezer.getClearAllButton().triggerClick();
         freezer.getRecallDefaultButton().triggerClick();
-        quorin::MessageLoop::runFor(20);
+        EXPECT_TRUE(quorin::test::runHandOversSoFar());
         EXPECT_EQ(rowStates(freezer), juce::Array<bool>({true, false, false, false, false, true, false}));
     }
     processor->getSettings()->save();
@@ -144,7 +145,7 @@ TEST_F(FreezerTest, RecallWithoutADefaultUnfreezesEverything)
     PresetsFreezerComponent freezer(*processor);
     freezer.getParametersList().selectRow(3);
     freezer.getRecallDefaultButton().triggerClick();
-    quorin::MessageLoop::runFor(20);
+    EXPECT_TRUE(quorin::test::runHandOversSoFar());
     EXPECT_FALSE(processor->getFrozenStateManager()->isFrozen("mode"));
     EXPECT_EQ(rowStates(freezer).indexOf(true), -1);
 }
@@ -189,7 +190,7 @@ TEST_F(FreezerTest, ShowsCloseInsideAWindowAndWritesPngs)
             EXPECT_GT(test::pixelsOtherThan(image, ground, close), 0) << "the close button is drawn";
             window.showWindow(true);
             freezer.getCloseButton().triggerClick();
-            quorin::MessageLoop::runFor(10);
+            EXPECT_TRUE(quorin::test::runHandOversSoFar());
             EXPECT_FALSE(window.isShown());
             window.clearContentComponent();
             window.setLookAndFeel(nullptr);

@@ -3,6 +3,7 @@
 #include "framework/presets/PresetFolderVisits.h"
 #include "framework/presets/PresetListing.h"
 #include "hosts/MessageLoop.h"
+#include "tests/support/HandOvers.h"
 #include "tests/support/ManyNames.h"
 #include "tests/support/PresetTestSupport.h"
 #include "tests/support/ReaderBoundDocuments.h"
@@ -63,22 +64,27 @@ protected:
         return result;
     }
 
-    /** Builds the manager on a thread of its own, as a host creates an instance. */
-    void makeManagerOnHostThread()
+    /** Builds the manager on a thread of its own, as a host creates an instance; returns the CPU
+        time the process spent making it (the listing's helper threads too), in milliseconds. */
+    double makeManagerOnHostThread()
     {
         std::unique_ptr<PresetFileManager> made;
+        double cpuMs = 0.0;
         std::thread(
             [&]
             {
+                const auto start = processCpuMs();
                 made = std::make_unique<PresetFileManager>(processor.getPresetFileOwner(),
                                                            &processor.getParamSet(), factory, designers, user,
                                                            "bvpreset", settings.get());
+                cpuMs = processCpuMs() - start;
             })
             .join();
         listenerRegistration = {}; // it removes itself from the manager it was made by
         manager = std::move(made);
         listenerRegistration = manager->addListener(&listener);
         listener.clear();
+        return cpuMs;
     }
 
     static void link(const juce::String& target, const juce::File& at)
@@ -166,7 +172,7 @@ TEST_F(LargeBankListing, ListsAreCompleteWhenTheConstructorReturns)
             EXPECT_EQ(manager->getNumPrograms(), factoryGood.size() + userGood.size());
             EXPECT_EQ(manager->getProgramPath(0), userGood[0]);
             // Nothing arrives later.
-            quorin::MessageLoop::runFor(50);
+            ASSERT_TRUE(quorin::test::runHandOversSoFar());
             EXPECT_TRUE(listener.calls.empty());
             EXPECT_EQ(manager->getNumPrograms(), factoryGood.size() + userGood.size());
         }
@@ -397,7 +403,7 @@ TEST_F(LargeBankListing, EditsRightAfterConstructionStick)
     ASSERT_TRUE(manager->deletePreset(deleted));
     ASSERT_TRUE(manager->renamePreset(renamed, "Renamed"));
     ASSERT_TRUE(manager->savePresetFile(user.getChildFile("Bank 3/Saved.bvpreset")));
-    quorin::MessageLoop::runFor(300);
+    ASSERT_TRUE(quorin::test::runHandOversSoFar());
 
     good.removeString(deleted.getFullPathName());
     good.removeString(renamed.getFullPathName());
@@ -462,9 +468,8 @@ TEST_F(LargeBankListing, FilesOfDistinctNamesListInTheTimeOfFilesOfTheSameNames)
                      .replaceWithText(documentOfDistinctNames(prefixOfFile(i))))
                 return -1.0;
         PresetListing::forgetTestedFiles();
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        makeManagerOnHostThread();
-        const auto ms = juce::Time::getMillisecondCounterHiRes() - start;
+        // CPU time: what a loaded machine keeps the threads waiting weighs nothing.
+        const auto ms = makeManagerOnHostThread();
         return manager->getUserPresets().isEmpty() ? ms : -1.0;
     };
     // The least of the runs, so that a loaded machine's pause in one run weighs nothing: on a pool
@@ -529,16 +534,17 @@ TEST_F(LargeBankListing, OneListingNeverHoldsUpAnother)
                                                           [&](const juce::File&)
                                                           {
                                                               blocked.signal();
-                                                              release.wait(20000);
+                                                              release.wait(3 * onScreenEventMs);
                                                               return true;
                                                           });
                            });
-    ASSERT_TRUE(blocked.wait(10000));
+    ASSERT_TRUE(blocked.wait(onScreenEventMs));
     // Another instance lists its bank meanwhile.
     auto other = std::async(
         std::launch::async,
         [&] { return PresetListing::list(user, ".bvpreset", {}, [](const juce::File&) { return true; }); });
-    const bool otherFinished = other.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const bool otherFinished =
+        other.wait_for(std::chrono::milliseconds(onScreenEventMs)) == std::future_status::ready;
     release.signal();
     ASSERT_TRUE(otherFinished);
     EXPECT_EQ(other.get().size(), userGood.size() + 2);

@@ -1,5 +1,6 @@
 #include "framework/core/RawPath.h"
 #include "framework/services/Trash.h"
+#include "tests/support/HandOvers.h"
 #include "tests/support/PresetTestSupport.h"
 
 #include <atomic>
@@ -347,7 +348,7 @@ TEST_F(PresetFileManagerTest, FirstChangeOnAnotherThreadIsReportedOnTheMessageTh
     listener.clear();
     std::thread([&] { processor.getParam("gain")->setValue(6.0, quorin::ChangeSource::host); }).join();
     presets.loadPresetFile(b, nullptr);
-    pumpMessages(20);
+    ASSERT_TRUE(runHandOversSoFar());
     EXPECT_EQ(listener.calls, calls({"dirty A 1", "loaded B", "recent", "dirty B 0"}));
     for (bool onMessageThread : listener.onMessageThread)
         EXPECT_TRUE(onMessageThread);

@@ -215,6 +215,15 @@ TEST_F(PresetSaveThroughOthersLinks, UpdatesRacingAMembersFolderSwapWriteNothing
                 ::usleep(100);
             }
         });
+    // The updates start once the swaps have: a loaded machine may start the member's thread late.
+    for (int waited = 0; swaps.load() == 0 && waited < 2 * onScreenEventMs; ++waited)
+        ::usleep(1000);
+    if (swaps.load() == 0)
+    {
+        done = true;
+        member.join();
+        FAIL() << "the member's thread never swapped the folders";
+    }
     int saved = 0, refused = 0, intoTheUsersBank = 0;
     juce::StringArray reasons;
     const auto usersPreset = share.mine.getChildFile("Lead.bvpreset");

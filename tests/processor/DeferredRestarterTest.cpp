@@ -21,11 +21,11 @@ TEST(DeferredRestarter, requestsGoOutLaterFromTheMessageLoopAsOne)
     std::thread([&] { restarter.restart(4); }).join();
     EXPECT_TRUE(restarts.empty());
     EXPECT_TRUE(test::pumpUntil([&] { return !restarts.empty(); }));
-    test::pumpMessages(20);
+    ASSERT_TRUE(test::runMessagesPostedSoFar());
     EXPECT_EQ(restarts, std::vector<std::int32_t>{5});
 
     restarter.restart(0);
-    test::pumpMessages(20);
+    ASSERT_TRUE(test::runMessagesPostedSoFar());
     EXPECT_EQ(restarts.size(), 1u);
 }
 
@@ -43,7 +43,7 @@ TEST(DeferredRestarter, nothingGoesOutOnceTheRestarterIsGone)
             membersGoing = true;
             const auto ran = std::make_shared<std::atomic<bool>>(false);
             juce::MessageManager::callAsync([ran] { *ran = true; });
-            for (int waited = 0; !*ran && waited < 20000; ++waited) // bounded: a failure, never a hang
+            for (int waited = 0; !*ran && waited < 60000; ++waited) // bounded: a failure, never a hang
                 juce::Thread::sleep(1);
         }
     };
@@ -65,6 +65,6 @@ TEST(DeferredRestarter, nothingGoesOutOnceTheRestarterIsGone)
         juce::Thread::sleep(1);
     EXPECT_TRUE(test::pumpUntil([&] { return gone.load(); }));
     teardown.join();
-    test::pumpMessages(20);
+    ASSERT_TRUE(test::runMessagesPostedSoFar());
     EXPECT_EQ(restarts, 0);
 }

@@ -1,3 +1,4 @@
+#include "tests/support/HandOvers.h"
 #include "tests/support/StateTestProcessor.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -83,7 +84,7 @@ TEST_F(LoadOrderFixture, AWaitingProgramLandsOnlyWhenTheHostHasNotActedSince)
             ASSERT_EQ(processor.gain->getValue(), 0.0);
             queue();
             action.act();
-            test::pumpMessages(50);
+            ASSERT_TRUE(test::runHandOversSoFar());
             EXPECT_EQ(processor.gain->getValue(), action.lands ? 3.0 : 0.0);
         }
     }
@@ -114,7 +115,7 @@ TEST_F(LoadOrderFixture, AProgramLoadTheHostActsInTheMiddleOfGoesBackAndTheHosts
          [&]
          {
              std::thread([&] { processor.setCurrentProgram(0); }).join();
-             test::runRoundsUntil([] { return false; }, 50);
+             ASSERT_TRUE(test::runHandOversSoFar());
          }},
         {"a host program chosen on the host's thread, loaded on the message thread",
          [&]
@@ -126,7 +127,7 @@ TEST_F(LoadOrderFixture, AProgramLoadTheHostActsInTheMiddleOfGoesBackAndTheHosts
          [&]
          {
              queueMidiProgram();
-             test::runRoundsUntil([] { return false; }, 50);
+             ASSERT_TRUE(test::runHandOversSoFar());
          }},
     };
     // The host's reset sets the mix to 20 % (its controller, then the block carries the value).
@@ -238,7 +239,7 @@ TEST_F(LoadOrderFixture, ProgramChoicesAndMidiProgramChangesLandInTheOrderTheyCa
                 queueMidiProgram();
             if (path.load)
                 path.load();
-            test::pumpMessages(50);
+            ASSERT_TRUE(test::runHandOversSoFar());
             EXPECT_EQ(processor.getPresetFileManager()->getCurrentFile().getFileName(),
                       midiFirst ? "Loud.bvpreset" : "1.bvpreset");
             EXPECT_EQ(processor.gain->getValue(), 3.0);

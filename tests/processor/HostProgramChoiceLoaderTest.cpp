@@ -1,4 +1,5 @@
 #include "framework/processor/HostProgramChoiceLoader.h"
+#include "tests/support/HandOvers.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,6 @@ TEST(HostProgramChoiceLoader, aLoadThatOutlivesTheWaitFindsNoControllerOnceDetac
         .join();
     EXPECT_FALSE(inTime);
     loader.detach();
-    test::pumpMessages(50);
+    ASSERT_TRUE(test::runHandOversSoFar());
     EXPECT_EQ(controller.program.load(), -1);
 }

@@ -1,4 +1,5 @@
 #include "framework/processor/HostStateCallRestarts.h"
+#include "tests/support/HandOvers.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ void expectLater(Restarts& r, std::int32_t flags)
     {
         EXPECT_TRUE(test::pumpUntil([&] { return r.later.load() != 0; }));
     }
-    test::pumpMessages(20);
+    ASSERT_TRUE(test::runHandOversSoFar());
     EXPECT_EQ(r.later.load(), flags);
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/HandOvers.h"
 #include "tests/support/StateTestProcessor.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -127,12 +128,12 @@ TEST_F(MidiFixture, ProgramChangesNeedTheirSwitchAndAPresetOfThatNumber)
     process(midiOf({juce::MidiMessage::programChange(1, 0)}));
     processor.setProgramChangeEnabled(true);
     process(midiOf({juce::MidiMessage::programChange(1, 3)}));
-    test::pumpMessages(30);
+    ASSERT_TRUE(test::runHandOversSoFar());
     EXPECT_EQ(processor.gain->getValue(), 0.0);
 
     processor.setMidiEnabled(false);
     process(midiOf({juce::MidiMessage::programChange(1, 0)}));
-    test::pumpMessages(30);
+    ASSERT_TRUE(test::runHandOversSoFar());
     EXPECT_EQ(processor.gain->getValue(), 0.0);
 }
 
@@ -148,7 +149,7 @@ TEST_F(MidiFixture, ProgramChangeLoadsItsPresetOnTheMessageThreadAndTheLastOneWi
     EXPECT_TRUE(gain.values.empty());
 
     ASSERT_TRUE(test::pumpUntil([&] { return !gain.values.empty(); }));
-    test::pumpMessages(20);
+    ASSERT_TRUE(test::runHandOversSoFar());
     EXPECT_EQ(gain.values, std::vector<double>({-5.0}));
     EXPECT_EQ(gain.onMessageThread, std::vector<bool>({true}));
     EXPECT_EQ(processor.getPresetFileManager()->getCurrentFile(),
@@ -255,6 +256,6 @@ TEST_F(MidiFixture, ProcessingMidiAllocatesNothingOnTheAudioThread)
         EXPECT_EQ(allocations, 0u);
         if (learnTarget != nullptr)
             processor.stopMidiLearn();
-        test::pumpMessages(20);
+        ASSERT_TRUE(test::runHandOversSoFar());
     }
 }

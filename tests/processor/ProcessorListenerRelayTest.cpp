@@ -55,6 +55,7 @@ TEST(ProcessorListenerRelay, detachingWaitsForAReportInFlightOnAnotherThread)
     ProcessorListenerRelay relay;
     CountingListener listener;
     std::atomic<bool> entered{false}, finished{false}, stop{false};
+    std::atomic<int> reportsMade{0};
     listener.onChange = [&]
     {
         if (!entered.exchange(true))
@@ -68,14 +69,20 @@ TEST(ProcessorListenerRelay, detachingWaitsForAReportInFlightOnAnotherThread)
         [&]
         {
             while (!stop.load())
+            {
                 relay.audioProcessorParameterChanged(nullptr, 0, 0.5f);
+                ++reportsMade;
+            }
         });
     while (!entered.load())
         std::this_thread::yield();
     relay.detach();
     EXPECT_TRUE(finished.load());
     const auto heard = listener.changes.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Two reports more begun and ended: at least one was made wholly after the detach.
+    const auto madeAtDetach = reportsMade.load();
+    while (reportsMade.load() < madeAtDetach + 2)
+        std::this_thread::yield();
     EXPECT_EQ(listener.changes.load(), heard) << "a report after the detach";
     stop = true;
     audio.join();

@@ -10,6 +10,7 @@
 #include "framework/services/ForegroundService.h"
 #include "hosts/MessageLoop.h"
 #include "tests/support/RawXlib.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/XErrorHandler.h"
 
@@ -113,7 +114,11 @@ protected:
         embedded.setBounds(0, 0, 50, 50);
         embedded.addToDesktop(0, (void*)(juce::pointer_sized_uint)otherHost);
         embedded.setVisible(true);
-        pump();
+        // Focus can only go to a window the server shows; with a window manager, activate() waits.
+        if (!withWindowManager)
+        {
+            ASSERT_TRUE(quorin::test::pumpUntil([this] { return xlib.isViewable(client, ownTopLevel()); }));
+        }
     }
 
     void TearDown() override
@@ -135,8 +140,6 @@ protected:
         xlib.sync(client, False);
         return window;
     }
-
-    static void pump(int milliseconds = 100) { quorin::MessageLoop::runFor(milliseconds); }
 
     ::Window ownTopLevel() const { return (::Window)(juce::pointer_sized_uint)ownWindow.getWindowHandle(); }
 
@@ -191,14 +194,12 @@ protected:
         xlib.sendEvent(client, xlib.defaultRootWindow(client), False,
                        SubstructureRedirectMask | SubstructureNotifyMask, &event);
         xlib.sync(client, False);
-        for (int wait = 0; wait < 80; ++wait)
-        {
-            pump(25);
-            const auto desktop = DesktopWindows::ofJuceDisplay();
-            if (desktop != nullptr && desktop->activeWindow() == window)
-                return true;
-        }
-        return false;
+        return quorin::test::pumpUntil(
+            [window]
+            {
+                const auto desktop = DesktopWindows::ofJuceDisplay();
+                return desktop != nullptr && desktop->activeWindow() == window;
+            });
     }
 };
 

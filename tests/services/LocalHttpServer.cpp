@@ -11,9 +11,11 @@ namespace quorin::test
 namespace
 {
 constexpr int pollMs = 20;
-constexpr int connectionLifetimeMs = 10000;
-// Longer than any request of the checker may take, so that the client ends a trickle, not the server.
-constexpr int streamingLifetimeMs = 30000;
+// Both only end a connection whose client never goes, so that a stopped test does not hang: far
+// beyond what a client on a loaded machine takes, and the streaming one beyond any request of the
+// checker, so that the client ends a trickle, not the server.
+constexpr int connectionLifetimeMs = 60000;
+constexpr int streamingLifetimeMs = 120000;
 
 juce::String reasonPhrase(int status)
 {
@@ -235,7 +237,7 @@ void LocalHttpServer::serve(juce::StreamingSocket& connection)
     if (response.endlessHeaders)
     {
         const auto text = reply.toStdString();
-        if (connection.write(text.data(), (int)text.size()) == (int)text.size())
+        if (send(connection, text.data(), (int)text.size()))
             sendEndlessHeaders(connection, response.bytesPerSecond);
         return;
     }
@@ -248,7 +250,7 @@ void LocalHttpServer::serve(juce::StreamingSocket& connection)
     }
     reply << "\r\n";
     const auto text = reply.toStdString();
-    if (connection.write(text.data(), (int)text.size()) == (int)text.size())
+    if (send(connection, text.data(), (int)text.size()))
         sendBody(connection, response);
 }
 
@@ -260,11 +262,19 @@ void LocalHttpServer::sendEndlessHeaders(juce::StreamingSocket& connection, int 
     const std::string line = "X-More: " + std::string((size_t)lineBytes - 10, 'x') + "\r\n";
     while (!threadShouldExit() && juce::Time::getMillisecondCounter() < deadline)
     {
-        if (connection.write(line.data(), (int)line.size()) != (int)line.size())
+        if (!send(connection, line.data(), (int)line.size()))
             return; // the client has gone
         if (bytesPerSecond > 0)
             juce::Thread::sleep(100);
     }
+}
+
+bool LocalHttpServer::send(juce::StreamingSocket& connection, const char* data, int count)
+{
+    const auto written = connection.write(data, count);
+    if (written > 0)
+        bytesSent += written;
+    return written == count;
 }
 
 void LocalHttpServer::sendBody(juce::StreamingSocket& connection, const Response& response)
@@ -278,7 +288,7 @@ void LocalHttpServer::sendBody(juce::StreamingSocket& connection, const Response
             if (threadShouldExit() || juce::Time::getMillisecondCounter() >= deadline)
                 return;
             const auto count = (int)juce::jmin((size_t)65536, response.bytes->getSize() - offset);
-            if (connection.write(data + offset, count) != count)
+            if (!send(connection, data + offset, count))
                 return; // the client has gone
             offset += (size_t)count;
         }
@@ -314,7 +324,7 @@ void LocalHttpServer::sendBody(juce::StreamingSocket& connection, const Response
     for (int sent = 0; (response.endless || sent < repeat) && timeLeft();)
     {
         const auto count = (int)juce::jmin((size_t)piece, body.size() - offset);
-        if (connection.write(body.data() + offset, count) != count)
+        if (!send(connection, body.data() + offset, count))
             return; // the client has gone
         offset += (size_t)count;
         if (offset == body.size())

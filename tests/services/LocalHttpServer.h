@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -46,6 +47,9 @@ public:
     /** The connections accepted so far, whatever they sent. */
     int getConnectionCount() const;
 
+    /** The bytes of replies (heads and bodies) written so far: a reply has begun once above 0. */
+    juce::int64 getBytesSent() const { return bytesSent.load(); }
+
     /** A loopback port on which nothing listens, so a connection to it is refused. */
     static int findClosedPort();
 
@@ -60,6 +64,8 @@ private:
     void run() override;
     void serve(juce::StreamingSocket& connection);
     void sendBody(juce::StreamingSocket& connection, const Response& response);
+    /** Writes the bytes and counts those written; false when not all went out (the client has gone). */
+    bool send(juce::StreamingSocket& connection, const char* data, int count);
     void sendEndlessHeaders(juce::StreamingSocket& connection, int bytesPerSecond);
     Response responseFor(const juce::String& path) const;
 
@@ -68,5 +74,6 @@ private:
     std::map<juce::String, Response> responses;
     juce::StringArray requests;
     int connections = 0;
+    std::atomic<juce::int64> bytesSent{0};
 };
 } // namespace quorin::test

@@ -1,3 +1,4 @@
+#include "tests/support/HandOvers.h"
 #include "tests/support/StateCounter.h"
 #include "tests/support/StateTestProcessor.h"
 #include "tests/support/TestEnvironment.h"
@@ -151,6 +152,6 @@ TEST_F(MapperFixture, ControlChangesMeetRemappingOnAnotherThreadSafely)
     }
     stop.store(true);
     audio.join();
-    test::pumpMessages(20);
+    ASSERT_TRUE(test::runHandOversSoFar());
     EXPECT_EQ(mapper.getParamsForCc(20), juce::StringArray({"mix"}));
 }

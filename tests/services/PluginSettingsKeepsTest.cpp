@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -224,10 +226,53 @@ struct HeldLock
     int fd;
 };
 
+/** The opens of a file from now on, counted from the kernel's notices (inotify): each try of a save
+    for the lock opens the lock file once, so they show how far the saves have got. */
+class OpensOfAFile
+{
+public:
+    explicit OpensOfAFile(const juce::File& file) : fd(::inotify_init1(IN_CLOEXEC))
+    {
+        EXPECT_GE(fd, 0);
+        EXPECT_GE(::inotify_add_watch(fd, file.getFullPathName().toRawUTF8(), IN_OPEN), 0);
+    }
+    ~OpensOfAFile() { ::close(fd); }
+    OpensOfAFile(const OpensOfAFile&) = delete;
+    OpensOfAFile& operator=(const OpensOfAFile&) = delete;
+
+    /** Waits until the file has been opened that many times; false only past the hang bound. */
+    bool waitFor(int count)
+    {
+        while (opens < count)
+        {
+            pollfd ready{fd, POLLIN, 0};
+            if (::poll(&ready, 1, quorin::test::onScreenEventMs) <= 0)
+                return false;
+            alignas(inotify_event) char notices[4096];
+            const auto read = ::read(fd, notices, sizeof(notices));
+            if (read <= 0)
+                return false;
+            for (ssize_t at = 0; at < read;)
+            {
+                const auto* notice = reinterpret_cast<const inotify_event*>(notices + at);
+                if ((notice->mask & IN_OPEN) != 0)
+                    ++opens;
+                at += (ssize_t)(sizeof(inotify_event) + notice->len);
+            }
+        }
+        return true;
+    }
+
+private:
+    int fd;
+    int opens = 0;
+};
+
 // A change made just before an instance closes is in the file afterwards: while the user's other
-// process holds the lock for 300 ms (longer than a save on the host's thread waits), whether
-// another instance stays open or the closing one is the last, and while lock files of another
-// member of a shared settings folder stand (held, at the old shared name and at the member's own).
+// process holds the lock past the wait of a save on the host's thread (until the save handed over
+// has met the lock too), whether another instance stays open or the closing one is the last, and
+// while lock files of another member of a shared settings folder stand (held, at the old shared
+// name and at the member's own).
 TEST_F(SettingsKeepWhatTheUserHad, aChangeMadeJustBeforeClosingIsSavedWhateverLockStands)
 {
     const bool root = ::geteuid() == 0;
@@ -285,16 +330,18 @@ TEST_F(SettingsKeepWhatTheUserHad, aChangeMadeJustBeforeClosingIsSavedWhateverLo
             std::thread releaser;
             if (lock == Lock::usersOtherProcessClosingTheLast)
                 releaser = std::thread(
-                    [&held]
+                    [&held, opens = std::make_shared<OpensOfAFile>(lockFile())]
                     {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                        // Let go once the closing save has met the lock on the host's thread and
+                        // the save it handed over has met it too.
+                        EXPECT_TRUE(opens->waitFor(2));
                         held.release();
                     });
             closing.reset(); // the last holder waits for the save it handed over
             if (lock == Lock::usersOtherProcessWithAnotherInstanceOpen)
             {
+                // The closing save met the lock and was handed over: this instance closed meanwhile.
                 EXPECT_FALSE(file.loadFileAsString().contains("\"pt\"")) << "not while the lock is held";
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 held.release();
                 staying.reset(); // the last holder: waits for the save handed over
             }

@@ -148,7 +148,7 @@ TEST(ThreadStops, EveryOwnedThreadEndsByItselfWhenStoppedWhileBusy)
              scanner->scan(folder);
              ASSERT_TRUE(waitFor([&] { return step.entered.load(); }));
              EXPECT_TRUE(stopPastAHang(step, [&] { scanner.reset(); }));
-             quorin::test::pumpMessages(20);
+             ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
              EXPECT_EQ(batches, 0) << "a batch of a stopped scan";
          }},
         {"update checker, in its first wait",
@@ -181,7 +181,10 @@ TEST(ThreadStops, EveryOwnedThreadEndsByItselfWhenStoppedWhileBusy)
              LocalHttpServer server;
              auto checker =
                  checkerInARequest(server, {.body = "Fixes", .endless = true, .bytesPerSecond = 400});
-             sleepMs(200);
+             // The body flows: more went out after the head.
+             ASSERT_TRUE(waitFor([&] { return server.getBytesSent() > 0; }));
+             const auto head = server.getBytesSent();
+             ASSERT_TRUE(waitFor([&] { return server.getBytesSent() > head; }));
              checker->stop();
              EXPECT_EQ(checker->lastRequestEnding(), UpdateChecker::RequestEnding::stop);
          }},

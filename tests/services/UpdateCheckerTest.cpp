@@ -17,8 +17,9 @@ namespace
 using quorin::UpdateChecker;
 using quorin::VersionNumber;
 using quorin::test::LocalHttpServer;
-using quorin::test::pumpMessages;
+using quorin::test::onScreenEventMs;
 using quorin::test::pumpUntil;
+using quorin::test::runMessagesPostedSoFar;
 
 const juce::String updatePath = "/releaseNotes/sorvel";
 const juce::String versionRequest = "GET /releaseNotes/sorvel/lastVersion.php HTTP/1.1";
@@ -68,11 +69,15 @@ struct CheckerRun
         registration = checker.addListener(&listener);
     }
 
-    bool startAndWaitForReport(int timeoutMs = 5000)
+    bool startAndWaitForReport(int timeoutMs = onScreenEventMs)
     {
         checker.startThread();
         return pumpUntil([this] { return !reports.empty(); }, timeoutMs);
     }
+
+    /** Once the thread has ended and what it posted has been handled: every report it will send
+        has arrived. */
+    bool settled() { return checker.waitForThreadToExit(onScreenEventMs) && runMessagesPostedSoFar(); }
 
     quorin::test::StubProcessor processor;
     UpdateChecker checker{processor.getVersionString()};
@@ -212,7 +217,7 @@ TEST_P(UpdateCheckerVersionCheck, ReportsTheServersAnswer)
             : server.getUrl(updatePath);
     CheckerRun run(base);
     ASSERT_TRUE(run.startAndWaitForReport());
-    pumpMessages(20);
+    ASSERT_TRUE(run.settled());
 
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0].kind, "version");
@@ -373,7 +378,7 @@ TEST(UpdateCheckerBounds, RepliesTooLargeOrTooSlowAreRefusedInTime)
             CheckerRun run(server.getUrl(updatePath), changeLog);
 
             const auto start = juce::Time::getMillisecondCounter();
-            ASSERT_TRUE(run.startAndWaitForReport(UpdateChecker::maxRequestMs + 5000));
+            ASSERT_TRUE(run.startAndWaitForReport(UpdateChecker::maxRequestMs + onScreenEventMs));
             const auto elapsed = juce::Time::getMillisecondCounter() - start;
             if (c.slow)
             {
@@ -524,7 +529,7 @@ TEST(UpdateCheckerTimeout, ServerThatNeverAnswersReportsFailureAfterTheTimeout)
     CheckerRun run(server.getUrl(updatePath));
 
     const auto start = juce::Time::getMillisecondCounter();
-    ASSERT_TRUE(run.startAndWaitForReport(UpdateChecker::connectionTimeoutMs + 5000));
+    ASSERT_TRUE(run.startAndWaitForReport(UpdateChecker::connectionTimeoutMs + onScreenEventMs));
     const auto elapsed = juce::Time::getMillisecondCounter() - start;
 
     EXPECT_GE(elapsed, (juce::uint32)UpdateChecker::connectionTimeoutMs - 500);
@@ -534,20 +539,30 @@ TEST(UpdateCheckerTimeout, ServerThatNeverAnswersReportsFailureAfterTheTimeout)
     EXPECT_EQ(server.getRequests(), juce::StringArray(versionRequest));
 }
 
+// Whether a stop came within the wait shows afterwards: no request was begun. A run whose stop a
+// loaded machine held back until the wait was over tells nothing and is made again; a checker that
+// goes on past a stop in its wait begins a request every time.
 TEST(UpdateCheckerStop, StopDuringTheInitialWaitMakesNoRequestAndNoReport)
 {
-    LocalHttpServer server;
-    server.setResponse(versionPage, reply("winVersion:2.0.0"));
-    CheckerRun run(server.getUrl(updatePath));
-    EXPECT_EQ(run.checker.getThreadName(), "Web Updater");
+    bool stoppedInTheWait = false;
+    for (int attempt = 0; attempt < 20 && !stoppedInTheWait; ++attempt)
+    {
+        LocalHttpServer server;
+        server.setResponse(versionPage, reply("winVersion:2.0.0"));
+        CheckerRun checkerRun(server.getUrl(updatePath));
+        EXPECT_EQ(checkerRun.checker.getThreadName(), "Web Updater");
 
-    run.checker.startThread();
-    juce::Thread::sleep(30);
-    run.checker.stop();
-    pumpMessages(400);
-
-    EXPECT_TRUE(run.reports.empty());
-    EXPECT_TRUE(server.getRequests().isEmpty());
+        checkerRun.checker.startThread();
+        juce::Thread::sleep(30); // aims the stop into the wait; the outcome below tells where it came
+        checkerRun.checker.stop();
+        ASSERT_TRUE(runMessagesPostedSoFar());
+        if (checkerRun.checker.lastRequestEnding() != UpdateChecker::RequestEnding::none)
+            continue;
+        stoppedInTheWait = true;
+        EXPECT_TRUE(checkerRun.reports.empty());
+        EXPECT_TRUE(server.getRequests().isEmpty());
+    }
+    EXPECT_TRUE(stoppedInTheWait) << "every stop in the wait was followed by a request";
 }
 
 TEST(UpdateCheckerStop, StopDuringARequestAbortsItWithoutAReport)
@@ -561,7 +576,7 @@ TEST(UpdateCheckerStop, StopDuringARequestAbortsItWithoutAReport)
     run.checker.stop();
     // The stop cut the request; it did not wait for the connection's timeout.
     EXPECT_EQ(run.checker.lastRequestEnding(), UpdateChecker::RequestEnding::stop);
-    pumpMessages(50);
+    ASSERT_TRUE(runMessagesPostedSoFar());
 
     EXPECT_TRUE(run.reports.empty());
 }
@@ -595,7 +610,9 @@ TEST(UpdateCheckerStop, StopDuringAHostileReplyReturnsAtOnce)
 
         run.checker.startThread();
         ASSERT_TRUE(pumpUntil([&] { return server.getRequests().size() == 1; }));
-        juce::Thread::sleep(150); // the reply is under way
+        // The reply is under way (one that never comes, once asked for).
+        const bool silent = response.neverAnswer;
+        ASSERT_TRUE(pumpUntil([&] { return silent || server.getBytesSent() > 0; }));
         const auto start = juce::Time::getMillisecondCounterHiRes();
         run.checker.stop();
         const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
@@ -681,9 +698,9 @@ TEST(UpdateCheckerStop, DeletingTheCheckerDropsAReportNotYetDelivered)
         auto registration = checker.addListener(&listener);
         checker.startThread();
         // The message loop is not run here, so the report stays posted until the checker is gone.
-        ASSERT_TRUE(checker.waitForThreadToExit(60000));
+        ASSERT_TRUE(checker.waitForThreadToExit(onScreenEventMs));
     }
-    pumpMessages(50);
+    ASSERT_TRUE(runMessagesPostedSoFar());
     EXPECT_TRUE(reports.empty());
 }
 
@@ -739,7 +756,8 @@ TEST(UpdateCheckerListeners, AreCalledOnceEachLastRegisteredFirst)
 
     checker.startThread();
     ASSERT_TRUE(pumpUntil([&] { return reports.size() >= 2; }));
-    pumpMessages(20);
+    ASSERT_TRUE(checker.waitForThreadToExit(onScreenEventMs));
+    ASSERT_TRUE(runMessagesPostedSoFar());
 
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].listenerId, 2);

@@ -40,6 +40,7 @@ struct RawXlib
         load(flush, "XFlush");
         load(maxRequestSize, "XMaxRequestSize");
         load(xFree, "XFree");
+        load(getWindowAttributes, "XGetWindowAttributes");
     }
 
     bool isLoaded() const { return library != nullptr && complete; }
@@ -71,6 +72,14 @@ struct RawXlib
     int (*flush)(::Display*) = nullptr;
     long (*maxRequestSize)(::Display*) = nullptr;
     int (*xFree)(void*) = nullptr;
+    Status (*getWindowAttributes)(::Display*, ::Window, XWindowAttributes*) = nullptr;
+
+    /** Whether the window and all its ancestors are mapped, as the server sees it now. */
+    bool isViewable(::Display* display, ::Window window) const
+    {
+        XWindowAttributes attributes{};
+        return getWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    }
 
 private:
     template <typename Function> void load(Function& function, const char* name)

@@ -1,7 +1,9 @@
 #include "tests/support/TestEnvironment.h"
 #include "hosts/MessageLoop.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace quorin::test
@@ -60,6 +62,13 @@ bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds)
         pumpMessages(5);
     }
     return true;
+}
+
+bool runMessagesPostedSoFar()
+{
+    const auto handled = std::make_shared<std::atomic<bool>>(false);
+    juce::MessageManager::callAsync([handled] { *handled = true; });
+    return pumpUntil([&] { return handled->load(); });
 }
 
 bool runRoundsUntil(const std::function<bool()>& condition, int rounds)

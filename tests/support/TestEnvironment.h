@@ -17,6 +17,15 @@ inline double threadCpuMs()
     return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1.0e6;
 }
 
+/** The CPU time of every thread of this process in milliseconds: what work spread over helper
+    threads costs, apart from the time a loaded machine keeps them waiting. */
+inline double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1.0e6;
+}
+
 /** The least thread CPU time, in milliseconds, of a few runs of the action: what it costs, with
     little of what a loaded machine adds. Only for ratios measured in this process, never a bound. */
 template <typename Action> double leastCpuMs(Action&& action, int runs = 3)
@@ -53,6 +62,13 @@ bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds =
     wait counted in rounds follows the loop, whatever the machine's load. Like every way to run the
     loop, it refuses inside a callback of it. */
 bool runRoundsUntil(const std::function<bool()>& condition, int rounds = 20000);
+
+/** Runs the message loop at the top level until a message posted now has been handled. The queue
+    handles messages in the order they were posted, so whatever was posted before it (async updates,
+    calls posted by threads that have ended) has run too: the sign a test waits for before it checks
+    that such a thing did nothing, in place of a time that a loaded machine can outlast. False only
+    when the marker never ran within the hang bound. */
+bool runMessagesPostedSoFar();
 
 /** Where a test drives code into a JUCE assertion on purpose (a guard that shipped builds pass
     through): within its scope, the assertions this test process logs are counted instead of failing
