@@ -106,20 +106,25 @@ public:
         pressAndRelease(button);
     }
 
-    /** Two clicks sent at once, as a person's double click: no wait between them lets the
-        server's time between the presses pass the double-click time. */
+    /** A double click: two clicks, each sent and waited for as click() does, and returns once JUCE
+        has handed the component a double click. Not the four steps at once: a window manager that
+        takes every press through a grab of its own (matchbox does, on every window it manages,
+        focused or not) drops now and then a press whose release reaches the server before the
+        manager has let the press through. A click's time is the server's when it was sent, so a
+        click that a busy manager held back still counts with the one before it; one sent after a
+        pause past JUCE's double-click time does not, and then one more click follows, as a person
+        clicks again, until JUCE counts a double click. */
     void doubleClick(const juce::Component& component)
     {
         moveTo(component);
-        auto& desktop = juce::Desktop::getInstance();
-        const auto clicks = desktop.getMouseButtonClickCounter();
-        for (int i = 0; i < 2; ++i)
+        DoubleClicks doubleClicks;
+        for (int click = 0; click < maxClicksForADoubleClick && !hung && doubleClicks.count == 0; ++click)
+            pressAndRelease(left);
+        if (!hung && doubleClicks.count == 0)
         {
-            input.press(left);
-            input.release(left);
+            hung = true;
+            ADD_FAILURE() << "no double click after " << maxClicksForADoubleClick << " clicks";
         }
-        waitFor([&] { return desktop.getMouseButtonClickCounter() - clicks >= 2 && !isDragging(); },
-                "the double click");
         settle();
     }
 
@@ -238,6 +243,19 @@ private:
         press(button);
         release(button);
     }
+
+    /** Counts the double clicks JUCE hands any component while it lives. */
+    struct DoubleClicks : juce::MouseListener
+    {
+        DoubleClicks() { juce::Desktop::getInstance().addGlobalMouseListener(this); }
+        ~DoubleClicks() override { juce::Desktop::getInstance().removeGlobalMouseListener(this); }
+        void mouseDoubleClick(const juce::MouseEvent&) override { ++count; }
+        int count = 0;
+    };
+
+    /** Far more clicks than a loaded machine ever needed to give two within JUCE's double-click
+        time; only ends a hang. */
+    static constexpr int maxClicksForADoubleClick = 12;
 
     void awaitPressAndRelease()
     {
