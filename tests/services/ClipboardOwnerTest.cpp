@@ -16,6 +16,7 @@
 #include "tests/support/XErrorHandler.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -250,39 +251,69 @@ namespace quorin::test
 {
 namespace
 {
-/** Another application's request that reaches the owner's connection just as the owner flushes
-    it after finding no event waiting: the moment a flush reads an event into Xlib's queue, where
-    the connection's descriptor no longer announces it. Routes JUCE's table of X functions while
-    it lives; the owner's connection is the one that is not JUCE's. */
-class RequestArrivingAtAFlush
+/** Where the owner reads its connection other than when the loop finds bytes on it: a read there
+    takes an event into Xlib's queue, where the connection's descriptor no longer announces it. */
+enum class OwnReading
+{
+    flushAfterNothingFound, // the flush that ends handling the events found
+    copysRoundTrip,         // a copy's question to the server whether it now owns a selection
+};
+
+/** Another application's request that reaches the owner's connection just before the owner reads
+    it at the given moment. Routes one or two slots of JUCE's table of X functions while it lives;
+    the owner's connection is the one that is not JUCE's. Nothing may route the table again
+    meanwhile (XErrorTrap::protect would take a routed slot for the library function). */
+class RequestArrivingAt
 {
 public:
-    explicit RequestArrivingAtAFlush(const char* targetName) : target(targetName)
+    RequestArrivingAt(OwnReading when, const char* targetName) : moment(when), target(targetName)
     {
         auto& symbols = *juce::X11Symbols::getInstance();
         juceDisplay = juce::XWindowSystem::getInstance()->getDisplay();
-        realPending = std::exchange(symbols.xPending, &pending);
-        realFlush = std::exchange(symbols.xFlush, &flush);
+        if (moment == OwnReading::flushAfterNothingFound)
+        {
+            realPending = std::exchange(symbols.xPending, &pending);
+            realFlush = std::exchange(symbols.xFlush, &flush);
+        }
+        else
+            realGetOwner = std::exchange(symbols.xGetSelectionOwner, &getOwner);
         armed = this;
     }
 
-    ~RequestArrivingAtAFlush()
+    ~RequestArrivingAt()
     {
         armed = nullptr;
         auto& symbols = *juce::X11Symbols::getInstance();
-        symbols.xPending = realPending;
-        symbols.xFlush = realFlush;
+        if (moment == OwnReading::flushAfterNothingFound)
+        {
+            symbols.xPending = realPending;
+            symbols.xFlush = realFlush;
+        }
+        else
+            symbols.xGetSelectionOwner = realGetOwner;
     }
 
-    RequestArrivingAtAFlush(const RequestArrivingAtAFlush&) = delete;
-    RequestArrivingAtAFlush& operator=(const RequestArrivingAtAFlush&) = delete;
+    RequestArrivingAt(const RequestArrivingAt&) = delete;
+    RequestArrivingAt& operator=(const RequestArrivingAt&) = delete;
 
     /** The request, once it has arrived. */
     const ForeignSelectionReader* reader() const { return requestor.get(); }
-    /** Whether the owner's flush took it off the connection unhandled, as the moment needs. */
-    bool readByTheFlush() const { return queuedByFlush; }
+    /** Whether the owner's read took it off the connection unhandled, as the moment needs. */
+    bool readThere() const { return queuedByTheRead; }
 
 private:
+    template <typename Read> auto readAfterTheRequest(::Display* d, Read read)
+    {
+        requestor = std::make_unique<ForeignSelectionReader>("CLIPBOARD", target);
+        // Its request is on the owner's connection before the read; the bound only ends a hang.
+        pollfd connection{juce::X11Symbols::getInstance()->xConnectionNumber(d), POLLIN, 0};
+        for (int i = 0; i < 6000 && ::poll(&connection, 1, 10) == 0; ++i)
+            connection.revents = 0;
+        const auto result = read();
+        queuedByTheRead = juce::X11Symbols::getInstance()->xEventsQueued(d, QueuedAlready) > 0;
+        return result;
+    }
+
     static int pending(::Display* d)
     {
         const int count = realPending(d);
@@ -293,53 +324,66 @@ private:
 
     static int flush(::Display* d)
     {
-        auto* self = armed;
-        if (self == nullptr || d == juceDisplay || d != foundNothing)
+        if (armed == nullptr || d == juceDisplay || d != foundNothing)
             return realFlush(d);
-        armed = nullptr;
-        self->requestor = std::make_unique<ForeignSelectionReader>("CLIPBOARD", self->target);
-        // Its request is on the owner's connection before the flush; the bound only ends a hang.
-        pollfd connection{juce::X11Symbols::getInstance()->xConnectionNumber(d), POLLIN, 0};
-        for (int i = 0; i < 6000 && ::poll(&connection, 1, 10) == 0; ++i)
-            connection.revents = 0;
-        const int result = realFlush(d);
-        self->queuedByFlush = juce::X11Symbols::getInstance()->xEventsQueued(d, QueuedAlready) > 0;
-        return result;
+        return std::exchange(armed, nullptr)->readAfterTheRequest(d, [d] { return realFlush(d); });
+    }
+
+    static ::Window getOwner(::Display* d, Atom selection)
+    {
+        if (armed == nullptr || d == juceDisplay)
+            return realGetOwner(d, selection);
+        return std::exchange(armed, nullptr)
+            ->readAfterTheRequest(d, [&] { return realGetOwner(d, selection); });
     }
 
     static inline int (*realPending)(::Display*) = nullptr;
     static inline int (*realFlush)(::Display*) = nullptr;
+    static inline ::Window (*realGetOwner)(::Display*, Atom) = nullptr;
     static inline ::Display* juceDisplay = nullptr;
     static inline ::Display* foundNothing = nullptr;
-    static inline RequestArrivingAtAFlush* armed = nullptr;
+    static inline RequestArrivingAt* armed = nullptr;
 
+    OwnReading moment;
     std::string target;
     std::unique_ptr<ForeignSelectionReader> requestor;
-    bool queuedByFlush = false;
+    bool queuedByTheRead = false;
 };
 } // namespace
 
 // The owner reads its connection when the loop finds bytes on it. Another application's paste
-// that a flush of the owner's took off the connection first, as the owner answered a paste of a
-// third, is answered all the same.
+// that the owner's own read took off the connection first is answered all the same: one that a
+// flush read as the owner answered a paste of a third, and one that a copy's round trip read.
 TEST(ClipboardOwner, ARequestThatArrivesAsTheOwnerFlushesIsAnswered)
 {
     if (!hasDisplay())
         GTEST_SKIP() << "no display: run under xvfb-run";
     ScopedXErrorHandler hostHandler;
     const int hostErrorsBefore = ScopedXErrorHandler::errors().load();
-    const juce::String text("short text");
-    ASSERT_TRUE(ClipboardOwner::copyText(text));
-    const RequestArrivingAtAFlush late("UTF8_STRING");
-    const ForeignSelectionReader first("CLIPBOARD", "UTF8_STRING");
-    // The loop runs as a host's does; the bounds only end a hang.
-    ASSERT_TRUE(pumpUntil([&] { return late.reader() != nullptr; }, 60000)) << "no flush after nothing found";
-    EXPECT_TRUE(late.readByTheFlush());
-    pumpUntil([&] { return late.reader()->done() && first.done(); }, 60000);
-    for (const auto* reader : {late.reader(), &first})
+    for (const auto moment : {OwnReading::flushAfterNothingFound, OwnReading::copysRoundTrip})
     {
-        ASSERT_TRUE(reader->done()) << "never answered";
-        EXPECT_TRUE(reader->result().bytes == text.toStdString());
+        SCOPED_TRACE(moment == OwnReading::flushAfterNothingFound ? "a flush" : "a copy's round trip");
+        const juce::String text("short text"), next("the next copy");
+        ASSERT_TRUE(ClipboardOwner::copyText(text));
+        std::unique_ptr<ForeignSelectionReader> first;
+        const RequestArrivingAt late(moment, "UTF8_STRING");
+        if (moment == OwnReading::flushAfterNothingFound)
+            first = std::make_unique<ForeignSelectionReader>("CLIPBOARD", "UTF8_STRING");
+        else // as JUCE's fields copy: ClipboardOwner::copyText would route JUCE's table again
+            juce::SystemClipboard::copyTextToClipboard(next);
+        // The loop runs as a host's does; the bounds only end a hang.
+        ASSERT_TRUE(pumpUntil([&] { return late.reader() != nullptr; }, 60000)) << "the moment never came";
+        EXPECT_TRUE(late.readThere());
+        pumpUntil([&] { return late.reader()->done() && (first == nullptr || first->done()); }, 60000);
+        const auto expected = (moment == OwnReading::flushAfterNothingFound ? text : next).toStdString();
+        for (const auto* reader :
+             std::initializer_list<const ForeignSelectionReader*>{late.reader(), first.get()})
+        {
+            if (reader == nullptr)
+                continue;
+            ASSERT_TRUE(reader->done()) << "never answered";
+            EXPECT_TRUE(reader->result().bytes == expected);
+        }
     }
     EXPECT_EQ(ScopedXErrorHandler::errors().load(), hostErrorsBefore) << "no X error reached the host";
 }
