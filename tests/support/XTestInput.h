@@ -118,7 +118,11 @@ public:
     {
         moveTo(component);
         DoubleClicks doubleClicks;
-        for (int click = 0; click < maxClicksForADoubleClick && !hung && doubleClicks.count == 0; ++click)
+        // Two clicks of its own at least: the first counts with a click the test made just before
+        // on the same place (a click that selects a row, then a double click on it), and a
+        // person's click then double click is three clicks, not two.
+        for (int click = 0;
+             click < maxClicksForADoubleClick && !hung && (click < 2 || doubleClicks.count == 0); ++click)
             pressAndRelease(left);
         if (!hung && doubleClicks.count == 0)
         {
