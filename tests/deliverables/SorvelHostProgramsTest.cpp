@@ -180,7 +180,7 @@ protected:
     }
 
     /** Waits until the processor plays Output Gain at this value. */
-    bool playedOutputGainBecomes(double decibels, int timeoutMs = 4000)
+    bool playedOutputGainBecomes(double decibels, int timeoutMs = quorin::test::onScreenEventMs)
     {
         for (int waited = 0; waited < timeoutMs; waited += 10)
         {
@@ -245,7 +245,7 @@ protected:
     }
 
     /** Waits until Output Gain, as the controller has it, reaches the value. */
-    bool outputGainBecomes(double decibels, int timeoutMs = 4000)
+    bool outputGainBecomes(double decibels, int timeoutMs = quorin::test::onScreenEventMs)
     {
         const auto expected = outputGainNormalised(decibels);
         for (int waited = 0; waited < timeoutMs; waited += 10)

@@ -113,11 +113,7 @@ TEST(SorvelPrograms, aProgramChosenThroughJuceHostingOnTheThreadThatRendersLoads
     plugin->setCurrentProgram(renderB);
     host.render(silence);
     bool loaded = false;
-    for (int waited = 0; waited < 4000 && !loaded; waited += 20)
-    {
-        HeadlessHost::pump(20);
-        loaded = std::abs(sorvelStateOutputGain(host) - 6.0) < 1.0e-3;
-    }
+    loaded = quorin::test::pumpUntil([&] { return std::abs(sorvelStateOutputGain(host) - 6.0) < 1.0e-3; });
     EXPECT_TRUE(loaded) << sorvelStateOutputGain(host);
     host.render(silence);
     HeadlessHost::pump(300);
