@@ -61,7 +61,8 @@ public:
     {
         const auto screen = HostEditorWindow::capture(input.rootWindow());
         const auto origin = editorOrigin();
-        return screen.getClippedImage(editorArea.translated(origin.x, origin.y).getIntersection(screen.getBounds()));
+        return screen.getClippedImage(
+            editorArea.translated(origin.x, origin.y).getIntersection(screen.getBounds()));
     }
 
     /** The area around a point of the editor where a control or a menu entry shows. */
@@ -74,8 +75,8 @@ public:
     {
         const auto before = area(sign);
         clickAt(x, y, button);
-        const bool shown = quorin::test::pumpUntil(
-            [&] { return quorin::test::differingPixels(before, area(sign)) > 0; });
+        const bool shown =
+            quorin::test::pumpUntil([&] { return quorin::test::differingPixels(before, area(sign)) > 0; });
         quorin::MessageLoop::runUntilIdle(hangRounds);
         EXPECT_TRUE(shown) << "the click at " << x << "," << y << " showed nothing at " << sign.toString();
         return shown;
