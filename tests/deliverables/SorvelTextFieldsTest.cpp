@@ -229,14 +229,28 @@ TEST_P(SorvelTextFields, theBrowsersRenameFieldTakesTypingAndEndsOnAClickElsewhe
     clickedAway.deleteFile();
 
     openUserPresetsInBrowser();
+    // The first row's name cell: the rename field opens over it. Its right part lies beside the
+    // context menu, so only the field changes it; its left part shows the keys the field takes.
+    const auto cellBesideTheMenu = juce::Rectangle<int>(640, 151, 100, 18);
+    const auto cellText = juce::Rectangle<int>(530, 151, 110, 18);
+    juce::Image opened;
     const auto rename = [&]
     {
         // The preset's row: the context menu opens beside the pointer.
         click(630, 160, {510, 168}, XTestInput::right);
-        clickField(510, 168); // "Rename", the menu's first entry
+        const auto closed = screenArea(cellBesideTheMenu);
+        signs->clickAt(510, 168); // "Rename", the menu's first entry
+        // Keys typed before the field shows would reach no field, and the checks after them
+        // would hold whatever the field does.
+        ASSERT_TRUE(
+            until([&] { return quorin::test::differingPixels(closed, screenArea(cellBesideTheMenu)) > 0; }))
+            << "the rename field never opened";
+        opened = screenArea(cellText);
     };
+    const auto typedShows = [&]
+    { return until([&] { return countChangedPixels(opened, screenArea(cellText)) > 200; }); };
 
-    rename();
+    ASSERT_NO_FATAL_FAILURE(rename());
     // The window manager may take the focus to the host's window and give it back once more; the
     // edit outlives that.
     window->focusHostWindow();
@@ -244,14 +258,17 @@ TEST_P(SorvelTextFields, theBrowsersRenameFieldTakesTypingAndEndsOnAClickElsewhe
     HeadlessHost::pump(300); // a person's pace: the plug-in sees its focus leave
     window->focusEditor();
     type("Typed Rename");
+    ASSERT_TRUE(typedShows()) << "the rename field never showed the keys";
     shot("rename-typed");
     input.pressKey("Return");
     EXPECT_TRUE(until([&] { return typed.existsAsFile(); })) << "nothing typed reached the rename field";
     EXPECT_FALSE(userPresets().getChildFile("Old Name.bvpreset").existsAsFile());
 
     // A click on another field ends the edit, dropping what was typed (Return then renames nothing).
-    rename();
+    ASSERT_NO_FATAL_FAILURE(rename());
     type("Clicked Away");
+    // The field holds the keys: otherwise no rename after the click away would prove nothing.
+    ASSERT_TRUE(typedShows()) << "the rename field never showed the keys";
     shot("rename-clicked-away");
     clickField(676, 105); // the search field
     input.pressKey("Return");
