@@ -65,6 +65,12 @@ protected:
         signs->click(x, y, quorin::host::test::ScreenSigns::around(sign.x, sign.y), button);
     }
 
+    /** A click that opens a menu whose entry shows at the sign's point. */
+    void openMenu(int x, int y, juce::Point<int> entry, int button = XTestInput::left)
+    {
+        signs->openMenu(x, y, quorin::host::test::ScreenSigns::around(entry.x, entry.y), button);
+    }
+
     /** The editor and a margin around it, as the screen shows them. */
     juce::Image onScreen() const
     {
@@ -114,15 +120,25 @@ TEST_F(SorvelProgramsBrowser, afterADeleteInTheBrowserTheHostsProgramsLoadWhatTh
     ASSERT_GE(second, 0);
     ASSERT_GE(third, 0);
 
-    click(450, 32, {405, 113});  // "Presets...": the menu shows "Browse..."
-    click(405, 113, {184, 108}); // "Browse...": the browser shows its tabs
+    openMenu(450, 32, {405, 113}); // "Presets...": the menu shows "Browse..."
+    click(405, 113, {184, 108});   // "Browse...": the browser shows its tabs
     // The "user" tab: the server hands the plug-in the next click after this one.
     signs->clickAt(184, 108);
     click(214, 138, {630, 160}); // its "presets" bank: the table lists the bank's presets
     // The first preset's row ("A first"): the context menu opens beside the pointer.
-    click(630, 160, {510, 184}, XTestInput::right);
+    openMenu(630, 160, {510, 184}, XTestInput::right);
     shot("menu");
-    click(510, 184, {562, 222}); // "Delete", the menu's second entry: the question shows
+    signs->clickAt(510, 184); // "Delete", the menu's second entry
+    // The question shows its buttons, dark, where the menu was: the editor drawing there again as
+    // the menu closes is no sign of it.
+    const auto button = quorin::host::test::ScreenSigns::around(562, 222);
+    ASSERT_TRUE(signs->waitUntilShows(button,
+                                      [&](const juce::Image& picture)
+                                      {
+                                          return quorin::host::test::ScreenSigns::darkPixels(picture) >
+                                                 button.getWidth() * button.getHeight() / 2;
+                                      }))
+        << "the question never showed";
     shot("question");
     ASSERT_TRUE(presets.getChildFile("A first.bvpreset").existsAsFile()) << "deleted without asking";
     signs->clickAt(562, 222); // the question's "Delete"

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace quorin::host::test
@@ -26,13 +28,19 @@ public:
     {
     }
 
-    /** Waits until the server shows the editor, painted, and takes its place on the screen. */
+    /** Waits until the server shows the editor, painted, and the window manager has given its
+        window the keyboard focus, as it does to a new window: a hand-over after the first click
+        would take the focus from the plug-in while the menu that click opened is up, and JUCE
+        closes the menus of an application that loses the focus. */
     bool waitUntilShown()
     {
         const auto shown = [&]
         {
             const auto view = window.getViewWindow();
             if (view == 0 || !input.isViewable(view))
+                return false;
+            const auto focused = input.focusedWindow();
+            if (focused == 0 || input.topLevelOf(focused) != input.topLevelOf(view))
                 return false;
             const auto picture = area({0, 0, 900, 450});
             return quorin::test::pixelsOtherThan(picture, picture.getPixelAt(0, 0)) > 0;
@@ -49,9 +57,19 @@ public:
         return origin;
     }
 
-    /** A click at a point of the editor, sent at once. */
+    /** A click at a point of the editor. Sent at once, unless a menu the last input opened is not
+        yet old enough to take it (see openMenu). */
     void clickAt(int x, int y, int button = XTestInput::left)
     {
+        if (menuShownAt > 0.0)
+        {
+            // A lower bound, not a wait for an effect: the menu was made before it showed.
+            const auto remaining =
+                menuShownAt + menuIgnoresClicksMs - juce::Time::getMillisecondCounterHiRes();
+            if (remaining > 0.0)
+                quorin::test::pumpMessages((int)std::ceil(remaining));
+            menuShownAt = 0.0;
+        }
         const auto origin = editorOrigin();
         input.click(origin.x + x, origin.y + y, button);
     }
@@ -69,8 +87,14 @@ public:
     static juce::Rectangle<int> around(int x, int y) { return {x - 20, y - 6, 40, 12}; }
 
     /** Clicks at a point of the editor and waits until the sign area shows something else: the
-        click's effect (a menu, a form, a selection) is on the screen, so the next input meets it.
-        Then runs the loop until idle, so that what the click posted has run too. */
+        click's effect (a form, a page, a list) is on the screen, so the next input meets it. Then
+        runs the loop until idle, so that what the click posted has run too.
+
+        The sign is sound only where nothing but the click's effect can draw: not where the pointer
+        lights a control up, not over a text field (its caret blinks, and it redraws as the focus
+        comes and goes), and not under the menu the click chooses from (the editor draws there
+        again as the menu closes, before the effect shows). Where the effect shows nothing else
+        than that, wait for a sign of its own: a file, a parameter, or waitUntilShows(). */
     bool click(int x, int y, juce::Rectangle<int> sign, int button = XTestInput::left)
     {
         const auto before = area(sign);
@@ -80,6 +104,52 @@ public:
         quorin::MessageLoop::runUntilIdle(hangRounds);
         EXPECT_TRUE(shown) << "the click at " << x << "," << y << " showed nothing at " << sign.toString();
         return shown;
+    }
+
+    /** A click that opens a menu, waiting until the sign area (the entry the next click chooses)
+        shows it. JUCE's menus take no click until 250 ms after they were made, so that the release
+        of the click that opened one chooses nothing: a click sooner is dropped and the menu stays.
+        The next click is held back until that time has passed since the menu showed. */
+    bool openMenu(int x, int y, juce::Rectangle<int> entry, int button = XTestInput::left)
+    {
+        const bool shown = click(x, y, entry, button);
+        menuShownAt = juce::Time::getMillisecondCounterHiRes();
+        return shown;
+    }
+
+    /** Waits until what the screen shows of an area of the editor satisfies the condition: a sign
+        read from the picture as it is, which no earlier picture can make stale. */
+    bool waitUntilShows(juce::Rectangle<int> editorArea, const std::function<bool(const juce::Image&)>& shows)
+    {
+        return quorin::test::pumpUntil([&] { return shows(area(editorArea)); });
+    }
+
+    /** Pixels darker than the given luminance (0 to 1): text and carets on the light faces of the
+        editor's forms, lists and fields. */
+    static int darkPixels(const juce::Image& picture, float below = 0.45f)
+    {
+        int count = 0;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+                count += picture.getPixelAt(x, y).getPerceivedBrightness() < below ? 1 : 0;
+        return count;
+    }
+
+    /** The height of the tallest run of dark pixels in one column: a text field's caret spans the
+        whole line, taller than any letter beside it. */
+    static int tallestDarkColumn(const juce::Image& picture, float below = 0.45f)
+    {
+        int tallest = 0;
+        for (int x = 0; x < picture.getWidth(); ++x)
+        {
+            int run = 0;
+            for (int y = 0; y < picture.getHeight(); ++y)
+            {
+                run = picture.getPixelAt(x, y).getPerceivedBrightness() < below ? run + 1 : 0;
+                tallest = std::max(tallest, run);
+            }
+        }
+        return tallest;
     }
 
     /** Waits until the keyboard focus is in the plug-in's view: keys typed before it would reach
@@ -102,9 +172,11 @@ public:
     }
 
     static constexpr int hangRounds = 20000;
+    static constexpr double menuIgnoresClicksMs = 250.0 + 50.0; // JUCE's, and a margin for rounding
 
 private:
     XTestInput& input;
     const HostEditorWindow& window;
+    double menuShownAt = 0.0;
 };
 } // namespace quorin::host::test

@@ -12,6 +12,7 @@
 #ifdef SORVEL_VST3_BUNDLE
 
 using namespace quorin::host;
+using quorin::host::test::ScreenSigns;
 
 namespace
 {
@@ -75,6 +76,12 @@ protected:
         signs->click(x, y, quorin::host::test::ScreenSigns::around(sign.x, sign.y), button);
     }
 
+    /** A click that opens a menu whose entry shows at the sign's point. */
+    void openMenu(int x, int y, juce::Point<int> entry, int button = XTestInput::left)
+    {
+        signs->openMenu(x, y, quorin::host::test::ScreenSigns::around(entry.x, entry.y), button);
+    }
+
     /** A click on a field or a row, then a person's pace: the plug-in moves the keyboard focus to
         the field through the window manager and the host, which shows nothing this test can wait
         for yet. What the test checks waits for its own sign after it. */
@@ -95,10 +102,31 @@ protected:
 
     void openUserPresetsInBrowser()
     {
-        click(450, 32, {405, 113});  // "Presets...": the menu shows "Browse..."
-        click(405, 113, {184, 108}); // "Browse...": the browser shows its tabs
-        clickField(184, 108);        // the "user" tab
-        click(214, 138, {630, 160}); // its "presets" bank: the table lists the bank's presets
+        openMenu(450, 32, {405, 113}); // "Presets...": the menu shows "Browse..."
+        click(405, 113, {184, 108});   // "Browse...": the browser shows its tabs
+        clickField(184, 108);          // the "user" tab
+        signs->clickAt(214, 138);      // its "presets" bank: the table lists the bank's presets
+        ASSERT_TRUE(until([&] { return tableShowsARow(); })) << "the table lists no preset";
+    }
+
+    /** Whether the table's first row shows text: a row listed, not emptied by a search. Read from the
+        picture as it is: the row lights up and its cells redraw as the pointer and the focus move. */
+    bool tableShowsARow() { return ScreenSigns::darkPixels(screenArea({312, 150, 430, 20})) > 20; }
+
+    /** The first row's name cell, where the rename field opens: its caret shows at the left while the
+        field holds the keyboard focus (it blinks: a wait sees it in time). The caret is drawn half
+        as bright as the row, lighter than the letters. */
+    static constexpr float caretBrightness = 0.6f;
+    bool renameCaretShows()
+    {
+        return ScreenSigns::tallestDarkColumn(screenArea({528, 150, 10, 20}), caretBrightness) >= 12;
+    }
+
+    /** Whether the name cell shows letters from the given x on: typed text longer than the name the
+        cell held. Read once the field has shown its caret, when the row's menu has gone. */
+    bool nameCellTextReaches(int x)
+    {
+        return ScreenSigns::darkPixels(screenArea(juce::Rectangle<int>(x, 151, 740 - x, 18))) > 10;
     }
 
     /** Runs the loop until the condition holds; the bound only ends a hang. */
@@ -106,17 +134,6 @@ protected:
 
     /** What the screen shows of an area of the editor. */
     juce::Image screenArea(juce::Rectangle<int> area) { return signs->area(area); }
-
-    static int countChangedPixels(const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return a.getWidth() * a.getHeight();
-        int changed = 0;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                changed += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
-        return changed;
-    }
 
     void shot(const juce::String& name)
     {
@@ -139,8 +156,8 @@ TEST_P(SorvelTextFields, theSaveFormsFieldsTakeTyping)
     const auto saved = userPresets().getChildFile("Typed Name.bvpreset");
     saved.deleteFile();
 
-    click(450, 32, {405, 80});  // "Presets...": the menu shows "Save as..."
-    click(405, 80, {338, 125}); // "Save as...": the form shows its Name field
+    openMenu(450, 32, {405, 80}); // "Presets...": the menu shows "Save as..."
+    click(405, 80, {338, 125});   // "Save as...": the form shows its Name field
 
     clickField(338, 125); // Name
     selectAll();
@@ -167,11 +184,11 @@ TEST_P(SorvelTextFields, theNewBankFieldTakesTyping)
     const auto bank = userPresets().getChildFile("Typed Bank");
     bank.deleteRecursively();
 
-    click(450, 32, {405, 80});   // "Presets..."
-    click(405, 80, {296, 169});  // "Save as...": the form shows its banks
-    clickField(296, 169);        // the "presets" bank
-    click(291, 363, {530, 364}); // "new bank...": the strip shows "create bank"
-    clickField(348, 364);        // the bank's name
+    openMenu(450, 32, {405, 80}); // "Presets..."
+    click(405, 80, {296, 169});   // "Save as...": the form shows its banks
+    clickField(296, 169);         // the "presets" bank
+    click(291, 363, {530, 364});  // "new bank...": the strip shows "create bank"
+    clickField(348, 364);         // the bank's name
     // The field tells its listeners of the text later: "create bank" shows enabled once it has.
     const auto create = quorin::host::test::ScreenSigns::around(530, 364);
     const auto disabled = screenArea(create);
@@ -208,47 +225,34 @@ TEST_P(SorvelTextFields, theDelayTimeFieldTakesTyping)
 
 TEST_P(SorvelTextFields, theBrowsersSearchFieldTakesTyping)
 {
-    openUserPresetsInBrowser();
-    click(630, 160, {630, 160}); // the preset's row (loads it): the row shows it chosen
+    ASSERT_NO_FATAL_FAILURE(openUserPresetsInBrowser());
+    signs->clickAt(630, 160); // the preset's row (loads it)
 
     // A search that matches nothing empties the table.
-    const auto row = juce::Rectangle<int>(312, 150, 430, 20);
-    const auto before = screenArea(row);
     clickField(676, 105); // the search field
     type("zzz");
-    EXPECT_TRUE(until([&] { return countChangedPixels(before, screenArea(row)) > 100; }))
-        << "nothing typed reached the search field";
+    EXPECT_TRUE(until([&] { return !tableShowsARow(); })) << "nothing typed reached the search field";
     shot("browser-searched");
 }
 
 TEST_P(SorvelTextFields, theBrowsersRenameFieldTakesTypingAndEndsOnAClickElsewhere)
 {
     const auto typed = userPresets().getChildFile("Typed Rename.bvpreset");
-    const auto clickedAway = userPresets().getChildFile("Clicked Away.bvpreset");
+    const auto clickedAway = userPresets().getChildFile("Clicked Away Elsewhere.bvpreset");
     typed.deleteFile();
     clickedAway.deleteFile();
 
-    openUserPresetsInBrowser();
-    // The first row's name cell: the rename field opens over it. Its right part lies beside the
-    // context menu, so only the field changes it; its left part shows the keys the field takes.
-    const auto cellBesideTheMenu = juce::Rectangle<int>(640, 151, 100, 18);
-    const auto cellText = juce::Rectangle<int>(530, 151, 110, 18);
-    juce::Image opened;
+    ASSERT_NO_FATAL_FAILURE(openUserPresetsInBrowser());
     const auto rename = [&]
     {
-        // The preset's row: the context menu opens beside the pointer.
-        click(630, 160, {510, 168}, XTestInput::right);
-        const auto closed = screenArea(cellBesideTheMenu);
+        // The preset's row: the context menu opens beside the pointer. Its sign is its second
+        // entry, over the empty row below: the row clicked changes as it is chosen and lit.
+        openMenu(630, 160, {510, 184}, XTestInput::right);
         signs->clickAt(510, 168); // "Rename", the menu's first entry
-        // Keys typed before the field shows would reach no field, and the checks after them
-        // would hold whatever the field does.
-        ASSERT_TRUE(
-            until([&] { return quorin::test::differingPixels(closed, screenArea(cellBesideTheMenu)) > 0; }))
-            << "the rename field never opened";
-        opened = screenArea(cellText);
+        // Keys typed before the field holds the focus would reach no field, and the checks after
+        // them would hold whatever the field does. The field looks as the cell did, but its caret.
+        ASSERT_TRUE(until([&] { return renameCaretShows(); })) << "the rename field never opened";
     };
-    const auto typedShows = [&]
-    { return until([&] { return countChangedPixels(opened, screenArea(cellText)) > 200; }); };
 
     ASSERT_NO_FATAL_FAILURE(rename());
     // The window manager may take the focus to the host's window and give it back once more; the
@@ -257,8 +261,8 @@ TEST_P(SorvelTextFields, theBrowsersRenameFieldTakesTypingAndEndsOnAClickElsewhe
     quorin::MessageLoop::runUntilIdle(quorin::host::test::ScreenSigns::hangRounds);
     HeadlessHost::pump(300); // a person's pace: the plug-in sees its focus leave
     window->focusEditor();
-    type("Typed Rename");
-    ASSERT_TRUE(typedShows()) << "the rename field never showed the keys";
+    type("Typed Rename"); // longer than "Old Name"
+    ASSERT_TRUE(until([&] { return nameCellTextReaches(600); })) << "the rename field never showed the keys";
     shot("rename-typed");
     input.pressKey("Return");
     EXPECT_TRUE(until([&] { return typed.existsAsFile(); })) << "nothing typed reached the rename field";
@@ -266,18 +270,16 @@ TEST_P(SorvelTextFields, theBrowsersRenameFieldTakesTypingAndEndsOnAClickElsewhe
 
     // A click on another field ends the edit, dropping what was typed (Return then renames nothing).
     ASSERT_NO_FATAL_FAILURE(rename());
-    type("Clicked Away");
+    type("Clicked Away Elsewhere"); // longer than "Typed Rename"
     // The field holds the keys: otherwise no rename after the click away would prove nothing.
-    ASSERT_TRUE(typedShows()) << "the rename field never showed the keys";
+    ASSERT_TRUE(until([&] { return nameCellTextReaches(632); })) << "the rename field never showed the keys";
     shot("rename-clicked-away");
     clickField(676, 105); // the search field
     input.pressKey("Return");
-    // The keys after the Return reach the search field, and the table shows them: the plug-in has
+    // The keys after the Return reach the search field, and the table empties: the plug-in has
     // handled the Return by then.
-    const auto row = juce::Rectangle<int>(312, 150, 430, 20);
-    const auto before = screenArea(row);
     type("zzz");
-    ASSERT_TRUE(until([&] { return countChangedPixels(before, screenArea(row)) > 100; }))
+    ASSERT_TRUE(until([&] { return !tableShowsARow(); }))
         << "the search field never showed the keys after the Return";
     quorin::MessageLoop::runUntilIdle(quorin::host::test::ScreenSigns::hangRounds);
     EXPECT_TRUE(typed.existsAsFile());
