@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <sstream>
+#include <string>
 
 namespace quorin::host::test
 {
@@ -102,7 +104,8 @@ public:
         const bool shown =
             quorin::test::pumpUntil([&] { return quorin::test::differingPixels(before, area(sign)) > 0; });
         quorin::MessageLoop::runUntilIdle(hangRounds);
-        EXPECT_TRUE(shown) << "the click at " << x << "," << y << " showed nothing at " << sign.toString();
+        EXPECT_TRUE(shown) << "the click at " << x << "," << y << " showed nothing at " << sign.toString()
+                           << state();
         return shown;
     }
 
@@ -121,7 +124,10 @@ public:
         read from the picture as it is, which no earlier picture can make stale. */
     bool waitUntilShows(juce::Rectangle<int> editorArea, const std::function<bool(const juce::Image&)>& shows)
     {
-        return quorin::test::pumpUntil([&] { return shows(area(editorArea)); });
+        const bool shown = quorin::test::pumpUntil([&] { return shows(area(editorArea)); });
+        if (!shown)
+            ADD_FAILURE() << editorArea.toString() << " never showed what was awaited" << state();
+        return shown;
     }
 
     /** Pixels darker than the given luminance (0 to 1): text and carets on the light faces of the
@@ -159,7 +165,7 @@ public:
         const bool focused =
             quorin::test::pumpUntil([&] { return input.focusedWindow() == window.getViewWindow(); });
         EXPECT_TRUE(focused) << "the focus stayed on " << input.focusedWindow() << ", not on the view "
-                             << window.getViewWindow();
+                             << window.getViewWindow() << state();
         return focused;
     }
 
@@ -174,9 +180,30 @@ public:
     static constexpr int hangRounds = 20000;
     static constexpr double menuIgnoresClicksMs = 250.0 + 50.0; // JUCE's, and a margin for rounding
 
+    /** What the server has when a wait ran out (the focus, the pointer and the windows under it),
+        with a picture of the whole screen saved for a person to look at. */
+    std::string state()
+    {
+        int x = 0, y = 0;
+        unsigned long topLevel = 0;
+        input.pointer(x, y, topLevel);
+        const auto origin = editorOrigin();
+        const auto name = "screen-signs-" + juce::String(++reports);
+        quorin::test::writePng(HostEditorWindow::capture(input.rootWindow()), name);
+        std::ostringstream text;
+        text << "\n  the server: focus on " << input.focusedWindow() << " (top level "
+             << input.topLevelOf(input.focusedWindow()) << "), the view " << window.getViewWindow()
+             << " (top level " << input.topLevelOf(window.getViewWindow()) << ") at " << origin.x << ","
+             << origin.y << ", the pointer at " << x << "," << y << " over " << topLevel << "; at "
+             << (juce::int64)juce::Time::getMillisecondCounterHiRes() << " ms; the screen in " << name
+             << ".png";
+        return text.str();
+    }
+
 private:
     XTestInput& input;
     const HostEditorWindow& window;
     double menuShownAt = 0.0;
+    int reports = 0;
 };
 } // namespace quorin::host::test
