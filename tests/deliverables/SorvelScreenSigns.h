@@ -60,7 +60,9 @@ public:
     }
 
     /** A click at a point of the editor. Sent at once, unless a menu the last input opened is not
-        yet old enough to take it (see openMenu). */
+        yet old enough to take it (see openMenu); returns once the server has handed the press and
+        the release to the editor, also where a window manager holds presses through a grab of its
+        own, so that the input after it follows it. */
     void clickAt(int x, int y, int button = XTestInput::left)
     {
         if (menuShownAt > 0.0)
@@ -73,7 +75,8 @@ public:
             menuShownAt = 0.0;
         }
         const auto origin = editorOrigin();
-        input.click(origin.x + x, origin.y + y, button);
+        EXPECT_TRUE(input.click(origin.x + x, origin.y + y, button))
+            << "the server never took the click at " << x << "," << y << state();
     }
 
     /** What the screen shows of an area of the editor (its own coordinates). */
@@ -188,7 +191,11 @@ public:
         unsigned long topLevel = 0;
         input.pointer(x, y, topLevel);
         const auto origin = editorOrigin();
-        const auto name = "screen-signs-" + juce::String(++reports);
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto name =
+            "screen-signs-" +
+            (test != nullptr ? juce::String(test->name()).replaceCharacter('/', '-') + "-" : "") +
+            juce::String(++reports);
         quorin::test::writePng(HostEditorWindow::capture(input.rootWindow()), name);
         std::ostringstream text;
         text << "\n  the server: focus on " << input.focusedWindow() << " (top level "

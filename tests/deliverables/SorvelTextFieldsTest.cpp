@@ -82,14 +82,15 @@ protected:
         signs->openMenu(x, y, quorin::host::test::ScreenSigns::around(entry.x, entry.y), button);
     }
 
-    /** A click on a field or a row, then a person's pace: the plug-in moves the keyboard focus to
-        the field through the window manager and the host, which shows nothing this test can wait
-        for yet. What the test checks waits for its own sign after it. */
+    /** A click on a field or a row, which shows nothing this test can wait for yet. The click
+        returns once the server has handed it to the editor, so keys typed next follow it; they wait
+        for the keyboard focus in the view, which a window manager that focuses its window on a
+        click (openbox) takes away until the plug-in, handling the click, takes it back. What the
+        test checks waits for its own sign after it. */
     void clickField(int x, int y)
     {
         signs->clickAt(x, y);
         quorin::MessageLoop::runUntilIdle(quorin::host::test::ScreenSigns::hangRounds);
-        HeadlessHost::pump(250);
     }
 
     void type(const std::string& text) { signs->type(text); }
