@@ -167,6 +167,8 @@ TEST_P(SorvelTextFields, theSaveFormsFieldsTakeTyping)
     type("Ann Author");
     clickField(562, 250); // Description
     type("Some words");
+    // The picture shows the words once the plug-in has drawn them; the checks read the saved file.
+    until([&] { return ScreenSigns::darkPixels(screenArea({462, 160, 190, 16})) > 40; });
     shot("save-form-typed");
     clickField(296, 169); // the "presets" bank
     clickField(636, 363); // "save"
