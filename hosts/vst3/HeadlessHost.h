@@ -109,11 +109,11 @@ public:
     std::optional<float> setParameterText(int index, const juce::String& text);
     std::optional<float> setParameterText(const juce::String& nameOrId, const juce::String& text);
     float getParameter(int index) const;
-    /** Waits up to timeoutMs for the parameter to leave `from`, processing silence meanwhile as a
-        running host does: values the plug-in derives on its own reach the host with the blocks
-        (as output parameter changes, which JUCE's hosting passes to the plug-in's controller on
-        this thread) and are reported there. True once it has. */
-    bool waitForChange(int index, float from, int timeoutMs = 2000);
+    /** Waits for the parameter to leave `from`, up to timeoutMs, a bound that only ends a hang, processing
+       silence meanwhile as a running host does: values the plug-in derives on its own reach the host with the
+       blocks (as output parameter changes, which JUCE's hosting passes to the plug-in's controller on this
+       thread) and are reported there. True once it has. */
+    bool waitForChange(int index, float from, int timeoutMs = 60000);
     /** Processes one block of silence between renders, as a running host does. */
     void playSilentBlock();
     juce::String getParameterText(int index) const;

@@ -120,13 +120,35 @@ void XTestInput::flush() const
     functions->sync(asDisplay(display), False);
 }
 
-void XTestInput::click(int screenX, int screenY, int button)
+template <typename Condition> bool XTestInput::waitForServer(Condition condition) const
 {
+    // Far beyond what a loaded machine takes: only ends a hang.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        pause(1);
+    }
+    return true;
+}
+
+bool XTestInput::click(int screenX, int screenY, int button)
+{
+    if (display == nullptr)
+        return false;
     moveTo(screenX, screenY);
+    int x = 0, y = 0;
+    unsigned long topLevel = 0;
+    if (!waitForServer([&] { return pointer(x, y, topLevel) && x == screenX && y == screenY; }))
+        return false;
     pause(30);
     press(button);
+    if (!waitForServer([&] { return isButtonDown(button); }))
+        return false;
     pause(30);
     release(button);
+    return waitForServer([&] { return !isButtonDown(button); });
 }
 
 void XTestInput::moveTo(int screenX, int screenY)
@@ -314,6 +336,20 @@ bool XTestInput::pointer(int& x, int& y, unsigned long& topLevel) const
         return false;
     topLevel = child;
     return true;
+}
+
+bool XTestInput::isButtonDown(int button) const
+{
+    if (display == nullptr || button < 1 || button > 5)
+        return false;
+    auto* d = asDisplay(display);
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    if (functions->queryPointer(d, functions->defaultRootWindow(d), &root, &child, &rootX, &rootY, &windowX,
+                                &windowY, &mask) == 0)
+        return false;
+    return (mask & (Button1Mask << (button - 1))) != 0;
 }
 
 unsigned long XTestInput::topLevelOf(unsigned long window) const

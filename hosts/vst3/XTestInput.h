@@ -22,8 +22,14 @@ public:
 
     static constexpr int left = 1, right = 3;
 
-    /** Moves the pointer to a screen position and clicks there at a person's pace. */
-    void click(int screenX, int screenY, int button = left);
+    /** Moves the pointer to a screen position and clicks there at a person's pace, each step waited
+        for by its sign at the server: the pointer there, the button down, then up again. A window
+        manager that takes presses through a grab of its own freezes the pointer (and, as some do,
+        the keyboard) until it lets the press through, and the server holds the release back until
+        then: once it shows the button up, the window under the pointer has had the press and the
+        release, and input sent after the click reaches it after them. False when a sign never came;
+        the bound of a wait only ends a hang. */
+    bool click(int screenX, int screenY, int button = left);
     /** The steps of a click, each sent at once, for callers that pace them themselves (drags). */
     void moveTo(int screenX, int screenY);
     void press(int button = left);
@@ -61,6 +67,8 @@ public:
     /** Where the server has the pointer, and the child of the root window it is over (a top-level
         window or a window manager's frame; 0 over the bare root). */
     bool pointer(int& x, int& y, unsigned long& topLevel) const;
+    /** Whether the server has the mouse button down, as it has processed the input so far. */
+    bool isButtonDown(int button) const;
     /** The child of the root window that holds the window (itself, or a window manager's frame). */
     unsigned long topLevelOf(unsigned long window) const;
 
@@ -68,6 +76,8 @@ public:
     XTestInput& operator=(const XTestInput&) = delete;
 
 private:
+    /** Polls the server until the condition holds; false when it never did within the hang bound. */
+    template <typename Condition> bool waitForServer(Condition condition) const;
     void key(unsigned long keySymbol, bool withShift, bool withControl);
     void flush() const;
     void setRepeat(unsigned int keyCode, bool repeat);

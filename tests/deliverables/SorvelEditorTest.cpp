@@ -3,6 +3,7 @@
 #include "hosts/MessageLoop.h"
 #include "hosts/vst3/HostCommand.h"
 #include "tests/deliverables/SorvelEditorFixture.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowManager.h"
 
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
@@ -128,7 +129,8 @@ TEST_F(SorvelEditorTest, opensAndClosesTwentyTimesWhileTheAudioThreadAutomatesPa
         HeadlessHost::pump(40);
     }
     const int blocksAfterLastClose = audio.blocks.load();
-    HeadlessHost::pump(50);
+    // The loop runs until the audio thread shows a block more; the bound only ends a hang.
+    quorin::test::pumpUntil([&] { return audio.blocks.load() > blocksAfterLastClose; });
     audio.finish();
     EXPECT_GT(audio.blocks.load(), blocksAfterLastClose) << "the audio thread kept going";
 }
@@ -201,7 +203,10 @@ TEST_F(SorvelEditorTest, closesAndReopensWhileAudioRunsAndAnotherThreadReadsValu
     }
     const int blocksAfterLastClose = audio.blocks.load();
     const int readsAfterLastClose = reader.rounds.load();
-    HeadlessHost::pump(250);
+    // A read may wait for the host's lock, so the loop runs until both threads show a round more.
+    quorin::test::pumpUntil(
+        [&]
+        { return audio.blocks.load() > blocksAfterLastClose && reader.rounds.load() > readsAfterLastClose; });
     audio.finish();
     reader.finish();
     EXPECT_GT(audio.blocks.load(), blocksAfterLastClose) << "the audio thread kept going";

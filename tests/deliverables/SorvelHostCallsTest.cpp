@@ -6,6 +6,7 @@
 #include "hosts/vst3/HostEditorWindow.h"
 #include "hosts/vst3/XErrorGuard.h"
 #include "tests/deliverables/SorvelHostFixture.h"
+#include "tests/deliverables/SorvelMessageMarker.h"
 #include "tests/support/PresetFiles.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -190,8 +191,9 @@ TEST_F(SorvelHostSyncCalls, theRemovalFinishesWhileTheHostWaitsForItsUiThread)
     // the request.
     host.waitForUiThreadOnForeignCalls(quorin::test::onScreenEventMs);
     ASSERT_TRUE(host.process({{*controller, 1.0}}));
-    for (int waited = 0; waited < 500 && host.getWaitingForeignCalls() == 0; waited += 5)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The plug-in's message thread has reported the move, or is held by a request waiting here.
+    quorin::host::test::SorvelMessageMarker marker;
+    ASSERT_TRUE(marker.handledSoFar([&] { return host.getWaitingForeignCalls() > 0; }));
 
     host.unload();
     host.runUiThreadCalls();

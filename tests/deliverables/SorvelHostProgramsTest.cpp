@@ -3,6 +3,7 @@
 // host's state lock held.
 #include "hosts/vst3/HeadlessHost.h"
 #include "hosts/vst3/Vst3InterfaceHost.h"
+#include "tests/deliverables/SorvelMessageMarker.h"
 #include "tests/deliverables/SorvelUserBank.h"
 #include "tests/support/PresetFiles.h"
 
@@ -180,7 +181,7 @@ protected:
     }
 
     /** Waits until the processor plays Output Gain at this value. */
-    bool playedOutputGainBecomes(double decibels, int timeoutMs = 4000)
+    bool playedOutputGainBecomes(double decibels, int timeoutMs = quorin::test::onScreenEventMs)
     {
         for (int waited = 0; waited < timeoutMs; waited += 10)
         {
@@ -191,7 +192,6 @@ protected:
         return false;
     }
 
-    /** Whether Output Gain stays at this value for a while (loads arrive asynchronously). */
     struct ProgramSetup
     {
         std::optional<unsigned> parameter;
@@ -233,19 +233,16 @@ protected:
         }
     }
 
+    /** Whether Output Gain still plays at this value once the plug-in has handled what it was
+        given so far (a load it queued included). */
     bool playedOutputGainStays(double decibels)
     {
-        for (int waited = 0; waited < 400; waited += 10)
-        {
-            if (std::abs(playedOutputGain() - decibels) >= 1.0e-3)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
+        EXPECT_TRUE(marker.handledSoFar());
+        return std::abs(playedOutputGain() - decibels) < 1.0e-3;
     }
 
     /** Waits until Output Gain, as the controller has it, reaches the value. */
-    bool outputGainBecomes(double decibels, int timeoutMs = 4000)
+    bool outputGainBecomes(double decibels, int timeoutMs = quorin::test::onScreenEventMs)
     {
         const auto expected = outputGainNormalised(decibels);
         for (int waited = 0; waited < timeoutMs; waited += 10)
@@ -268,6 +265,7 @@ protected:
     juce::File presets;
     std::chrono::steady_clock::time_point loadedAt;
     Vst3InterfaceHost host;
+    quorin::host::test::SorvelMessageMarker marker;
     SorvelHostAudioThread audioThread;
     unsigned outputGain = 0;
 };
@@ -342,7 +340,9 @@ TEST_F(SorvelHostPrograms, aChoiceFromTheHostsProgramMenuLoadsThatHostProgramAnd
     ASSERT_TRUE(host.processAt({{{*programParameter, value}, 0}}));
 
     EXPECT_TRUE(outputGainBecomes(6.0)) << host.getParamNormalized(outputGain);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A program the echo loaded would reach the controller with the block after its load.
+    ASSERT_TRUE(marker.handledSoFar());
+    ASSERT_TRUE(host.process({}));
     EXPECT_NEAR(host.getParamNormalized(outputGain), outputGainNormalised(6.0), 1.0e-4)
         << "the echo in the process data is no MIDI program change";
 }
@@ -354,7 +354,7 @@ TEST_F(SorvelHostPrograms, aPresetLoadedUnderTheHostsStateLockWithNoViewReturnsA
     ASSERT_TRUE(host.process({{outputGain, outputGainNormalised(-4.0)}}));
     const auto preset = host.getComponentState();
     ASSERT_TRUE(host.process({{outputGain, outputGainNormalised(3.0)}}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(marker.handledSoFar()) << "what the blocks queued has gone out before the count";
     const auto before = host.getHostRequests();
 
     ASSERT_TRUE(host.loadPresetUnderStateLock(preset));
@@ -364,7 +364,7 @@ TEST_F(SorvelHostPrograms, aPresetLoadedUnderTheHostsStateLockWithNoViewReturnsA
         << "the host's controls keep the values from before the load";
 
     // Nor later from the plug-in's own message thread, off the host's UI thread.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(marker.handledSoFar());
     const auto after = host.getHostRequests();
     EXPECT_EQ(after.reentered, 0);
     EXPECT_EQ(after.offHostThread, before.offHostThread);
@@ -431,7 +431,7 @@ TEST_F(SorvelHostPrograms, aHostProgramChosenAfterAProgramChangeLoadsAndStays)
     chooseFromHostMenu(*programParameter, hostB, names.size(), true);
     ASSERT_TRUE(playedOutputGainBecomes(6.0)) << playedOutputGain();
     sendProgramChangeAsArdour(*programParameter, 0, names.size());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(marker.handledSoFar()) << "what the program change queued has landed";
     chooseFromHostMenu(*programParameter, hostA, names.size(), true);
     EXPECT_TRUE(playedOutputGainBecomes(9.0)) << playedOutputGain();
     EXPECT_TRUE(playedOutputGainStays(9.0)) << playedOutputGain();

@@ -2,6 +2,7 @@
 #include "hosts/vst3/HeadlessHost.h"
 #include "hosts/vst3/TestSignal.h"
 #include "hosts/vst3/Vst3InterfaceHost.h"
+#include "tests/deliverables/SorvelMessageMarker.h"
 #include "tests/support/StateRoot.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -276,10 +277,15 @@ TEST_F(SorvelHostSync, aLoadedPresetStaysUnmodifiedWhileTheHostPlays)
                 ++index;
             root.insertChildElement(reference, index);
         });
-    renderMidi({});
-    HeadlessHost::pump(300);
-    renderMidi({});
-    HeadlessHost::pump(300);
+    // What the plug-in reports of the load reaches this host, whose next block sends the host's
+    // values back; twice, for what that block raises in turn.
+    quorin::host::test::SorvelMessageMarker marker;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        renderMidi({});
+        ASSERT_TRUE(marker.handledSoFar());
+        ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
+    }
 
     const auto saved = HeadlessHost::withoutWrapperData(host.getState());
     const auto state = juce::AudioProcessor::getXmlFromBinary(saved.getData(), (int)saved.getSize());

@@ -2,6 +2,7 @@
 // the instance (JUCE's hosting reads it once), with the mouse of the X server's test extension.
 #include "hosts/vst3/XTestInput.h"
 #include "tests/deliverables/SorvelEditorFixture.h"
+#include "tests/deliverables/SorvelScreenSigns.h"
 #include "tests/deliverables/SorvelUserBank.h"
 #include "tests/support/PngOutput.h"
 #include "tests/support/PresetFiles.h"
@@ -42,20 +43,14 @@ protected:
         ASSERT_TRUE(manager->isRunning()) << "the display has a window manager already";
         window = std::make_unique<HostEditorWindow>(*host.plugin(), juce::Point<int>(100, 100), true);
         ASSERT_TRUE(window->isOpen());
-        HeadlessHost::pump(500);
-        ASSERT_TRUE(input.screenPosition(window->getViewWindow(), origin.x, origin.y));
         // A loaded machine maps and paints the window later: clicks wait for the editor's picture.
-        for (int waited = 0; waited < quorin::test::onScreenEventMs &&
-                             quorin::test::pixelsOtherThan(onScreen(), onScreen().getPixelAt(0, 0)) == 0;
-             waited += 100)
-        {
-            HeadlessHost::pump(100);
-            ASSERT_TRUE(input.screenPosition(window->getViewWindow(), origin.x, origin.y));
-        }
+        signs = std::make_unique<quorin::host::test::ScreenSigns>(input, *window);
+        ASSERT_TRUE(signs->waitUntilShown()) << "the editor never showed";
     }
 
     void TearDown() override
     {
+        signs.reset();
         window.reset();
         manager.reset();
         for (const auto* name : {"A first", "B second", "C third"})
@@ -63,19 +58,26 @@ protected:
         SorvelEditorFixture::TearDown();
     }
 
-    /** A click at a point of the editor (its own coordinates at 900 x 450). */
-    void click(int x, int y, int button = 1)
+    /** A click at a point of the editor (its own coordinates at 900 x 450) that shows its effect
+        at the sign's point: what the next click meets. */
+    void click(int x, int y, juce::Point<int> sign, int button = XTestInput::left)
     {
-        input.click(origin.x + x, origin.y + y, button);
-        HeadlessHost::pump(250);
+        signs->click(x, y, quorin::host::test::ScreenSigns::around(sign.x, sign.y), button);
+    }
+
+    /** A click that opens a menu whose entry shows at the sign's point. */
+    void openMenu(int x, int y, juce::Point<int> entry, int button = XTestInput::left)
+    {
+        signs->openMenu(x, y, quorin::host::test::ScreenSigns::around(entry.x, entry.y), button);
     }
 
     /** The editor and a margin around it, as the screen shows them. */
     juce::Image onScreen() const
     {
         const auto screen = HostEditorWindow::capture(input.rootWindow());
-        const auto area =
-            juce::Rectangle<int>(origin.x - 20, origin.y - 20, 940, 490).getIntersection(screen.getBounds());
+        const auto area = juce::Rectangle<int>(-20, -20, 940, 490)
+                              .translated(signs->editorOrigin().x, signs->editorOrigin().y)
+                              .getIntersection(screen.getBounds());
         return screen.getClippedImage(area);
     }
 
@@ -92,13 +94,7 @@ protected:
 
     bool outputGainBecomes(double decibels)
     {
-        for (int waited = 0; waited < 4000; waited += 50)
-        {
-            HeadlessHost::pump(50);
-            if (std::abs(outputGain() - decibels) < 1.0e-3)
-                return true;
-        }
-        return false;
+        return quorin::test::pumpUntil([&] { return std::abs(outputGain() - decibels) < 1.0e-3; });
     }
 
     int hostProgram(const juce::String& name) const
@@ -114,7 +110,7 @@ protected:
     XTestInput input;
     std::unique_ptr<quorin::test::ScopedWindowManager> manager;
     std::unique_ptr<HostEditorWindow> window;
-    juce::Point<int> origin;
+    std::unique_ptr<quorin::host::test::ScreenSigns> signs;
 };
 
 TEST_F(SorvelProgramsBrowser, afterADeleteInTheBrowserTheHostsProgramsLoadWhatTheyName)
@@ -124,22 +120,32 @@ TEST_F(SorvelProgramsBrowser, afterADeleteInTheBrowserTheHostsProgramsLoadWhatTh
     ASSERT_GE(second, 0);
     ASSERT_GE(third, 0);
 
-    click(450, 32);  // "Presets..."
-    click(405, 113); // "Browse..."
-    HeadlessHost::pump(300);
-    click(184, 108);    // the "user" tab
-    click(214, 138);    // its "presets" bank
-    click(630, 160, 3); // the first preset's row ("A first"): the context menu opens beside the pointer
-    HeadlessHost::pump(400);
+    openMenu(450, 32, {405, 113}); // "Presets...": the menu shows "Browse..."
+    click(405, 113, {184, 108});   // "Browse...": the browser shows its tabs
+    // The "user" tab: the server hands the plug-in the next click after this one.
+    signs->clickAt(184, 108);
+    click(214, 138, {630, 160}); // its "presets" bank: the table lists the bank's presets
+    // The first preset's row ("A first"): the context menu opens beside the pointer.
+    openMenu(630, 160, {510, 184}, XTestInput::right);
     shot("menu");
-    click(510, 184); // "Delete", the menu's second entry
-    HeadlessHost::pump(400);
+    signs->clickAt(510, 184); // "Delete", the menu's second entry
+    // The question shows its buttons, dark, where the menu was: the editor drawing there again as
+    // the menu closes is no sign of it.
+    const auto button = quorin::host::test::ScreenSigns::around(562, 222);
+    ASSERT_TRUE(signs->waitUntilShows(button,
+                                      [&](const juce::Image& picture)
+                                      {
+                                          return quorin::host::test::ScreenSigns::darkPixels(picture) >
+                                                 button.getWidth() * button.getHeight() / 2;
+                                      }))
+        << "the question never showed";
     shot("question");
     ASSERT_TRUE(presets.getChildFile("A first.bvpreset").existsAsFile()) << "deleted without asking";
-    click(562, 222); // the question's "Delete"
-    HeadlessHost::pump(300);
+    signs->clickAt(562, 222); // the question's "Delete"
+    const auto first = presets.getChildFile("A first.bvpreset");
+    ASSERT_TRUE(quorin::test::pumpUntil([&] { return !first.existsAsFile(); }))
+        << "the browser deleted nothing";
     shot("deleted");
-    ASSERT_FALSE(presets.getChildFile("A first.bvpreset").existsAsFile()) << "the browser deleted nothing";
 
     // The host chooses from the list it read: each entry loads the preset it names.
     std::this_thread::sleep_until(loadedAt + std::chrono::milliseconds(1200));

@@ -1,4 +1,5 @@
 #include "hosts/vst3/HeadlessHost.h"
+#include "tests/deliverables/SorvelMessageMarker.h"
 #include "tests/support/PresetFiles.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -42,6 +43,7 @@ TEST(SorvelPrograms, theHostSeesEveryValidPresetAsAProgramFromCreation)
         bank.getChildFile("Bank 1/Damaged.bvpreset").replaceWithText(text.substring(0, text.length() / 2)));
     ASSERT_TRUE(bank.getChildFile("Bank 1/Other.bvpreset").replaceWithText("<other><PARAMS/></other>"));
 
+    quorin::host::test::SorvelMessageMarker marker;
     HeadlessHost first, second;
     ASSERT_EQ(first.load(juce::File(SORVEL_VST3_BUNDLE)), "");
     EXPECT_EQ(first.plugin()->getNumPrograms(), count);
@@ -50,7 +52,9 @@ TEST(SorvelPrograms, theHostSeesEveryValidPresetAsAProgramFromCreation)
     ASSERT_EQ(second.load(juce::File(SORVEL_VST3_BUNDLE)), "");
     EXPECT_EQ(second.plugin()->getNumPrograms(), count);
 
-    HeadlessHost::pump(300);
+    // Whatever the instances queued has been handled, and what that told this host too.
+    ASSERT_TRUE(marker.handledSoFar());
+    ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
     EXPECT_EQ(first.plugin()->getNumPrograms(), count);
     EXPECT_EQ(second.plugin()->getNumPrograms(), count);
     first.unload();
@@ -85,6 +89,7 @@ TEST(SorvelPrograms, aProgramChosenThroughJuceHostingOnTheThreadThatRendersLoads
     write(midiPrograms.getChildFile("1 render.bvpreset"), -9.0);
     write(midiPrograms.getChildFile("2 render.bvpreset"), -6.0);
 
+    quorin::host::test::SorvelMessageMarker marker;
     HeadlessHost host;
     ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE)), "");
     const auto loadedAt = std::chrono::steady_clock::now();
@@ -113,14 +118,11 @@ TEST(SorvelPrograms, aProgramChosenThroughJuceHostingOnTheThreadThatRendersLoads
     plugin->setCurrentProgram(renderB);
     host.render(silence);
     bool loaded = false;
-    for (int waited = 0; waited < 4000 && !loaded; waited += 20)
-    {
-        HeadlessHost::pump(20);
-        loaded = std::abs(sorvelStateOutputGain(host) - 6.0) < 1.0e-3;
-    }
+    loaded = quorin::test::pumpUntil([&] { return std::abs(sorvelStateOutputGain(host) - 6.0) < 1.0e-3; });
     EXPECT_TRUE(loaded) << sorvelStateOutputGain(host);
     host.render(silence);
-    HeadlessHost::pump(300);
+    // A MIDI program change the echo was taken for loads on the plug-in's message thread.
+    ASSERT_TRUE(marker.handledSoFar());
     EXPECT_NEAR(sorvelStateOutputGain(host), 6.0, 1.0e-3);
 
     host.unload();
