@@ -4,8 +4,10 @@ namespace quorin::host
 {
 /** Keeps X errors from ending the host. JUCE installs an X error handler only in applications,
     and Xlib's default handler exits the process on the first error; a host that opens a plug-in's
-    editor gets errors the plug-in's windows cause too. Errors are counted and reported on stderr,
-    except the harmless ones of a display without a window manager. */
+    editor gets errors the plug-in's windows cause too. Errors are counted and reported on stderr
+    with the connection they came from (the host's own or the plug-in's) and, for a window, the
+    connection that made it; JUCE's harmless ones (HarmlessXErrors.h) pass, those the table allows
+    only the host's own JUCE only from that connection. */
 class XErrorGuard
 {
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hosts/HarmlessXErrors.h"
+
 #include <dlfcn.h>
 
 #include <atomic>
@@ -9,8 +11,8 @@ namespace quorin::test
 {
 /** Installs an X error handler for the test process while it lives. JUCE installs one only in
     applications, and Xlib's default handler ends the process on the first error. The handler counts
-    the errors instead (all but the harmless ones named below). Xlib is looked up at run time, as JUCE
-   itself loads it. */
+    the errors instead, all but JUCE's harmless ones (the hosts' table: the process's JUCE is the
+    host's own). Xlib is looked up at run time, as JUCE itself loads it. */
 class ScopedXErrorHandler
 {
 public:
@@ -75,16 +77,7 @@ private:
         if (e != nullptr && e->display != nullptr &&
             (e->display == foreignDisplay().load() || e->display == inputDisplay().load()))
             return 0;
-        // Without a window manager the window-manager atoms JUCE looks up do not exist, and its
-        // property requests with them fail (BadAtom on ChangeProperty or GetProperty): not a fault.
-        constexpr unsigned char badAtom = 5, changeProperty = 18, getProperty = 20;
-        if (e != nullptr && e->errorCode == badAtom &&
-            (e->requestCode == changeProperty || e->requestCode == getProperty))
-            return 0;
-        // JUCE walks the window tree of a menu window that has just been closed (BadWindow on
-        // QueryTree); it ignores the answer.
-        constexpr unsigned char badWindow = 3, queryTree = 15;
-        if (e != nullptr && e->errorCode == badWindow && e->requestCode == queryTree)
+        if (e != nullptr && quorin::host::isHarmlessXError(e->errorCode, e->requestCode, true))
             return 0;
         ++errors();
         if (e != nullptr)

@@ -1,0 +1,136 @@
+// The headless host's X error guard, on the test display (run under xvfb-run).
+// Google Test first: the Xlib headers define None, which it uses as a name.
+#include <gtest/gtest.h>
+
+// JUCE's table of X functions and the Xlib types it needs are compiled in only on request.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "hosts/vst3/HostEditorWindow.h"
+#include "hosts/vst3/HostXWindows.h"
+#include "hosts/vst3/XErrorGuard.h"
+#include "tests/support/RawXlib.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace quorin::host;
+
+namespace
+{
+// JUCE's harmless errors pass only from the connections the table allows them on: the host's own
+// JUCE walking up from a window another client has just destroyed is harmless, a plug-in's
+// connection doing the same would end a strict host. Each counted error's report says whose
+// connection made the request and whose window it named.
+TEST(XErrorGuardTest, passesOnlyTheHostsOwnHarmlessErrorsAndSaysWhoseEachErrorWas)
+{
+    if (!HostEditorWindow::hasDisplay())
+        GTEST_SKIP() << "no display";
+    const quorin::test::RawXlib xlib;
+    ASSERT_TRUE(xlib.isLoaded());
+    XErrorGuard::install();
+    auto* host = static_cast<::Display*>(HostXWindows::display());
+    ASSERT_NE(host, nullptr);
+    // The plug-in's own connection to the same display, as a plug-in with a JUCE of its own has.
+    auto* plugin = xlib.openDisplay(DisplayString(host));
+    ASSERT_NE(plugin, nullptr);
+
+    const auto goneWindow = [&](::Display* maker)
+    {
+        const auto window =
+            xlib.createSimpleWindow(maker, xlib.defaultRootWindow(maker), 0, 0, 10, 10, 0, 0, 0);
+        xlib.destroyWindow(maker, window);
+        xlib.sync(maker, False);
+        return window;
+    };
+    const auto queryTree = [&](::Display* d, ::Window window)
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        juce::X11Symbols::getInstance()->xQueryTree(d, window, &root, &parent, &children, &count);
+        if (children != nullptr)
+            xlib.xFree(children);
+    };
+    const auto mapWindow = [&](::Display* d, ::Window window)
+    {
+        xlib.mapWindow(d, window);
+        xlib.sync(d, False);
+    };
+    const auto changePropertyWithAnAtomNobodyMade = [&](::Display* d, ::Window)
+    {
+        const unsigned char value = 0;
+        xlib.changeProperty(d, xlib.defaultRootWindow(d), (Atom)0x3fffffff, XA_STRING, 8, PropModeReplace,
+                            &value, 1);
+        xlib.sync(d, False);
+    };
+
+    struct Case
+    {
+        const char* name;
+        ::Display* from;
+        ::Display* windowMaker;
+        std::function<void(::Display*, ::Window)> request;
+        bool counted;
+        std::vector<std::string> report;
+    };
+    const std::vector<Case> cases{
+        {"the host's walk from a window another connection destroyed", host, plugin, queryTree, false, {}},
+        {"the host's walk from a window of its own", host, host, queryTree, false, {}},
+        {"the plug-in's walk from a window the host destroyed",
+         plugin,
+         host,
+         queryTree,
+         true,
+         {"X error 3 BadWindow of request 15.0 QueryTree on the plug-in's connection",
+          "a window the host made"}},
+        {"the plug-in's walk from a window of its own",
+         plugin,
+         plugin,
+         queryTree,
+         true,
+         {"on the plug-in's connection", "a window the plug-in made"}},
+        {"another request of the host's on a window of its own",
+         host,
+         host,
+         mapWindow,
+         true,
+         {"X error 3 BadWindow of request 8.0 MapWindow on the host's connection", "a window the host made"}},
+        {"another request of the host's on the plug-in's window",
+         host,
+         plugin,
+         mapWindow,
+         true,
+         {"on the host's connection", "a window of another connection"}},
+        {"a window-manager atom missing on the plug-in's connection",
+         plugin,
+         plugin,
+         changePropertyWithAnAtomNobodyMade,
+         false,
+         {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto window = goneWindow(c.windowMaker);
+        const int before = XErrorGuard::count();
+        testing::internal::CaptureStderr();
+        c.request(c.from, window);
+        const auto report = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(XErrorGuard::count() - before, c.counted ? 1 : 0) << report;
+        if (!c.counted)
+        {
+            EXPECT_EQ(report, "");
+        }
+        for (const auto& part : c.report)
+            EXPECT_NE(report.find(part), std::string::npos) << "\"" << part << "\" in: " << report;
+        if (c.counted)
+        {
+            EXPECT_NE(report.find(juce::String::toHexString((juce::int64)window).toStdString()),
+                      std::string::npos)
+                << report;
+        }
+    }
+    xlib.closeDisplay(plugin);
+}
+} // namespace
