@@ -252,10 +252,18 @@ TEST_F(SorvelHostSyncRestore, theHostsOwnChangeStandsWhetherPlayingOrStopped)
         const auto numPrograms = host.getRootProgramNames().size();
         ASSERT_GT(numPrograms, 1);
         ASSERT_TRUE(host.processAt({{{*programParameter, 1.0 / (numPrograms - 1.0)}, 10}}));
-        // The program loads on the plug-in's message thread; the user's change comes before the
-        // host's next block.
-        for (int waited = 0; waited < 4000 && std::abs(played("outputGain") + 6.0) > 1.0e-3; waited += 10)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // The program loads on the plug-in's message thread, which hands the host what it moved
+        // once it has landed; the user acts on what the host then shows, before its next block.
+        // A value playing is no sign: the load may still be under way. The bound only ends a hang.
+        const auto minus6 = quorin::host::test::sorvelOutputGain(-6.0);
+        for (int round = 0; round < 60000 && std::abs(host.getShownValue(gain) - minus6) > 1.0e-6; ++round)
+        {
+            host.runUiThreadCalls();
+            ASSERT_TRUE(host.process({}));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_NEAR(host.getShownValue(gain), minus6, 1.0e-6)
+            << "the program's values never reached the host";
         ASSERT_NEAR(played("outputGain"), -6.0, 1.0e-3);
 
         setAndCheck(gain, quorin::host::test::sorvelOutputGain(-4.0), "after a MIDI program change");
