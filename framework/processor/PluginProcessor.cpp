@@ -328,8 +328,45 @@ void PluginProcessor::applyMidiProgram(std::uint64_t queued)
     }
 }
 
+// What a load moves reaches the host once, after the load has landed or gone back, as the values
+// then play. A value reported on the way may be one the load then takes back: the host would show
+// it, and a host that hands reports back as edits would set it again over its own values.
 void PluginProcessor::landInOrder(Ticket ticket, HostValuesSince since, int programBefore,
                                   const std::function<void()>& load)
+{
+    if (!juce::MessageManager::existsAndIsCurrentThread() || holdingLoadReports)
+    {
+        landOrGoBack(ticket, since, programBefore, load);
+        return;
+    }
+    std::vector<float> valuesBefore;
+    valuesBefore.reserve((size_t)paramSet.size());
+    for (int i = 0; i < paramSet.size(); ++i)
+        valuesBefore.push_back((float)paramSet.getParamAt(i)->getNormalisedValue());
+    heldLoadReports.assign(valuesBefore.size(), false);
+    bool landed = false;
+    {
+        const juce::ScopedValueSetter<bool> holding(holdingLoadReports, true);
+        landed = landOrGoBack(ticket, since, programBefore, load);
+    }
+    // The host knows its own values, which stand over a load that went back.
+    if (!landed)
+        forEachHostValueSince(since,
+                              [this](int index, double)
+                              {
+                                  if (juce::isPositiveAndBelow(index, (int)heldLoadReports.size()))
+                                      heldLoadReports[(size_t)index] = false;
+                              });
+    for (size_t i = 0; i < heldLoadReports.size(); ++i)
+    {
+        auto* param = paramSet.getParamAt((int)i);
+        if (const auto now = (float)param->getNormalisedValue(); heldLoadReports[i] && now != valuesBefore[i])
+            notifyHost(param, now);
+    }
+}
+
+bool PluginProcessor::landOrGoBack(Ticket ticket, HostValuesSince since, int programBefore,
+                                   const std::function<void()>& load)
 {
     juce::XmlElement before(getStateTagName());
     presetFileManager->writeState(before);
@@ -337,13 +374,14 @@ void PluginProcessor::landInOrder(Ticket ticket, HostValuesSince since, int prog
     // A state the host handed over meanwhile is loading on the host's thread, or has loaded: going
     // back would undo it.
     if (holdsQueued(ticket) || stateHandedOverSince(since))
-        return;
+        return true;
     // The host acted while this loaded, value by value beside it. It decided on the values it knew
     // then: the load goes back, and every value the host set since stands over it, also one it set
     // where the load had not come yet (hosts skip parameters they hold at their defaults).
     presetFileManager->applyState(before, {});
     programIndex.store(programBefore);
     forEachHostValueSince(since, [this](int index, double normalised) { applyHostValue(index, normalised); });
+    return false;
 }
 
 void PluginProcessor::applyHostValue(int index, double normalised)
@@ -813,7 +851,10 @@ void PluginProcessor::sendParamChangeToHost(Param* param, float normalisedValue,
             return;
         if (juce::MessageManager::existsAndIsCurrentThread())
         {
-            notifyHost(param, normalisedValue);
+            if (!holdingLoadReports)
+                notifyHost(param, normalisedValue);
+            else if (juce::isPositiveAndBelow(index, (int)heldLoadReports.size()))
+                heldLoadReports[(size_t)index] = true;
             return;
         }
         // A load off the message thread is the host restoring a state: it reads the values

@@ -281,6 +281,9 @@ private:
         stand. */
     void landInOrder(Ticket ticket, HostValuesSince since, int programBefore,
                      const std::function<void()>& load);
+    /** landInOrder's load and its going back; whether the load landed. */
+    bool landOrGoBack(Ticket ticket, HostValuesSince since, int programBefore,
+                      const std::function<void()>& load);
     /** Sets a value of the host's own, as the host sets it. */
     void applyHostValue(int index, double normalised);
     bool wouldMove(int index, double normalised) const override;
@@ -310,6 +313,10 @@ private:
     std::atomic<bool> hostReportsOpen{false};           // from the end of setUpPresetManagers
     // The thread loading a state the host handed over, while it does; null otherwise.
     std::atomic<juce::Thread::ThreadID> hostStateLoader{nullptr};
+    // While a load lands on the message thread, the parameters it moved there, reported to the
+    // host once it has landed or gone back (message thread only).
+    bool holdingLoadReports = false;
+    std::vector<bool> heldLoadReports;
     // Widget gestures in progress per index (message thread): a report inside one adds no gesture.
     std::vector<int> openGestures;
     // Host programs chosen off the message thread, each loaded there in the order they came. Any

@@ -592,6 +592,15 @@ struct Vst3InterfaceHost::Impl
             processor->setProcessing(false);
         processing = keepProcessing = keepOutput = false;
         input.clear();
+        // What the host held for this instance (output changes for its controller, values for its
+        // next block, edits it heard) goes with it: handed to the next instance, it would be taken
+        // there for the host's own values.
+        outputForController.clear();
+        {
+            const std::lock_guard<std::mutex> guard(shownLock);
+            toProcessor.clear();
+            performedEdits.clear();
+        }
         if (component != nullptr && active)
         {
             // As Ardour does on every removal: the MIDI input goes off while still active.

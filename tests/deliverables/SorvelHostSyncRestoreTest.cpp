@@ -252,10 +252,18 @@ TEST_F(SorvelHostSyncRestore, theHostsOwnChangeStandsWhetherPlayingOrStopped)
         const auto numPrograms = host.getRootProgramNames().size();
         ASSERT_GT(numPrograms, 1);
         ASSERT_TRUE(host.processAt({{{*programParameter, 1.0 / (numPrograms - 1.0)}, 10}}));
-        // The program loads on the plug-in's message thread; the user's change comes before the
-        // host's next block.
-        for (int waited = 0; waited < 4000 && std::abs(played("outputGain") + 6.0) > 1.0e-3; waited += 10)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // The program loads on the plug-in's message thread, which hands the host what it moved
+        // once it has landed; the user acts on what the host then shows, before its next block.
+        // A value playing is no sign: the load may still be under way. The bound only ends a hang.
+        const auto minus6 = quorin::host::test::sorvelOutputGain(-6.0);
+        for (int round = 0; round < 60000 && std::abs(host.getShownValue(gain) - minus6) > 1.0e-6; ++round)
+        {
+            host.runUiThreadCalls();
+            ASSERT_TRUE(host.process({}));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_NEAR(host.getShownValue(gain), minus6, 1.0e-6)
+            << "the program's values never reached the host";
         ASSERT_NEAR(played("outputGain"), -6.0, 1.0e-3);
 
         setAndCheck(gain, quorin::host::test::sorvelOutputGain(-4.0), "after a MIDI program change");
@@ -263,6 +271,63 @@ TEST_F(SorvelHostSyncRestore, theHostsOwnChangeStandsWhetherPlayingOrStopped)
         expectAllAgree(playing ? "playing" : "stopped");
         host.unload();
         host.setPlaying(false);
+    }
+}
+
+// What the host held for an instance it removes stays with it: the output changes it had not yet
+// handed to the controller and its values waiting for the next block. A new instance handed them
+// would take them for the host's own values, play them and show others.
+TEST_F(SorvelHostSyncRestore, aNewInstanceGetsNothingTheHostHeldForTheOneBefore)
+{
+    quorin::test::writePreset(presets.getChildFile("MIDI Programs/1 low.bvpreset"),
+                              std::map<juce::String, double>{{"outputGain", -9.0}});
+    quorin::test::writePreset(presets.getChildFile("MIDI Programs/2 mid.bvpreset"),
+                              std::map<juce::String, double>{{"outputGain", -6.0}});
+    const auto minus6 = quorin::host::test::sorvelOutputGain(-6.0);
+
+    const std::vector<std::pair<const char*, std::function<void(unsigned gain)>>> leftBehind{
+        {"output changes not yet handed to the controller",
+         [&](unsigned gain)
+         {
+             // A MIDI program change moves the gain; its output change reaches the host's control
+             // with a block, and the controller only on the host's next UI turn.
+             ASSERT_TRUE(host.loadPresetUnderStateLock(editedState(
+                 [](juce::XmlElement& root)
+                 {
+                     root.setAttribute("isMidiEnabled", "1");
+                     root.setAttribute("isMidiProgramChangeEnabled", "1");
+                 })));
+             const auto programParameter = host.findProgramChange();
+             ASSERT_TRUE(programParameter.has_value());
+             ASSERT_TRUE(host.processAt(
+                 {{{*programParameter, 1.0 / (host.getRootProgramNames().size() - 1.0)}, 10}}));
+             for (int round = 0; round < 60000 && std::abs(host.getShownValue(gain) - minus6) > 1.0e-6;
+                  ++round)
+             {
+                 ASSERT_TRUE(host.process({}));
+                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+             }
+             ASSERT_NEAR(host.getShownValue(gain), minus6, 1.0e-6);
+         }},
+        {"a value of the host's own waiting for the next block",
+         [&](unsigned gain) { ASSERT_TRUE(host.setParamNormalized(gain, minus6)); }},
+    };
+
+    for (const auto& [what, leave] : leftBehind)
+    {
+        SCOPED_TRACE(what);
+        loadAsArdour();
+        ASSERT_TRUE(host.process({}));
+        leave(idOf("Output Gain"));
+        host.unload();
+
+        loadAsArdour();
+        const auto gain = idOf("Output Gain");
+        play(50);
+        EXPECT_NEAR(played("outputGain"), 0.0, 1.0e-3);
+        EXPECT_NEAR(host.getParamNormalized(gain), host.getShownValue(gain), 1.0e-6);
+        expectAllAgree(what);
+        host.unload();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <thread>
 #include <utility>
 
@@ -93,11 +94,26 @@ TEST_F(LoadOrderFixture, AWaitingProgramLandsOnlyWhenTheHostHasNotActedSince)
 // The host acts while a program loads, beside it: its reset sets the values its copy shows apart
 // from the defaults, and skips the rest, also one the load is about to set. The load goes back to
 // what it found, whatever the order of its values and the host's; the host's values stand, and the
-// program chosen again loads. A value the host only hands back lets the load land.
+// program chosen again loads. A value the host only hands back lets the load land. The host hears
+// only where the load ended: a value it heard on the way, which the load then took back, would
+// stay on its controls, and a host that hands reports back as edits would set it again.
 TEST_F(LoadOrderFixture, AProgramLoadTheHostActsInTheMiddleOfGoesBackAndTheHostsValuesStand)
 {
     const auto savedState = processor.getState();
+    const auto gainIndex = processor.getParamSet().indexOf(processor.gain);
     const auto mixIndex = processor.getParamSet().indexOf(processor.mix);
+    // What the processor tells the host (JUCE's report path), the last value per parameter.
+    struct HostEar : juce::AudioProcessorListener
+    {
+        std::map<int, float> heard;
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
+        {
+            heard[index] = value;
+        }
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    } ear;
+    processor.addListener(&ear);
+    const juce::ScopeGuard removeEar{[&] { processor.removeListener(&ear); }};
     struct Mover : Param::Listener
     {
         std::function<void()> onLoadedGain;
@@ -176,6 +192,7 @@ TEST_F(LoadOrderFixture, AProgramLoadTheHostActsInTheMiddleOfGoesBackAndTheHosts
                 };
             else
                 mover.onLoadedGain = action.duringTheLoad;
+            ear.heard.clear();
             load();
             if (action.afterTheLoad)
                 action.afterTheLoad();
@@ -185,7 +202,16 @@ TEST_F(LoadOrderFixture, AProgramLoadTheHostActsInTheMiddleOfGoesBackAndTheHosts
             EXPECT_EQ(processor.gain->getValue(), action.lands ? 3.0 : 0.0);
             EXPECT_EQ(processor.mix->getValue(), action.lands ? 80.0 : 20.0);
             if (action.lands)
+            {
+                EXPECT_EQ(ear.heard[gainIndex], (float)processor.gain->getNormalisedValue());
+                EXPECT_EQ(ear.heard[mixIndex], (float)processor.mix->getNormalisedValue());
                 continue;
+            }
+            EXPECT_EQ(ear.heard.count(gainIndex), 0u) << "the load's gain, taken back, reached the host";
+            if (ear.heard.count(mixIndex) > 0)
+            {
+                EXPECT_EQ(ear.heard[mixIndex], (float)processor.mix->getNormalisedValue());
+            }
             // Nothing of the load stayed: the host's program chosen again loads, and the host's
             // values no longer return after a later load.
             processor.setCurrentProgram(0);
