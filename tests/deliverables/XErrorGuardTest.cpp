@@ -57,12 +57,16 @@ TEST(XErrorGuardTest, passesOnlyTheHostsOwnHarmlessErrorsAndSaysWhoseEachErrorWa
         xlib.mapWindow(d, window);
         xlib.sync(d, False);
     };
-    const auto changePropertyWithAnAtomNobodyMade = [&](::Display* d, ::Window)
+    // JUCE names a window-manager atom the server lacks as None (it asks only for atoms that exist);
+    // any other atom nobody made is a value the requester got wrong.
+    const auto changePropertyWith = [&](Atom atom)
     {
-        const unsigned char value = 0;
-        xlib.changeProperty(d, xlib.defaultRootWindow(d), (Atom)0x3fffffff, XA_STRING, 8, PropModeReplace,
-                            &value, 1);
-        xlib.sync(d, False);
+        return [&xlib, atom](::Display* d, ::Window)
+        {
+            const unsigned char value = 0;
+            xlib.changeProperty(d, xlib.defaultRootWindow(d), atom, XA_STRING, 8, PropModeReplace, &value, 1);
+            xlib.sync(d, False);
+        };
     };
 
     struct Case
@@ -73,6 +77,7 @@ TEST(XErrorGuardTest, passesOnlyTheHostsOwnHarmlessErrorsAndSaysWhoseEachErrorWa
         std::function<void(::Display*, ::Window)> request;
         bool counted;
         std::vector<std::string> report;
+        bool namesTheWindow = true;
     };
     const std::vector<Case> cases{
         {"the host's walk from a window another connection destroyed", host, plugin, queryTree, false, {}},
@@ -105,9 +110,17 @@ TEST(XErrorGuardTest, passesOnlyTheHostsOwnHarmlessErrorsAndSaysWhoseEachErrorWa
         {"a window-manager atom missing on the plug-in's connection",
          plugin,
          plugin,
-         changePropertyWithAnAtomNobodyMade,
+         changePropertyWith(None),
          false,
          {}},
+        {"an atom nobody made, not None, on the plug-in's connection",
+         plugin,
+         plugin,
+         changePropertyWith((Atom)0x3fffffff),
+         true,
+         {"X error 5 BadAtom of request 18.0 ChangeProperty on the plug-in's connection",
+          "resource 0x3fffffff"},
+         false},
     };
     for (const auto& c : cases)
     {
@@ -124,7 +137,7 @@ TEST(XErrorGuardTest, passesOnlyTheHostsOwnHarmlessErrorsAndSaysWhoseEachErrorWa
         }
         for (const auto& part : c.report)
             EXPECT_NE(report.find(part), std::string::npos) << "\"" << part << "\" in: " << report;
-        if (c.counted)
+        if (c.counted && c.namesTheWindow)
         {
             EXPECT_NE(report.find(juce::String::toHexString((juce::int64)window).toStdString()),
                       std::string::npos)
