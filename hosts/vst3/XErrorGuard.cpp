@@ -104,7 +104,8 @@ void report(const char* kind, Display* display, const XErrorEvent& event)
 
 int onError(Display* display, XErrorEvent* event)
 {
-    if (event != nullptr && isHarmlessXError(event->error_code, event->request_code, isHostsOwn(display)))
+    if (event != nullptr &&
+        isHarmlessXError(event->error_code, event->request_code, isHostsOwn(display), event->resourceid))
         return 0;
     ++errors;
     if (event != nullptr)

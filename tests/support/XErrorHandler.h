@@ -77,7 +77,7 @@ private:
         if (e != nullptr && e->display != nullptr &&
             (e->display == foreignDisplay().load() || e->display == inputDisplay().load()))
             return 0;
-        if (e != nullptr && quorin::host::isHarmlessXError(e->errorCode, e->requestCode, true))
+        if (e != nullptr && quorin::host::isHarmlessXError(e->errorCode, e->requestCode, true, e->resourceId))
             return 0;
         ++errors();
         if (e != nullptr)
