@@ -143,6 +143,16 @@ void paintRepeatedly(juce::Component& component, int times)
     }
 }
 
+/** Keeps the display's own pointer away from a window whose input the test makes with calls. The
+    display is shared: the pointer rests where the server put it or the last test that moved it
+    left it, and a window opening under it gets a real entry, so a row would be hovered, and its
+    file read, by nobody's call. The window and its children still take every event the test hands
+    them. */
+void shieldFromTheDisplaysPointer(juce::Component& window)
+{
+    window.setInterceptsMouseClicks(false, false);
+}
+
 /** The walk: one editor, its browser open on the user bank, one preset carrying the text. */
 class UserTextWalk
 {
@@ -163,6 +173,10 @@ public:
 
         editor.reset(static_cast<FrameTestEditor*>(processor.createEditor()));
         editor->windowsHolder->setForegroundService(inFront);
+        // The walk's input is the test's calls, not whatever the shared display's pointer rests on.
+        for (auto* window : std::initializer_list<juce::Component*>{
+                 editor.get(), &holder().getPresetsBrowserWindow(), &holder().getSavePresetWindow()})
+            shieldFromTheDisplaysPointer(*window);
         editor->addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
         editor->setVisible(true);
         pumpMessages(50);
