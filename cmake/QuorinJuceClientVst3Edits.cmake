@@ -95,8 +95,9 @@ function(quorin_juce_client_vst3_host_call_edits)
         if (inSetupProcessing)
             flags &= Vst::kLatencyChanged;
 
-        // Quorin: a change raised while a state loads reaches the host after the load.
-        stateCallRestarts.restart (flags, inSetState, [this] (int32 f) { componentRestarter.restart (f); });
+        // Quorin: a change raised while a state loads reaches the host after the load; one raised
+        // off the message thread is posted by a restarter the controller closes as it goes.
+        stateCallRestarts.restart (flags, inSetState, [this] (int32 f) { restartComponentOnMessageThread (f); });
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -668,7 +669,14 @@ public:
         return EditController::terminate();
     }
 
-    ~JuceVST3EditController() override { stopReports(); }
+    ~JuceVST3EditController() override
+    {
+        // Quorin: hosts release the controller on any thread; no delivery of ours may run on the
+        // plug-in's message thread while it goes.
+        hostReports.close();
+        stateCallRestarts.close();
+        stopReports();
+    }
 
     tresult PLUGIN_API setComponentHandler (Vst::IComponentHandler* handler) override
     {

@@ -25,6 +25,7 @@ public:
     {
         const std::lock_guard<std::mutex> lock(mutex);
         updater->order = ++lastOrder;
+        updater->registered = true;
         instances.push_back(updater);
         // Starting a timer without a message manager would never call back.
         if (!isTimerRunning() && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
@@ -34,9 +35,13 @@ public:
     void remove(RealtimeAsyncUpdater* updater)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        instances.erase(std::find(instances.begin(), instances.end(), updater));
-        if (instances.empty())
-            stopTimer();
+        if (updater->registered)
+        {
+            updater->registered = false;
+            instances.erase(std::find(instances.begin(), instances.end(), updater));
+            if (instances.empty())
+                stopTimer();
+        }
         // An instance deleted from inside a call on the delivering thread must not wait for itself.
         if (std::this_thread::get_id() != deliveringThread)
             callEnded.wait(
@@ -113,6 +118,11 @@ RealtimeAsyncUpdater::RealtimeAsyncUpdater()
 }
 
 RealtimeAsyncUpdater::~RealtimeAsyncUpdater()
+{
+    close();
+}
+
+void RealtimeAsyncUpdater::close()
 {
     cancelPendingUpdate();
     Poller::get().remove(this);

@@ -17,10 +17,11 @@ namespace quorin
     number of triggers before a delivery give one call; a trigger during the call gives another
     call later.
 
-    An instance registers in its constructor and leaves in its destructor: once the destructor has
-    begun, no call starts, and a destructor on another thread returns only after a call running on
-    the message thread has ended. That wait comes after the derived class's destructor, so a class
-    destroyed off the message thread must not let a running call touch what it has destroyed.
+    An instance registers in its constructor and leaves in close (), which its destructor calls:
+    once close () has begun, no call starts, and a close () on another thread returns only after a
+    call running on the message thread has ended. A class that may be destroyed off the message
+    thread calls close () first in its own destructor, before its members go; the base's call comes
+    after them, too late.
 
     Without a message manager nothing is delivered by itself (the poller starts with the first
     instance created while one exists); handleUpdateNowIfNeeded delivers on the calling thread. */
@@ -40,12 +41,17 @@ public:
     void handleUpdateNowIfNeeded();
     bool isUpdatePending() const noexcept { return pending.load(std::memory_order_acquire); }
 
+    /** No call starts after this returns, and none runs on another thread; a call on this thread
+        (the instance closed from inside its own call) goes on. Any thread, any number of times. */
+    void close();
+
 private:
     class Poller;
     static_assert(std::atomic<bool>::is_always_lock_free);
 
     std::atomic<bool> pending{false};
     std::uint64_t order = 0; // creation order, set and read under the poller's lock
+    bool registered = false; // under the poller's lock
 
     JUCE_DECLARE_NON_COPYABLE(RealtimeAsyncUpdater)
 };

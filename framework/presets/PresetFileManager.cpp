@@ -126,8 +126,9 @@ PresetFileManager::PresetFileManager(const Owner& ownerToUse, PresetStateManager
 
 PresetFileManager::~PresetFileManager()
 {
+    // Owned by the processor, which a host may release on its own thread.
+    close();
     stateRegistrations.clear();
-    cancelPendingUpdate();
 }
 
 //==============================================================================

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include "framework/core/ClosableAsyncUpdater.h"
 
 #include <atomic>
 #include <cstdint>
@@ -15,7 +15,7 @@ namespace quorin
     hosts hold a lock around the state calls that their refresh takes again). Requests raised
     before the posted call runs go out together, as one.
 */
-class DeferredRestarter : private juce::AsyncUpdater
+class DeferredRestarter : private ClosableAsyncUpdater
 {
 public:
     explicit DeferredRestarter(std::function<void(std::int32_t)> restartToUse)
@@ -23,7 +23,11 @@ public:
     {
     }
 
-    ~DeferredRestarter() override { cancelPendingUpdate(); }
+    ~DeferredRestarter() override { close(); }
+
+    /** Its owner is going, perhaps on another thread than the message thread: once this returns,
+        no request goes out there and none starts. */
+    using ClosableAsyncUpdater::close;
 
     void restart(std::int32_t newFlags)
     {

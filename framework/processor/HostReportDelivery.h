@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/ClosableAsyncUpdater.h"
 #include "framework/processor/HostReportQueue.h"
 
 #include <juce_events/juce_events.h>
@@ -20,7 +21,7 @@ namespace quorin
     thread, or from the message thread, which is the host's UI thread once the host gave its run
     loop. Restart requests wait the same way, after the reports.
 */
-class HostReportDelivery : private juce::AsyncUpdater
+class HostReportDelivery : private ClosableAsyncUpdater
 {
 public:
     /** The controller's side: its state and its calls of the component handler. */
@@ -49,7 +50,11 @@ public:
     };
 
     explicit HostReportDelivery(Controller& controllerToUse) : controller(controllerToUse) {}
-    ~HostReportDelivery() override { cancelPendingUpdate(); }
+    ~HostReportDelivery() override { close(); }
+
+    /** The controller is going, perhaps on another thread than the message thread: once this
+        returns, no delivery runs there and none starts. */
+    using ClosableAsyncUpdater::close;
 
     /** Made before any report can arrive: one waiting flag per parameter. */
     void setNumParameters(int numParameters) { reports = std::make_unique<HostReportQueue>(numParameters); }

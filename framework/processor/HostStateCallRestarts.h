@@ -45,15 +45,20 @@ public:
         return base();
     }
 
-    /** A restart the controller raises: one raised while a state loads on the message thread waits
-        until the load has returned; any other goes to now (flags). */
+    /** A restart the controller raises: on the message thread, now (flags) at once, unless a state
+        loads, when it waits until the load has returned; from another thread, posted to the
+        message loop. */
     template <typename Now> void restart(std::int32_t flags, bool loadingState, Now&& now)
     {
-        if (loadingState && juce::MessageManager::existsAndIsCurrentThread())
-            deferred.restart(flags);
-        else
+        if (juce::MessageManager::existsAndIsCurrentThread() && !loadingState)
             now(flags);
+        else
+            deferred.restart(flags);
     }
+
+    /** The controller is going, perhaps on another thread than the message thread: once this
+        returns, no posted request goes out there and none starts. */
+    void close() { deferred.close(); }
 
 private:
     DeferredRestarter deferred;

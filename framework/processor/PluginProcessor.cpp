@@ -59,8 +59,10 @@ PluginProcessor::PluginProcessor()
 
 PluginProcessor::~PluginProcessor()
 {
-    // Members go in reverse declaration order; nothing may still be posted to this object.
-    cancelPendingUpdate();
+    // Members go in reverse declaration order; nothing may still run or be posted for this
+    // object (a host may release it on its own thread while the message thread runs). A derived
+    // class whose members the message thread's work touches closes first in its own destructor.
+    RealtimeAsyncUpdater::close();
 }
 
 void PluginProcessor::setUpPresetManagers()

@@ -28,7 +28,8 @@ ParamsMidiMapper::ParamsMidiMapper(ParamSet* paramsToUse,
 
 ParamsMidiMapper::~ParamsMidiMapper()
 {
-    cancelPendingUpdate();
+    // The processor may go on the host's thread while the message thread hands over a learnt CC.
+    close();
     ccForParam.clear();
     paramsForCc.clear();
     delete snapshot.exchange(nullptr);

@@ -168,7 +168,11 @@ OrlamoAudioProcessor::OrlamoAudioProcessor(const quorin::HighResolutionClock& cl
         getMidiMapper()->addListener(static_cast<quorin::ParamsMidiMapper::Listener*>(this)));
 }
 
-OrlamoAudioProcessor::~OrlamoAudioProcessor() = default;
+OrlamoAudioProcessor::~OrlamoAudioProcessor()
+{
+    // A program load on the message thread reaches this class's members: none may run while they go.
+    RealtimeAsyncUpdater::close();
+}
 
 void OrlamoAudioProcessor::defineParameters()
 {

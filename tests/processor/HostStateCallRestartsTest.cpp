@@ -70,8 +70,8 @@ TEST(HostStateCallRestarts, theControllerTookTheStateAndTheValuesAreAskedForAfte
     }
 }
 
-// A restart raised while a state loads on the message thread waits until the load has returned;
-// raised elsewhere, or with no state loading, it goes on at once.
+// A restart raised on the message thread goes on at once, unless a state loads: then it waits
+// until the load has returned. Raised on another thread, it goes out later from the message loop.
 TEST(HostStateCallRestarts, aRestartDuringALoadOnTheMessageThreadWaitsForTheLoad)
 {
     struct Case
@@ -82,9 +82,9 @@ TEST(HostStateCallRestarts, aRestartDuringALoadOnTheMessageThreadWaitsForTheLoad
         std::int32_t later;
     };
     for (const auto& c : std::vector<Case>{{"loading, message thread", true, false, {}, 5},
-                                           {"loading, another thread", true, true, {1, 4}, 0},
+                                           {"loading, another thread", true, true, {}, 5},
                                            {"not loading, message thread", false, false, {1, 4}, 0},
-                                           {"not loading, another thread", false, true, {1, 4}, 0}})
+                                           {"not loading, another thread", false, true, {}, 5}})
     {
         SCOPED_TRACE(c.name);
         Restarts r;
