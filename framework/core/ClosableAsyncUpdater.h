@@ -3,6 +3,9 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 namespace quorin
 {
@@ -65,5 +68,47 @@ private:
     const juce::ReferenceCountedObjectPtr<Message> message;
 
     JUCE_DECLARE_NON_COPYABLE(ClosableAsyncUpdater)
+};
+
+/**
+    Calls posted to the message thread, each with what it carries, for an owner that may go on
+    another thread: like ClosableAsyncUpdater, a call runs under a lock that close () takes, so
+    once close () returns none runs on another thread and none starts. (A juce::WeakReference
+    checked on the message thread cannot promise that: the owner may go while the call runs.)
+*/
+class ClosableMessageCalls
+{
+public:
+    ClosableMessageCalls() = default;
+    ~ClosableMessageCalls() { close(); }
+
+    /** Runs fn on the message thread later, unless closed by then. Not on a real-time thread. */
+    template <typename Fn> void post(Fn&& fn)
+    {
+        juce::MessageManager::callAsync(
+            [gate = gate, fn = std::forward<Fn>(fn)]() mutable
+            {
+                const std::lock_guard<std::recursive_mutex> held(gate->lock);
+                if (gate->open)
+                    fn();
+            });
+    }
+
+    /** As ClosableAsyncUpdater::close (). */
+    void close()
+    {
+        const std::lock_guard<std::recursive_mutex> held(gate->lock);
+        gate->open = false;
+    }
+
+private:
+    struct Gate
+    {
+        std::recursive_mutex lock; // re-entrant: a call may post or close
+        bool open = true;
+    };
+    const std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+
+    JUCE_DECLARE_NON_COPYABLE(ClosableMessageCalls)
 };
 } // namespace quorin

@@ -92,10 +92,6 @@ PresetFileManager::PresetFileManager(const Owner& ownerToUse, PresetStateManager
                                      PluginSettings* settingsToUse)
     : owner(ownerToUse), undoManager(ownerToUse.undoManager), settings(settingsToUse)
 {
-    // The weak-reference master is made here, on the message thread, so a hand-over from another
-    // thread only ever copies it.
-    [[maybe_unused]] const juce::WeakReference<PresetFileManager> self(this);
-
     recentFiles.setMaxNumberOfItems(maxRecentFiles);
     if (stateManager != nullptr)
         stateManagers.add(stateManager);
@@ -127,6 +123,7 @@ PresetFileManager::PresetFileManager(const Owner& ownerToUse, PresetStateManager
 PresetFileManager::~PresetFileManager()
 {
     // Owned by the processor, which a host may release on its own thread.
+    messageCalls.close();
     close();
     stateRegistrations.clear();
 }
@@ -542,13 +539,7 @@ bool PresetFileManager::loadPresetFile(const juce::File& file, juce::UndoManager
         if (!isValidPresetFile(file))
             return false;
         // Undo steps are recorded on the message thread only.
-        juce::WeakReference<PresetFileManager> self(this);
-        juce::MessageManager::callAsync(
-            [self, file, undoManagerToUse]
-            {
-                if (auto* manager = self.get())
-                    manager->loadPresetFileNow(file, undoManagerToUse);
-            });
+        messageCalls.post([this, file, undoManagerToUse] { loadPresetFileNow(file, undoManagerToUse); });
         return false;
     }
     return loadPresetFileNow(file, undoManagerToUse);
@@ -915,13 +906,7 @@ void PresetFileManager::loadAdjacentPreset(int delta)
 {
     if (!isMessageThread())
     {
-        juce::WeakReference<PresetFileManager> self(this);
-        juce::MessageManager::callAsync(
-            [self, delta]
-            {
-                if (auto* manager = self.get())
-                    manager->loadAdjacentPreset(delta);
-            });
+        messageCalls.post([this, delta] { loadAdjacentPreset(delta); });
         return;
     }
     // The ring, in stepping order.

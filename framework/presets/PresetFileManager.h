@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/ClosableAsyncUpdater.h"
 #include "framework/core/PresetStateManager.h"
 #include "framework/core/RealtimeAsyncUpdater.h"
 #include "framework/presets/PresetFileManagerListener.h"
@@ -341,6 +342,10 @@ private:
     mutable std::mutex detailsLock;
     mutable std::vector<KeptDetails> keptDetails;
     mutable std::atomic<int> detailsReads{0};
+
+    // Loads asked for off the message thread run there later, never after this manager has begun
+    // to go.
+    ClosableMessageCalls messageCalls;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PresetFileManager)
     JUCE_DECLARE_NON_COPYABLE(PresetFileManager)

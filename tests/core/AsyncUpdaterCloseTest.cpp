@@ -51,10 +51,21 @@ template <typename Updater> struct Owner : Updater
     std::function<void()> then;
 };
 
+/** Posted calls seen as an updater: each trigger posts one call. */
+struct PostedCalls : ClosableMessageCalls
+{
+    virtual ~PostedCalls() = default;
+    virtual void handleAsyncUpdate() = 0;
+    void triggerAsyncUpdate()
+    {
+        post([this] { handleAsyncUpdate(); });
+    }
+};
+
 template <typename Updater> class AsyncUpdaterClose : public ::testing::Test
 {
 };
-using Updaters = ::testing::Types<ClosableAsyncUpdater, RealtimeAsyncUpdater>;
+using Updaters = ::testing::Types<ClosableAsyncUpdater, RealtimeAsyncUpdater, PostedCalls>;
 TYPED_TEST_SUITE(AsyncUpdaterClose, Updaters);
 } // namespace
 
