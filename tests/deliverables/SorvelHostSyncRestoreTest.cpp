@@ -1212,6 +1212,63 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
               << " failures, " << loadsNotLanded << " expected loads that never landed" << std::endl;
 }
 
+// The host restores a state (a session, a preset of its own) after it chose a host program: while
+// the program may still be loading, once it has landed, and once a block has sent its values out
+// that the host hands to the controller only on its next UI turn. The state came last: the processor
+// plays it, and the host holds what plays.
+TEST_F(SorvelArdourModel, aStateTheHostRestoresAfterItsProgramChoiceStands)
+{
+    enum class Restore
+    {
+        whileTheProgramMayLoad,
+        onceItLanded,
+        afterABlockSentItOut
+    };
+    for (const auto restore :
+         {Restore::whileTheProgramMayLoad, Restore::onceItLanded, Restore::afterABlockSentItOut})
+    {
+        SCOPED_TRACE(restore == Restore::whileTheProgramMayLoad ? "while the program may still load"
+                     : restore == Restore::onceItLanded         ? "once it landed"
+                                                                : "after a block sent it out");
+        newInstance(false, false);
+        const auto programId = host.findProgramChange();
+        ASSERT_TRUE(programId.has_value());
+        const auto names = host.getRootProgramNames();
+        const auto alpha = names.indexOf("1 Alpha");
+        ASSERT_GE(alpha, 0) << names.joinIntoString(", ");
+        // The state of the instance as it started, with values of the host's own.
+        const auto state = stateWith({{"outputGain", "-7.0"}, {"dryWet", "12.0"}});
+        ASSERT_TRUE(probe.setComponentState(state));
+        ASSERT_TRUE(probe.setControllerComponentState(state));
+        std::map<unsigned, double> stateValues;
+        for (int i = 0; i < numSorvelParameters; ++i)
+        {
+            const auto id = probe.getParameterInfo(i).id;
+            stateValues[id] = probe.getParamNormalized(id);
+        }
+
+        host.setParamNormalized(*programId, alpha / (double)(names.size() - 1));
+        if (restore != Restore::whileTheProgramMayLoad)
+        {
+            // The plug-in's message thread loads it on its own; the bound only ends a hang.
+            for (int round = 0; round < hangRounds && !namesPresetUnmodified("1 Alpha"); ++round)
+                std::this_thread::sleep_for(std::chrono::milliseconds(8));
+            ASSERT_TRUE(namesPresetUnmodified("1 Alpha"));
+        }
+        if (restore == Restore::afterABlockSentItOut)
+        {
+            ASSERT_TRUE(host.process({}));
+        }
+        ASSERT_TRUE(host.loadPresetUnderStateLock(state));
+
+        const auto differ = settle();
+        EXPECT_TRUE(differ.isEmpty()) << differ.joinIntoString("\n");
+        const auto lost = differing(played(), stateValues, "plays", "the state holds");
+        EXPECT_TRUE(lost.isEmpty()) << lost.joinIntoString("\n");
+        host.unload();
+    }
+}
+
 // A linked pair comes apart in every way Ardour can part it: a lane of one side, a lane of the other
 // side only, its generic control, the end of a Touch pass (the plug-in's learnt controller moved both
 // sides, the host sets its side back), its sync switch of one side, the link switched off and on by
