@@ -1212,24 +1212,43 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
               << " failures, " << loadsNotLanded << " expected loads that never landed" << std::endl;
 }
 
-// The host restores a state (a session, a preset of its own) after it chose a host program: while
-// the program may still be loading, once it has landed, and once a block has sent its values out
-// that the host hands to the controller only on its next UI turn. The state came last: the processor
-// plays it, and the host holds what plays.
-TEST_F(SorvelArdourModel, aStateTheHostRestoresAfterItsProgramChoiceStands)
+// The host restores a state (a session, a preset of its own) after the plug-in loaded a program,
+// on each route by which the program's values reach the host: a host program's values heard as
+// edits on the host's UI thread, which the host passes to the processor with its next block; a MIDI
+// program change's values waiting as output changes of the next block and as reports for the
+// host's UI thread; output changes a block sent out, which the host hands to the controller only on
+// its next UI turn. The state came last: the processor plays it, and the host holds what plays.
+TEST_F(SorvelArdourModel, aStateTheHostRestoresAfterAProgramLoadedStands)
 {
+    enum class Program
+    {
+        hostChoice,
+        midiProgramChange
+    };
     enum class Restore
     {
-        whileTheProgramMayLoad,
+        whileItMayLoad,
         onceItLanded,
         afterABlockSentItOut
     };
-    for (const auto restore :
-         {Restore::whileTheProgramMayLoad, Restore::onceItLanded, Restore::afterABlockSentItOut})
+    const struct
     {
-        SCOPED_TRACE(restore == Restore::whileTheProgramMayLoad ? "while the program may still load"
-                     : restore == Restore::onceItLanded         ? "once it landed"
-                                                                : "after a block sent it out");
+        const char* name;
+        Program program;
+        Restore restore;
+    } routes[] = {
+        {"a host program's edits, while it may still load", Program::hostChoice, Restore::whileItMayLoad},
+        {"a host program's edits, once it landed", Program::hostChoice, Restore::onceItLanded},
+        {"a host program's edits, after a block sent them back", Program::hostChoice,
+         Restore::afterABlockSentItOut},
+        {"a MIDI program's output changes and reports, once it landed", Program::midiProgramChange,
+         Restore::onceItLanded},
+        {"a MIDI program's output changes, after a block sent them out", Program::midiProgramChange,
+         Restore::afterABlockSentItOut},
+    };
+    for (const auto& route : routes)
+    {
+        SCOPED_TRACE(route.name);
         newInstance(false, false);
         const auto programId = host.findProgramChange();
         ASSERT_TRUE(programId.has_value());
@@ -1247,15 +1266,20 @@ TEST_F(SorvelArdourModel, aStateTheHostRestoresAfterItsProgramChoiceStands)
             stateValues[id] = probe.getParamNormalized(id);
         }
 
-        host.setParamNormalized(*programId, alpha / (double)(names.size() - 1));
-        if (restore != Restore::whileTheProgramMayLoad)
+        // Only "MIDI Programs" has a MIDI program 0: "1 free" (free times, the synced filter).
+        const auto preset = route.program == Program::hostChoice ? juce::String("1 Alpha") : "1 free";
+        if (route.program == Program::hostChoice)
+            host.setParamNormalized(*programId, alpha / (double)(names.size() - 1));
+        else
+            ASSERT_TRUE(host.processAt({{{*programId, 0.0}, 3}}));
+        if (route.restore != Restore::whileItMayLoad)
         {
             // The plug-in's message thread loads it on its own; the bound only ends a hang.
-            for (int round = 0; round < hangRounds && !namesPresetUnmodified("1 Alpha"); ++round)
+            for (int round = 0; round < hangRounds && !namesPresetUnmodified(preset); ++round)
                 std::this_thread::sleep_for(std::chrono::milliseconds(8));
-            ASSERT_TRUE(namesPresetUnmodified("1 Alpha"));
+            ASSERT_TRUE(namesPresetUnmodified(preset));
         }
-        if (restore == Restore::afterABlockSentItOut)
+        if (route.restore == Restore::afterABlockSentItOut)
         {
             ASSERT_TRUE(host.process({}));
         }
