@@ -460,8 +460,11 @@ function(quorin_juce_client_vst3_program_change_edits)
                     auto* param = comPluginInstance->getParamForVSTParamID (vstParamID);
 
                     // Quorin: an edit the host heard before the state it handed over, coming back,
-                    // sets nothing and changes no program (quorin::HostEditEchoes).
-                    if (param != nullptr && comPluginInstance->takeStaleEditEcho (vstParamID, change->value, currentEditBlock))
+                    // sets nothing and changes no program (quorin::HostEditEchoes). A host sends its
+                    // controls' values at the block's start: a point later in it is the host's own
+                    // (an automation lane), whatever its value.
+                    if (param != nullptr && change->offsetSamples == 0
+                        && comPluginInstance->takeStaleEditEcho (vstParamID, change->value, currentEditBlock))
                         param = nullptr;
 
                     if (param != nullptr)
