@@ -1,9 +1,12 @@
 #include "framework/processor/HostEditEchoes.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
+#include <thread>
 
 using namespace quorin;
 
@@ -102,5 +105,40 @@ TEST(HostEditEchoes, keepsToItsParametersAndToNumbers)
     empty.heard(0, 0.5f);
     empty.stateHandedOver();
     EXPECT_FALSE(empty.takeStaleEcho(0, 0.5, empty.startBlock()));
+}
+
+// The audio thread's side (a block starting, a value checked and consumed) allocates nothing and
+// takes no lock (its atomics are lock-free), while a host's thread hears edits and hands over
+// states beside it.
+TEST(HostEditEchoes, theBlockSideAllocatesNothingBesideTheHostsThreads)
+{
+    static_assert(std::atomic<float>::is_always_lock_free && std::atomic<std::uint32_t>::is_always_lock_free);
+    constexpr int numParameters = 64;
+    HostEditEchoes echoes(numParameters);
+    std::atomic<bool> stop{false};
+    std::thread hostThread(
+        [&]
+        {
+            for (int round = 0; !stop; ++round)
+            {
+                echoes.heard(round % numParameters, 0.5f);
+                echoes.hostSet((round + 7) % numParameters);
+                if (round % 5 == 0)
+                    echoes.stateHandedOver();
+            }
+        });
+
+    std::size_t allocations = 0;
+    for (int block = 0; block < 20000; ++block)
+    {
+        const quorin::test::AllocationCounter counter;
+        const auto number = echoes.startBlock();
+        for (int index = 0; index < numParameters; ++index)
+            echoes.takeStaleEcho(index, 0.5, number);
+        allocations += counter.count();
+    }
+    stop = true;
+    hostThread.join();
+    EXPECT_EQ(allocations, 0u);
 }
 } // namespace
