@@ -134,7 +134,7 @@ function(quorin_juce_client_vst3_program_change_edits)
 
     # What to tell the host and when is decided in the framework's sources; the edits call them.
     set(headers
-        HostGestures.h HostLoadOrder.h HostOutputEchoes.h HostParameterInfo.h HostParameterSetter.h
+        HostEditEchoes.h HostGestures.h HostLoadOrder.h HostOutputEchoes.h HostParameterInfo.h HostParameterSetter.h
         HostProgramChoiceLoader.h HostProgramChoices.h HostReportDelivery.h HostStateCallRestarts.h
         HostStateStream.h ProcessorListenerRelay.h)
     list(TRANSFORM headers PREPEND framework/processor/)
@@ -167,6 +167,9 @@ function(quorin_juce_client_vst3_program_change_edits)
     void noteHostValue (Steinberg::int32 paramIndex, float value)
     {
         cachedParamValues.setWithoutNotifying (paramIndex, value);
+
+        if (editEchoes != nullptr)
+            editEchoes->hostSet (paramIndex);
 
         // A program still loading when the host moves a parameter of its own lands no more.
         if (auto* order = dynamic_cast<quorin::HostLoadOrder*> (get()))
@@ -211,6 +214,27 @@ function(quorin_juce_client_vst3_program_change_edits)
         cachedParamValues.ifSet ([] (Steinberg::int32, float) {});
     }
 
+    // Quorin: the edits the host heard, which it sends back with its next block; one heard before
+    // a state it handed over is dropped when it comes back (quorin::HostEditEchoes).
+    void noteHeardByHost (Vst::ParamID paramID, double value)
+    {
+        if (editEchoes != nullptr)
+            editEchoes->heard (vstParamIDs.indexOf (paramID), (float) value);
+    }
+
+    void stateHandedOver()
+    {
+        if (editEchoes != nullptr)
+            editEchoes->stateHandedOver();
+    }
+
+    juce::uint32 startEditBlock() noexcept { return editEchoes != nullptr ? editEchoes->startBlock() : 0; }
+
+    bool takeStaleEditEcho (Vst::ParamID paramID, double value, juce::uint32 block) noexcept
+    {
+        return editEchoes != nullptr && editEchoes->takeStaleEcho (vstParamIDs.indexOf (paramID), value, block);
+    }
+
     // Quorin: what a value the host hands the controller is (quorin::HostOutputEchoes); a late
     // echo's current value goes out again.
     quorin::HostOutputEchoes::FromHost valueFromHost (Vst::ParamID paramID, double value)
@@ -234,9 +258,11 @@ function(quorin_juce_client_vst3_program_change_edits)
         cachedParamValues = CachedParamValues { { vstParamIDs.begin(), vstParamIDs.end() } };
 
         outputEchoes = std::make_unique<quorin::HostOutputEchoes> (vstParamIDs.size());
+        editEchoes = std::make_unique<quorin::HostEditEchoes> (vstParamIDs.size());
     }
 
     std::unique_ptr<quorin::HostOutputEchoes> outputEchoes;
+    std::unique_ptr<quorin::HostEditEchoes> editEchoes;
 ]=])
 
     quorin_juce_client_edit(${wrapper}
@@ -411,6 +437,7 @@ function(quorin_juce_client_vst3_program_change_edits)
 
         // Quorin: zero-sample parameter flushes count too: they carry the host's values.
         currentProgramBlock = comPluginInstance->startProgramBlock();
+        currentEditBlock = comPluginInstance->startEditBlock();
 
         if (data.inputParameterChanges != nullptr)
             processParameterChanges (*data.inputParameterChanges);
@@ -431,7 +458,17 @@ function(quorin_juce_client_vst3_program_change_edits)
                #endif
                 if (const auto change = getPointFromQueue (paramQueue, numPoints - 1))
                 {
-                    if (auto* param = comPluginInstance->getParamForVSTParamID (vstParamID))
+                    auto* param = comPluginInstance->getParamForVSTParamID (vstParamID);
+
+                    // Quorin: an edit the host heard before the state it handed over, coming back,
+                    // sets nothing and changes no program (quorin::HostEditEchoes). A host sends its
+                    // controls' values at the block's start: a point later in it is the host's own
+                    // (an automation lane), whatever its value.
+                    if (param != nullptr && change->offsetSamples == 0
+                        && comPluginInstance->takeStaleEditEcho (vstParamID, change->value, currentEditBlock))
+                        param = nullptr;
+
+                    if (param != nullptr)
                     {
                         // Quorin: the program-change parameter's points are MIDI program changes.
                         addProgramChangesToMidiBuffer (vstParamID, *paramQueue);
@@ -465,6 +502,8 @@ function(quorin_juce_client_vst3_program_change_edits)
 
     // Quorin: the number of the block being processed (JuceAudioProcessor::startProgramBlock).
     juce::uint32 currentProgramBlock = 0;
+    // Quorin: the same, as JuceAudioProcessor::startEditBlock counts it.
+    juce::uint32 currentEditBlock = 0;
 
     void addParameterChangeToMidiBuffer (const Steinberg::int32 offsetSamples, const Vst::ParamID id, const double value)
     {
@@ -473,7 +512,12 @@ endfunction()
 
 # quorin_juce_client_vst3_set_state_flag_edits()
 #     The controller's "state is loading" flag is set on the host's thread and read on the
-#     message thread (gestures, parameter reports): it is atomic.
+#     message thread (gestures, parameter reports): it is atomic. A state handed over drops what
+#     the plug-in changed before it on every route to the host: the changes waiting to go out with
+#     the next block, the reports waiting for the host's UI thread, and the edits the host heard
+#     at once, which a host passing its controls' values to the processor sends back with its next
+#     block (quorin::HostEditEchoes). Output changes a block sent out before the state, which a host
+#     hands back to the controller later, are late echoes (quorin::HostOutputEchoes).
 
 function(quorin_juce_client_vst3_set_state_flag_edits)
     set(wrapper VST3/juce_VST3_Wrapper.cpp)
@@ -502,6 +546,7 @@ function(quorin_juce_client_vst3_set_state_flag_edits)
         const ScopeGuard forgetOwnChanges { [this]
         {
             comPluginInstance->forgetChangedParameters();
+            comPluginInstance->stateHandedOver();
 
             if (juceVST3EditController != nullptr)
                 juceVST3EditController->hostReports.hostRestoredState();
@@ -732,6 +777,7 @@ public:
     {
         EditController::setParamNormalized (id, value);
         performEdit (id, value);
+        audioProcessor->noteHeardByHost (id, value);
     }
 
     bool currentValue (int i, juce::uint32& id, double& value) const override

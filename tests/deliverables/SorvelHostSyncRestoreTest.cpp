@@ -1212,6 +1212,287 @@ TEST_F(SorvelArdourModel, theHostsCopyIsWhatPlaysAfterEachOfItsActions)
               << " failures, " << loadsNotLanded << " expected loads that never landed" << std::endl;
 }
 
+// The host restores a state (a session, a preset of its own) after the plug-in loaded a program,
+// on each route by which the program's values reach the host: a host program's values heard as
+// edits on the host's UI thread, which the host passes to the processor with its next block; a MIDI
+// program change's values waiting as output changes of the next block and as reports for the
+// host's UI thread; output changes a block sent out, which the host hands to the controller only on
+// its next UI turn. The state came last: the processor plays it, and the host holds what plays.
+TEST_F(SorvelArdourModel, aStateTheHostRestoresAfterAProgramLoadedStands)
+{
+    enum class Program
+    {
+        hostChoice,
+        midiProgramChange
+    };
+    enum class Restore
+    {
+        whileItMayLoad,
+        onceItLanded,
+        afterABlockSentItOut
+    };
+    const struct
+    {
+        const char* name;
+        Program program;
+        Restore restore;
+    } routes[] = {
+        {"a host program's edits, while it may still load", Program::hostChoice, Restore::whileItMayLoad},
+        {"a host program's edits, once it landed", Program::hostChoice, Restore::onceItLanded},
+        {"a host program's edits, after a block sent them back", Program::hostChoice,
+         Restore::afterABlockSentItOut},
+        {"a MIDI program's output changes and reports, once it landed", Program::midiProgramChange,
+         Restore::onceItLanded},
+        {"a MIDI program's output changes, after a block sent them out", Program::midiProgramChange,
+         Restore::afterABlockSentItOut},
+    };
+    for (const auto& route : routes)
+    {
+        SCOPED_TRACE(route.name);
+        newInstance(false, false);
+        const auto programId = host.findProgramChange();
+        ASSERT_TRUE(programId.has_value());
+        const auto names = host.getRootProgramNames();
+        const auto alpha = names.indexOf("1 Alpha");
+        ASSERT_GE(alpha, 0) << names.joinIntoString(", ");
+        // The state of the instance as it started, with values of the host's own.
+        const auto state = stateWith({{"outputGain", "-7.0"}, {"dryWet", "12.0"}});
+        ASSERT_TRUE(probe.setComponentState(state));
+        ASSERT_TRUE(probe.setControllerComponentState(state));
+        std::map<unsigned, double> stateValues;
+        for (int i = 0; i < numSorvelParameters; ++i)
+        {
+            const auto id = probe.getParameterInfo(i).id;
+            stateValues[id] = probe.getParamNormalized(id);
+        }
+
+        // Only "MIDI Programs" has a MIDI program 0: "1 free" (free times, the synced filter).
+        const auto preset = route.program == Program::hostChoice ? juce::String("1 Alpha") : "1 free";
+        if (route.program == Program::hostChoice)
+            host.setParamNormalized(*programId, alpha / (double)(names.size() - 1));
+        else
+            ASSERT_TRUE(host.processAt({{{*programId, 0.0}, 3}}));
+        if (route.restore != Restore::whileItMayLoad)
+        {
+            // The plug-in's message thread loads it on its own; the bound only ends a hang.
+            for (int round = 0; round < hangRounds && !namesPresetUnmodified(preset); ++round)
+                std::this_thread::sleep_for(std::chrono::milliseconds(8));
+            ASSERT_TRUE(namesPresetUnmodified(preset));
+        }
+        if (route.restore == Restore::afterABlockSentItOut)
+        {
+            ASSERT_TRUE(host.process({}));
+        }
+        ASSERT_TRUE(host.loadPresetUnderStateLock(state));
+
+        const auto differ = settle();
+        EXPECT_TRUE(differ.isEmpty()) << differ.joinIntoString("\n");
+        const auto lost = differing(played(), stateValues, "plays", "the state holds");
+        EXPECT_TRUE(lost.isEmpty()) << lost.joinIntoString("\n");
+        host.unload();
+    }
+}
+
+// A host program loads, the host restores a state over it before a block carried the program's
+// values out, and then the first block brings values of the host's own: its control moved (to
+// another value or to the program's), an automation lane (at the block's start or later in it), of a
+// parameter the program moved (a switch, a continuous value) or of one it left alone. Each value of
+// the host's own is what plays; everything else plays the state.
+TEST_F(SorvelArdourModel, theHostsOwnValuesInTheFirstBlockAfterARestoreReachTheProcessor)
+{
+    enum class Target
+    {
+        programSwitch,
+        programValue,
+        untouched
+    };
+    enum class Route
+    {
+        control,
+        automationAtStart,
+        automationLater
+    };
+    const struct
+    {
+        const char* name;
+        Target target;
+        Route route;
+        bool programsValue; // the host's value is the one the program had set, else another
+    } cases[] = {
+        {"its control, a value the program moved, to another value", Target::programValue, Route::control,
+         false},
+        {"its control, a value the program moved, to the program's", Target::programValue, Route::control,
+         true},
+        {"its control, a switch the program moved, to the program's", Target::programSwitch, Route::control,
+         true},
+        {"its control, a parameter the program left alone", Target::untouched, Route::control, false},
+        {"a lane at the block's start, a value the program moved, to another value", Target::programValue,
+         Route::automationAtStart, false},
+        {"a lane at the block's start, a parameter the program left alone", Target::untouched,
+         Route::automationAtStart, false},
+        {"a lane later in the block, a value the program moved, to the program's", Target::programValue,
+         Route::automationLater, true},
+        {"a lane later in the block, a switch the program moved, to the program's", Target::programSwitch,
+         Route::automationLater, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        newInstance(false, false);
+        const auto programId = host.findProgramChange();
+        ASSERT_TRUE(programId.has_value());
+        const auto names = host.getRootProgramNames();
+        const auto alpha = names.indexOf("1 Alpha");
+        ASSERT_GE(alpha, 0) << names.joinIntoString(", ");
+        const auto state = stateWith({{"outputGain", "-7.0"}, {"dryWet", "12.0"}});
+        ASSERT_TRUE(probe.setComponentState(state));
+        ASSERT_TRUE(probe.setControllerComponentState(state));
+        std::map<unsigned, double> expected;
+        for (int i = 0; i < numSorvelParameters; ++i)
+        {
+            const auto id = probe.getParameterInfo(i).id;
+            expected[id] = probe.getParamNormalized(id);
+        }
+
+        host.takePerformedEdits();
+        host.setParamNormalized(*programId, alpha / (double)(names.size() - 1));
+        // The plug-in's message thread loads it on its own, no block running: the bound only ends a hang.
+        for (int round = 0; round < hangRounds && !namesPresetUnmodified("1 Alpha"); ++round)
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        ASSERT_TRUE(namesPresetUnmodified("1 Alpha"));
+        std::map<unsigned, double> heard;
+        for (const auto& [id, value] : host.takePerformedEdits())
+            heard[id] = value;
+
+        std::optional<unsigned> target;
+        for (int i = 0; i < numSorvelParameters && !target; ++i)
+        {
+            const auto info = host.getParameterInfo(i);
+            if (info.programChange || info.bypass)
+                continue;
+            const bool moved =
+                heard.count(info.id) > 0 && std::abs(heard[info.id] - expected[info.id]) > 1.0e-3;
+            const bool fits = c.target == Target::untouched ? heard.count(info.id) == 0 && info.stepCount == 0
+                              : c.target == Target::programSwitch ? moved && info.stepCount == 1
+                                                                  : moved && info.stepCount == 0;
+            if (fits)
+                target = info.id;
+        }
+        ASSERT_TRUE(target.has_value()) << "no parameter fits";
+        const auto id = *target;
+        const auto value = c.programsValue ? heard[id] : (expected[id] > 0.5 ? 0.125 : 0.875);
+        ASSERT_GT(std::abs(value - expected[id]), 1.0e-3);
+        expected[id] = value;
+
+        ASSERT_TRUE(host.loadPresetUnderStateLock(state));
+        if (c.route == Route::control)
+        {
+            ASSERT_TRUE(host.setParamNormalized(id, value));
+            ASSERT_TRUE(host.process({}));
+        }
+        else
+        {
+            host.setPlaying(true);
+            ASSERT_TRUE(host.processAt({{{id, value}, c.route == Route::automationLater ? 20 : 0}}));
+            host.setPlaying(false);
+        }
+
+        const auto lost = differing(played(), expected, "plays", "expected");
+        EXPECT_TRUE(lost.isEmpty()) << titleOf(id) << ":\n" << lost.joinIntoString("\n");
+        if (lost.isEmpty())
+        {
+            const auto differ = settle();
+            EXPECT_TRUE(differ.isEmpty()) << differ.joinIntoString("\n");
+            const auto after = differing(played(), expected, "plays", "expected");
+            EXPECT_TRUE(after.isEmpty()) << after.joinIntoString("\n");
+        }
+        host.unload();
+    }
+}
+
+// The same restore in the other orders a host makes it in: with no program before it, twice in a
+// row, on a thread other than the host's UI thread, and followed by a program the host chooses
+// before any block. What came last plays, and the host holds it.
+TEST_F(SorvelArdourModel, aRestoreStandsWithoutAProgramTwiceOnAnotherThreadAndBeforeTheNextProgram)
+{
+    enum class Order
+    {
+        noProgram,
+        twice,
+        otherThread,
+        programAfter
+    };
+    const struct
+    {
+        const char* name;
+        Order order;
+    } orders[] = {
+        {"no program chosen before it", Order::noProgram},
+        {"two restores back to back", Order::twice},
+        {"on another thread than the host's UI thread", Order::otherThread},
+        {"a program chosen after it", Order::programAfter},
+    };
+    for (const auto& o : orders)
+    {
+        SCOPED_TRACE(o.name);
+        newInstance(false, false);
+        const auto programId = host.findProgramChange();
+        ASSERT_TRUE(programId.has_value());
+        const auto names = host.getRootProgramNames();
+        const auto alpha = names.indexOf("1 Alpha");
+        const auto linked = names.indexOf("2 Linked");
+        ASSERT_GE(alpha, 0) << names.joinIntoString(", ");
+        ASSERT_GE(linked, 0) << names.joinIntoString(", ");
+        const auto choose = [&](int index)
+        {
+            host.setParamNormalized(*programId, index / (double)(names.size() - 1));
+            for (int round = 0; round < hangRounds && !namesPresetUnmodified(names[index]); ++round)
+                std::this_thread::sleep_for(std::chrono::milliseconds(8));
+            ASSERT_TRUE(namesPresetUnmodified(names[index]));
+        };
+        const auto first = stateWith({{"outputGain", "-3.0"}, {"timeLeft", "0.9"}});
+        const auto state = stateWith({{"outputGain", "-7.0"}, {"dryWet", "12.0"}});
+        ASSERT_TRUE(probe.setComponentState(state));
+        ASSERT_TRUE(probe.setControllerComponentState(state));
+        std::map<unsigned, double> stateValues;
+        for (int i = 0; i < numSorvelParameters; ++i)
+        {
+            const auto id = probe.getParameterInfo(i).id;
+            stateValues[id] = probe.getParamNormalized(id);
+        }
+
+        if (o.order != Order::noProgram)
+            choose(alpha);
+        if (o.order == Order::twice)
+        {
+            ASSERT_TRUE(host.loadPresetUnderStateLock(first));
+        }
+        if (o.order == Order::otherThread)
+        {
+            std::thread([&] { ASSERT_TRUE(host.loadPresetUnderStateLock(state)); }).join();
+        }
+        else
+        {
+            ASSERT_TRUE(host.loadPresetUnderStateLock(state));
+        }
+        if (o.order == Order::programAfter)
+            choose(linked);
+
+        const auto differ = settle();
+        EXPECT_TRUE(differ.isEmpty()) << differ.joinIntoString("\n");
+        if (o.order == Order::programAfter)
+        {
+            EXPECT_TRUE(namesPresetUnmodified("2 Linked"));
+        }
+        else
+        {
+            const auto lost = differing(played(), stateValues, "plays", "the state holds");
+            EXPECT_TRUE(lost.isEmpty()) << lost.joinIntoString("\n");
+        }
+        host.unload();
+    }
+}
+
 // A linked pair comes apart in every way Ardour can part it: a lane of one side, a lane of the other
 // side only, its generic control, the end of a Touch pass (the plug-in's learnt controller moved both
 // sides, the host sets its side back), its sync switch of one side, the link switched off and on by
