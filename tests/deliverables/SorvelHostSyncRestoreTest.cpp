@@ -760,6 +760,50 @@ protected:
         return differ;
     }
 
+    /** A new instance as the host sets one up, then given a state of the host's own: the
+        instance's state with these values set, which the host keeps to restore later. Returns
+        what the state holds, by parameter id. */
+    std::map<unsigned, double>
+    newInstanceWithTheHostsState(const std::map<juce::String, juce::String>& hostsValues,
+                                 juce::MemoryBlock& state)
+    {
+        newInstance(false, false);
+        state = stateWith(hostsValues);
+        EXPECT_TRUE(probe.setComponentState(state));
+        EXPECT_TRUE(probe.setControllerComponentState(state));
+        std::map<unsigned, double> values;
+        for (int i = 0; i < numSorvelParameters; ++i)
+        {
+            const auto id = probe.getParameterInfo(i).id;
+            values[id] = probe.getParamNormalized(id);
+        }
+        return values;
+    }
+
+    /** The host's program menu chooses this program; with wait, returns once the plug-in's message
+        thread loaded it, no block running (the bound only ends a hang). */
+    bool chooseHostProgram(const juce::String& name, bool wait = true)
+    {
+        const auto programId = host.findProgramChange();
+        const auto names = host.getRootProgramNames();
+        const auto index = names.indexOf(name);
+        if (!programId.has_value() || index < 0)
+        {
+            ADD_FAILURE() << "no host program " << name << " in " << names.joinIntoString(", ");
+            return false;
+        }
+        host.setParamNormalized(*programId, index / (double)(names.size() - 1));
+        return !wait || waitUntilLoaded(name);
+    }
+
+    /** Whether the plug-in's message thread loads this preset on its own, with the host idle. */
+    bool waitUntilLoaded(const juce::String& preset)
+    {
+        for (int round = 0; round < hangRounds && !namesPresetUnmodified(preset); ++round)
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        return namesPresetUnmodified(preset);
+    }
+
     Vst3InterfaceHost probe;
     std::chrono::steady_clock::time_point loadedAt;
     int loadsNotLanded = 0;
@@ -1249,35 +1293,26 @@ TEST_F(SorvelArdourModel, aStateTheHostRestoresAfterAProgramLoadedStands)
     for (const auto& route : routes)
     {
         SCOPED_TRACE(route.name);
-        newInstance(false, false);
-        const auto programId = host.findProgramChange();
-        ASSERT_TRUE(programId.has_value());
-        const auto names = host.getRootProgramNames();
-        const auto alpha = names.indexOf("1 Alpha");
-        ASSERT_GE(alpha, 0) << names.joinIntoString(", ");
         // The state of the instance as it started, with values of the host's own.
-        const auto state = stateWith({{"outputGain", "-7.0"}, {"dryWet", "12.0"}});
-        ASSERT_TRUE(probe.setComponentState(state));
-        ASSERT_TRUE(probe.setControllerComponentState(state));
-        std::map<unsigned, double> stateValues;
-        for (int i = 0; i < numSorvelParameters; ++i)
-        {
-            const auto id = probe.getParameterInfo(i).id;
-            stateValues[id] = probe.getParamNormalized(id);
-        }
+        juce::MemoryBlock state;
+        const auto stateValues =
+            newInstanceWithTheHostsState({{"outputGain", "-7.0"}, {"dryWet", "12.0"}}, state);
 
         // Only "MIDI Programs" has a MIDI program 0: "1 free" (free times, the synced filter).
         const auto preset = route.program == Program::hostChoice ? juce::String("1 Alpha") : "1 free";
         if (route.program == Program::hostChoice)
-            host.setParamNormalized(*programId, alpha / (double)(names.size() - 1));
+        {
+            ASSERT_TRUE(chooseHostProgram(preset, false));
+        }
         else
+        {
+            const auto programId = host.findProgramChange();
+            ASSERT_TRUE(programId.has_value());
             ASSERT_TRUE(host.processAt({{{*programId, 0.0}, 3}}));
+        }
         if (route.restore != Restore::whileItMayLoad)
         {
-            // The plug-in's message thread loads it on its own; the bound only ends a hang.
-            for (int round = 0; round < hangRounds && !namesPresetUnmodified(preset); ++round)
-                std::this_thread::sleep_for(std::chrono::milliseconds(8));
-            ASSERT_TRUE(namesPresetUnmodified(preset));
+            ASSERT_TRUE(waitUntilLoaded(preset));
         }
         if (route.restore == Restore::afterABlockSentItOut)
         {
@@ -1338,28 +1373,11 @@ TEST_F(SorvelArdourModel, theHostsOwnValuesInTheFirstBlockAfterARestoreReachTheP
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        newInstance(false, false);
-        const auto programId = host.findProgramChange();
-        ASSERT_TRUE(programId.has_value());
-        const auto names = host.getRootProgramNames();
-        const auto alpha = names.indexOf("1 Alpha");
-        ASSERT_GE(alpha, 0) << names.joinIntoString(", ");
-        const auto state = stateWith({{"outputGain", "-7.0"}, {"dryWet", "12.0"}});
-        ASSERT_TRUE(probe.setComponentState(state));
-        ASSERT_TRUE(probe.setControllerComponentState(state));
-        std::map<unsigned, double> expected;
-        for (int i = 0; i < numSorvelParameters; ++i)
-        {
-            const auto id = probe.getParameterInfo(i).id;
-            expected[id] = probe.getParamNormalized(id);
-        }
+        juce::MemoryBlock state;
+        auto expected = newInstanceWithTheHostsState({{"outputGain", "-7.0"}, {"dryWet", "12.0"}}, state);
 
         host.takePerformedEdits();
-        host.setParamNormalized(*programId, alpha / (double)(names.size() - 1));
-        // The plug-in's message thread loads it on its own, no block running: the bound only ends a hang.
-        for (int round = 0; round < hangRounds && !namesPresetUnmodified("1 Alpha"); ++round)
-            std::this_thread::sleep_for(std::chrono::milliseconds(8));
-        ASSERT_TRUE(namesPresetUnmodified("1 Alpha"));
+        ASSERT_TRUE(chooseHostProgram("1 Alpha"));
         std::map<unsigned, double> heard;
         for (const auto& [id, value] : host.takePerformedEdits())
             heard[id] = value;
@@ -1435,34 +1453,15 @@ TEST_F(SorvelArdourModel, aRestoreStandsWithoutAProgramTwiceOnAnotherThreadAndBe
     for (const auto& o : orders)
     {
         SCOPED_TRACE(o.name);
-        newInstance(false, false);
-        const auto programId = host.findProgramChange();
-        ASSERT_TRUE(programId.has_value());
-        const auto names = host.getRootProgramNames();
-        const auto alpha = names.indexOf("1 Alpha");
-        const auto linked = names.indexOf("2 Linked");
-        ASSERT_GE(alpha, 0) << names.joinIntoString(", ");
-        ASSERT_GE(linked, 0) << names.joinIntoString(", ");
-        const auto choose = [&](int index)
-        {
-            host.setParamNormalized(*programId, index / (double)(names.size() - 1));
-            for (int round = 0; round < hangRounds && !namesPresetUnmodified(names[index]); ++round)
-                std::this_thread::sleep_for(std::chrono::milliseconds(8));
-            ASSERT_TRUE(namesPresetUnmodified(names[index]));
-        };
+        juce::MemoryBlock state;
+        const auto stateValues =
+            newInstanceWithTheHostsState({{"outputGain", "-7.0"}, {"dryWet", "12.0"}}, state);
         const auto first = stateWith({{"outputGain", "-3.0"}, {"timeLeft", "0.9"}});
-        const auto state = stateWith({{"outputGain", "-7.0"}, {"dryWet", "12.0"}});
-        ASSERT_TRUE(probe.setComponentState(state));
-        ASSERT_TRUE(probe.setControllerComponentState(state));
-        std::map<unsigned, double> stateValues;
-        for (int i = 0; i < numSorvelParameters; ++i)
-        {
-            const auto id = probe.getParameterInfo(i).id;
-            stateValues[id] = probe.getParamNormalized(id);
-        }
 
         if (o.order != Order::noProgram)
-            choose(alpha);
+        {
+            ASSERT_TRUE(chooseHostProgram("1 Alpha"));
+        }
         if (o.order == Order::twice)
         {
             ASSERT_TRUE(host.loadPresetUnderStateLock(first));
@@ -1476,7 +1475,9 @@ TEST_F(SorvelArdourModel, aRestoreStandsWithoutAProgramTwiceOnAnotherThreadAndBe
             ASSERT_TRUE(host.loadPresetUnderStateLock(state));
         }
         if (o.order == Order::programAfter)
-            choose(linked);
+        {
+            ASSERT_TRUE(chooseHostProgram("2 Linked"));
+        }
 
         const auto differ = settle();
         EXPECT_TRUE(differ.isEmpty()) << differ.joinIntoString("\n");
