@@ -477,9 +477,12 @@ protected:
 
     /** What the processor plays, normalised: its state loaded into a second instance, whose
         controller then holds it (the host's instance is left as it is). */
-    std::map<unsigned, double> played()
+    std::map<unsigned, double> played() { return valuesOf(host.getComponentState()); }
+
+    /** What this state holds, normalised, as a controller given it holds it (read through a second
+        instance). */
+    std::map<unsigned, double> valuesOf(const juce::MemoryBlock& state)
     {
-        const auto state = host.getComponentState();
         EXPECT_TRUE(probe.setComponentState(state));
         EXPECT_TRUE(probe.setControllerComponentState(state));
         std::map<unsigned, double> values;
@@ -769,15 +772,7 @@ protected:
     {
         newInstance(false, false);
         state = stateWith(hostsValues);
-        EXPECT_TRUE(probe.setComponentState(state));
-        EXPECT_TRUE(probe.setControllerComponentState(state));
-        std::map<unsigned, double> values;
-        for (int i = 0; i < numSorvelParameters; ++i)
-        {
-            const auto id = probe.getParameterInfo(i).id;
-            values[id] = probe.getParamNormalized(id);
-        }
-        return values;
+        return valuesOf(state);
     }
 
     /** The host's program menu chooses this program; with wait, returns once the plug-in's message
@@ -794,6 +789,15 @@ protected:
         }
         host.setParamNormalized(*programId, index / (double)(names.size() - 1));
         return !wait || waitUntilLoaded(name);
+    }
+
+    /** The host settles (blocks, its UI turns): it holds what plays, and these values play. */
+    void expectSettledOn(const std::map<unsigned, double>& values, const char* whatHoldsThem)
+    {
+        const auto differ = settle();
+        EXPECT_TRUE(differ.isEmpty()) << differ.joinIntoString("\n");
+        const auto lost = differing(played(), values, "plays", whatHoldsThem);
+        EXPECT_TRUE(lost.isEmpty()) << lost.joinIntoString("\n");
     }
 
     /** Whether the plug-in's message thread loads this preset on its own, with the host idle. */
@@ -1320,10 +1324,7 @@ TEST_F(SorvelArdourModel, aStateTheHostRestoresAfterAProgramLoadedStands)
         }
         ASSERT_TRUE(host.loadPresetUnderStateLock(state));
 
-        const auto differ = settle();
-        EXPECT_TRUE(differ.isEmpty()) << differ.joinIntoString("\n");
-        const auto lost = differing(played(), stateValues, "plays", "the state holds");
-        EXPECT_TRUE(lost.isEmpty()) << lost.joinIntoString("\n");
+        expectSettledOn(stateValues, "the state holds");
         host.unload();
     }
 }
@@ -1418,12 +1419,7 @@ TEST_F(SorvelArdourModel, theHostsOwnValuesInTheFirstBlockAfterARestoreReachTheP
         const auto lost = differing(played(), expected, "plays", "expected");
         EXPECT_TRUE(lost.isEmpty()) << titleOf(id) << ":\n" << lost.joinIntoString("\n");
         if (lost.isEmpty())
-        {
-            const auto differ = settle();
-            EXPECT_TRUE(differ.isEmpty()) << differ.joinIntoString("\n");
-            const auto after = differing(played(), expected, "plays", "expected");
-            EXPECT_TRUE(after.isEmpty()) << after.joinIntoString("\n");
-        }
+            expectSettledOn(expected, "expected");
         host.unload();
     }
 }
@@ -1479,16 +1475,15 @@ TEST_F(SorvelArdourModel, aRestoreStandsWithoutAProgramTwiceOnAnotherThreadAndBe
             ASSERT_TRUE(chooseHostProgram("2 Linked"));
         }
 
-        const auto differ = settle();
-        EXPECT_TRUE(differ.isEmpty()) << differ.joinIntoString("\n");
         if (o.order == Order::programAfter)
         {
+            const auto differ = settle();
+            EXPECT_TRUE(differ.isEmpty()) << differ.joinIntoString("\n");
             EXPECT_TRUE(namesPresetUnmodified("2 Linked"));
         }
         else
         {
-            const auto lost = differing(played(), stateValues, "plays", "the state holds");
-            EXPECT_TRUE(lost.isEmpty()) << lost.joinIntoString("\n");
+            expectSettledOn(stateValues, "the state holds");
         }
         host.unload();
     }
