@@ -65,6 +65,9 @@ endfunction()
 
 set(QUORIN_SCREEN_TESTS
     ForegroundOnDisplay.* ForegroundWithWindowManager.* SorvelEditorSizeTest.* SorvelXErrorsTest.*
+    # Reads the editor's pixels off the screen, where another test's window opening on top would
+    # show instead.
+    SorvelEditorTest.hostToolWritesAPictureOfTheEditorInTheChosenThemeAndSize
     ComponentMouseAnimator.ARightButtonClickNeitherPressesNorAnimatesTheIconButtons
     FlatFixture.OnlyTheThumbUnderThePointerBrightensAndGrows FlatFixture.TheSingleThumbBrightensUnderThePointer
     PresetBrowserTest.TheRenameFieldFillsItsCellSoTypedTextShowsAndOutlivesARefresh

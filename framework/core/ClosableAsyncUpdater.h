@@ -4,23 +4,58 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace quorin
 {
+/**
+    Where calls on the message thread meet their owner's close (), which may come from any thread.
+    A call counts itself in flight before it looks whether the gate is open, and close () shuts
+    the gate before it waits for the calls in flight, so no call that found it open outlives
+    close (). No lock: a call may reach the host, and the plug-in holds none of its own while it
+    does.
+*/
+class MessageCallGate
+{
+public:
+    /** Runs fn unless closed; on the message thread. */
+    template <typename Fn> void pass(Fn&& fn)
+    {
+        ++inFlight;
+        if (open.load())
+            fn();
+        --inFlight;
+    }
+
+    /** Any thread, any number of times. Calls run on the message thread only, so one in flight
+        there when it closes is the closing call itself, which goes on. */
+    void close() noexcept
+    {
+        open.store(false);
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            return;
+        while (inFlight.load() > 0)
+            std::this_thread::yield();
+    }
+
+private:
+    std::atomic<bool> open{true};
+    std::atomic<int> inFlight{0};
+};
+
 /**
     juce::AsyncUpdater for an owner that may be destroyed on another thread than the message
     thread, as a host releases a plug-in's controller on its own thread while the plug-in's
     message thread runs. JUCE's updater withdraws a pending call in its destructor but cannot wait
     for one that has begun, which then runs on an object being destroyed.
 
-    Here the posted message is a small shared object that outlives the owner, and the call runs
-    under its lock: close () takes the same lock, so once it returns no call runs on another
-    thread and none starts. The owner calls close () first in its destructor, before any of what
-    the call touches goes (the destructor here closes too, too late for a derived class's
-    members). Triggers post one reused message, as JUCE's do; a trigger during a call gives
-    another call later.
+    Here the posted message is a small shared object that outlives the owner, and its call passes
+    a MessageCallGate that close () shuts: once close () returns, no call runs on another thread
+    and none starts. The owner calls close () first in its destructor, before any of what the call
+    touches goes (the destructor here closes too, too late for a derived class's members).
+    Triggers post one reused message, as JUCE's do; a trigger during a call gives another call
+    later.
 */
 class ClosableAsyncUpdater
 {
@@ -39,29 +74,30 @@ public:
 
     void cancelPendingUpdate() noexcept { message->pending = false; }
 
-    /** No call starts after this returns, and none runs on another thread; a call on this thread
-        (the owner destroyed from inside its own call) goes on. Any thread, any number of times. */
-    void close()
+    /** As MessageCallGate::close (); a pending call is dropped. */
+    void close() noexcept
     {
-        const juce::ScopedLock sl(message->lock);
-        message->owner = nullptr;
         message->pending = false;
+        message->gate.close();
     }
 
 private:
     struct Message final : juce::MessageManager::MessageBase
     {
-        explicit Message(ClosableAsyncUpdater& o) : owner(&o) {}
+        explicit Message(ClosableAsyncUpdater& o) : owner(o) {}
 
         void messageCallback() override
         {
-            const juce::ScopedLock sl(lock);
-            if (owner != nullptr && pending.exchange(false))
-                owner->handleAsyncUpdate();
+            gate.pass(
+                [this]
+                {
+                    if (pending.exchange(false))
+                        owner.handleAsyncUpdate();
+                });
         }
 
-        juce::CriticalSection lock; // re-entrant: a call may trigger, cancel or close its owner
-        ClosableAsyncUpdater* owner;
+        ClosableAsyncUpdater& owner;
+        MessageCallGate gate;
         std::atomic<bool> pending{false};
     };
 
@@ -72,9 +108,8 @@ private:
 
 /**
     Calls posted to the message thread, each with what it carries, for an owner that may go on
-    another thread: like ClosableAsyncUpdater, a call runs under a lock that close () takes, so
-    once close () returns none runs on another thread and none starts. (A juce::WeakReference
-    checked on the message thread cannot promise that: the owner may go while the call runs.)
+    another thread, with ClosableAsyncUpdater's promise. (A juce::WeakReference checked on the
+    message thread cannot promise it: the owner may go while the call runs.)
 */
 class ClosableMessageCalls
 {
@@ -85,29 +120,15 @@ public:
     /** Runs fn on the message thread later, unless closed by then. Not on a real-time thread. */
     template <typename Fn> void post(Fn&& fn)
     {
-        juce::MessageManager::callAsync(
-            [gate = gate, fn = std::forward<Fn>(fn)]() mutable
-            {
-                const std::lock_guard<std::recursive_mutex> held(gate->lock);
-                if (gate->open)
-                    fn();
-            });
+        juce::MessageManager::callAsync([gate = gate, fn = std::forward<Fn>(fn)]() mutable
+                                        { gate->pass(fn); });
     }
 
-    /** As ClosableAsyncUpdater::close (). */
-    void close()
-    {
-        const std::lock_guard<std::recursive_mutex> held(gate->lock);
-        gate->open = false;
-    }
+    /** As MessageCallGate::close (). */
+    void close() noexcept { gate->close(); }
 
 private:
-    struct Gate
-    {
-        std::recursive_mutex lock; // re-entrant: a call may post or close
-        bool open = true;
-    };
-    const std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    const std::shared_ptr<MessageCallGate> gate = std::make_shared<MessageCallGate>();
 
     JUCE_DECLARE_NON_COPYABLE(ClosableMessageCalls)
 };
