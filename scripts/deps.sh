@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(juce-modules-source cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev fonts-noto-mono
           libbenchmark-dev libx11-dev libxtst6 xvfb xauth matchbox-window-manager openbox fonts-dejavu-core
-          fonts-wqy-microhei python3 clang-format libfreetype-dev libfontconfig-dev clang libclang-rt-14-dev)
+          fonts-wqy-microhei xsettingsd strace python3 clang-format libfreetype-dev libfontconfig-dev clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -26,6 +26,6 @@ build/hosts/quorin-host "$HOME/.vst3/$bundle_name" --signal noise --seconds 0.1 
 snapshot="$PWD/build/demo-editor.png"
 display_runner=()
 if [ -z "${DISPLAY:-}" ]; then
-    display_runner=(xvfb-run -a -s "-screen 0 1920x1080x24")
+    display_runner=(xvfb-run -a -s "-screen 0 1920x1080x24" scripts/with-desktop-settings.sh)
 fi
 "${display_runner[@]}" build/hosts/quorin-host "$HOME/.vst3/$bundle_name" --snapshot "$snapshot"

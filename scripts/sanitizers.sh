@@ -23,9 +23,9 @@ export LSAN_OPTIONS="suppressions=$root/scripts/sanitizers/lsan.supp print_suppr
 sanitizers=("$@")
 [ ${#sanitizers[@]} -gt 0 ] || sanitizers=(thread address)
 
-# Runs under a virtual display when none is set.
+# Runs under a virtual display, serving the desktop's settings, when none is set.
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "${sanitizers[@]}"
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" scripts/with-desktop-settings.sh "$0" "${sanitizers[@]}"
 fi
 
 jobs=$(nproc)

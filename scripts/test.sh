@@ -16,7 +16,7 @@ SORVEL_CMAKE_ARGS="-DSORVEL_JUCE_ASSERTIONS=ON" scripts/build.sh
 jobs=$(nproc)
 run=(ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600)
 if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1920x1080x24" "${run[@]}"
+    xvfb-run -a -s "-screen 0 1920x1080x24" scripts/with-desktop-settings.sh "${run[@]}"
 else
     "${run[@]}"
 fi
