@@ -522,6 +522,14 @@ juce::StringArray SavePresetComponent::abridgeLines(const juce::StringArray& lin
     return kept;
 }
 
+float SavePresetComponent::messageLineWidth()
+{
+    // The label draws inside its border and wraps again (or cuts) a line whose last glyph reaches
+    // the border's edge: a line measured for it stays a pixel short of that edge.
+    const auto border = getLookAndFeel().getLabelBorderSize(selectBankHintLabel);
+    return (float)(selectBankHintLabel.getWidth() - border.getLeftAndRight()) - 1.0f;
+}
+
 void SavePresetComponent::fitReason()
 {
     // The reason is the one line the user needs: never smaller than its headline, nor than a size
@@ -536,10 +544,9 @@ void SavePresetComponent::fitReason()
     const auto area = selectBankHintLabel.getBounds();
     const auto border = lookAndFeel.getLabelBorderSize(selectBankHintLabel);
     const int bottom = juce::jmax(area.getBottom(), okButton.getY() - 4);
-    // The label draws inside its border and wraps again a line whose last glyph reaches the
-    // border's edge, and it centres lines it has no room for instead of shrinking them: every line
-    // stays a pixel short of the edge, and the label is made as high as its lines.
-    const float width = (float)(area.getWidth() - border.getLeftAndRight()) - 1.0f;
+    // The label centres lines it has no room for instead of shrinking them: it is made as high as
+    // its lines.
+    const float width = messageLineWidth();
     const float room = (float)(bottom - area.getY() - border.getTopAndBottom());
     juce::StringArray lines;
     for (float height = largest;; height -= 0.5f)
@@ -573,7 +580,7 @@ void SavePresetComponent::fitMessageToTwoLines()
     font = font.withHeight(juce::jmin(font.getHeight(), 0.8f * drawnHeadlineHeight()));
     // The message box is two lines of its font high; a text longer than one line gets a font
     // that lets it wrap onto both instead of being cut.
-    const float available = (float)selectBankHintLabel.getWidth() - 8.0f;
+    const float available = messageLineWidth();
     if (available > 0.0f && font.getStringWidthFloat(selectBankHintLabel.getText()) > available)
         font = font.withHeight(juce::jmin(font.getHeight(), (float)selectBankHintLabel.getHeight() / 2.4f));
     setMessageFont(font);

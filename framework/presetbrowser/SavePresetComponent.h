@@ -133,6 +133,7 @@ private:
     /** The failure page's reason: at least as large as its headline, on as many lines as fit, each
         drawn whole inside the label. */
     void fitReason();
+    float messageLineWidth();
     float drawnHeadlineHeight();
     void setMessageFont(juce::Font font);
 
