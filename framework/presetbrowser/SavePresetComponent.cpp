@@ -504,6 +504,32 @@ void SavePresetComponent::setMessageFont(juce::Font font)
     selectBankHintLabel.setMinimumHorizontalScale(1.0f);
 }
 
+juce::StringArray SavePresetComponent::abridgeLines(const juce::StringArray& lines, int room)
+{
+    if (lines.size() <= room)
+        return lines;
+    // What went wrong comes first and the file it concerns last: both stay, the folders between
+    // give way to an ellipsis on a line of its own.
+    juce::StringArray kept;
+    const int tail = room >= 3 ? (room - 1) / 2 : 0;
+    const int head = juce::jmax(1, room - 1 - tail);
+    for (int i = 0; i < head; ++i)
+        kept.add(lines[i]);
+    if (room >= 2)
+        kept.add(juce::String::charToString((juce::juce_wchar)0x2026));
+    for (int i = lines.size() - tail; i < lines.size(); ++i)
+        kept.add(lines[i]);
+    return kept;
+}
+
+float SavePresetComponent::messageLineWidth()
+{
+    // The label draws inside its border and wraps again (or cuts) a line whose last glyph reaches
+    // the border's edge: a line measured for it stays a pixel short of that edge.
+    const auto border = getLookAndFeel().getLabelBorderSize(selectBankHintLabel);
+    return (float)(selectBankHintLabel.getWidth() - border.getLeftAndRight()) - 1.0f;
+}
+
 void SavePresetComponent::fitReason()
 {
     // The reason is the one line the user needs: never smaller than its headline, nor than a size
@@ -511,23 +537,29 @@ void SavePresetComponent::fitReason()
     // words and path parts.
     selectBankHintLabel.setText(failureReason, juce::dontSendNotification);
     selectBankHintLabel.getProperties().remove("fontScale");
-    auto font = getLookAndFeel().getLabelFont(selectBankHintLabel);
+    auto& lookAndFeel = getLookAndFeel();
+    auto font = lookAndFeel.getLabelFont(selectBankHintLabel);
     const float smallest = juce::jmax(drawnHeadlineHeight(), minimumReasonHeight);
-    const float largest = juce::jmax(smallest, juce::jmax(preferredReasonHeight, drawnHeadlineHeight()));
-    auto area = selectBankHintLabel.getBounds();
+    const float largest = juce::jmax(smallest, preferredReasonHeight);
+    const auto area = selectBankHintLabel.getBounds();
+    const auto border = lookAndFeel.getLabelBorderSize(selectBankHintLabel);
     const int bottom = juce::jmax(area.getBottom(), okButton.getY() - 4);
-    const float width = (float)area.getWidth() - 8.0f;
+    // The label centres lines it has no room for instead of shrinking them: it is made as high as
+    // its lines.
+    const float width = messageLineWidth();
+    const float room = (float)(bottom - area.getY() - border.getTopAndBottom());
     juce::StringArray lines;
     for (float height = largest;; height -= 0.5f)
     {
         height = juce::jmax(height, smallest);
         font = font.withHeight(height);
         lines = breakIntoLines(failureReason, font, width);
-        const float needed = (float)lines.size() * font.getHeight() * 1.15f;
-        if (needed <= (float)(bottom - area.getY()) || height <= smallest)
+        if ((float)lines.size() * font.getHeight() <= room || height <= smallest)
             break;
     }
-    const int needed = (int)std::ceil((float)juce::jmax(1, lines.size()) * font.getHeight() * 1.15f);
+    lines = abridgeLines(lines, (int)std::floor(room / font.getHeight() + 0.001f));
+    const int needed =
+        (int)std::ceil((float)juce::jmax(1, lines.size()) * font.getHeight()) + border.getTopAndBottom();
     selectBankHintLabel.setBounds(
         area.withHeight(juce::jmin(bottom - area.getY(), juce::jmax(area.getHeight(), needed))));
     selectBankHintLabel.setText(lines.joinIntoString("\n"), juce::dontSendNotification);
@@ -548,7 +580,7 @@ void SavePresetComponent::fitMessageToTwoLines()
     font = font.withHeight(juce::jmin(font.getHeight(), 0.8f * drawnHeadlineHeight()));
     // The message box is two lines of its font high; a text longer than one line gets a font
     // that lets it wrap onto both instead of being cut.
-    const float available = (float)selectBankHintLabel.getWidth() - 8.0f;
+    const float available = messageLineWidth();
     if (available > 0.0f && font.getStringWidthFloat(selectBankHintLabel.getText()) > available)
         font = font.withHeight(juce::jmin(font.getHeight(), (float)selectBankHintLabel.getHeight() / 2.4f));
     setMessageFont(font);

@@ -64,7 +64,11 @@ public:
     static constexpr float minimumReasonHeight = 9.0f;
     /** ... and at this height while the page holds it. */
     static constexpr float preferredReasonHeight = 13.0f;
-    /** The reason the failure page gives, whole (its label holds it broken into lines). */
+    /** The lines kept of a text broken into more lines than there is room for: its first lines and
+        its last, an ellipsis line between them. */
+    static juce::StringArray abridgeLines(const juce::StringArray& lines, int room);
+    /** The reason the failure page gives, whole (its label holds it broken into lines, and
+        abridged where the page has no room for all of them). */
     const juce::String& getFailureReason() const noexcept { return failureReason; }
 
     /** Red, green and blue multiplied and truncated, alpha kept: the form's and strip's shades. */
@@ -126,8 +130,10 @@ private:
     void animateStrip(juce::Rectangle<int> target);
     void fitMessageToTwoLines();
     static juce::String uncutLegalName(const juce::String& typed);
-    /** The failure page's reason: at least as large as its headline, on as many lines as fit. */
+    /** The failure page's reason: at least as large as its headline, on as many lines as fit, each
+        drawn whole inside the label. */
     void fitReason();
+    float messageLineWidth();
     float drawnHeadlineHeight();
     void setMessageFont(juce::Font font);
 

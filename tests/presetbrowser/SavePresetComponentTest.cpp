@@ -460,6 +460,128 @@ TEST_F(SavePresetComponentTest, TheFailedSaveReasonIsAtLeastAsLargeAsItsHeadline
     form->setLookAndFeel(&lookAndFeel);
 }
 
+namespace
+{
+/** For each row of the picture, whether it holds any pixel other than the ground. */
+std::vector<bool> inkedRows(const juce::Image& image, juce::Colour ground)
+{
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
+    std::vector<bool> rows((size_t)image.getHeight(), false);
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth() && !rows[(size_t)y]; ++x)
+            rows[(size_t)y] = pixels.getPixelColour(x, y) != ground;
+    return rows;
+}
+
+/** Runs of inked rows: the lines of text drawn, as long as lines do not touch. */
+int inkBands(const std::vector<bool>& rows)
+{
+    int bands = 0;
+    for (size_t y = 0; y < rows.size(); ++y)
+        bands += rows[y] && (y == 0 || !rows[y - 1]) ? 1 : 0;
+    return bands;
+}
+} // namespace
+
+// Every line of a failed save's reason is drawn whole inside its label, at every size the window
+// takes and in both look-and-feels: the label wraps no line again, is as high as its lines, and
+// ends above OK; a reason longer than the page keeps its start and its end. The label's picture
+// shows that: blank edge rows, as many bands of ink as lines. Pictures: save-reason-lines-*.png.
+TEST_F(SavePresetComponentTest, EveryLineOfAReasonIsDrawnWholeInsideItsLabel)
+{
+    PluginWindowsLookAndFeel windowsLook;
+    juce::StringArray folders;
+    for (int i = 1; i <= 40; ++i)
+        folders.add("folder " + juce::String(i));
+    struct Case
+    {
+        const char* what;
+        juce::String bank, name;
+        bool linkLoop;
+    };
+    const Case cases[] = {
+        {"long", "A bank with a rather long name/Another long folder", "Blocked", false},
+        {"short", {}, "Blocked", false},
+        {"wide", "WWWWWWWWWW WWWWWWWW/MWMWMWMWMW WWW WWWWW", "WWWW WMWM", false},
+        // The system's own words, in brackets after the folder.
+        {"system", "Linked", "Loop", true},
+        {"wide-name", {}, juce::String::repeatedString("W", 120), false},
+        {"deep", folders.joinIntoString("/"), "Blocked", false},
+    };
+    // The window's smallest, the sizes it opens at beside the smallest and the largest editor, its
+    // largest, and widths between: whether a line ends near the label's edge depends on the width.
+    std::vector<juce::Point<int>> sizes = {{240, 200}, {318, 222}, {800, 560}, {2000, 2000}};
+    for (int width = 400; width < 800; width += 15)
+        sizes.push_back({width, 560});
+    const auto white = juce::Colours::white;
+    int abridged = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto bank = c.bank.isEmpty() ? pads : pads.getChildFile(c.bank);
+        const auto file = bank.getChildFile(c.name + ".bvpreset");
+        // Root writes into read-only folders: a folder in the file's place, or a link to itself,
+        // makes the write fail.
+        if (c.linkLoop)
+            ASSERT_TRUE(bank.createDirectory() &&
+                        juce::File::createSymbolicLink(file, file.getFileName(), true));
+        else
+            ASSERT_TRUE(file.getChildFile("keep").create());
+        form->setLookAndFeel(&lookAndFeel);
+        form->setSize(450, 300);
+        selectBank(bank);
+        type(form->getNameEditor(), c.name);
+        click(form->getSaveButton());
+        if (form->getCurrentPage() == SavePresetComponent::replacePage)
+            click(form->getReplaceButton());
+        ASSERT_EQ(form->getCurrentPage(), SavePresetComponent::saveFailedPage);
+        const auto whole = form->getFailureReason();
+        if (c.linkLoop)
+            EXPECT_TRUE(whole.endsWithChar(')')) << whole;
+
+        for (auto* look :
+             {static_cast<juce::LookAndFeel*>(&windowsLook), static_cast<juce::LookAndFeel*>(&lookAndFeel)})
+            for (const auto size : sizes)
+            {
+                const juce::String name = juce::String(c.what) +
+                                          (look == &windowsLook ? "-windows-" : "-frame-") +
+                                          juce::String(size.x) + "x" + juce::String(size.y);
+                SCOPED_TRACE(name);
+                form->setLookAndFeel(look);
+                form->setColour(ColourIds::savePresetTextColourId, juce::Colours::black);
+                form->setColour(ColourIds::savePresetBackgroundColourId, white);
+                form->setSize(size.x, size.y);
+                auto& reason = form->getMessageLabel();
+                const auto lines = juce::StringArray::fromLines(reason.getText());
+                ASSERT_FALSE(lines.isEmpty());
+                EXPECT_LE(reason.getBottom(), form->getOkButton().getY());
+                // What went wrong, and the file: the first and last lines are those of the reason.
+                EXPECT_TRUE(whole.startsWith(lines[0])) << reason.getText();
+                EXPECT_TRUE(whole.endsWith(lines[lines.size() - 1])) << reason.getText();
+                abridged += reason.getText().containsChar(0x2026) ? 1 : 0;
+
+                // As drawn: no line reaches the label's edges.
+                const auto rows = inkedRows(form->createComponentSnapshot(reason.getBounds()), white);
+                EXPECT_FALSE(rows.front()) << "cut at the top";
+                EXPECT_FALSE(rows.back()) << "cut at the bottom";
+                // Drawn larger, where the glyphs of two lines no longer blur into each other: one
+                // band of ink per line, none wrapped again.
+                const float font = look->getLabelFont(reason).getHeight();
+                const float scale = juce::jmax(1.0f, std::ceil(36.0f / font));
+                EXPECT_EQ(inkBands(inkedRows(form->createComponentSnapshot(reason.getBounds(), true, scale),
+                                             white)),
+                          lines.size())
+                    << reason.getText();
+                if (size.x == 800 || (size.x == 318 && juce::String(c.what) == "deep"))
+                    writePng(form->createComponentSnapshot(form->getLocalBounds()),
+                             "save-reason-lines-" + name);
+            }
+        form->setLookAndFeel(&lookAndFeel);
+        click(form->getOkButton());
+    }
+    EXPECT_GT(abridged, 0) << "a reason too long for the page";
+}
+
 // A name too long for a file name is saved cut, and the form says so, with the name it was saved
 // under, until OK closes it.
 TEST_F(SavePresetComponentTest, ANameCutToFitAFileNameIsSavedAndTheFormSaysSo)
