@@ -8,7 +8,9 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 namespace quorin::host
@@ -18,6 +20,12 @@ namespace
 std::atomic<int> errors{0};
 std::atomic<int> strictErrors{0};
 XErrorHandler beforeStrict = nullptr;
+
+// The strict handler's probe: a connection of the guard's own, a window id it made and destroyed,
+// and the errors of that connection the strict handler heard.
+std::atomic<Display*> probeConnection{nullptr};
+unsigned long probeWindow = 0;
+std::atomic<int> probeErrorsHeard{0};
 
 // Xlib is looked up at run time, as JUCE itself loads it.
 template <typename Function> Function xlib(const char* name)
@@ -104,6 +112,9 @@ void report(const char* kind, Display* display, const XErrorEvent& event)
 
 int onError(Display* display, XErrorEvent* event)
 {
+    // The probe's failures are made on purpose.
+    if (display != nullptr && display == probeConnection.load())
+        return 0;
     if (event != nullptr &&
         isHarmlessXError(event->error_code, event->request_code, isHostsOwn(display), event->resourceid))
         return 0;
@@ -115,6 +126,11 @@ int onError(Display* display, XErrorEvent* event)
 
 int onStrictError(Display* display, XErrorEvent* event)
 {
+    if (display != nullptr && display == probeConnection.load())
+    {
+        ++probeErrorsHeard;
+        return 0;
+    }
     const bool hosts = isHostsOwn(display);
     if (!hosts)
         ++strictErrors;
@@ -145,6 +161,13 @@ XErrorGuard::Strict::Strict()
 
 XErrorGuard::Strict::~Strict()
 {
+    if (auto* probe = probeConnection.exchange(nullptr))
+    {
+        using CloseDisplay = int (*)(Display*);
+        static const auto closeDisplay = xlib<CloseDisplay>("XCloseDisplay");
+        if (closeDisplay != nullptr)
+            closeDisplay(probe);
+    }
     setHandler(beforeStrict);
 }
 
@@ -153,11 +176,55 @@ int XErrorGuard::Strict::errors()
     return strictErrors.load();
 }
 
-bool XErrorGuard::Strict::isInstalled()
+bool XErrorGuard::Strict::hearsErrorsOfOtherConnections()
 {
-    const auto current = setHandler(onStrictError);
-    setHandler(current);
-    return current == &onStrictError;
+    using OpenDisplay = Display* (*)(const char*);
+    using DisplayString = char* (*)(Display*);
+    using DefaultRootWindow = Window (*)(Display*);
+    using CreateSimpleWindow = Window (*)(Display*, Window, int, int, unsigned int, unsigned int,
+                                          unsigned int, unsigned long, unsigned long);
+    using WindowCall = int (*)(Display*, Window);
+    using Sync = int (*)(Display*, Bool);
+    static const auto openDisplay = xlib<OpenDisplay>("XOpenDisplay");
+    static const auto displayString = xlib<DisplayString>("XDisplayString");
+    static const auto defaultRootWindow = xlib<DefaultRootWindow>("XDefaultRootWindow");
+    static const auto createSimpleWindow = xlib<CreateSimpleWindow>("XCreateSimpleWindow");
+    static const auto destroyWindow = xlib<WindowCall>("XDestroyWindow");
+    static const auto mapWindow = xlib<WindowCall>("XMapWindow");
+    static const auto sync = xlib<Sync>("XSync");
+    if (openDisplay == nullptr || displayString == nullptr || defaultRootWindow == nullptr ||
+        createSimpleWindow == nullptr || destroyWindow == nullptr || mapWindow == nullptr || sync == nullptr)
+        return false;
+
+    auto* probe = probeConnection.load();
+    if (probe == nullptr)
+    {
+        // Asking the handler (swapping it and back) would read a stand-in as a replacement, and
+        // could race the stand-in's own restore. A failing request of a connection of our own
+        // asks the chain of handlers instead, as an error of the plug-in's connection travels it.
+        auto* host = static_cast<Display*>(HostXWindows::display());
+        probe = openDisplay(host != nullptr ? displayString(host) : nullptr);
+        if (probe == nullptr)
+            return false;
+        // An id this connection made and destroyed names no window for the rest of its life.
+        probeWindow = createSimpleWindow(probe, defaultRootWindow(probe), 0, 0, 1, 1, 0, 0, 0);
+        destroyWindow(probe, probeWindow);
+        sync(probe, False);
+        probeConnection = probe;
+    }
+    // A stand-in installing itself passes other connections' errors, for a moment, to the handler
+    // it displaced the time before: only a handler that keeps missing them stands in the strict
+    // one's place. The bound only ends the asking when it does.
+    for (int attempt = 0; attempt < 1000; ++attempt)
+    {
+        const int heard = probeErrorsHeard.load();
+        mapWindow(probe, probeWindow);
+        sync(probe, False);
+        if (probeErrorsHeard.load() != heard)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 } // namespace quorin::host

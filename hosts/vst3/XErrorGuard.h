@@ -31,8 +31,12 @@ public:
 
         /** Errors that would have ended a strict host. */
         static int errors();
-        /** Whether the strict handler is the one installed now (nothing replaced it and left it replaced). */
-        static bool isInstalled();
+        /** Whether an error of another connection still reaches the strict handler: a request of a
+            connection of the guard's own fails on purpose, and the strict handler has to hear it. A
+            stand-in that passes such errors on (a plug-in's trap around one of its calls, on any
+            thread) keeps the answer true; a handler left in the strict one's place that swallows
+            them makes it false. The thread that made the Strict. */
+        static bool hearsErrorsOfOtherConnections();
     };
 };
 } // namespace quorin::host

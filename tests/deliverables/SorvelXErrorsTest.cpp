@@ -44,7 +44,8 @@ TEST(SorvelXErrorsTest, closedAndReopenedTwentyTimesWhileTheFocusMovesItRaisesNo
         HeadlessHost::pump(15);
 
         ASSERT_EQ(XErrorGuard::Strict::errors(), 0) << "an X error would have ended the host";
-        ASSERT_TRUE(XErrorGuard::Strict::isInstalled()) << "the plug-in left a handler of its own installed";
+        ASSERT_TRUE(XErrorGuard::Strict::hearsErrorsOfOtherConnections())
+            << "the plug-in left a handler of its own in the strict one's place";
     }
 }
 } // namespace

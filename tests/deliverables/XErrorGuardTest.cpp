@@ -11,8 +11,10 @@
 #include "hosts/vst3/XErrorGuard.h"
 #include "tests/support/RawXlib.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace quorin::host;
@@ -145,5 +147,80 @@ TEST(XErrorGuardTest, passesOnlyTheHostsOwnHarmlessErrorsAndSaysWhoseEachErrorWa
         }
     }
     xlib.closeDisplay(plugin);
+}
+
+// The handler a stand-in displaced, and the errors a swallowing handler took.
+std::atomic<XErrorHandler> displacedByStandIn{nullptr};
+std::atomic<int> swallowed{0};
+
+// As a plug-in's trap does around one of its calls: other connections' errors pass on.
+int standIn(::Display* display, XErrorEvent* event)
+{
+    const auto outer = displacedByStandIn.load();
+    return outer != nullptr && outer != &standIn ? outer(display, event) : 0;
+}
+
+int swallowing(::Display*, XErrorEvent*)
+{
+    ++swallowed;
+    return 0;
+}
+
+// The strict host's probe asks the chain of handlers, not which one is installed: a stand-in that
+// passes other connections' errors on keeps it answering yes, also while one comes and goes on
+// another thread as a plug-in's calls do; a handler that swallows them, left in the strict one's
+// place, makes it answer no, and yes again once the strict one is back.
+TEST(XErrorGuardTest, theStrictHostsProbeHearsThroughAStandInAndNoticesAHandlerLeftInItsPlace)
+{
+    if (!HostEditorWindow::hasDisplay())
+        GTEST_SKIP() << "no display";
+    const quorin::test::RawXlib xlib;
+    ASSERT_TRUE(xlib.isLoaded());
+    ASSERT_NE(HostXWindows::display(), nullptr);
+    const XErrorGuard::Strict strict;
+    ASSERT_TRUE(XErrorGuard::Strict::hearsErrorsOfOtherConnections());
+
+    const auto replacedBy = [&](XErrorHandler handler, bool expected)
+    {
+        const auto strictOne = xlib.setErrorHandler(handler);
+        displacedByStandIn = strictOne;
+        EXPECT_EQ(XErrorGuard::Strict::hearsErrorsOfOtherConnections(), expected);
+        EXPECT_EQ(xlib.setErrorHandler(strictOne), handler);
+    };
+    {
+        SCOPED_TRACE("a stand-in in place");
+        replacedBy(&standIn, true);
+    }
+    {
+        SCOPED_TRACE("a swallowing handler in place");
+        const int before = swallowed;
+        replacedBy(&swallowing, false);
+        EXPECT_GT(swallowed, before) << "the probe's error reached it";
+    }
+    EXPECT_TRUE(XErrorGuard::Strict::hearsErrorsOfOtherConnections()) << "the strict one back";
+
+    // A stand-in coming and going on another thread, as the trap does around each call.
+    std::atomic<bool> done{false};
+    std::atomic<int> rounds{0};
+    std::thread calls(
+        [&]
+        {
+            while (!done)
+            {
+                displacedByStandIn = xlib.setErrorHandler(&standIn);
+                std::this_thread::yield();
+                xlib.setErrorHandler(displacedByStandIn.load());
+                ++rounds;
+            }
+        });
+    while (rounds == 0)
+        std::this_thread::yield();
+    int heard = 0;
+    for (int probe = 0; probe < 200; ++probe)
+        heard += XErrorGuard::Strict::hearsErrorsOfOtherConnections() ? 1 : 0;
+    done = true;
+    calls.join();
+    EXPECT_EQ(heard, 200);
+    EXPECT_GT(rounds, 1) << "the stand-in came and went";
 }
 } // namespace

@@ -1037,16 +1037,22 @@ HoverCost hoverRow(UserTextWalk& walk)
     const auto event = mouseEventAt(browser.getTable(), {10.0f, 10.0f});
     const HoverCost before{pane.getNumCharactersLaidOut(), pane.getNumGlyphLookups(),
                            presets.getNumDetailsReads()};
+    // The pane shows the hovered text, and the layout its change posted has run, before counting;
+    // after leaving, it shows the loaded preset's again before the next hover counts from here.
+    const auto settle = [&](const std::function<bool()>& shows)
+    {
+        EXPECT_TRUE(pumpUntil(shows));
+        EXPECT_TRUE(runMessagesPostedSoFar());
+    };
     browser.presetMouseEnter(event, &browser.getTable(), path);
-    pumpMessages(20);
+    settle([&] { return walk.paneShowsTheText(); });
     paintRepeatedly(walk.holder().getPresetsBrowserWindow(), 1);
     const HoverCost cost{pane.getNumCharactersLaidOut() - before.charactersLaidOut,
                          pane.getNumGlyphLookups() - before.glyphLookups,
                          presets.getNumDetailsReads() - before.fileReads};
-    EXPECT_TRUE(walk.paneShowsTheText());
     EXPECT_TRUE(pane.getText() == walk.text) << "the pane holds all of it";
     browser.presetMouseExit(event, &browser.getTable(), path);
-    pumpMessages(20);
+    settle([&] { return browser.getInfo().getFullValue(pane) == "short"; });
     return cost;
 }
 
