@@ -32,3 +32,8 @@ TEST_P(ClipboardScanRows, ByCall)
 {
     field.cut();
 }
+
+TYPED_TEST(ClipboardScanTypes, ByCall)
+{
+    EXPECT_TRUE(this->field.paste());
+}

@@ -4,7 +4,8 @@
 include(${ROOT}/cmake/QuorinSources.cmake)
 
 quorin_clipboard_tests_of(found ${CMAKE_CURRENT_LIST_DIR}/ClipboardUses.cpp)
-set(expected ClipboardScan.ByName ClipboardScanFixture.ByKey */ClipboardScanRows.ByCall/*)
+set(expected ClipboardScan.ByName ClipboardScanFixture.ByKey */ClipboardScanRows.ByCall/*
+             ClipboardScanTypes/*.ByCall)
 if(NOT found STREQUAL expected)
     message(FATAL_ERROR "clipboard tests: found \"${found}\", expected \"${expected}\"")
 endif()
@@ -15,7 +16,8 @@ set(rows
     "Suite.Name|Suite.*|1"
     "SuiteOther.Name|Suite.*|0"
     "Suite.Name|Suite?Name|1"
-    "Prefix/Suite.Name/0|Suite.*|0")
+    "Prefix/Suite.Name/0|Suite.*|0"
+    "Types/*.Name|Types/*|1")
 foreach(row ${rows})
     string(REPLACE "|" ";" cells "${row}")
     list(GET cells 0 name)
