@@ -89,17 +89,20 @@ set(QUORIN_SCREEN_TESTS
     HeaderTest.PasteFromTheMenuReadsAnotherProcesssStateAsBytes)
 
 # The suites of the given test folders as a gtest filter, in <out>: "Suite.*" for each TEST and
-# TEST_F suite, "*/Suite.*" for each TEST_P suite (instantiated under a prefix).
+# TEST_F suite, "*/Suite.*" for each TEST_P suite (instantiated under a prefix), "Suite/*" for each
+# TYPED_TEST suite (one suite per type, numbered).
 function(quorin_suites_of out)
     set(patterns)
     foreach(dir ${ARGN})
         file(GLOB files ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
         foreach(file ${files})
-            file(STRINGS ${file} lines REGEX "^TEST(_F|_P)?\\([A-Za-z0-9_]+")
+            file(STRINGS ${file} lines REGEX "^(TYPED_)?TEST(_F|_P)?\\([A-Za-z0-9_]+")
             foreach(line ${lines})
                 string(REGEX MATCH "\\(([A-Za-z0-9_]+)" ignored "${line}")
                 set(suite "${CMAKE_MATCH_1}")
-                if(line MATCHES "^TEST_P")
+                if(line MATCHES "^TYPED_TEST\\(")
+                    list(APPEND patterns "${suite}/*")
+                elseif(line MATCHES "^TEST_P")
                     list(APPEND patterns "*/${suite}.*")
                 else()
                     list(APPEND patterns "${suite}.*")
@@ -152,6 +155,28 @@ function(quorin_lane_sources out filter)
     set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
+# Of the given gtest names (a list in <names>), in <out>, those that one of the gtest patterns
+# after it matches ("*" any run of characters, "?" any one).
+function(quorin_tests_matching out names)
+    set(regexes)
+    foreach(pattern ${ARGN})
+        string(REPLACE "." "\\." pattern "${pattern}")
+        string(REPLACE "*" ".*" pattern "${pattern}")
+        string(REPLACE "?" "." pattern "${pattern}")
+        list(APPEND regexes "^${pattern}$")
+    endforeach()
+    set(matched)
+    foreach(test ${names})
+        foreach(regex ${regexes})
+            if(test MATCHES "${regex}")
+                list(APPEND matched ${test})
+                break()
+            endif()
+        endforeach()
+    endforeach()
+    set(${out} ${matched} PARENT_SCOPE)
+endfunction()
+
 # The tests of the given sources whose bodies write a PNG (through writePng, a fixture's snapshot
 # helper or a ".png" file name), as gtest names, in <out>.
 function(quorin_picture_tests_of out)
@@ -165,6 +190,46 @@ function(quorin_picture_tests_of out)
                 if(line MATCHES "^TEST_P")
                     set(current "*/${current}/*")
                 endif()
+            elseif(current)
+                list(APPEND tests "${current}")
+                set(current "")
+            endif()
+        endforeach()
+    endforeach()
+    set(${out} ${tests} PARENT_SCOPE)
+endfunction()
+
+# What in a test's body uses the display's clipboard or primary selection: the clipboard by name
+# (JUCE's, our owner and reader of it, the tests' other application on either selection), the
+# copy, cut and paste keys as the tests press them (a key event, or the X server's keyboard), and
+# the calls that copy, cut or paste.
+set(QUORIN_CLIPBOARD_USES
+    "SystemClipboard|ClipboardOwner|SelectionReader::|ForeignSelection(Owner|Reader)"
+    "XA_PRIMARY|XA_CLIPBOARD|\"CLIPBOARD\"|\"PRIMARY\""
+    "'[cvxCVX]', *[A-Za-z_:]*(ctrl|commandModifier)|pressKeyWithControl\\(\"[cvxCVX]\""
+    "[a-z][A-Za-z]*Clipboard\\(|[Cc]lipboardMenu|(\\.|->)(copy|cut|paste|copyState)\\(\\)"
+    "StandardApplicationCommandIDs::(copy|cut|paste)")
+list(JOIN QUORIN_CLIPBOARD_USES "|" QUORIN_CLIPBOARD_USE)
+
+# The tests of the given sources whose bodies use the display's clipboard, as gtest names, in
+# <out>. A body ends at its closing brace (at the line's start, as formatted): what a helper
+# between two tests does counts for neither.
+function(quorin_clipboard_tests_of out)
+    set(tests)
+    foreach(file ${ARGN})
+        file(STRINGS ${file} lines REGEX "^(TYPED_)?TEST(_F|_P)?\\(|^}|${QUORIN_CLIPBOARD_USE}")
+        set(current "")
+        foreach(line ${lines})
+            if(line MATCHES "^(TYPED_)?TEST[_FP]*\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)")
+                set(suite "${CMAKE_MATCH_2}")
+                set(current "${suite}.${CMAKE_MATCH_3}")
+                if(line MATCHES "^TEST_P")
+                    set(current "*/${current}/*")
+                elseif(line MATCHES "^TYPED_TEST\\(")
+                    string(REPLACE "${suite}." "${suite}/*." current "${current}")
+                endif()
+            elseif(line MATCHES "^}")
+                set(current "")
             elseif(current)
                 list(APPEND tests "${current}")
                 set(current "")
@@ -211,63 +276,102 @@ function(quorin_add_test_folder name)
     quorin_compile_in_batches(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LINK} ${ARG_SUPPORT} quorin_warnings)
     list(JOIN QUORIN_SCREEN_TESTS ":" screen_tests)
+    # Tests that use the display's clipboard take turns with it (CTest's resource lock): another
+    # test's copy would replace what one put there, or take the selection it owns.
+    quorin_clipboard_tests_of(clipboard ${sources})
+    list(JOIN clipboard ":" clipboard_tests)
+    set(common_properties ENVIRONMENT "QUORIN_TEST_ROOT=${CMAKE_BINARY_DIR}/test-home"
+                          FAIL_REGULAR_EXPRESSION "${QUORIN_TEST_FAILURES}")
     if(SORVEL_SANITIZER)
         if(DEFINED QUORIN_LANE_${name})
             add_dependencies(quorin_lane_tests ${name})
-            gtest_discover_tests(${name}
-                TEST_FILTER "${QUORIN_LANE_${name}}-${screen_tests}:${QUORIN_LANE_EXCLUDED}"
-                DISCOVERY_MODE PRE_TEST
-                DISCOVERY_TIMEOUT 120
-                PROPERTIES LABELS "${SORVEL_SANITIZER}" ENVIRONMENT "QUORIN_TEST_ROOT=${CMAKE_BINARY_DIR}/test-home"
-                           FAIL_REGULAR_EXPRESSION "${QUORIN_TEST_FAILURES}")
+            string(REPLACE ":" ";" lane_patterns "${QUORIN_LANE_${name}}")
+            quorin_tests_matching(lane_clipboard "${clipboard}" ${lane_patterns})
+            list(JOIN lane_clipboard ":" lane_clipboard_tests)
+            set(excluded "${screen_tests}:${QUORIN_LANE_EXCLUDED}")
+            foreach(kind IN ITEMS other clipboard)
+                set(lock)
+                if(kind STREQUAL "clipboard")
+                    if(NOT lane_clipboard)
+                        continue()
+                    endif()
+                    set(filter "${lane_clipboard_tests}-${excluded}")
+                    set(lock RESOURCE_LOCK display-clipboard)
+                elseif(clipboard)
+                    set(filter "${QUORIN_LANE_${name}}-${excluded}:${clipboard_tests}")
+                else()
+                    set(filter "${QUORIN_LANE_${name}}-${excluded}")
+                endif()
+                gtest_discover_tests(${name}
+                    TEST_FILTER "${filter}"
+                    DISCOVERY_MODE PRE_TEST
+                    DISCOVERY_TIMEOUT 120
+                    PROPERTIES LABELS "${SORVEL_SANITIZER}" ${common_properties} ${lock})
+            endforeach()
         endif()
         return()
     endif()
     # Tests that write pictures for people to look at carry the label "picture" ("<label>-picture"
     # where the folder has a label of its own, so that -L picture and -L <label> both find them):
     # suites named "...Png..." and every test whose body writes a PNG. Tests that move the focus,
-    # the pointer or window stacking on the shared display need it to themselves: they run alone.
+    # the pointer or window stacking on the shared display need it to themselves: they run alone,
+    # and so hold its clipboard too.
+    # Each test is registered by exactly one kind; a kind that is the meeting of two lists is
+    # worked out here, as a gtest filter can only join its patterns.
     quorin_picture_tests_of(pictures ${sources})
-    set(screen_pictures)
-    foreach(picture ${pictures})
-        foreach(screen ${QUORIN_SCREEN_TESTS})
-            string(REGEX REPLACE "\\*$" "" screen_prefix "${screen}")
-            string(FIND "${picture}" "${screen_prefix}" at)
-            if(picture STREQUAL screen OR (screen MATCHES "\\.\\*$" AND at EQUAL 0))
-                list(APPEND screen_pictures ${picture})
-            endif()
-        endforeach()
+    quorin_tests_matching(screen_pictures "${pictures}" ${QUORIN_SCREEN_TESTS})
+    foreach(screen ${QUORIN_SCREEN_TESTS})
+        if(screen MATCHES "^[^.]*Png[^.]*\\.")
+            list(APPEND screen_pictures ${screen})
+        endif()
+    endforeach()
+    set(clipboard_pictures)
+    foreach(test ${clipboard})
+        if(test IN_LIST pictures OR test MATCHES "^[^.]*Png[^.]*\\.")
+            list(APPEND clipboard_pictures ${test})
+        endif()
     endforeach()
     list(JOIN pictures ":" picture_tests)
     list(JOIN screen_pictures ":" screen_picture_tests)
+    list(JOIN clipboard_pictures ":" clipboard_picture_tests)
     set(picture_label picture)
     if(NOT ARG_LABEL STREQUAL "unit")
         set(picture_label ${ARG_LABEL}-picture)
     endif()
-    foreach(kind IN ITEMS other picture screen screen-picture)
+    foreach(kind IN ITEMS other picture clipboard clipboard-picture screen screen-picture)
         set(serial FALSE)
+        set(lock)
         set(label ${ARG_LABEL})
         if(kind STREQUAL "picture")
-            set(filter "*Png*.*:${picture_tests}-${screen_tests}")
+            set(filter "*Png*.*:${picture_tests}-${screen_tests}:${clipboard_tests}")
             set(label ${picture_label})
+        elseif(kind STREQUAL "clipboard")
+            set(filter "${clipboard_tests}-*Png*.*:${picture_tests}:${screen_tests}")
+            set(lock RESOURCE_LOCK display-clipboard)
+        elseif(kind STREQUAL "clipboard-picture")
+            set(filter "${clipboard_picture_tests}-${screen_tests}")
+            set(label ${picture_label})
+            set(lock RESOURCE_LOCK display-clipboard)
         elseif(kind STREQUAL "screen")
             set(filter "${screen_tests}-*Png*.*:${picture_tests}")
             set(serial TRUE)
+            set(lock RESOURCE_LOCK display-clipboard)
         elseif(kind STREQUAL "screen-picture")
-            if(NOT screen_pictures)
-                continue()
-            endif()
             set(filter "${screen_picture_tests}")
             set(label ${picture_label})
             set(serial TRUE)
+            set(lock RESOURCE_LOCK display-clipboard)
         else()
-            set(filter "-*Png*.*:${picture_tests}:${screen_tests}")
+            set(filter "-*Png*.*:${picture_tests}:${screen_tests}:${clipboard_tests}")
+        endif()
+        # An empty list as a filter would take every test.
+        if(filter STREQUAL "" OR (filter MATCHES "^-" AND NOT kind STREQUAL "other"))
+            continue()
         endif()
         gtest_discover_tests(${name}
             TEST_FILTER "${filter}"
             DISCOVERY_MODE PRE_TEST
             DISCOVERY_TIMEOUT 60
-            PROPERTIES LABELS ${label} ENVIRONMENT "QUORIN_TEST_ROOT=${CMAKE_BINARY_DIR}/test-home"
-                       FAIL_REGULAR_EXPRESSION "${QUORIN_TEST_FAILURES}" RUN_SERIAL ${serial})
+            PROPERTIES LABELS ${label} ${common_properties} RUN_SERIAL ${serial} ${lock})
     endforeach()
 endfunction()
