@@ -1088,3 +1088,145 @@ function(quorin_juce_client_vst3_bus_activation_edits)
             const auto numInputBuses  = getNumAudioBuses (true);
 ]=])
 endfunction()
+
+# quorin_juce_client_vst3_message_thread_hold_edits()
+#     Every place where the wrapper holds the plug-in's message thread from another thread does it
+#     with quorin::MessageThreadHold, never with JUCE's lock on the calling thread's stack: the
+#     message thread that grants JUCE's lock still writes into the lock object after its waiter
+#     went on, into a host thread's stack that by then holds other frames. The controller lets go
+#     of the processor under the same hold as the component: when the host releases the component
+#     first, the controller's reference is the last, and the processor must not go while its
+#     timers, its broadcasts or a call the wrapper posted with its address (a channel's name) run
+#     on the message thread; the hold's message queues behind those calls. Configuring stops if a
+#     use of JUCE's lock is left in the wrapper.
+
+function(quorin_juce_client_vst3_message_thread_hold_edits)
+    set(wrapper VST3/juce_VST3_Wrapper.cpp)
+
+    quorin_juce_client_vst3_include(framework/core/MessageThreadHold.h)
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        ~LockedVSTComSmartPtr()
+        {
+            const MessageManagerLock mmLock;
+            ptr = {};
+        }
+]=]
+[=[
+        ~LockedVSTComSmartPtr()
+        {
+            const quorin::MessageThreadHold hold; // Quorin
+            ptr = {};
+        }
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+               #if JUCE_LINUX || JUCE_BSD
+                const MessageManagerLock mmLock;
+               #endif
+
+                component.reset (new ContentWrapperComponent (*this));
+]=]
+[=[
+               #if JUCE_LINUX || JUCE_BSD
+                const quorin::MessageThreadHold hold; // Quorin
+               #endif
+
+                component.reset (new ContentWrapperComponent (*this));
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        struct MessageManagerLockedDeleter
+        {
+            template <typename ObjectType>
+            void operator() (ObjectType* object) const noexcept
+            {
+                const MessageManagerLock mmLock;
+                delete object;
+            }
+        };
+
+        std::unique_ptr<ContentWrapperComponent, MessageManagerLockedDeleter> component;
+]=]
+[=[
+        struct MessageThreadHeldDeleter
+        {
+            template <typename ObjectType>
+            void operator() (ObjectType* object) const noexcept
+            {
+                const quorin::MessageThreadHold hold; // Quorin
+                delete object;
+            }
+        };
+
+        std::unique_ptr<ContentWrapperComponent, MessageThreadHeldDeleter> component;
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+               #if JUCE_LINUX || JUCE_BSD
+                const MessageManagerLock mmLock;
+               #endif
+                component->setEditorScaleFactor (scaleFactor.get());
+]=]
+[=[
+               #if JUCE_LINUX || JUCE_BSD
+                const quorin::MessageThreadHold hold; // Quorin
+               #endif
+                component->setEditorScaleFactor (scaleFactor.get());
+]=])
+
+    # After quorin_juce_client_vst3_controller_teardown_edits, whose texts these are.
+    quorin_juce_client_edit(${wrapper}
+[=[
+        stopReports();
+
+        audioProcessor = nullptr;
+
+        return EditController::terminate();
+    }
+]=]
+[=[
+        stopReports();
+
+        releaseProcessor();
+
+        return EditController::terminate();
+    }
+
+    // Quorin: the last reference may be this one; the processor goes while the message thread waits.
+    void releaseProcessor()
+    {
+        if (audioProcessor == nullptr)
+            return;
+
+        const quorin::MessageThreadHold hold;
+        audioProcessor = nullptr;
+    }
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+        hostReports.close();
+        stateCallRestarts.close();
+        stopReports();
+    }
+]=]
+[=[
+        hostReports.close();
+        stateCallRestarts.close();
+        stopReports();
+        releaseProcessor();
+    }
+]=])
+
+    get_property(text GLOBAL PROPERTY "QUORIN_JUCE_CLIENT_TEXT_${wrapper}")
+    string(REGEX MATCH "MessageManagerLock|MessageManager::Lock" left "${text}")
+    if(left)
+        message(FATAL_ERROR "JUCE client edit of ${wrapper}: a use of JUCE's message-thread lock "
+                            "(${left}) is left; hold the message thread with quorin::MessageThreadHold")
+    endif()
+endfunction()

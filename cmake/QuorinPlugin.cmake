@@ -96,7 +96,8 @@ function(quorin_add_vst3 target)
         quorin_juce_client_vst3_parameter_edits quorin_juce_client_vst3_bypass_edits
         quorin_juce_client_vst3_host_call_edits quorin_juce_client_vst3_program_change_edits
         quorin_juce_client_vst3_set_state_flag_edits quorin_juce_client_vst3_controller_teardown_edits
-        quorin_juce_client_vst3_state_size_edits quorin_juce_client_vst3_bus_activation_edits)
+        quorin_juce_client_vst3_state_size_edits quorin_juce_client_vst3_bus_activation_edits
+        quorin_juce_client_vst3_message_thread_hold_edits)
     add_library(${target} MODULE
         ${client_root}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp
         ${client_root}/juce_audio_plugin_client/juce_audio_plugin_client_utils.cpp)

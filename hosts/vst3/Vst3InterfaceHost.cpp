@@ -6,6 +6,7 @@
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstchannelcontextinfo.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivsthostapplication.h>
@@ -73,6 +74,44 @@ public:
         *obj = nullptr;
         return kResultFalse;
     }
+};
+
+/** The attributes of a host's channel (mixer strip) as IInfoListener gets them: its name only. */
+class ChannelAttributes : public HostObject<Vst::IAttributeList>
+{
+public:
+    explicit ChannelAttributes(const juce::String& channelName) : name(channelName) {}
+
+    tresult PLUGIN_API getString(AttrID id, Vst::TChar* string, uint32 sizeInBytes) override
+    {
+        if (id == nullptr || std::strcmp(id, Vst::ChannelContext::kChannelNameKey) != 0 || string == nullptr)
+            return kResultFalse;
+        const auto capacity = sizeInBytes / sizeof(Vst::TChar);
+        if (capacity == 0)
+            return kResultFalse;
+        auto utf16 = name.toUTF16();
+        size_t length = 0;
+        for (; length + 1 < capacity && utf16[(int)length] != 0; ++length)
+            string[length] = (Vst::TChar)utf16[(int)length];
+        string[length] = 0;
+        return kResultTrue;
+    }
+    tresult PLUGIN_API getInt(AttrID id, int64& value) override
+    {
+        if (id == nullptr || std::strcmp(id, Vst::ChannelContext::kChannelNameLengthKey) != 0)
+            return kResultFalse;
+        value = name.length();
+        return kResultTrue;
+    }
+    tresult PLUGIN_API setInt(AttrID, int64) override { return kResultFalse; }
+    tresult PLUGIN_API setFloat(AttrID, double) override { return kResultFalse; }
+    tresult PLUGIN_API getFloat(AttrID, double&) override { return kResultFalse; }
+    tresult PLUGIN_API setString(AttrID, const Vst::TChar*) override { return kResultFalse; }
+    tresult PLUGIN_API setBinary(AttrID, const void*, uint32) override { return kResultFalse; }
+    tresult PLUGIN_API getBinary(AttrID, const void*&, uint32&) override { return kResultFalse; }
+
+private:
+    juce::String name;
 };
 
 class MemoryStream : public HostObject<IBStream>
@@ -615,17 +654,35 @@ struct Vst3InterfaceHost::Impl
         }
         releaseAndForget(componentConnection);
         releaseAndForget(controllerConnection);
-        if (controller != nullptr)
+        const auto releaseController = [this]
         {
-            controller->setComponentHandler(nullptr);
-            componentHandler.setValueRefresh(nullptr);
-            controller->terminate();
+            if (controller != nullptr && channelNameAtRelease.isNotEmpty())
+                nameChannel(channelNameAtRelease);
+            if (controller != nullptr)
+            {
+                controller->setComponentHandler(nullptr);
+                componentHandler.setValueRefresh(nullptr);
+                controller->terminate();
+            }
+            releaseAndForget(controller);
+        };
+        const auto releaseComponent = [this]
+        {
+            releaseAndForget(processor);
+            if (component != nullptr)
+                component->terminate();
+            releaseAndForget(component);
+        };
+        if (componentFirst)
+        {
+            releaseComponent();
+            releaseController();
         }
-        releaseAndForget(controller);
-        releaseAndForget(processor);
-        if (component != nullptr)
-            component->terminate();
-        releaseAndForget(component);
+        else
+        {
+            releaseController();
+            releaseComponent();
+        }
         releaseAndForget(factory);
         if (module != nullptr)
         {
@@ -636,6 +693,17 @@ struct Vst3InterfaceHost::Impl
         }
         entered = false;
         module = nullptr;
+    }
+
+    bool nameChannel(const juce::String& name)
+    {
+        auto* listener = queryFrom<Vst::ChannelContext::IInfoListener>(controller);
+        if (listener == nullptr)
+            return false;
+        ChannelAttributes attributes(name);
+        const auto result = listener->setChannelContextInfos(&attributes);
+        listener->release();
+        return result == kResultOk;
     }
 
     juce::MemoryBlock getComponentState() const
@@ -670,6 +738,8 @@ struct Vst3InterfaceHost::Impl
     }
 
     bool showDeclaredDefaults = false;
+    bool componentFirst = false;
+    juce::String channelNameAtRelease;
     bool passEdits = false; // under shownLock
     bool playing = false;
     bool outputLater = false;
@@ -710,6 +780,21 @@ struct Vst3InterfaceHost::Impl
 Vst3InterfaceHost::Vst3InterfaceHost() : impl(std::make_unique<Impl>()) {}
 
 Vst3InterfaceHost::~Vst3InterfaceHost() = default;
+
+void Vst3InterfaceHost::releaseComponentFirst(bool first)
+{
+    impl->componentFirst = first;
+}
+
+bool Vst3InterfaceHost::nameChannel(const juce::String& name)
+{
+    return impl->nameChannel(name);
+}
+
+void Vst3InterfaceHost::nameChannelAtRelease(const juce::String& name)
+{
+    impl->channelNameAtRelease = name;
+}
 
 void Vst3InterfaceHost::showDeclaredDefaultsAtLoad(bool declaredDefaults)
 {

@@ -70,6 +70,15 @@ public:
         declares, not from the controller's values (as Ardour 7.3 does for a new instance); what
         the plug-in reports afterwards still reaches them. */
     void showDeclaredDefaultsAtLoad(bool declaredDefaults);
+    /** From now on an unload terminates and releases the component before the edit controller
+        (hosts do either; the default is the controller first). */
+    void releaseComponentFirst(bool first);
+    /** Names the host's channel for the plug-in (IInfoListener::setChannelContextInfos) on the
+        calling thread; false when the controller does not listen. */
+    bool nameChannel(const juce::String& name);
+    /** From now on an unload names the channel so (as above) just before it releases the edit
+        controller, as a host that renames a track while it removes the plug-in; empty names none. */
+    void nameChannelAtRelease(const juce::String& name);
     /** From now on the host passes every value its controls take to the processor with the next
         block, as VST3 asks of hosts and Ardour does: its own changes (setParamNormalized) and the
         plug-in's performEdit. */

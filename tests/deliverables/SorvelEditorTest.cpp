@@ -1,5 +1,6 @@
 // Opens the editor of the built Sorvel64.vst3 the way a host does: a window of the host with the
 // plug-in's view attached, on the test display (run under xvfb-run).
+#include "framework/core/MessageThreadHold.h"
 #include "hosts/MessageLoop.h"
 #include "hosts/vst3/HostCommand.h"
 #include "tests/deliverables/SorvelEditorFixture.h"
@@ -167,6 +168,9 @@ private:
             for (auto* parameter : plugin.getParameters())
             {
                 const auto value = parameter->getValue();
+                // JUCE's hosting takes the host's message-thread lock for the text; held here, its
+                // lock object is not in this thread's stack (quorin::MessageThreadHold).
+                const quorin::MessageThreadHold hold;
                 juce::ignoreUnused(parameter->getText(value, 64));
             }
             ++rounds;
