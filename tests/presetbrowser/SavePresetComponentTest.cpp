@@ -537,7 +537,9 @@ TEST_F(SavePresetComponentTest, EveryLineOfAReasonIsDrawnWholeInsideItsLabel)
         ASSERT_EQ(form->getCurrentPage(), SavePresetComponent::saveFailedPage);
         const auto whole = form->getFailureReason();
         if (c.linkLoop)
+        {
             EXPECT_TRUE(whole.endsWithChar(')')) << whole;
+        }
 
         for (auto* look :
              {static_cast<juce::LookAndFeel*>(&windowsLook), static_cast<juce::LookAndFeel*>(&lookAndFeel)})
