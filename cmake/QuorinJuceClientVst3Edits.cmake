@@ -1098,7 +1098,9 @@ endfunction()
 #     first, the controller's reference is the last, and the processor must not go while its
 #     timers, its broadcasts or a call the wrapper posted with its address (a channel's name) run
 #     on the message thread; the hold's message queues behind those calls. Configuring stops if a
-#     use of JUCE's lock is left in the wrapper.
+#     use of JUCE's lock is left in the wrapper. A channel's name that comes after the last
+#     component went (JUCE shut down with it) makes no message manager again: nothing would ever
+#     delete it, nor the queue and run loop it makes, and no message thread is left to take the name.
 
 function(quorin_juce_client_vst3_message_thread_hold_edits)
     set(wrapper VST3/juce_VST3_Wrapper.cpp)
@@ -1221,6 +1223,21 @@ function(quorin_juce_client_vst3_message_thread_hold_edits)
         stopReports();
         releaseProcessor();
     }
+]=])
+
+    quorin_juce_client_edit(${wrapper}
+[=[
+                if (MessageManager::getInstance()->isThisTheMessageThread())
+                    instance->updateTrackProperties (trackProperties);
+]=]
+[=[
+                // Quorin: JUCE went with the last component; made again here, it would outlive it.
+                auto* messageManager = MessageManager::getInstanceWithoutCreating();
+                if (messageManager == nullptr)
+                    return kResultOk;
+
+                if (messageManager->isThisTheMessageThread())
+                    instance->updateTrackProperties (trackProperties);
 ]=])
 
     get_property(text GLOBAL PROPERTY "QUORIN_JUCE_CLIENT_TEXT_${wrapper}")

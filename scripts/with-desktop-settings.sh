@@ -8,6 +8,10 @@
 #
 # Usage: scripts/with-desktop-settings.sh command [arguments...]   (DISPLAY set to our own display)
 set -uo pipefail
+if [ -z "${DISPLAY:-}" ]; then
+    echo "with-desktop-settings.sh: DISPLAY is not set; run it on a display of our own" >&2
+    exit 1
+fi
 dir=$(mktemp -d)
 printf 'Net/ThemeName "Adwaita"\nGdk/WindowScalingFactor 1\n' > "$dir/settings"
 xsettingsd --config="$dir/settings" 2> "$dir/log" &

@@ -41,6 +41,26 @@ TEST_F(SorvelHostRelease, theHostLetsGoOfAnInstanceInEitherOrderWhileThePluginsM
     EXPECT_TRUE(host.process({}));
     EXPECT_EQ(host.getHostRequests().offHostThread, 0);
 }
+
+// With no other instance, JUCE shuts down with the last component. A controller the host lets go
+// of after it still takes the processor with it, and a channel's name it hears meanwhile starts no
+// message manager again (one that nothing deletes: JUCE asserts when the module is unloaded).
+TEST_F(SorvelHostRelease, theLastInstanceGoesInEitherOrder)
+{
+    for (const bool componentFirst : {true, false})
+        for (int round = 0; round < 2; ++round)
+        {
+            SCOPED_TRACE(
+                juce::String(componentFirst ? "component first, round " : "controller first, round ") +
+                juce::String(round));
+            Vst3InterfaceHost only;
+            only.releaseComponentFirst(componentFirst);
+            only.nameChannelAtRelease("Track " + juce::String(round));
+            ASSERT_EQ(only.load(juce::File(SORVEL_VST3_BUNDLE)), "");
+            ASSERT_TRUE(only.nameChannel("Track"));
+            only.unload();
+        }
+}
 } // namespace
 
 #endif
