@@ -2,7 +2,6 @@
 
 #include "hosts/MessageLoop.h"
 #include "hosts/vst3/ChildWindowResizer.h"
-#include "hosts/vst3/HeadlessHost.h"
 #include "hosts/vst3/HostXWindows.h"
 #include "hosts/vst3/WindowCapture.h"
 #include "hosts/vst3/XErrorGuard.h"
@@ -34,6 +33,34 @@ struct ClosingEditor
     window's configure events with calls posted to the message queue that hold no guard, and the
     plug-in hears of its windows' end through its own descriptors. */
 constexpr int closingRounds = 8;
+
+/** Rounds a wait for the loop to run dry may take: it only ends a hang. */
+constexpr int idleBound = 20000;
+
+/** Rounds run after the loop ran dry before the screen is read: the plug-in paints from a timer of
+    its own, a few milliseconds after it was asked to (a round idles a millisecond). */
+constexpr int paintRounds = 20;
+
+/** A picture of the plug-in's drawing that has settled: not one colour all over (nothing drawn
+    yet), and the same as the one read before it. */
+bool isSettled(const juce::Image& picture, const juce::Image& before)
+{
+    if (!before.isValid() || before.getBounds() != picture.getBounds())
+        return false;
+    const juce::Image::BitmapData now(picture, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData then(before, juce::Image::BitmapData::readOnly);
+    const auto first = now.getPixelColour(0, 0);
+    bool drawn = false;
+    for (int y = 0; y < now.height; ++y)
+        for (int x = 0; x < now.width; ++x)
+        {
+            const auto pixel = now.getPixelColour(x, y);
+            if (pixel != then.getPixelColour(x, y))
+                return false;
+            drawn = drawn || pixel != first;
+        }
+    return drawn;
+}
 
 /** Kept for the process: an editor never waits here past its host's unload (finishClosing). */
 std::vector<std::shared_ptr<ClosingEditor>>& closing()
@@ -211,32 +238,47 @@ juce::Rectangle<int> HostEditorWindow::imposeEditorSize(int width, int height)
         if (auto* embedded = dynamic_cast<juce::XEmbedComponent*>(child))
         {
             embedded->setBounds(0, 0, width, height);
-            // A plug-in that still settles its own size after opening may undo the first resize.
-            for (int attempt = 0; attempt < 10; ++attempt)
+            // A plug-in that still settles its own size after opening may undo a resize: the size
+            // holds once two resizes in a row, each after the loop handled what the plug-in made
+            // of the one before, find every window at it already.
+            for (int attempt = 0, alreadySized = 0; attempt < 50 && alreadySized < 2; ++attempt)
             {
-                HeadlessHost::pump(40);
-                if (ChildWindowResizer::resizeChildren(embedded->getHostWindowID(), width, height) == 0 &&
-                    attempt > 0)
-                    break;
+                MessageLoop::runUntilIdle(idleBound);
+                alreadySized = ChildWindowResizer::resizeChildren(embedded->getHostWindowID(), width, height) == 0
+                                   ? alreadySized + 1
+                                   : 0;
             }
         }
-    HeadlessHost::pump(100);
+    MessageLoop::runUntilIdle(idleBound);
     return getLocalBounds();
 }
 
-juce::Image HostEditorWindow::snapshot()
+juce::Image HostEditorWindow::snapshot(const PictureCheck& shows, int tries)
 {
-    if (editor == nullptr || getPeer() == nullptr)
-        return {};
-    // The screen is read, so the window goes above any other one on the display.
-    toFront(false);
-    HeadlessHost::pump(300);
-    return capture((unsigned long)(juce::pointer_sized_uint)getPeer()->getNativeHandle());
+    juce::Image last;
+    for (int attempt = 0; attempt < tries && editor != nullptr && getPeer() != nullptr; ++attempt)
+    {
+        // The screen is read, so the window goes above any other one on the display.
+        toFront(false);
+        MessageLoop::runUntilIdle(idleBound);
+        MessageLoop::runRounds(paintRounds);
+        bool covered = false;
+        auto picture = capture((unsigned long)(juce::pointer_sized_uint)getPeer()->getNativeHandle(), &covered);
+        if (!picture.isValid() || covered)
+            continue;
+        const bool settled = shows ? shows(picture) : isSettled(picture, last);
+        last = std::move(picture);
+        if (settled)
+            break;
+    }
+    return last;
 }
 
-juce::Image HostEditorWindow::capture(unsigned long window)
+juce::Image HostEditorWindow::capture(unsigned long window, bool* covered)
 {
     const auto pixels = WindowCapture::capture(window);
+    if (covered != nullptr)
+        *covered = pixels.covered;
     if (pixels.width <= 0 || pixels.height <= 0)
         return {};
     juce::Image image(juce::Image::ARGB, pixels.width, pixels.height, false);

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 
 namespace quorin::host
@@ -44,13 +45,20 @@ public:
         plug-in's windows: top level only. */
     juce::Rectangle<int> imposeEditorSize(int width, int height);
 
-    /** What the window shows on screen, the plug-in's drawing included; a null image when it shows
-        nothing. Lets the plug-in paint first: top level only. */
-    juce::Image snapshot();
+    /** Whether a picture of the window shows what its reader waits for. */
+    using PictureCheck = std::function<bool(const juce::Image&)>;
+
+    /** What the window shows on screen, the plug-in's drawing included, once it shows what the
+        check waits for; without one, once the plug-in's drawing has settled (a picture that is not
+        blank, read twice alike). Each try brings the window to the front, lets the loop handle
+        what the plug-in posted and a few rounds more for the plug-in's paint timer, and reads the
+        screen; a picture that another window lay over is read again. After the given tries, the
+        last picture read; a null image when the window shows nothing. Top level only. */
+    juce::Image snapshot(const PictureCheck& shows = {}, int tries = 100);
 
     /** What an X window of the display shows, its child windows included; a null image when it
-        shows nothing. */
-    static juce::Image capture(unsigned long window);
+        shows nothing. Sets covered, if given, when another window lay over part of it. */
+    static juce::Image capture(unsigned long window, bool* covered = nullptr);
 
     /** Moves the keyboard focus to the host's window, or into the plug-in's view, as a user's click
         there does. */

@@ -19,6 +19,53 @@ std::uint32_t channel(unsigned long pixel, unsigned long mask)
     const auto value = (pixel & mask) >> shift;
     return (std::uint32_t)(value * 255 / bits);
 }
+
+/** Whether a shown window of the display lies above the window's top-level window and overlaps it:
+    the screen then shows that one there. */
+bool isCovered(const XlibFunctions& x, Display* display, Window window)
+{
+    Window root = 0, parent = 0, topLevel = window;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    for (Window current = window; x.queryTree(display, current, &root, &parent, &children, &count) != 0;
+         current = parent)
+    {
+        if (children != nullptr)
+            x.freeData(children);
+        children = nullptr;
+        topLevel = current;
+        if (parent == root || parent == 0)
+            break;
+    }
+    XWindowAttributes own{};
+    if (root == 0 || x.getAttributes(display, topLevel, &own) == 0 ||
+        x.queryTree(display, root, &root, &parent, &children, &count) == 0)
+        return false;
+
+    const auto overlaps = [&own](const XWindowAttributes& other)
+    {
+        return other.x < own.x + own.width + 2 * own.border_width &&
+               own.x < other.x + other.width + 2 * other.border_width &&
+               other.y < own.y + own.height + 2 * own.border_width &&
+               own.y < other.y + other.height + 2 * other.border_width;
+    };
+    // The root's children come bottom first.
+    bool above = false, covered = false;
+    for (unsigned int i = 0; i < count && !covered; ++i)
+    {
+        if (children[i] == topLevel)
+        {
+            above = true;
+            continue;
+        }
+        XWindowAttributes other{};
+        covered = above && x.getAttributes(display, children[i], &other) != 0 && other.c_class == InputOutput &&
+                  other.map_state == IsViewable && overlaps(other);
+    }
+    if (children != nullptr)
+        x.freeData(children);
+    return covered;
+}
 } // namespace
 
 WindowCapture::Pixels WindowCapture::capture(unsigned long window)
@@ -44,6 +91,7 @@ WindowCapture::Pixels WindowCapture::capture(unsigned long window)
         const int height = attributes.screen != nullptr && attributes.y >= 0
                                ? std::min(attributes.height, HeightOfScreen(attributes.screen) - attributes.y)
                                : attributes.height;
+        pixels.covered = isCovered(x, display, window);
         if (auto* image = width <= 0 || height <= 0 ? nullptr
                                                     : x.getImage(display, window, 0, 0, (unsigned)width,
                                                                  (unsigned)height, AllPlanes, ZPixmap))
@@ -60,6 +108,8 @@ WindowCapture::Pixels WindowCapture::capture(unsigned long window)
                         channel(p, image->blue_mask);
                 }
             image->f.destroy_image(image);
+            // A window shown while the screen was read counts as much as one shown before.
+            pixels.covered = pixels.covered || isCovered(x, display, window);
         }
     }
     x.sync(display, False);

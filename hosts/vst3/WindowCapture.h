@@ -15,6 +15,9 @@ public:
         int width = 0;
         int height = 0;
         std::vector<std::uint32_t> argb; // row by row, opaque
+        /** Another window lay over part of it while it was read: those pixels are the other
+            window's (the display keeps no picture of what is covered). */
+        bool covered = false;
     };
 
     /** The window's pixels; empty when there is no display, no such window or it is not shown. */

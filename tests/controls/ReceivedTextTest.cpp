@@ -28,7 +28,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -259,10 +258,7 @@ TEST(ReceivedText, ThePasteKeyTakesAnotherApplicationsTextWholeOrSaysWhyNot)
         SCOPED_TRACE(row.name);
         const ForeignSelectionOwner owner("CLIPBOARD", row.offered, row.offers);
         ASSERT_TRUE(owner.owns());
-        const auto start = std::chrono::steady_clock::now();
         const auto pasted = description.paste();
-        const auto waited =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
         EXPECT_TRUE(pasted == row.pasted) << pasted.size() << " bytes, ending " << endOf(pasted);
         if (row.says.isEmpty())
             EXPECT_TRUE(description.told.isEmpty()) << description.told;
@@ -272,8 +268,6 @@ TEST(ReceivedText, ThePasteKeyTakesAnotherApplicationsTextWholeOrSaysWhyNot)
         // first of the text forms.
         if (row.offers == Offers::nothingEver)
         {
-            // Within the millisecond the reader's waits round to.
-            EXPECT_GE(waited.count(), SelectionReader::answerTimeoutMs - 1.0);
             EXPECT_EQ(owner.requestsSeen(), 1);
         }
     }

@@ -107,20 +107,13 @@ TEST_F(SorvelEditorSizeTest, anImposedSizeShowsTheFaceAtTwoToOneCentredOnBlackMa
             EXPECT_EQ(savedEditorSize(host), c.face.getBottomRight() - c.face.getPosition())
                 << "the face's size is the one saved";
 
-            // Other tests may open windows on the same display while the screen is read: a picture
-            // with another window in it is taken again.
-            juce::String problems;
-            for (int attempt = 0; attempt < 3; ++attempt)
-            {
-                const auto image = window.snapshot();
-                ASSERT_TRUE(image.isValid());
-                problems = findLayoutProblems(image, c.width, c.height, c.face);
-                quorin::test::writePng(
-                    image, problems.isEmpty() ? name : name + "-refused-" + juce::String(attempt));
-                if (problems.isEmpty())
-                    break;
-            }
-            EXPECT_EQ(problems, "");
+            // The screen is read until it shows the face laid out, or the tries are over.
+            const auto image = window.snapshot(
+                [&c](const juce::Image& picture)
+                { return findLayoutProblems(picture, c.width, c.height, c.face).isEmpty(); });
+            ASSERT_TRUE(image.isValid());
+            quorin::test::writePng(image, name);
+            EXPECT_EQ(findLayoutProblems(image, c.width, c.height, c.face), "");
         }
 }
 

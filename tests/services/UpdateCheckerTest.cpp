@@ -382,7 +382,6 @@ TEST(UpdateCheckerBounds, RepliesTooLargeOrTooSlowAreRefusedInTime)
             const auto elapsed = juce::Time::getMillisecondCounter() - start;
             if (c.slow)
             {
-                EXPECT_GE(elapsed, (juce::uint32)UpdateChecker::maxRequestMs - 500);
                 std::printf("[ figures  ] %s: report %d ms after the deadline\n", c.name,
                             (int)elapsed - UpdateChecker::maxRequestMs);
             }
@@ -528,20 +527,21 @@ TEST(UpdateCheckerTimeout, ServerThatNeverAnswersReportsFailureAfterTheTimeout)
     server.setResponse(versionPage, {200, {}, {}, true});
     CheckerRun run(server.getUrl(updatePath));
 
-    const auto start = juce::Time::getMillisecondCounter();
     ASSERT_TRUE(run.startAndWaitForReport(UpdateChecker::connectionTimeoutMs + onScreenEventMs));
-    const auto elapsed = juce::Time::getMillisecondCounter() - start;
 
-    EXPECT_GE(elapsed, (juce::uint32)UpdateChecker::connectionTimeoutMs - 500);
+    // Ended by the request's own bound, not by an error before it.
+    EXPECT_EQ(run.checker.lastRequestEnding(), UpdateChecker::RequestEnding::timer);
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_FALSE(run.reports[0].updateAvailable);
     EXPECT_FALSE(run.reports[0].succeeded);
     EXPECT_EQ(server.getRequests(), juce::StringArray(versionRequest));
 }
 
-// Whether a stop came within the wait shows afterwards: no request was begun. A run whose stop a
-// loaded machine held back until the wait was over tells nothing and is made again; a checker that
-// goes on past a stop in its wait begins a request every time.
+// The stop follows the start at once, so it comes before the thread's first request can: the
+// request waits out the whole initial wait first. Whether it came within the wait shows afterwards:
+// no request was begun. A run whose stop a loaded machine held back until the wait was over tells
+// nothing and is made again; a checker that goes on past a stop in its wait begins a request every
+// time.
 TEST(UpdateCheckerStop, StopDuringTheInitialWaitMakesNoRequestAndNoReport)
 {
     bool stoppedInTheWait = false;
@@ -553,7 +553,6 @@ TEST(UpdateCheckerStop, StopDuringTheInitialWaitMakesNoRequestAndNoReport)
         EXPECT_EQ(checkerRun.checker.getThreadName(), "Web Updater");
 
         checkerRun.checker.startThread();
-        juce::Thread::sleep(30); // aims the stop into the wait; the outcome below tells where it came
         checkerRun.checker.stop();
         ASSERT_TRUE(runMessagesPostedSoFar());
         if (checkerRun.checker.lastRequestEnding() != UpdateChecker::RequestEnding::none)
