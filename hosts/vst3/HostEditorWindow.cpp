@@ -244,9 +244,10 @@ juce::Rectangle<int> HostEditorWindow::imposeEditorSize(int width, int height)
             for (int attempt = 0, alreadySized = 0; attempt < 50 && alreadySized < 2; ++attempt)
             {
                 MessageLoop::runUntilIdle(idleBound);
-                alreadySized = ChildWindowResizer::resizeChildren(embedded->getHostWindowID(), width, height) == 0
-                                   ? alreadySized + 1
-                                   : 0;
+                alreadySized =
+                    ChildWindowResizer::resizeChildren(embedded->getHostWindowID(), width, height) == 0
+                        ? alreadySized + 1
+                        : 0;
             }
         }
     MessageLoop::runUntilIdle(idleBound);
@@ -263,7 +264,8 @@ juce::Image HostEditorWindow::snapshot(const PictureCheck& shows, int tries)
         MessageLoop::runUntilIdle(idleBound);
         MessageLoop::runRounds(paintRounds);
         bool covered = false;
-        auto picture = capture((unsigned long)(juce::pointer_sized_uint)getPeer()->getNativeHandle(), &covered);
+        auto picture =
+            capture((unsigned long)(juce::pointer_sized_uint)getPeer()->getNativeHandle(), &covered);
         if (!picture.isValid() || covered)
             continue;
         const bool settled = shows ? shows(picture) : isSettled(picture, last);

@@ -59,8 +59,8 @@ bool isCovered(const XlibFunctions& x, Display* display, Window window)
             continue;
         }
         XWindowAttributes other{};
-        covered = above && x.getAttributes(display, children[i], &other) != 0 && other.c_class == InputOutput &&
-                  other.map_state == IsViewable && overlaps(other);
+        covered = above && x.getAttributes(display, children[i], &other) != 0 &&
+                  other.c_class == InputOutput && other.map_state == IsViewable && overlaps(other);
     }
     if (children != nullptr)
         x.freeData(children);

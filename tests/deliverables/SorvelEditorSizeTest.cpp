@@ -108,9 +108,9 @@ TEST_F(SorvelEditorSizeTest, anImposedSizeShowsTheFaceAtTwoToOneCentredOnBlackMa
                 << "the face's size is the one saved";
 
             // The screen is read until it shows the face laid out, or the tries are over.
-            const auto image = window.snapshot(
-                [&c](const juce::Image& picture)
-                { return findLayoutProblems(picture, c.width, c.height, c.face).isEmpty(); });
+            const auto image =
+                window.snapshot([&c](const juce::Image& picture)
+                                { return findLayoutProblems(picture, c.width, c.height, c.face).isEmpty(); });
             ASSERT_TRUE(image.isValid());
             quorin::test::writePng(image, name);
             EXPECT_EQ(findLayoutProblems(image, c.width, c.height, c.face), "");
