@@ -177,47 +177,14 @@ function(quorin_tests_matching out names)
     set(${out} ${matched} PARENT_SCOPE)
 endfunction()
 
-# The tests of the given sources whose bodies write a PNG (through writePng, a fixture's snapshot
-# helper or a ".png" file name), as gtest names, in <out>.
-function(quorin_picture_tests_of out)
+# The tests of the given sources with a line in their bodies that <pattern> matches, as gtest names,
+# in <out>: "*/Suite.Name/*" for a TEST_P, "Suite/*.Name" for a TYPED_TEST. A body ends at its
+# closing brace (at the line's start, as formatted): what a helper between two tests does counts
+# for neither.
+function(quorin_tests_whose_body_matches out pattern)
     set(tests)
     foreach(file ${ARGN})
-        file(STRINGS ${file} lines REGEX "^TEST(_F|_P)?\\(|writePng\\(|[^A-Za-z_.>]snapshot\\(|\\.png\"")
-        set(current "")
-        foreach(line ${lines})
-            if(line MATCHES "^TEST[_FP]*\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)")
-                set(current "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}")
-                if(line MATCHES "^TEST_P")
-                    set(current "*/${current}/*")
-                endif()
-            elseif(current)
-                list(APPEND tests "${current}")
-                set(current "")
-            endif()
-        endforeach()
-    endforeach()
-    set(${out} ${tests} PARENT_SCOPE)
-endfunction()
-
-# What in a test's body uses the display's clipboard or primary selection: the clipboard by name
-# (JUCE's, our owner and reader of it, the tests' other application on either selection), the
-# copy, cut and paste keys as the tests press them (a key event, or the X server's keyboard), and
-# the calls that copy, cut or paste.
-set(QUORIN_CLIPBOARD_USES
-    "SystemClipboard|ClipboardOwner|SelectionReader::|ForeignSelection(Owner|Reader)"
-    "XA_PRIMARY|XA_CLIPBOARD|\"CLIPBOARD\"|\"PRIMARY\""
-    "'[cvxCVX]', *[A-Za-z_:]*(ctrl|commandModifier)|pressKeyWithControl\\(\"[cvxCVX]\""
-    "[a-z][A-Za-z]*Clipboard\\(|[Cc]lipboardMenu|(\\.|->)(copy|cut|paste|copyState)\\(\\)"
-    "StandardApplicationCommandIDs::(copy|cut|paste)")
-list(JOIN QUORIN_CLIPBOARD_USES "|" QUORIN_CLIPBOARD_USE)
-
-# The tests of the given sources whose bodies use the display's clipboard, as gtest names, in
-# <out>. A body ends at its closing brace (at the line's start, as formatted): what a helper
-# between two tests does counts for neither.
-function(quorin_clipboard_tests_of out)
-    set(tests)
-    foreach(file ${ARGN})
-        file(STRINGS ${file} lines REGEX "^(TYPED_)?TEST(_F|_P)?\\(|^}|${QUORIN_CLIPBOARD_USE}")
+        file(STRINGS ${file} lines REGEX "^(TYPED_)?TEST(_F|_P)?\\(|^}|${pattern}")
         set(current "")
         foreach(line ${lines})
             if(line MATCHES "^(TYPED_)?TEST[_FP]*\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)")
@@ -238,6 +205,21 @@ function(quorin_clipboard_tests_of out)
     endforeach()
     set(${out} ${tests} PARENT_SCOPE)
 endfunction()
+
+# What in a test's body writes a PNG: writePng, a fixture's snapshot helper or a ".png" file name.
+set(QUORIN_PICTURE_WRITE "writePng\\(|[^A-Za-z_.>]snapshot\\(|\\.png\"")
+
+# What in a test's body uses the display's clipboard or primary selection: the clipboard by name
+# (JUCE's, our owner and reader of it, the tests' other application on either selection), the
+# copy, cut and paste keys as the tests press them (a key event, or the X server's keyboard), and
+# the calls that copy, cut or paste.
+set(QUORIN_CLIPBOARD_USES
+    "SystemClipboard|ClipboardOwner|SelectionReader::|ForeignSelection(Owner|Reader)"
+    "XA_PRIMARY|XA_CLIPBOARD|\"CLIPBOARD\"|\"PRIMARY\""
+    "'[cvxCVX]', *[A-Za-z_:]*(ctrl|commandModifier)|pressKeyWithControl\\(\"[cvxCVX]\""
+    "[a-z][A-Za-z]*Clipboard\\(|[Cc]lipboardMenu|(\\.|->)(copy|cut|paste|copyState)\\(\\)"
+    "StandardApplicationCommandIDs::(copy|cut|paste)")
+list(JOIN QUORIN_CLIPBOARD_USES "|" QUORIN_CLIPBOARD_USE)
 
 # One GoogleTest executable per test folder, registered with CTest test by test under a label
 # (default "unit"; "picture" for the tests that write PNGs), so that one kind can be run alone:
@@ -278,7 +260,7 @@ function(quorin_add_test_folder name)
     list(JOIN QUORIN_SCREEN_TESTS ":" screen_tests)
     # Tests that use the display's clipboard take turns with it (CTest's resource lock): another
     # test's copy would replace what one put there, or take the selection it owns.
-    quorin_clipboard_tests_of(clipboard ${sources})
+    quorin_tests_whose_body_matches(clipboard "${QUORIN_CLIPBOARD_USE}" ${sources})
     list(JOIN clipboard ":" clipboard_tests)
     set(common_properties ENVIRONMENT "QUORIN_TEST_ROOT=${CMAKE_BINARY_DIR}/test-home"
                           FAIL_REGULAR_EXPRESSION "${QUORIN_TEST_FAILURES}")
@@ -318,7 +300,7 @@ function(quorin_add_test_folder name)
     # and so hold its clipboard too.
     # Each test is registered by exactly one kind; a kind that is the meeting of two lists is
     # worked out here, as a gtest filter can only join its patterns.
-    quorin_picture_tests_of(pictures ${sources})
+    quorin_tests_whose_body_matches(pictures "${QUORIN_PICTURE_WRITE}" ${sources})
     quorin_tests_matching(screen_pictures "${pictures}" ${QUORIN_SCREEN_TESTS})
     foreach(screen ${QUORIN_SCREEN_TESTS})
         if(screen MATCHES "^[^.]*Png[^.]*\\.")

@@ -3,7 +3,7 @@
 # Usage: cmake -DROOT=<source folder> -P check.cmake
 include(${ROOT}/cmake/QuorinSources.cmake)
 
-quorin_clipboard_tests_of(found ${CMAKE_CURRENT_LIST_DIR}/ClipboardUses.cpp)
+quorin_tests_whose_body_matches(found "${QUORIN_CLIPBOARD_USE}" ${CMAKE_CURRENT_LIST_DIR}/ClipboardUses.cpp)
 set(expected ClipboardScan.ByName ClipboardScanFixture.ByKey */ClipboardScanRows.ByCall/*
              ClipboardScanTypes/*.ByCall)
 if(NOT found STREQUAL expected)

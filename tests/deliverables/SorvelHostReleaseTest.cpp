@@ -14,6 +14,25 @@ namespace
 {
 class SorvelHostRelease : public quorin::host::test::SorvelHostFixture
 {
+protected:
+    /** Rounds of an instance of its own that the host names a channel of and lets go of, its
+        component first and then its controller first, naming the channel once more as it goes. */
+    static void loadNameAndLetGo(int rounds)
+    {
+        for (const bool componentFirst : {true, false})
+            for (int round = 0; round < rounds; ++round)
+            {
+                SCOPED_TRACE(
+                    juce::String(componentFirst ? "component first, round " : "controller first, round ") +
+                    juce::String(round));
+                Vst3InterfaceHost instance;
+                instance.releaseComponentFirst(componentFirst);
+                instance.nameChannelAtRelease("Track " + juce::String(round));
+                ASSERT_EQ(instance.load(juce::File(SORVEL_VST3_BUNDLE)), "");
+                ASSERT_TRUE(instance.nameChannel("Track"));
+                instance.unload();
+            }
+    }
 };
 
 TEST_F(SorvelHostRelease, theHostLetsGoOfAnInstanceInEitherOrderWhileThePluginsMessageThreadWorks)
@@ -25,19 +44,7 @@ TEST_F(SorvelHostRelease, theHostLetsGoOfAnInstanceInEitherOrderWhileThePluginsM
 #endif
     // The living instance keeps the plug-in's message thread running after the others go.
     ASSERT_EQ(host.load(juce::File(SORVEL_VST3_BUNDLE)), "");
-    for (const bool componentFirst : {true, false})
-        for (int round = 0; round < rounds; ++round)
-        {
-            SCOPED_TRACE(
-                juce::String(componentFirst ? "component first, round " : "controller first, round ") +
-                juce::String(round));
-            Vst3InterfaceHost other;
-            other.releaseComponentFirst(componentFirst);
-            other.nameChannelAtRelease("Track " + juce::String(round));
-            ASSERT_EQ(other.load(juce::File(SORVEL_VST3_BUNDLE)), "");
-            ASSERT_TRUE(other.nameChannel("Track"));
-            other.unload();
-        }
+    ASSERT_NO_FATAL_FAILURE(loadNameAndLetGo(rounds));
     EXPECT_TRUE(host.process({}));
     EXPECT_EQ(host.getHostRequests().offHostThread, 0);
 }
@@ -47,19 +54,7 @@ TEST_F(SorvelHostRelease, theHostLetsGoOfAnInstanceInEitherOrderWhileThePluginsM
 // message manager again (one that nothing deletes: JUCE asserts when the module is unloaded).
 TEST_F(SorvelHostRelease, theLastInstanceGoesInEitherOrder)
 {
-    for (const bool componentFirst : {true, false})
-        for (int round = 0; round < 2; ++round)
-        {
-            SCOPED_TRACE(
-                juce::String(componentFirst ? "component first, round " : "controller first, round ") +
-                juce::String(round));
-            Vst3InterfaceHost only;
-            only.releaseComponentFirst(componentFirst);
-            only.nameChannelAtRelease("Track " + juce::String(round));
-            ASSERT_EQ(only.load(juce::File(SORVEL_VST3_BUNDLE)), "");
-            ASSERT_TRUE(only.nameChannel("Track"));
-            only.unload();
-        }
+    loadNameAndLetGo(2);
 }
 } // namespace
 
