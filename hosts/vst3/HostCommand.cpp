@@ -1,5 +1,6 @@
 #include "hosts/vst3/HostCommand.h"
 
+#include "hosts/MessageLoop.h"
 #include "hosts/vst3/HostEditorWindow.h"
 #include "hosts/vst3/TestSignal.h"
 #include "hosts/vst3/WavFile.h"
@@ -13,6 +14,9 @@ namespace quorin::host
 {
 namespace
 {
+/** Rounds a wait for the loop to run dry may take: it only ends a hang. */
+constexpr int idleBound = 20000;
+
 bool parseNumber(const juce::String& text, double& result)
 {
     const auto s = text.trim().toStdString();
@@ -345,8 +349,8 @@ juce::String carryOut(HeadlessHost& host, const HostCommand::Options& options, s
     const auto sampleRate = options.sampleRate > 0.0 ? options.sampleRate : 48000.0;
     if (auto error = host.load(options.bundle, sampleRate, options.blockSize); error.isNotEmpty())
         return error;
-    // Lets anything the plug-in posted while starting up run before we use it.
-    HeadlessHost::pump(20);
+    // Lets what the plug-in posted while starting up run before we use it.
+    quorin::MessageLoop::runUntilIdle(idleBound);
 
     if (options.loadState != juce::File())
         if (auto error = host.loadState(options.loadState); error.isNotEmpty())
@@ -377,7 +381,8 @@ juce::String carryOut(HeadlessHost& host, const HostCommand::Options& options, s
             return error;
         out << "Saved the state to " << options.saveState.getFullPathName() << "\n";
     }
-    HeadlessHost::pump(20);
+    // What the plug-in posted meanwhile runs before it is unloaded.
+    quorin::MessageLoop::runUntilIdle(idleBound);
     return {};
 }
 } // namespace
