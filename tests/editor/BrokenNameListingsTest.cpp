@@ -116,6 +116,27 @@ juce::Image paint(juce::Component& component)
     return image;
 }
 
+/** The browser's pause after typing before it lists the roots again. */
+constexpr int searchPauseMs = 300;
+
+/** Runs the loop until a timer of the period, started now, has fired. JUCE fires timers due at
+    the same time in the order they were started, so one started earlier with this period has
+    fired too. */
+bool timerOfPeriodFired(int periodMs)
+{
+    struct Probe : juce::Timer
+    {
+        void timerCallback() override
+        {
+            stopTimer();
+            fired = true;
+        }
+        bool fired = false;
+    } probe;
+    probe.startTimer(periodMs);
+    return runRoundsUntil([&] { return probe.fired; });
+}
+
 /** A user bank root holding the bad bank (the twelve cut names and a nested bank with a cut name)
     and the two banks whose names differ only in broken bytes, a folder of MIDI programs with the
     cut names, and an instance of the frame's test product with its header, footer and browser. */
@@ -229,9 +250,9 @@ const Path paths[] = {
          ASSERT_NE(view, nullptr);
          ASSERT_TRUE(
              pumpUntil([&] { return view->getRootItem() != nullptr && view->getNumRowsInTree() > 1; }));
-         pumpMessages(50);
+         ASSERT_TRUE(runMessagesPostedSoFar());
          const auto shown = openEverything(*view->getRootItem());
-         pumpMessages(50);
+         ASSERT_TRUE(runMessagesPostedSoFar());
          // The marks draw (the menus' and tree's face lacks U+FFFD; a stand-in face draws it).
          writePng(paint(tree), "banks-tree-broken-names");
          expectEveryNameApart(shown, "tree");
@@ -256,7 +277,7 @@ const Path paths[] = {
          auto& page = w.userPage();
          const auto current = w.presets[6].getFullPathName();
          EXPECT_TRUE(pumpUntil([&] { return !page.isScanning() && page.selectPreset(current); }));
-         pumpMessages(50);
+         ASSERT_TRUE(runMessagesPostedSoFar());
          EXPECT_TRUE(RawPath::same(page.getSelectedBank(), RawPath::parentOf(w.presets[6])));
          EXPECT_EQ(page.getPresetPaths().size(), (int)std::size(brokenPresetNames) + 1);
          paint(w.openBrowser());
@@ -268,10 +289,13 @@ const Path paths[] = {
          auto& page = w.userPage();
          browser.getSearchField().setText("Cut", true);
          EXPECT_TRUE(pumpUntil([&] { return page.getTable().getModel().getFilterText() == "Cut"; }));
-         pumpMessages(400);
+         // Once typing pauses the browser lists the roots again, which reads every name; that
+         // says nothing when no list changed. A timer of the same pause, started after the
+         // browser's, fires after it.
+         EXPECT_TRUE(timerOfPeriodFired(searchPauseMs));
          paint(browser);
          browser.getSearchField().setText({}, true);
-         pumpMessages(50);
+         EXPECT_TRUE(runMessagesPostedSoFar());
      }},
     {"the header's presets menu",
      [](BrokenNameWalk& w)
@@ -331,7 +355,8 @@ const Path paths[] = {
          if (auto* page = w.browser != nullptr ? &w.userPage() : nullptr)
          {
              page->refreshAll();
-             pumpMessages(100);
+             EXPECT_TRUE(
+                 pumpUntil([&] { return !page->isScanning() && !page->getBanksTree().isSelecting(); }));
              paint(w.openBrowser());
          }
      }},

@@ -90,8 +90,14 @@ TEST_P(FrameSavesOnScreen, AFailedUpdateSaysWhyInItsWindowAndTheEditStaysModifie
     processor->gain->setValue(-6.0, ChangeSource::widget);
     processor->getMidiMapper()->mapCcToParam(21, "gain");
     processor->setMidiEnabled(true);
-    pumpMessages(200);
-    ASSERT_TRUE(e.header->isCurrentPresetModified());
+    // Both marks come through async updates.
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            return e.header->isCurrentPresetModified() &&
+                   e.footer->getMidiMenuButton().getButtonText().endsWith("*");
+        },
+        onScreenEventMs));
 
     struct Path
     {
@@ -123,7 +129,8 @@ TEST_P(FrameSavesOnScreen, AFailedUpdateSaysWhyInItsWindowAndTheEditStaysModifie
         const auto questionText = messageOf(path.dialog);
         input.click(path.dialog.getOkButton());
         EXPECT_TRUE(pumpUntil([&] { return messageOf(path.dialog) != questionText; }, onScreenEventMs));
-        pumpMessages(200);
+        // A close or a clean mark, as after a success, would have been posted by then.
+        EXPECT_TRUE(runMessagesPostedSoFar());
 
         EXPECT_TRUE(path.window.isShowing()) << "the window closed as after a success";
         EXPECT_TRUE(messageOf(path.dialog).startsWith(TRANS("Not saved"))) << messageOf(path.dialog);
@@ -166,11 +173,13 @@ TEST_P(FrameSavesOnScreen, ALongPresetNameKeepsItsModifiedMarkInView)
 
     auto& e = openOnScreen();
     auto& name = e.header->getPresetNameButton();
-    pumpMessages(100);
+    ASSERT_TRUE(pumpUntil([&] { return name.getTitle().startsWith("A long echo"); }, onScreenEventMs))
+        << "the header never showed the preset: " << name.getTitle();
     const auto clean = onScreen(name);
     processor->gain->setValue(-6.0, ChangeSource::widget);
     ASSERT_TRUE(pumpUntil([&] { return e.header->isCurrentPresetModified(); }, onScreenEventMs));
-    pumpMessages(100);
+    // The name button takes the mark through an async update.
+    ASSERT_TRUE(runMessagesPostedSoFar());
     const auto modified = onScreen(name);
     writePng(modified, juce::String("header-long-name-modified") + (GetParam() ? "-openbox" : ""));
 
@@ -196,8 +205,10 @@ TEST_P(FrameSavesOnScreen, SaveAsTakesTypingInNameAtOnce)
     auto* window = dynamic_cast<SavePresetWindow*>(&e.windowsHolder->getSavePresetWindow());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return window->isShowing(); }, onScreenEventMs));
-    pumpMessages(300);
     auto& name = window->getForm().getNameEditor();
+    // Typing waits for the focus to arrive, not for the user to click there.
+    ASSERT_TRUE(pumpUntil([&] { return name.hasKeyboardFocus(false); }, onScreenEventMs))
+        << "Name never took the focus";
     name.setText({}, false);
     for (const char* key : {"q", "u", "i", "e", "t"})
         input.key(key);
@@ -262,13 +273,14 @@ TEST_P(FrameSavesOnScreen, TheMouseWheelScrollsALongPresetsSubMenu)
     auto& e = openOnScreen();
     // The smallest editor: the sub-menu runs far below it.
     e.setSize(636, 318);
-    pumpMessages(200);
+    // The click below waits for the window on screen; what the resize posted runs first.
+    ASSERT_TRUE(runMessagesPostedSoFar());
     juce::Component* folder = nullptr;
     input.click(e.header->getPresetNameButton());
     ASSERT_TRUE(pumpUntil(
         [&] { return (folder = findShowingByTitle("Wheel bank", juce::AccessibilityRole::menuItem)); },
         onScreenEventMs));
-    pumpMessages(300);
+    ASSERT_TRUE(runMessagesPostedSoFar());
     input.moveTo(*folder);
     juce::Component* first = nullptr;
     ASSERT_TRUE(
@@ -276,21 +288,28 @@ TEST_P(FrameSavesOnScreen, TheMouseWheelScrollsALongPresetsSubMenu)
                   onScreenEventMs));
     // Into the sub-menu, along the folder's row first so the sub-menu stays open.
     input.moveTo(*first, first->getLocalBounds().getCentre().translated(0, 60));
-    pumpMessages(300);
+    // The move has been handled: the sub-menu highlights the entry under the pointer.
+    ASSERT_TRUE(runMessagesPostedSoFar());
     const int before = first->getScreenY();
     for (int notch = 0; notch < 3; ++notch)
     {
         input.press(XTestInput::wheelDown);
         input.release(XTestInput::wheelDown);
     }
-    pumpMessages(200);
+    // Each notch returned once JUCE took it; the menu moves its entries as it takes one.
+    runRoundsUntil(
+        [&]
+        {
+            auto* entry = findShowingByTitle("Echo 001", juce::AccessibilityRole::menuItem);
+            return entry == nullptr || entry->getScreenY() < before - 20;
+        });
     auto* still = findShowingByTitle("Echo 001", juce::AccessibilityRole::menuItem);
     ASSERT_NE(findShowingByTitle("Echo 040", juce::AccessibilityRole::menuItem), nullptr)
         << "the sub-menu closed";
     ASSERT_NE(still, nullptr);
     EXPECT_LT(still->getScreenY(), before - 20) << "the sub-menu did not scroll";
     juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessages(100);
+    EXPECT_TRUE(runMessagesPostedSoFar());
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, FrameSavesOnScreen, ::testing::Values(false, true),
@@ -334,7 +353,6 @@ public:
             xlib.setInputFocus(client, window, RevertToParent, CurrentTime);
             xlib.sync(client, False);
         }
-        pumpMessages(600);
     }
 
 private:
@@ -345,6 +363,22 @@ private:
 
 class FrameLearnOnScreen : public FrameOnScreen
 {
+};
+
+/** The editor's poller of the foreground, as the editor has it, counting its polls: the editor
+    reacts to another application coming to the front on the first poll after JUCE lost the focus. */
+class CountedMoveDetector final : public PluginMoveDetector
+{
+public:
+    using PluginMoveDetector::PluginMoveDetector;
+
+    void timerCallback() override
+    {
+        PluginMoveDetector::timerCallback();
+        ++polls;
+    }
+
+    int polls = 0;
 };
 
 MidiCCLearnComponent* findLearnView(juce::Component& root)
@@ -366,8 +400,10 @@ MidiCCLearnComponent* findLearnView(juce::Component& root)
 TEST_P(FrameLearnOnScreen, LearningWaitsForTheControllerWhileAnotherApplicationHasTheFocus)
 {
     auto& e = openOnScreen();
+    auto detector = std::make_unique<CountedMoveDetector>(e);
+    auto& polls = detector->polls;
+    e.useMoveDetector(std::move(detector));
     processor->setMidiEnabled(true);
-    pumpMessages(100);
     openAndChoose(e.footer->getMidiMenuButton(), TRANS("MIDI Learn") + "...");
     ASSERT_TRUE(e.footer->isMidiLearnMode());
     auto* widget = e.widgets[0];
@@ -378,7 +414,16 @@ TEST_P(FrameLearnOnScreen, LearningWaitsForTheControllerWhileAnotherApplicationH
 
     OtherApplicationWindow other;
     ASSERT_TRUE(other.isOpen());
+    ASSERT_TRUE(pumpUntil([] { return juce::Process::isForegroundProcess(); }, onScreenEventMs))
+        << "the editor never had the focus to lose";
     other.turnTo(input, GetParam());
+    // What would end the learn: JUCE's loss of the focus, then the editor's next poll of the
+    // foreground, and what they posted.
+    ASSERT_TRUE(pumpUntil([] { return !juce::Process::isForegroundProcess(); }, onScreenEventMs))
+        << "the focus never left";
+    const int pollsThen = polls;
+    ASSERT_TRUE(pumpUntil([&] { return polls > pollsThen; }, onScreenEventMs));
+    ASSERT_TRUE(runMessagesPostedSoFar());
 
     EXPECT_TRUE(widget->isMidiLearning()) << "the learn ended when the focus left";
     ASSERT_EQ(processor->getMidiLearnTarget(), processor->time);
@@ -400,7 +445,7 @@ TEST_P(FrameLearnOnScreen, LearningWaitsForTheControllerWhileAnotherApplicationH
     EXPECT_EQ(processor->getMidiLearnTarget(), nullptr);
     const double mapped = processor->time->getValue();
     processor->getMidiMapper()->handleControlChange(24, 5, processor->getMidiLearnTarget());
-    pumpMessages(100);
+    EXPECT_TRUE(runMessagesPostedSoFar());
     EXPECT_EQ(processor->time->getValue(), mapped);
     EXPECT_EQ(processor->getMidiMapper()->getCcForParam("timeLeft"), 23);
 }

@@ -11,6 +11,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/XErrorHandler.h"
+#include "tests/support/XTestInput.h"
 
 #include <gtest/gtest.h>
 
@@ -42,22 +43,20 @@ struct PluginEditorWindowTest : ::testing::Test
         editor->setTopLeftPosition(60, 40);
         editor->addToDesktop(juce::ComponentPeer::windowHasDropShadow);
         editor->setVisible(true);
-        // The window manager places the window; wait until it stays put and the move detector
-        // has seen where (a move closes popups).
-        juce::Point<int> last{-1, -1};
-        for (int still = 0, i = 0; still < 4 && i < 100; ++i)
-        {
-            test::pumpMessages(50);
-            const auto now = editor->getScreenPosition();
-            still = now == last ? still + 1 : 0;
-            last = now;
-        }
+        // The window manager places the window before it maps it: once the server shows it, and
+        // JUCE has taken the place the server shows, it stays put. The move detector then sees
+        // where (a move closes popups).
+        EXPECT_TRUE(input.waitUntilOnScreen(*editor)) << "the window never showed";
+        EXPECT_TRUE(test::runRoundsUntil(
+            [&] { return input.screenPointOf(*editor, {}) == editor->getScreenPosition(); }))
+            << "JUCE never took the window's place";
         // A poll of the detector's own, in place of waiting for its timer.
         editor->moveDetector->timerCallback();
         return editor;
     }
 
     test::ScopedXErrorHandler xErrors;
+    test::XTestInput input;
     test::InFrontForeground foreground;
     FrameTestProcessor processor;
 };
@@ -141,7 +140,6 @@ TEST_F(PluginEditorWindowTest, TakesADroppedPresetRunsLearnAndClosesWhileParamet
     editor->setMidiLearnMode(false);
 
     // The widgets follow the automation through the refresh timer.
-    test::pumpMessages(200);
     editor->widgets[3]->needsUpdate = true;
     ASSERT_TRUE(
         test::pumpUntil([&] { return !editor->widgets[3]->needsUpdate.load(); }, test::onScreenEventMs));
@@ -149,7 +147,8 @@ TEST_F(PluginEditorWindowTest, TakesADroppedPresetRunsLearnAndClosesWhileParamet
     // Closed while the automation goes on.
     editor.reset();
     const int stepsAtClose = automation.steps.load();
-    test::pumpMessages(100);
+    // What the editor posted before it closed runs without it.
+    ASSERT_TRUE(test::runMessagesPostedSoFar());
     EXPECT_TRUE(
         test::pumpUntil([&] { return automation.steps.load() > stepsAtClose; }, test::onScreenEventMs));
     automation.finish();
@@ -166,13 +165,19 @@ TEST_F(PluginEditorWindowTest, OpensAndClosesTenTimesWithItsToolWindowsWhilePara
         ASSERT_NE(editor->getPeer(), nullptr);
         // Every other round closes with a tool window open.
         if (round % 2 == 1)
+        {
             editor->windowsHolder->showPresetsBrowser();
-        test::pumpMessages(60);
+            EXPECT_TRUE(input.waitUntilOnScreen(editor->windowsHolder->getPresetsBrowserWindow()));
+        }
+        // The refresh timer runs while the automation moves the parameters.
+        editor->widgets[3]->needsUpdate = true;
+        ASSERT_TRUE(
+            test::pumpUntil([&] { return !editor->widgets[3]->needsUpdate.load(); }, test::onScreenEventMs));
         editor.reset();
-        test::pumpMessages(20);
+        ASSERT_TRUE(test::runMessagesPostedSoFar());
     }
     const int stepsAfterLastClose = automation.steps.load();
-    test::pumpMessages(50);
+    ASSERT_TRUE(test::runMessagesPostedSoFar());
     EXPECT_TRUE(test::pumpUntil([&] { return automation.steps.load() > stepsAfterLastClose; },
                                 test::onScreenEventMs));
     automation.finish();

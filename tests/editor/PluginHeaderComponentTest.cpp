@@ -255,7 +255,7 @@ TEST_F(HeaderTest, ABankCopiedInWhileThePluginRunsIsListedWhenTheMenuOpens)
     {
         header->showPresetsMenu();
         juce::PopupMenu::dismissAllActiveMenus();
-        test::pumpMessages(20);
+        EXPECT_TRUE(test::runMessagesPostedSoFar());
     };
     showAndClose();
     ASSERT_EQ(header->getMenuPresetFiles().size(), 1);
@@ -277,7 +277,7 @@ TEST_F(HeaderTest, ABankCopiedInWhileThePluginRunsIsListedWhenTheMenuOpens)
     manager().loadPresetFile(user.getChildFile("Mine.bvpreset"), nullptr);
     preset(user.getChildFile("Next.bvpreset"), -9.0);
     header->getNextPresetButton()->triggerClick();
-    test::pumpMessages(20);
+    ASSERT_TRUE(test::runMessagesPostedSoFar());
     EXPECT_EQ(manager().getCurrentFile(), user.getChildFile("Next.bvpreset"));
     ASSERT_TRUE(user.getChildFile("Next.bvpreset").deleteFile());
 
@@ -316,7 +316,7 @@ TEST_F(HeaderTest, APresetsMenuWithAJapaneseNameShowsItWholeInTheMenusFont)
     EXPECT_GE(menu->getWidth(), width);
     EXPECT_TRUE(test::writePng(editor->createComponentSnapshot(editor->getLocalBounds()), "header-menu-cjk"));
     juce::PopupMenu::dismissAllActiveMenus();
-    test::pumpMessages(50);
+    EXPECT_TRUE(test::runMessagesPostedSoFar());
 }
 
 TEST_F(HeaderTest, MenuEntersABankThatLinksToItselfOnce)
@@ -402,7 +402,7 @@ TEST_F(HeaderTest, AMenuResultForAHeaderThatIsGoneIsDropped)
     header->showPresetsMenu();
     header.reset();
     juce::PopupMenu::dismissAllActiveMenus();
-    test::pumpMessages(50);
+    ASSERT_TRUE(test::runMessagesPostedSoFar());
 
     // The menu's binding hands a dead header over as null.
     auto* callback = juce::ModalCallbackFunction::forComponent(PluginHeaderComponent::presetsMenuItemChosen,
@@ -551,8 +551,9 @@ TEST_F(HeaderTest, ACopyTooLargeToPasteBackSaysWhyNothingWasCopied)
     manager().setDescription(juce::String::repeatedString("a", (int)SafeXml::maxDocumentBytes));
     EXPECT_FALSE(header->copyState());
     closeEditor();
-    test::pumpMessages(50);
-    EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_TRUE(test::pumpUntil([] { return juce::Component::getCurrentlyModalComponent() == nullptr; },
+                                test::onScreenEventMs))
+        << "the alert outlived its editor";
     openEditor();
 }
 

@@ -132,6 +132,29 @@ protected:
     juce::Component* findComponentUnderPointer() const override { return underPointer; }
 };
 
+/** The open popup menu's window, in any window of the process, or null. */
+juce::Component* findShowingMenu()
+{
+    std::function<juce::Component*(juce::Component&)> search = [&](juce::Component& c) -> juce::Component*
+    {
+        if (!c.isShowing())
+            return nullptr;
+        if (auto* handler = c.getAccessibilityHandler();
+            handler != nullptr && handler->getRole() == juce::AccessibilityRole::popupMenu)
+            return &c;
+        for (auto* child : c.getChildren())
+            if (auto* found = search(*child))
+                return found;
+        return nullptr;
+    };
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* top = desktop.getComponent(i))
+            if (auto* found = search(*top))
+                return found;
+    return nullptr;
+}
+
 void paintRepeatedly(juce::Component& component, int times)
 {
     juce::Image image(juce::Image::ARGB, juce::jmax(1, component.getWidth()),
@@ -179,7 +202,9 @@ public:
             shieldFromTheDisplaysPointer(*window);
         editor->addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
         editor->setVisible(true);
-        pumpMessages(50);
+        // What making the editor posted (its header's name, its windows' layouts) runs before an
+        // action counts its cost.
+        EXPECT_TRUE(runMessagesPostedSoFar());
     }
 
     ~UserTextWalk()
@@ -202,11 +227,20 @@ public:
         tabs().setCurrentTabIndex(tabs().getUserTabIndex());
     }
 
+    /** Runs the loop until the user bank's listing, which opening the browser may start, has come
+        with what it posted (the rows, the pane's text and layout). */
+    void settleBrowser()
+    {
+        EXPECT_TRUE(runMessagesPostedSoFar());
+        EXPECT_TRUE(pumpUntil([&] { return !userBrowser().isScanning(); }));
+        EXPECT_TRUE(runMessagesPostedSoFar());
+    }
+
     /** Shows the save form's window; the form in it. */
     SavePresetComponent& showSaveForm()
     {
         holder().showSavePresetWindow();
-        pumpMessages(50);
+        EXPECT_TRUE(runMessagesPostedSoFar());
         return dynamic_cast<SavePresetWindow&>(holder().getSavePresetWindow()).getForm();
     }
 
@@ -250,7 +284,7 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
 
         // Load with the browser's information pane shown.
         walk.openBrowser();
-        pumpMessages(50);
+        walk.settleBrowser();
         costs["load with the pane shown"] = walk.lookups(
             [&]
             {
@@ -262,12 +296,12 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
 
         // Open the browser with the preset current.
         walk.holder().getPresetsBrowserWindow().showWindow(false);
-        pumpMessages(50);
+        EXPECT_TRUE(runMessagesPostedSoFar());
         costs["open the browser"] = walk.lookups(
             [&]
             {
                 walk.openBrowser();
-                pumpMessages(100);
+                walk.settleBrowser();
                 paintRepeatedly(walk.holder().getPresetsBrowserWindow(), 1);
             });
         walk.holder().getPresetsBrowserWindow().showWindow(false);
@@ -298,16 +332,17 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
                 [&]
                 {
                     show();
-                    pumpMessages(50);
+                    juce::Component* menu = nullptr;
+                    EXPECT_TRUE(pumpUntil([&] { return (menu = findShowingMenu()) != nullptr; }));
+                    if (menu != nullptr)
+                        paintRepeatedly(*menu, 1);
                     juce::PopupMenu::dismissAllActiveMenus();
-                    pumpMessages(20);
+                    EXPECT_TRUE(pumpUntil([] { return findShowingMenu() == nullptr; }));
                 });
 
         // Paste the text into the save form's description, and let the caret blink 5 s (ten
         // repaints of the field).
-        walk.holder().showSavePresetWindow();
-        pumpMessages(50);
-        auto& form = dynamic_cast<SavePresetWindow&>(walk.holder().getSavePresetWindow()).getForm();
+        auto& form = walk.showSaveForm();
         auto& description = form.getDescriptionEditor();
         juce::SystemClipboard::copyTextToClipboard(text);
         costs["paste into the form"] = walk.lookups(
@@ -344,7 +379,7 @@ TEST(UserTextPaths, EveryPlaceShowingOrEditingUserTextCostsABoundedTimeWhateverT
 
         // Rename the preset in the browser, pasting the text as its new name.
         walk.openBrowser();
-        pumpMessages(100);
+        walk.settleBrowser();
         auto& list = walk.userBrowser().getTable().getListBox();
         auto* cell = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(
             list.getCellComponent(1, list.getSelectedRow() >= 0 ? list.getSelectedRow() : 0));
@@ -403,10 +438,8 @@ TEST(UserTextPaths, TheSaveFormAndTheTooltipShowALongDescriptionInBothThemes)
     walk.processor.getPresetFileManager()->loadPresetFile(walk.preset, nullptr);
     auto& header = *walk.editor->header;
     ASSERT_TRUE(pumpUntil([&] { return header.getPresetNameButton().getTooltip().isNotEmpty(); }));
-    walk.holder().showSavePresetWindow();
-    pumpMessages(50);
+    auto& form = walk.showSaveForm();
     auto& window = walk.holder().getSavePresetWindow();
-    auto& form = dynamic_cast<SavePresetWindow&>(window).getForm();
     auto& description = form.getDescriptionEditor();
     juce::SystemClipboard::copyTextToClipboard(walk.text);
     description.grabKeyboardFocus();
@@ -416,7 +449,8 @@ TEST(UserTextPaths, TheSaveFormAndTheTooltipShowALongDescriptionInBothThemes)
     for (bool dark : {true, false})
     {
         walk.editor->setColourSet(dark);
-        pumpMessages(100);
+        // The description lays itself out again through a posted update.
+        ASSERT_TRUE(runMessagesPostedSoFar());
         const auto theme = juce::String(dark ? "dark" : "light");
         const auto picture = window.createComponentSnapshot(window.getLocalBounds());
         writePng(picture, "save-form-long-pasted-description-" + theme);
@@ -465,7 +499,7 @@ TEST(UserTextPaths, TheSaveFormStaysInsideAShrunkEditorAndEscapeClosesIt)
     auto& form = walk.showSaveForm();
     auto& window = walk.holder().getSavePresetWindow();
     walk.editor->setSize(walk.editor->getWidth() / 2, walk.editor->getHeight() / 2);
-    pumpMessages(50);
+    ASSERT_TRUE(runMessagesPostedSoFar());
     EXPECT_TRUE(walk.editor->getLocalBounds().contains(window.getBounds()));
     for (auto* button : {&form.getSaveButton(), &form.getCancelButton()})
         EXPECT_TRUE(walk.editor->getLocalBounds().contains(
@@ -476,7 +510,7 @@ TEST(UserTextPaths, TheSaveFormStaysInsideAShrunkEditorAndEscapeClosesIt)
              &form.getNameEditor(), &form.getAuthorEditor(), &form.getDescriptionEditor()})
     {
         window.showWindow(true);
-        pumpMessages(20);
+        ASSERT_TRUE(runMessagesPostedSoFar());
         ASSERT_TRUE(window.isShown());
         field->grabKeyboardFocus();
         EXPECT_TRUE(field->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
@@ -492,8 +526,9 @@ TEST(UserTextPaths, TheSaveFormStaysInsideAShrunkEditorAndEscapeClosesIt)
             form.restoreEntries("short", bank);
             return form.getBanksTree().getSelectedFolder() == bank;
         }));
+    // JUCE hands a triggered click over through a message.
     form.getSaveButton().triggerClick();
-    pumpMessages(20);
+    ASSERT_TRUE(runMessagesPostedSoFar());
     ASSERT_EQ(form.getCurrentPage(), SavePresetComponent::replacePage);
     form.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
     EXPECT_EQ(form.getCurrentPage(), SavePresetComponent::formPage);
@@ -602,7 +637,7 @@ public:
              [this]
              {
                  form.getNewBankButton().triggerClick();
-                 pumpUntil([&] { return form.getCreateBankPage().getHeight() > 0; });
+                 EXPECT_TRUE(pumpUntil([&] { return form.getCreateBankPage().getHeight() > 0; }));
                  return TextField::of(form.getCreateBankPage().getNameEditor());
              }},
             {"search",
@@ -610,7 +645,7 @@ public:
              {
                  window.showWindow(false);
                  walk.openBrowser();
-                 pumpMessages(100);
+                 walk.settleBrowser();
                  return TextField::of(walk.tabs().getSearchField());
              }},
             {"rename",
@@ -618,7 +653,7 @@ public:
              {
                  window.showWindow(false);
                  walk.openBrowser();
-                 pumpMessages(100);
+                 walk.settleBrowser();
                  auto& list = walk.userBrowser().getTable().getListBox();
                  cell = dynamic_cast<PresetsTableModel::PresetsTableLabel*>(list.getCellComponent(1, 0));
                  if (cell == nullptr)
@@ -1074,7 +1109,10 @@ void openOnTheBank(UserTextWalk& walk)
             browser.selectBank(walk.preset.getParentDirectory());
             return !browser.isScanning() && browser.getPresetPaths().contains(walk.preset.getFullPathName());
         }));
-    pumpMessages(50);
+    // The pane shows the loaded preset's description, laid out, before a hover counts from here.
+    EXPECT_TRUE(pumpUntil(
+        [&] { return browser.getInfo().getFullValue(browser.getInfo().descriptionEditor) == "short"; }));
+    EXPECT_TRUE(runMessagesPostedSoFar());
     EXPECT_EQ(browser.getInfo().getFullValue(browser.getInfo().descriptionEditor), "short");
 }
 } // namespace
@@ -1157,7 +1195,7 @@ TEST(UserTextPaths, TheInformationPaneShowsADescriptionFillingTheDocumentBound)
             walk.editor->setSize(width, height);
             walk.editor->setColourSet(dark);
             walk.openBrowser();
-            pumpMessages(100);
+            walk.settleBrowser();
             ASSERT_TRUE(info.isShowing());
             const auto picture = info.createComponentSnapshot(info.getLocalBounds());
             writePng(picture, "browser-info-document-bound-description-" + name);

@@ -80,7 +80,7 @@ TEST_F(FrameworkPanelsPngTest, WritesTheSlotGridAndThePresetsManager)
             panel.factoryFolderChanged(&presets, factory);
             panel.userFolderChanged(&presets, user);
             panel.presetLoaded(&presets, user.getChildFile("Pads/Warm.bvpreset"), {});
-            pumpMessages(50);
+            ASSERT_TRUE(runMessagesPostedSoFar());
             const auto manager = render(panel);
             writePng(manager, "presets-manager-" + suffix);
             EXPECT_EQ(manager.getPixelAt(1, size.y - 2),

@@ -46,7 +46,7 @@ protected:
         EXPECT_TRUE(pumpUntil(
             [&] { return browser.getPresetPaths().size() == presetsInBank && !browser.isScanning(); },
             onScreenEventMs));
-        pumpMessages(300);
+        EXPECT_TRUE(runMessagesPostedSoFar());
         return browser;
     }
 
@@ -75,11 +75,26 @@ protected:
     {
         auto& window = editor->windowsHolder->getPresetsBrowserWindow();
         EXPECT_TRUE(pumpUntil([&] { return window.isShowing(); }, onScreenEventMs)) << "the browser is gone";
-        pumpMessages(200);
         auto& listBox = browser.getTable().getListBox();
+        auto& info = browser.getInfo();
+        // The choice, the alert's end or the new listing settles the selection and its details.
+        const auto selectedName = [&]
+        {
+            return juce::File(browser.getTable().getModel().getPath(listBox.getSelectedRow()))
+                .getFileNameWithoutExtension();
+        };
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                return listBox.getNumSelectedRows() == 1 &&
+                       info.getFullValue(info.nameEditor) == selectedName();
+            },
+            onScreenEventMs));
+        // The window under the pointer had its enter when the menu's or the alert's window went,
+        // which must bring no hover back: a key sent now reaches JUCE after that enter.
+        input.key("Shift_L");
+        EXPECT_TRUE(runMessagesPostedSoFar());
         EXPECT_EQ(listBox.getNumSelectedRows(), 1);
         const auto selected = juce::File(browser.getTable().getModel().getPath(listBox.getSelectedRow()));
-        auto& info = browser.getInfo();
         EXPECT_EQ(info.getFullValue(info.nameEditor), selected.getFileNameWithoutExtension())
             << "the details show another preset than the selected one";
         EXPECT_TRUE(hoveredRows(browser).isEmpty()) << hoveredRows(browser).joinIntoString(", ");
@@ -111,9 +126,10 @@ TEST_P(BrowserRowsOnScreen, AfterTheRevealAlertTheBrowserStaysWithOneRowSelected
                           { return (ok = findShowingByTitle(TRANS("OK"), juce::AccessibilityRole::button)); },
                           onScreenEventMs))
         << "no alert";
-    pumpMessages(300);
+    const juce::Component::SafePointer<juce::Component> alert(ok);
     input.click(*ok);
-    pumpMessages(500);
+    ASSERT_TRUE(pumpUntil([&] { return alert == nullptr || !alert->isShowing(); }, onScreenEventMs))
+        << "the alert stayed";
 
     expectOneRowSelectedAndShown(browser, "browser-after-reveal-alert");
     EXPECT_EQ(browser.getTable().getSelectedPresetPath(),
@@ -133,7 +149,6 @@ TEST_P(BrowserRowsOnScreen, AfterADeleteOneRowIsSelectedAndShown)
     input.click(question.getOkButton());
     ASSERT_TRUE(pumpUntil([&] { return browser.getPresetPaths().size() == 4 && !browser.isScanning(); },
                           onScreenEventMs));
-    pumpMessages(300);
 
     expectOneRowSelectedAndShown(browser, "browser-after-delete");
     EXPECT_FALSE(bank.getChildFile("charlie.bvpreset").exists());
@@ -147,7 +162,6 @@ TEST_P(BrowserRowsOnScreen, AfterAMenuChoiceOneRowIsSelectedAndShown)
     input.moveTo(*cell(browser, "delta"));
     input.click(*alpha, XTestInput::right);
     choose(TRANS("Set as default Preset"));
-    pumpMessages(300);
 
     expectOneRowSelectedAndShown(browser, "browser-after-menu");
     EXPECT_EQ(browser.getTable().getSelectedPresetPath(),
@@ -175,7 +189,7 @@ TEST_P(BrowserRowsOnScreen, RenamingToATakenNameSaysWhy)
     auto& refusal = browser.getTable().getRenameRefusal();
     EXPECT_TRUE(pumpUntil([&] { return refusal.isShowing(); }, onScreenEventMs))
         << "the rename reverted without a word";
-    pumpMessages(300);
+    ASSERT_TRUE(runMessagesPostedSoFar());
     EXPECT_EQ(refusal.getMessageLabel().getText(), TRANS("A preset with this name already exists!"));
     EXPECT_TRUE(bank.getChildFile("delta.bvpreset").existsAsFile());
     const auto image = onScreen(browser.getTable());
@@ -191,8 +205,8 @@ TEST_P(BrowserRowsOnScreen, RenamingToATakenNameSaysWhy)
 
     input.click(refusal.getOkButton());
     EXPECT_TRUE(pumpUntil([&] { return !refusal.isVisible(); }, onScreenEventMs));
-    pumpMessages(300);
-    ASSERT_TRUE(delta->isBeingEdited());
+    ASSERT_TRUE(pumpUntil([&] { return delta->isBeingEdited(); }, onScreenEventMs))
+        << "the name did not reopen";
     EXPECT_EQ(delta->getCurrentTextEditor()->getText(), "echo");
 }
 
@@ -206,7 +220,8 @@ TEST_P(BrowserRowsOnScreen, TheDetailsShowALongNameWithAnEllipsis)
     auto& info = browser.getInfo();
     auto& name = info.nameEditor;
     EXPECT_TRUE(pumpUntil([&] { return info.getFullValue(name) == longName; }, onScreenEventMs));
-    pumpMessages(300);
+    // The details fit their values again once laid out.
+    ASSERT_TRUE(runMessagesPostedSoFar());
     EXPECT_TRUE(name.getText().endsWith("...")) << name.getText();
     EXPECT_TRUE(longName.startsWith(name.getText().dropLastCharacters(3).trimEnd()));
     EXPECT_LE(name.getTextWidth(), name.getWidth() - name.getLeftIndent()) << "the text runs past its field";

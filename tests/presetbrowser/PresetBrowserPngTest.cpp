@@ -105,7 +105,7 @@ TEST_F(PresetBrowserPngTest, WritesTheBrowserAtTwoSizesInLightAndDarkColours)
                 ASSERT_TRUE(
                     pumpUntil([&] { return !page->getBanksTree().isSelecting() && !page->isScanning(); }));
                 ASSERT_GT(page->getTable().getModel().getNumRows(), 0);
-                pumpMessages(50);
+                ASSERT_TRUE(runMessagesPostedSoFar());
 
                 auto image = render(browser, browser.getLocalBounds(), 1.0f);
                 writePng(image, "browser-user-" + suffix);
@@ -114,7 +114,7 @@ TEST_F(PresetBrowserPngTest, WritesTheBrowserAtTwoSizesInLightAndDarkColours)
                     << "the table shows its rows";
 
                 browser.setCurrentTabIndex(browser.getRecentTabIndex());
-                pumpMessages(50);
+                ASSERT_TRUE(runMessagesPostedSoFar());
                 writePng(render(browser, browser.getLocalBounds(), 1.0f), "browser-recent-" + suffix);
                 // The search row, enlarged, to check its small icons.
                 const auto search = browser.getSearchField().getBounds().getUnion(

@@ -217,7 +217,7 @@ TEST_F(PresetBrowserTest, TheDeleteQuestionDoesNotHideTheRowItAsksAbout)
         }
         EXPECT_TRUE(table.getLocalBounds().contains(question.getBounds()));
         question.getCancelButton().triggerClick();
-        pumpMessages(20);
+        ASSERT_TRUE(runMessagesPostedSoFar());
     }
     EXPECT_TRUE(juce::File(paths[4]).existsAsFile());
 }
@@ -258,12 +258,12 @@ TEST_F(PresetBrowserTest, MenuDeletesToATrashCreatedWhenMissingAndRevealsWithOne
     EXPECT_EQ(question.getMessageLabel().getText(),
               TRANS("Delete the preset <name>?").replace("<name>", "Doomed"));
     question.getCancelButton().triggerClick();
-    pumpMessages(50);
+    ASSERT_TRUE(runMessagesPostedSoFar());
     EXPECT_FALSE(question.isVisible());
     EXPECT_TRUE(doomed.existsAsFile());
     PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, doomed.getFullPathName());
     question.getOkButton().triggerClick();
-    pumpMessages(50);
+    ASSERT_TRUE(runMessagesPostedSoFar());
     EXPECT_FALSE(question.isVisible());
     EXPECT_FALSE(doomed.exists());
     EXPECT_TRUE(Trash::getTrashFolder().getChildFile("files").getChildFile("Doomed.bvpreset").existsAsFile());
@@ -573,8 +573,9 @@ TEST_F(PresetBrowserTest, TheDetailsShowALongNameFromItsStartAndTheRowARightClic
     EXPECT_EQ(info.getFullValue(info.nameEditor), longOne.getFileNameWithoutExtension())
         << "the details show the row the menu acts on, not the preset loaded before";
 
-    // The long name is wider than its field: the field shows its first letters, cut with "...".
-    pumpMessages(50);
+    // The long name is wider than its field: the field shows its first letters, cut with "...",
+    // once the details have laid out what they were given.
+    ASSERT_TRUE(runMessagesPostedSoFar());
     ASSERT_GT(info.nameEditor.getWidth(), 10);
     EXPECT_TRUE(info.nameEditor.getText().endsWith("...")) << info.nameEditor.getText();
     const juce::Point<int> start(info.nameEditor.getLeftIndent() + 2, info.nameEditor.getHeight() / 2);

@@ -69,7 +69,7 @@ TEST(PresetInfoLongText, TheEditorOpensWithALongUnbrokenDescriptionCurrentAndSho
     ASSERT_TRUE(pumpUntil([&] { return info.getFullValue(info.nameEditor) == "Told at length"; }));
     // A long description is laid out once its panel shows.
     EXPECT_TRUE(pumpUntil([&] { return info.descriptionEditor.getText().isNotEmpty(); }, onScreenEventMs));
-    pumpMessages(100);
+    ASSERT_TRUE(runMessagesPostedSoFar());
     image = holder.getPresetsBrowserWindow().createComponentSnapshot(
         holder.getPresetsBrowserWindow().getLocalBounds());
 
@@ -91,7 +91,7 @@ TEST(PresetInfoLongText, TheEditorOpensWithALongUnbrokenDescriptionCurrentAndSho
     for (bool dark : {true, false})
     {
         editor->setColourSet(dark);
-        pumpMessages(100);
+        ASSERT_TRUE(runMessagesPostedSoFar());
         const auto picture = info.createComponentSnapshot(info.getLocalBounds());
         writePng(picture, juce::String("browser-info-long-description-") + (dark ? "dark" : "light"));
         const auto field = shown.getBounds();
@@ -122,8 +122,9 @@ TEST(PresetInfoLongText, TheEditorOpensWithALongUnbrokenDescriptionCurrentAndSho
     EXPECT_LT(bar->getCurrentRangeSize(), 0.1 * bar->getMaximumRangeLimit());
     EXPECT_TRUE(info.getLocalBounds().reduced(2).contains(shown.getBounds())) << shown.getBounds().toString();
     const auto atStart = info.createComponentSnapshot(info.getLocalBounds());
+    // The bar tells its listeners asynchronously.
     bar->setCurrentRangeStart(0.5 * bar->getMaximumRangeLimit());
-    pumpMessages(50);
+    ASSERT_TRUE(runMessagesPostedSoFar());
     const auto inMiddle = info.createComponentSnapshot(info.getLocalBounds());
     writePng(info.createComponentSnapshot(info.getLocalBounds(), true, 3.0f),
              "browser-info-long-description-scrolled");

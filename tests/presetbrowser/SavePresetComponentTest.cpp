@@ -20,13 +20,13 @@ struct ClosedCounter : SavePresetComponentListener
 void click(juce::Button& button)
 {
     button.triggerClick();
-    pumpMessages(20);
+    EXPECT_TRUE(runMessagesPostedSoFar());
 }
 
 template <typename Field> void type(Field& editor, const juce::String& text)
 {
     editor.setText(text, true);
-    pumpMessages(20);
+    EXPECT_TRUE(runMessagesPostedSoFar());
 }
 } // namespace
 

@@ -90,7 +90,7 @@ protected:
             quorin::test::pumpUntil([&] { return (entry = quorin::test::findShowingByTitle(text, role)); },
                                     quorin::test::onScreenEventMs))
             << "no menu entry " << text;
-        pumpMessages(300);
+        waitOutMenuClickGuard(juce::Time::getMillisecondCounterHiRes());
         // The menu may have made its entries anew meanwhile.
         ASSERT_NE(entry = quorin::test::findShowingByTitle(text, role), nullptr) << "the menu closed";
         const juce::Component::SafePointer<juce::Component> chosen(entry);
@@ -190,7 +190,8 @@ TEST_P(OrlamoEditorOnScreen, ReturnAfterAClickOnAnEmptySpotOfAPanelOpensNothing)
     ASSERT_EQ(e.getComponentAt(e.getLocalPoint(&panels, spot)), &panels);
     input.click(panels, XTestInput::left, spot);
     input.key("Return");
-    pumpMessages(100);
+    // What the key posted has run.
+    ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
     EXPECT_FALSE(e.getAboutBox().isVisible());
     EXPECT_FALSE(e.windowsHolder->getAboutWindow().isVisible());
     EXPECT_EQ(e.header->getPresetNameButton().getToggleState(), false);
@@ -251,7 +252,8 @@ TEST_P(OrlamoEditorOnScreen, ReturnAndSpaceRepeatNoClickedButton)
                 << "a button keeps the focus: " << (focused != nullptr ? focused->getName() : juce::String());
             input.key("Return");
             input.key("space");
-            pumpMessages(100);
+            // What the keys posted has run.
+            ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
             EXPECT_EQ(c.state(), shown);
             EXPECT_FALSE(about.isVisible());
         }
@@ -281,7 +283,7 @@ TEST_P(OrlamoEditorOnScreen, TabShowsARingAroundTheFocusedControl)
             SCOPED_TRACE(juce::String(size.x) + (dark ? " dark" : " light"));
             e.setSize(size.x, size.y);
             e.setCurrentTheme(dark);
-            pumpMessages(100);
+            ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
             // A theme builds the header's buttons anew.
             auto& b = e.header->getStateBButton();
             input.click(*widgetOf("feedbackLeft"));
@@ -450,7 +452,8 @@ TEST_P(OrlamoEditorOnScreen, RightClicksAndRightDragsOnThePanelsChangeNoParamete
         input.click(*button, XTestInput::right);
         // A right-click may open a drop-down's menu (it chooses nothing).
         juce::PopupMenu::dismissAllActiveMenus();
-        pumpMessages(60);
+        // What the click and the closed menu posted has run.
+        ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
         ASSERT_EQ(values(), before);
     }
     // Only a drop-down's grid, which another right-click closed, may be left out.
@@ -468,7 +471,7 @@ TEST_P(OrlamoEditorOnScreen, RightClicksAndRightDragsOnThePanelsChangeNoParamete
         input.press(XTestInput::right);
         input.release(XTestInput::right);
         juce::PopupMenu::dismissAllActiveMenus();
-        pumpMessages(60);
+        ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
         ASSERT_EQ(values(), before);
     }
     input.moveTo({1900, 1060});
@@ -500,11 +503,13 @@ TEST_P(OrlamoEditorOnScreen, RightClicksOnANoteGridsItemsAndThePreferencesSwitch
         },
         quorin::test::onScreenEventMs))
         << "the grid did not open";
-    pumpMessages(300); // JUCE ignores clicks in a menu's first moments
+    // Else the menu would drop the click whatever its button.
+    waitOutMenuClickGuard(juce::Time::getMillisecondCounterHiRes());
     input.click(*other, XTestInput::right);
+    ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
     EXPECT_EQ(synced.getValue(), time);
     juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessages(100);
+    ASSERT_TRUE(quorin::test::runMessagesPostedSoFar()); // the closed grid's follow-up
 
     // The preferences' switches switch with the left button only.
     input.click(e.footer->getPreferencesButton());
@@ -569,8 +574,9 @@ TEST_P(OrlamoEditorOnScreen, TheBrowserStaysAfterItsRowMenuAndDeleteAsksFirst)
     {
         rightClickOn(file);
         choose(text);
-        // The browser stays where it was, also a while later.
-        pumpMessages(1200);
+        // The browser stays where it was, also once its check of the foreground has run since.
+        ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
+        ASSERT_TRUE(runUntilTimersUpToPeriodHaveFired(quorin::NonModalTopWindow::foregroundCheckIntervalMs));
         EXPECT_TRUE(window.isShowing()) << text;
     };
 
@@ -636,7 +642,8 @@ TEST_P(OrlamoEditorOnScreen, TheLearnBubblesClearButtonEndsTheLearnOfItsControl)
     EXPECT_EQ(mapper.getCcForParam("outputGain"), -1);
     EXPECT_EQ(processor->getMidiLearnTarget(), nullptr);
     mapper.handleControlChange(21, 80, processor->getMidiLearnTarget());
-    pumpMessages(100);
+    // A learn maps through the message queue: what this change posted has run.
+    ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
     EXPECT_EQ(mapper.getCcForParam("outputGain"), -1);
     EXPECT_TRUE(quorin::test::pumpUntil([&] { return gain->getMidiLearnCallOut() == nullptr; },
                                         quorin::test::onScreenEventMs));

@@ -17,7 +17,7 @@ TEST_F(OrlamoEditorPresetStateTest, switchingBackToAnUnchangedAShowsThePresetUnm
     ASSERT_EQ(manager.getCurrentFile(), file);
 
     auto& e = openEditor();
-    pumpMessages(200);
+    ASSERT_TRUE(quorin::test::runMessagesPostedSoFar()); // what the new editor posted
     auto& header = *e.header;
     ASSERT_FALSE(header.isCurrentPresetModified());
     const auto params = processor->getParameters();
@@ -25,20 +25,21 @@ TEST_F(OrlamoEditorPresetStateTest, switchingBackToAnUnchangedAShowsThePresetUnm
     {
         auto* param = params[i];
         SCOPED_TRACE(param->getName(64));
+        // A click goes through the message queue.
         header.getStateBButton().triggerClick();
-        pumpMessages(20);
-        ASSERT_FALSE(header.isStateAActive());
+        ASSERT_TRUE(quorin::test::runRoundsUntil([&] { return !header.isStateAActive(); }));
 
         param->beginChangeGesture();
         param->setValueNotifyingHost(param->getValue() > 0.5f ? 0.1f : 0.9f);
         param->endChangeGesture();
-        pumpMessages(20);
+        ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
         // The tap buttons are momentary: a tap is no change of the preset.
         EXPECT_EQ(header.isCurrentPresetModified(), !param->getName(64).startsWith("Tap"));
 
         header.getStateAButton().triggerClick();
-        pumpMessages(50);
-        ASSERT_TRUE(header.isStateAActive());
+        ASSERT_TRUE(quorin::test::runRoundsUntil([&] { return header.isStateAActive(); }));
+        // What A's state posted as it came back has run too.
+        ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
         EXPECT_FALSE(header.isCurrentPresetModified());
         EXPECT_EQ(header.getPresetNameText(), "Plain");
         // B back to A's state for the next parameter
@@ -55,7 +56,7 @@ TEST_F(OrlamoEditorPresetStateTest, knobsMovedInBLeaveAUnmodified)
 
     auto& e = openEditor();
     e.setVisible(true);
-    pumpMessages(200);
+    ASSERT_TRUE(quorin::test::runMessagesPostedSoFar()); // what the new editor posted
     auto& header = *e.header;
     std::vector<juce::Slider*> sliders;
     std::function<void(juce::Component&)> collect = [&](juce::Component& c)
@@ -71,15 +72,18 @@ TEST_F(OrlamoEditorPresetStateTest, knobsMovedInBLeaveAUnmodified)
     for (auto* slider : sliders)
     {
         SCOPED_TRACE(slider->getName() + " " + slider->getTitle());
+        // A click goes through the message queue.
         header.getStateBButton().triggerClick();
-        pumpMessages(20);
+        ASSERT_TRUE(quorin::test::runRoundsUntil([&] { return !header.isStateAActive(); }));
         slider->startedDragging();
         const auto range = slider->getRange();
         slider->setValue(range.getStart() + 0.7 * range.getLength(), juce::sendNotificationSync);
         slider->stoppedDragging();
-        pumpMessages(20);
+        ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
         header.getStateAButton().triggerClick();
-        pumpMessages(50);
+        ASSERT_TRUE(quorin::test::runRoundsUntil([&] { return header.isStateAActive(); }));
+        // What A's state posted as it came back has run too.
+        ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
         EXPECT_FALSE(header.isCurrentPresetModified());
         header.getCopyStateButton().triggerClick();
     }

@@ -246,9 +246,8 @@ TEST_F(OrlamoEditorTest, barsUseTheProductHeaderLookWithoutSeparatorAndLogosOpen
     for (auto* logo : {&e.header->getLeftLogoButton(), &e.header->getRightLogoButton()})
     {
         ASSERT_FALSE(about.isVisible());
-        logo->triggerClick();
-        pumpMessages(20);
-        EXPECT_TRUE(about.isVisible());
+        logo->triggerClick(); // handled through the message queue
+        EXPECT_TRUE(quorin::test::runRoundsUntil([&] { return about.isVisible(); }));
         EXPECT_EQ(e.getIndexOfChildComponent(&about), e.getNumChildComponents() - 1) << "on top";
         about.setVisible(false);
     }

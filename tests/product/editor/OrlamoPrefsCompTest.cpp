@@ -76,7 +76,9 @@ TEST_F(OrlamoPrefsCompTest, showsTheEditorsChoicesWritesNothingWhileBuiltAndTheS
     settings().setValue(Keys::hideTapTempo, "1");
     auto& e = openEditor();
     e.setCurrentTheme(false);
-    pumpMessages(30); // the editor's own page stores the style
+    // The editor's own page stores the style through the message queue: let it, before the new
+    // page's own store is awaited.
+    ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
 
     settings().getProperties().removeValue(Keys::syncTimesStyle);
     const auto before = allSettings();
@@ -88,8 +90,8 @@ TEST_F(OrlamoPrefsCompTest, showsTheEditorsChoicesWritesNothingWhileBuiltAndTheS
     EXPECT_FALSE(page.getCheckVersionToggle().getToggleState()) << "the fixture turned the check off";
     EXPECT_EQ(allSettings(), before);
 
-    pumpMessages(30);
-    EXPECT_EQ(settings().getValue(Keys::syncTimesStyle, {}), "0");
+    EXPECT_TRUE(
+        quorin::test::runRoundsUntil([&] { return settings().getValue(Keys::syncTimesStyle, {}) == "0"; }));
 }
 
 TEST_F(OrlamoPrefsCompTest, choosingALanguageStoresItsCodeAndShowsTheNoticeInIt)
@@ -180,14 +182,12 @@ TEST_F(OrlamoPrefsCompTest, togglesHideTheTapButtonsAndTurnTheUpdateCheck)
 {
     auto& e = openEditor();
     OrlamoPrefsComp page(e);
-    page.getHideTapTempoToggle().triggerClick();
-    pumpMessages(20);
-    EXPECT_TRUE(e.isTapTempoHidden());
+    page.getHideTapTempoToggle().triggerClick(); // handled through the message queue
+    EXPECT_TRUE(quorin::test::runRoundsUntil([&] { return e.isTapTempoHidden(); }));
     EXPECT_EQ(settings().getValue(Keys::hideTapTempo, {}), "1");
 
     page.getCheckVersionToggle().triggerClick();
-    pumpMessages(20);
-    EXPECT_TRUE(e.getCheckVersionOnStartup());
+    EXPECT_TRUE(quorin::test::runRoundsUntil([&] { return e.getCheckVersionOnStartup(); }));
     EXPECT_EQ(settings().getValue(Keys::checkVersionOnStartup, {}), "1");
 }
 } // namespace
@@ -233,10 +233,10 @@ TEST_F(OrlamoPrefsCompTest, aChosenListItemLeavesNoMenuPaintedOverThePage)
     // The user steps from "Light" up to "Dark" and presses Return.
     menu->keyPressed(juce::KeyPress(juce::KeyPress::upKey));
     menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-    pumpMessages(20); // the choice is handed over through the message queue
-    EXPECT_EQ(differingPixels(picture(), closed), 0) << "gone from the page with the choice";
-    pumpMessages(100);
-    EXPECT_TRUE(e.isDefaultThemeDark());
+    // The choice is handed over through the message queue.
+    EXPECT_TRUE(quorin::test::runRoundsUntil([&] { return differingPixels(picture(), closed) == 0; }))
+        << "gone from the page with the choice";
+    EXPECT_TRUE(quorin::test::runRoundsUntil([&] { return e.isDefaultThemeDark(); }));
     EXPECT_EQ(box.getSelectedId(), 1);
     EXPECT_FALSE(box.isPopupActive());
 }

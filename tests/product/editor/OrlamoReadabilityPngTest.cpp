@@ -3,6 +3,7 @@
 // of note values. Each checks the pixels a user has to read or act on.
 
 #include "framework/controls/Fader.h"
+#include "framework/editor/PluginMoveDetector.h"
 #include "framework/lookandfeel/ContrastRatio.h"
 #include "framework/lookandfeel/QuorinLookAndFeel.h"
 #include "product/editor/OrlamoBackgroundComponent.h"
@@ -100,7 +101,7 @@ TEST_F(OrlamoReadabilityPng, textAndControlsStandOutInBothThemesAtBothSizes)
             editor->getBackground()->repaint();
             tick();
             editor->footer->setMidiLearnMode(true);
-            pumpMessages(100);
+            ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
             auto* field = typeIntoLeftTime();
             ASSERT_NE(field, nullptr);
             const auto image = snapshot(*editor, "orlamo-readable-" + name);
@@ -158,7 +159,10 @@ TEST_F(OrlamoReadabilityPng, textAndControlsStandOutInBothThemesAtBothSizes)
             auto& list = panel->getNoteList(1);
             list.showMenu();
             ASSERT_TRUE(quorin::test::pumpUntil([&] { return menuWindowIn(*editor) != nullptr; }));
-            pumpMessages(100);
+            // The grid stays once the checks that could close it have had their turn: the menu's
+            // look at the pointer and the focus (20 times a second) and the editor's move check.
+            ASSERT_TRUE(runUntilTimersUpToPeriodHaveFired(
+                juce::jmax(50, quorin::PluginMoveDetector::pollIntervalMs)));
             auto* grid = menuWindowIn(*editor);
             ASSERT_NE(grid, nullptr) << "the grid stayed open";
             const auto withGrid = snapshot(*editor, "orlamo-notegrid-" + name);

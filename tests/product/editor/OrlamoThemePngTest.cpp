@@ -7,6 +7,7 @@
 #include "framework/lookandfeel/IconPaths.h"
 #include "framework/services/LocalisedStringsManager.h"
 #include "product/editor/OrlamoBackgroundComponent.h"
+#include "product/editor/OrlamoWidgetsComp.h"
 #include "tests/product/editor/OrlamoLooksTestSupport.h"
 
 #include <cerrno>
@@ -205,7 +206,8 @@ TEST_F(OrlamoThemePng, wholeEditorInBothThemesAtEverySize)
 {
     auto& editor = openEditor();
     // Let the widget refresh and the panel's timer show the parameters' values, as on screen.
-    pumpMessages(150);
+    ASSERT_TRUE(runUntilTimersUpToPeriodHaveFired(
+        juce::jmax(quorin::PluginEditor::refreshIntervalMs, OrlamoWidgetsComp::timerIntervalMs)));
     for (bool dark : {false, true})
         for (const auto size :
              {juce::Point<int>(636, 318), juce::Point<int>(900, 450), juce::Point<int>(1600, 800)})

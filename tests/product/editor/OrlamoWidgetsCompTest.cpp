@@ -189,8 +189,9 @@ TEST_F(OrlamoWidgetsCompTest, typingIntoADoubleClickedTimeFieldReplacesTheWholeV
         for (const auto ch : juce::String(c.typed))
             editorField->keyPressed(juce::KeyPress((int)ch, {}, ch));
         editorField->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-        pumpMessages(20); // the field reports Return through its message queue
-        EXPECT_EQ(number->getCurrentTextEditor(), nullptr);
+        // The field reports Return through its message queue.
+        EXPECT_TRUE(quorin::test::runRoundsUntil([&] { return number->getCurrentTextEditor() == nullptr; }));
+        ASSERT_TRUE(quorin::test::runMessagesPostedSoFar()); // and what its closing posted
         EXPECT_NEAR(param("timeLeft").getValue(), c.expected, 1e-6);
     }
 }
@@ -456,7 +457,11 @@ TEST_F(OrlamoWidgetsCompTest, closingTheEditorWhileAnotherThreadAutomatesIsSafe)
         if (onScreen)
             e.addToDesktop(juce::ComponentPeer::windowIsTemporary);
         e.setVisible(true);
-        pumpMessages(120);
+        // The real timers run (the widget refresh and the panel's own), and what they post with them.
+        // Not ASSERT: the automating thread must be joined.
+        EXPECT_TRUE(runUntilTimersUpToPeriodHaveFired(
+            juce::jmax(quorin::PluginEditor::refreshIntervalMs, OrlamoWidgetsComp::timerIntervalMs)));
+        EXPECT_TRUE(quorin::test::runMessagesPostedSoFar());
         editor.reset();
     }
     running = false;
