@@ -66,7 +66,9 @@ struct ButtonsMenuTest : ::testing::Test
     void TearDown() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        test::pumpMessages(30);
+        // The menus go, and what their going posted runs, before the X errors are counted.
+        EXPECT_TRUE(test::pumpUntil([] { return !anyMenuOpen(); }));
+        test::runMessagesPostedSoFar();
         EXPECT_EQ(test::ScopedXErrorHandler::errors().load(), 0);
     }
 

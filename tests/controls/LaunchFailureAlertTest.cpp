@@ -68,7 +68,8 @@ TEST(LaunchFailureAlert, AFailedLaunchShowsTheAddressToCopyUntilDismissedOrItsWi
     window->removeChildComponent(&link);
     window.reset();
     EXPECT_TRUE(shownLaunchFailureAlerts().empty());
-    pumpMessages(20); // the modal manager lets go of it without calling into it
+    // The modal manager lets go of it without calling into it.
+    EXPECT_TRUE(runMessagesPostedSoFar());
     EXPECT_EQ(ScopedXErrorHandler::errors().load(), errorsBefore);
 }
 

@@ -457,7 +457,7 @@ TEST(ReceivedText, APresetOrBankNameOnDiskShowsItsWholeCharactersAndMarksTheRest
                   TRANS("Delete the preset <name>?").replace("<name>", names.caf));
         table.getDeleteQuestion().getCancelButton().triggerClick();
         // A click arrives as a message: taken before the next question is asked.
-        pumpMessages(20);
+        ASSERT_TRUE(runRoundsUntil([&] { return !table.getDeleteQuestion().isVisible(); }));
 
         // Loaded: the header's name, the recent list and the presets menu.
         ASSERT_TRUE(
@@ -500,8 +500,8 @@ TEST(ReceivedText, APresetOrBankNameOnDiskShowsItsWholeCharactersAndMarksTheRest
         ASSERT_TRUE(renamed.existsAsFile());
         PresetsTable::contextMenuItemChosen(PresetsTable::deleteItem, &table, renamed.getFullPathName());
         table.getDeleteQuestion().getOkButton().triggerClick();
-        pumpMessages(20);
-        EXPECT_FALSE(renamed.exists());
+        EXPECT_TRUE(runRoundsUntil([&] { return !renamed.exists(); }))
+            << "the confirmed delete left the file";
     }
 }
 

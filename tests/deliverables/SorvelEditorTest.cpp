@@ -4,6 +4,7 @@
 #include "hosts/MessageLoop.h"
 #include "hosts/vst3/HostCommand.h"
 #include "tests/deliverables/SorvelEditorFixture.h"
+#include "tests/support/PngOutput.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowManager.h"
 
@@ -127,7 +128,13 @@ TEST_F(SorvelEditorTest, opensAndClosesTwentyTimesWhileTheAudioThreadAutomatesPa
         ASSERT_TRUE(window.isOpen());
         if (round % 4 == 1)
             window.resizeEditor(700 + 20 * round, 350 + 10 * round);
-        HeadlessHost::pump(40);
+        // The editor stays open until it has painted and the audio thread has automated a block
+        // more: it then follows values that change under it.
+        window.snapshot([](const juce::Image& shown)
+                        { return quorin::test::pixelsOtherThan(shown, shown.getPixelAt(0, 0)) > 0; });
+        const int blocks = audio.blocks.load();
+        ASSERT_TRUE(quorin::test::pumpUntil([&] { return audio.blocks.load() > blocks; }));
+        quorin::MessageLoop::runUntilIdle(20000);
     }
     const int blocksAfterLastClose = audio.blocks.load();
     // The loop runs until the audio thread shows a block more; the bound only ends a hang.
@@ -152,8 +159,7 @@ public:
     void finish()
     {
         stop = true;
-        while (!done.load())
-            HeadlessHost::pump(5);
+        EXPECT_TRUE(quorin::test::pumpUntil([this] { return done.load(); })) << "the reading thread hung";
         if (thread.joinable())
             thread.join();
     }
@@ -203,7 +209,19 @@ TEST_F(SorvelEditorTest, closesAndReopensWhileAudioRunsAndAnotherThreadReadsValu
         SCOPED_TRACE(round);
         HostEditorWindow window(*host.plugin(), {40 + round % 20, 40});
         ASSERT_TRUE(window.isOpen());
-        HeadlessHost::pump(round % 4 == 0 ? 100 : 10);
+        // The loop serves the open editor while a block is processed or, every fourth round, while
+        // the other thread reads the values, which waits for the loop to hand it the host's lock.
+        if (round % 4 == 0)
+        {
+            const int reads = reader.rounds.load();
+            ASSERT_TRUE(quorin::test::pumpUntil([&] { return reader.rounds.load() > reads; }));
+        }
+        else
+        {
+            const int blocks = audio.blocks.load();
+            ASSERT_TRUE(quorin::test::pumpUntil([&] { return audio.blocks.load() > blocks; }));
+        }
+        quorin::MessageLoop::runUntilIdle(20000);
     }
     const int blocksAfterLastClose = audio.blocks.load();
     const int readsAfterLastClose = reader.rounds.load();

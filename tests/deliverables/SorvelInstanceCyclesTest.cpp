@@ -86,16 +86,31 @@ protected:
         EXPECT_EQ(XErrorGuard::count(), xErrors);
     }
 
-    /** The host's UI thread for a while: the shared run loop and the living host's UI calls. */
-    void pump(int milliseconds)
+    /** One turn of the host's UI thread: the shared run loop and the living host's UI calls. */
+    void turn()
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        do
+        loop.run();
+        living.runUiThreadCalls();
+    }
+
+    /** Turns of the host's UI thread, idling a little between them as a host's loop does, until
+        the condition holds; the bound in turns only ends a hang. True once it holds. */
+    bool turnUntil(const std::function<bool()>& condition, int turns = quorin::test::onScreenEventMs)
+    {
+        for (int done = 0; done < turns && !condition(); ++done)
         {
-            loop.run();
-            living.runUiThreadCalls();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        } while (std::chrono::steady_clock::now() < end);
+            turn();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
+    }
+
+    /** Whether the view in the window shows anything but one colour: the plug-in painted it. */
+    static bool painted(const ParentWindow& window)
+    {
+        HostXWindows::sync();
+        const auto picture = HostEditorWindow::capture(HostXWindows::innermostChild(window.handle()));
+        return picture.isValid() && quorin::test::pixelsOtherThan(picture, picture.getPixelAt(0, 0)) > 0;
     }
 
     /** One block on a thread of the host's own, not its UI thread, as hosts process. */
@@ -138,19 +153,25 @@ protected:
             if ((found = living.getParameterInfo(i).title == "Dry/Wet"))
                 dryWet = living.getParameterInfo(i).id;
         ASSERT_TRUE(found);
-        pump(800);
+        // The test's first check reads this; a plug-in may take the loop a turn after its view opened.
+        turnUntil([&] { return loop.getDescriptorCount() > 0; });
     }
 
-    /** What the view in the window shows once it has painted and stays still (or the time runs
+    /** What the view in the window shows once it has painted and stays still (or the tries run
         out): two pictures in a row alike, and not of one colour, and the one wanted when asked for
-        (a loaded machine may show the last value a while before the new one). */
+        (a loaded machine may show the last value a while before the new one). Between two reads
+        the loop turns a while, so that a repaint under way shows in the second. */
     juce::Image settledPicture(const ParentWindow& window,
                                const std::function<bool(const juce::Image&)>& wanted = {})
     {
         juce::Image previous;
-        for (int waited = 0; waited < quorin::test::onScreenEventMs; waited += 100)
+        for (int tries = 0; tries < 600; ++tries)
         {
-            pump(100);
+            for (int turns = 0; turns < 20; ++turns)
+            {
+                turn();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
             HostXWindows::sync();
             auto picture = HostEditorWindow::capture(HostXWindows::innermostChild(window.handle()));
             if (picture.isValid() && previous.isValid() &&
@@ -169,13 +190,13 @@ protected:
     {
         const auto editsBefore = living.getHostRequests().edits;
         EXPECT_TRUE(processOnAudioThread(living, {{controllerId, value}}));
-        for (int waited = 0; waited < quorin::test::onScreenEventMs; waited += 20)
-        {
-            pump(20);
-            if (living.getHostRequests().edits > editsBefore &&
-                std::abs(living.getShownValue(dryWet) - value) < 1.0e-4)
-                return true;
-        }
+        if (turnUntil(
+                [&]
+                {
+                    return living.getHostRequests().edits > editsBefore &&
+                           std::abs(living.getShownValue(dryWet) - value) < 1.0e-4;
+                }))
+            return true;
         ADD_FAILURE() << "Dry/Wet shows " << living.getShownValue(dryWet) << ", handler calls "
                       << living.getHostRequests().edits - editsBefore;
         return false;
@@ -205,12 +226,19 @@ TEST_F(SorvelInstanceCycles, theLivingEditorPaintsAndReportsWhileInstancesComeAn
         SCOPED_TRACE("cycle " + std::to_string(cycle));
         Vst3InterfaceHost other;
         ParentWindow window;
-        ASSERT_NO_FATAL_FAILURE(addInstance(other, loop, cycle % 3 != 2 ? &window : nullptr));
-        pump(60);
+        const bool withEditor = cycle % 3 != 2;
+        ASSERT_NO_FATAL_FAILURE(addInstance(other, loop, withEditor ? &window : nullptr));
+        // The loop serves both editors until the new one has painted (or the plug-in has left the
+        // loop, which the check after the cycles reports).
+        if (withEditor)
+        {
+            ASSERT_TRUE(turnUntil([&] { return painted(window) || loop.getDescriptorCount() == 0; }))
+                << "the editor of a new instance never painted";
+        }
         ASSERT_TRUE(processOnAudioThread(other, {}));
-        pump(20);
+        turn();
         other.unload();
-        pump(20);
+        turn();
         if (lostAfter < 0 && loop.getDescriptorCount() == 0)
             lostAfter = cycle;
     }
@@ -234,7 +262,6 @@ TEST_F(SorvelInstanceCycles, theLivingEditorPaintsAndReportsWhileInstancesComeAn
                   picture.getWidth() * picture.getHeight() / 4)
             << "an editor opened later is blank";
         later.unload();
-        pump(100);
     }
     ASSERT_TRUE(moveDryWet(0.0)) << "after an editor opened later closed";
     EXPECT_EQ(

@@ -262,7 +262,10 @@ TEST_P(SorvelTextFields, theBrowsersRenameFieldTakesTypingAndEndsOnAClickElsewhe
     // edit outlives that.
     window->focusHostWindow();
     quorin::MessageLoop::runUntilIdle(quorin::host::test::ScreenSigns::hangRounds);
-    HeadlessHost::pump(300); // a person's pace: the plug-in sees its focus leave
+    // The focus stays away for a person's pace, so that an edit a timer would end has ended. No
+    // sign shows that time has passed in the plug-in: the field draws a focus gone as it draws its
+    // caret blinked off. What the plug-in posted on the focus leaving has run already (above).
+    HeadlessHost::pump(300);
     window->focusEditor();
     type("Typed Rename"); // longer than "Old Name"
     ASSERT_TRUE(until([&] { return nameCellTextReaches(600); })) << "the rename field never showed the keys";

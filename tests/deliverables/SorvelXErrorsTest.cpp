@@ -1,5 +1,6 @@
 // The editor of the built Sorvel64.vst3 in a host as strict as a GTK one, whose X error handler
 // ends the process on any X error (run under xvfb-run).
+#include "hosts/MessageLoop.h"
 #include "hosts/vst3/HeadlessHost.h"
 #include "hosts/vst3/HostEditorWindow.h"
 #include "hosts/vst3/XErrorGuard.h"
@@ -12,6 +13,13 @@ using namespace quorin::host;
 
 namespace
 {
+/** Runs the loop until a round finds nothing waiting: the focus change has been synced at the
+    server, so the plug-in's events about it are there to read, and what it posts on them runs too. */
+void letThePluginHandleIt()
+{
+    EXPECT_TRUE(quorin::MessageLoop::runUntilIdle(20000));
+}
+
 TEST(SorvelXErrorsTest, closedAndReopenedTwentyTimesWhileTheFocusMovesItRaisesNoXErrorInAStrictHost)
 {
     if (!HostEditorWindow::hasDisplay())
@@ -30,18 +38,20 @@ TEST(SorvelXErrorsTest, closedAndReopenedTwentyTimesWhileTheFocusMovesItRaisesNo
         for (int click = 0; click < 3; ++click)
         {
             window->focusEditor();
-            HeadlessHost::pump(15);
+            letThePluginHandleIt();
             window->focusHostWindow();
-            HeadlessHost::pump(15);
+            letThePluginHandleIt();
         }
         if (round % 2 == 0)
             window->focusEditor();
-        HeadlessHost::pump(15);
+        letThePluginHandleIt();
         // Mostly closed by the title-bar button, now and then by the host detaching the view first.
         if (round % 4 != 3)
             window->closeFromTitleBar();
         window.reset();
-        HeadlessHost::pump(15);
+        // The editor goes once it has had its rounds, then what its end posted runs.
+        HostEditorWindow::finishClosing(host.plugin());
+        letThePluginHandleIt();
 
         ASSERT_EQ(XErrorGuard::Strict::errors(), 0) << "an X error would have ended the host";
         ASSERT_TRUE(XErrorGuard::Strict::hearsErrorsOfOtherConnections())

@@ -10,6 +10,7 @@
 #include "framework/services/ClipboardOwner.h"
 #include "framework/services/SelectionReader.h"
 #include "framework/services/XErrorTrap.h"
+#include "hosts/MessageLoop.h"
 #include "tests/support/ForeignSelectionOwner.h"
 #include "tests/support/ForeignSelectionReader.h"
 #include "tests/support/TestEnvironment.h"
@@ -202,8 +203,10 @@ TEST(ClipboardOwner, ARequestorGoneInTheMiddleLeavesTheOwnerServing)
     {
         SCOPED_TRACE(pieces);
         EXPECT_TRUE(pasteElsewhere("UTF8_STRING", pieces).abandoned);
-        // Whatever the owner still sends to the window that has gone.
-        pumpMessages(50);
+        // The owner reads what has come for the window that has gone. The server tells of the
+        // window's end whenever it handles the reader's going, which nothing here can see: what
+        // comes later is read while the next paste runs the loop, before any error is counted.
+        quorin::MessageLoop::runUntilIdle(20000);
         const auto pasted = pasteElsewhere("UTF8_STRING");
         EXPECT_TRUE(pasted.incremental);
         EXPECT_TRUE(pasted.bytes == text.toStdString());
@@ -226,7 +229,8 @@ TEST(ClipboardOwner, AClearReadAfterTheNextCopyLeavesThatCopyOnTheClipboard)
     {
         SCOPED_TRACE(text.length());
         ASSERT_TRUE(ClipboardOwner::copyText("first"));
-        pumpMessages(20);
+        // The owner reads what came before, so that the clears below are the only ones it has not.
+        quorin::MessageLoop::runUntilIdle(20000);
         {
             // Both taken (the server has told the owner) and no message loop turn since.
             const ForeignSelectionOwner clipboard("CLIPBOARD", "other");

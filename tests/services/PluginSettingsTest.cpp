@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
@@ -467,7 +468,12 @@ TEST(PluginSettingsOnFullDisk, keepsTheOldFileAndWritesTheChangeWithTheNextOne)
     const auto big = juce::String::repeatedString("x", 10000);
     settings->setValue("big", big);
     EXPECT_FALSE(settings->save());
-    quorin::test::pumpMessages(50); // the save timer tries once and waits for the next change
+    // The failed save is not tried again until the next change: a timer started now with the save
+    // timer's delay fires after the save timer would have, had the failure started it again.
+    const auto periodPassed = std::make_shared<std::atomic<bool>>(false);
+    juce::Timer::callAfterDelay(PluginSettings::createOptions("Brenvo", "sorvel").millisecondsBeforeSaving,
+                                [periodPassed] { *periodPassed = true; });
+    ASSERT_TRUE(quorin::test::runRoundsUntil([&] { return periodPassed->load(); }));
     juce::MemoryBlock after;
     ASSERT_TRUE(file.loadFileAsData(after));
     EXPECT_EQ(after.getSize(), good.getSize());
