@@ -67,11 +67,8 @@ public:
     {
         if (menuShownAt > 0.0)
         {
-            // A lower bound, not a wait for an effect: the menu was made before it showed.
-            const auto remaining =
-                menuShownAt + menuIgnoresClicksMs - juce::Time::getMillisecondCounterHiRes();
-            if (remaining > 0.0)
-                quorin::test::pumpMessages((int)std::ceil(remaining));
+            // The menu was made before it showed.
+            quorin::test::runUntilMenuTakesClicks(menuShownAt);
             menuShownAt = 0.0;
         }
         const auto origin = editorOrigin();
@@ -181,7 +178,6 @@ public:
     }
 
     static constexpr int hangRounds = 20000;
-    static constexpr double menuIgnoresClicksMs = 250.0 + 50.0; // JUCE's, and a margin for rounding
 
     /** What the server has when a wait ran out (the focus, the pointer and the windows under it),
         with a picture of the whole screen saved for a person to look at. */

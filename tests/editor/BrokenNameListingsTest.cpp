@@ -119,24 +119,6 @@ juce::Image paint(juce::Component& component)
 /** The browser's pause after typing before it lists the roots again. */
 constexpr int searchPauseMs = 300;
 
-/** Runs the loop until a timer of the period, started now, has fired. JUCE fires timers due at
-    the same time in the order they were started, so one started earlier with this period has
-    fired too. */
-bool timerOfPeriodFired(int periodMs)
-{
-    struct Probe : juce::Timer
-    {
-        void timerCallback() override
-        {
-            stopTimer();
-            fired = true;
-        }
-        bool fired = false;
-    } probe;
-    probe.startTimer(periodMs);
-    return runRoundsUntil([&] { return probe.fired; });
-}
-
 /** A user bank root holding the bad bank (the twelve cut names and a nested bank with a cut name)
     and the two banks whose names differ only in broken bytes, a folder of MIDI programs with the
     cut names, and an instance of the frame's test product with its header, footer and browser. */
@@ -292,7 +274,7 @@ const Path paths[] = {
          // Once typing pauses the browser lists the roots again, which reads every name; that
          // says nothing when no list changed. A timer of the same pause, started after the
          // browser's, fires after it.
-         EXPECT_TRUE(timerOfPeriodFired(searchPauseMs));
+         EXPECT_TRUE(runUntilTimersUpToPeriodHaveFired(searchPauseMs));
          paint(browser);
          browser.getSearchField().setText({}, true);
          EXPECT_TRUE(runMessagesPostedSoFar());

@@ -87,7 +87,7 @@ protected:
             pumpUntil([&] { return (entry = findShowingByTitle(text, juce::AccessibilityRole::menuItem)); },
                       onScreenEventMs))
             << "no menu entry " << text;
-        runUntilMenuTakesClicks(juce::Time::getMillisecondCounter());
+        runUntilMenuTakesClicks(juce::Time::getMillisecondCounterHiRes());
         // The menu may have made its entries anew meanwhile.
         ASSERT_NE(entry = findShowingByTitle(text, juce::AccessibilityRole::menuItem), nullptr)
             << "the menu closed";
@@ -96,17 +96,6 @@ protected:
         EXPECT_TRUE(pumpUntil([&] { return shown == nullptr || !shown->isShowing(); }, onScreenEventMs))
             << "the menu stayed open after " << text;
     }
-
-    /** JUCE's menu takes a release of the button as a choice only once its window is older than
-        250 ms by the millisecond counter: runs the loop until that time has passed since a moment
-        the menu already showed, so that a click then lands whatever the load. */
-    static void runUntilMenuTakesClicks(juce::uint32 menuShownBy)
-    {
-        EXPECT_TRUE(
-            pumpUntil([&] { return juce::Time::getMillisecondCounter() > menuShownBy + menuClickGuardMs; }));
-    }
-
-    static constexpr juce::uint32 menuClickGuardMs = 250;
 
     /** Opens a menu by clicking its button, then chooses the entry. */
     void openAndChoose(juce::Component& menuButton, const juce::String& text)

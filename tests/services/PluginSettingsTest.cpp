@@ -468,12 +468,10 @@ TEST(PluginSettingsOnFullDisk, keepsTheOldFileAndWritesTheChangeWithTheNextOne)
     const auto big = juce::String::repeatedString("x", 10000);
     settings->setValue("big", big);
     EXPECT_FALSE(settings->save());
-    // The failed save is not tried again until the next change: a timer started now with the save
-    // timer's delay fires after the save timer would have, had the failure started it again.
-    const auto periodPassed = std::make_shared<std::atomic<bool>>(false);
-    juce::Timer::callAfterDelay(PluginSettings::createOptions("Brenvo", "sorvel").millisecondsBeforeSaving,
-                                [periodPassed] { *periodPassed = true; });
-    ASSERT_TRUE(quorin::test::runRoundsUntil([&] { return periodPassed->load(); }));
+    // The failed save is not tried again until the next change: the save timer would have fired by
+    // the time a timer of its delay started now has, had the failure started it again.
+    ASSERT_TRUE(quorin::test::runUntilTimersUpToPeriodHaveFired(
+        PluginSettings::createOptions("Brenvo", "sorvel").millisecondsBeforeSaving));
     juce::MemoryBlock after;
     ASSERT_TRUE(file.loadFileAsData(after));
     EXPECT_EQ(after.getSize(), good.getSize());

@@ -77,4 +77,27 @@ bool runRoundsUntil(const std::function<bool()>& condition, int rounds)
         quorin::MessageLoop::runRounds(1);
     return condition();
 }
+
+bool runUntilTimersUpToPeriodHaveFired(int periodMs)
+{
+    struct Probe : juce::Timer
+    {
+        bool fired = false;
+        void timerCallback() override
+        {
+            fired = true;
+            stopTimer();
+        }
+    } probe;
+    probe.startTimer(periodMs);
+    // A round idles a millisecond at least: the period itself takes that many rounds.
+    return runRoundsUntil([&] { return probe.fired; }, 20000 + periodMs);
+}
+
+void runUntilMenuTakesClicks(double menuSeenAtMs)
+{
+    runRoundsUntil(
+        [menuSeenAtMs]
+        { return juce::Time::getMillisecondCounterHiRes() >= menuSeenAtMs + menuIgnoresClicksMs; });
+}
 } // namespace quorin::test

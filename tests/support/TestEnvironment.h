@@ -63,6 +63,21 @@ bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds =
     loop, it refuses inside a callback of it. */
 bool runRoundsUntil(const std::function<bool()>& condition, int rounds = 20000);
 
+/** Runs the message loop until a timer of the given period, started now, has fired. JUCE calls
+    timers in the order they fall due, so every timer already running with a period up to this one
+    has had its callback too: the sign that what such a timer would do (a window's foreground check,
+    a refresh, a save retried) has had its turn. False only when the probe never fired. */
+bool runUntilTimersUpToPeriodHaveFired(int periodMs);
+
+/** How long JUCE's menus take no click after they were made (so that the release of the click that
+    opened one chooses nothing), with a margin for the rounding of its millisecond counter. */
+constexpr double menuIgnoresClicksMs = 250.0 + 50.0;
+
+/** Runs the message loop until a menu already seen at the given time (by the high-resolution
+    millisecond counter) takes clicks. The menu shows no sign of it but its clock: a lower bound,
+    which load only lengthens, not a wait for an effect. */
+void runUntilMenuTakesClicks(double menuSeenAtMs);
+
 /** Runs the message loop at the top level until a message posted now has been handled. The queue
     handles messages in the order they were posted, so whatever was posted before it (async updates,
     calls posted by threads that have ended) has run too: the sign a test waits for before it checks

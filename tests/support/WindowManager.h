@@ -5,15 +5,21 @@
 #include <juce_core/juce_core.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace quorin::test
 {
 /** Runs a window manager on the test display while it lives, unless the display has one already
     (then the one started gives up at once). Tests of menus and call-outs behave there as on a desktop.
-    The constructor returns once the manager has taken the display (it names its check window on
-    the root window, as managers do) or given up, however long a loaded machine takes to start it. */
+    Tests in other processes on the same display take turns: a second one waits until the first has
+    ended its manager, whatever CTest runs beside it. The constructor returns once the manager has
+    taken the display (it names its check window on the root window, as managers do) or given up,
+    however long a loaded machine takes to start it. */
 class ScopedWindowManager
 {
 public:
@@ -27,6 +33,7 @@ public:
     {
         if (std::getenv("DISPLAY") == nullptr)
             return;
+        takeTurn();
         const auto before = checkWindow();
         if (!manager.start(command, 0))
             return;
@@ -51,12 +58,37 @@ public:
             manager.waitForProcessToFinish(onScreenEventMs);
             forgetCheckWindow();
         }
+        if (turn >= 0)
+            ::close(turn); // ends the turn
     }
 
     ScopedWindowManager(const ScopedWindowManager&) = delete;
     ScopedWindowManager& operator=(const ScopedWindowManager&) = delete;
 
 private:
+    /** Waits until no other process runs a manager of ours on this display: an exclusive lock on a
+        file named after the display, which the system lets go of when its holder ends, however it
+        ends. The bound only ends a hang. */
+    void takeTurn()
+    {
+        const auto name = juce::File::createLegalFileName(juce::String("quorin-window-manager-") +
+                                                          juce::String(std::getenv("DISPLAY")) + ".lock");
+        turn = ::open(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                          .getChildFile(name)
+                          .getFullPathName()
+                          .toRawUTF8(),
+                      O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (turn < 0)
+            return;
+        const auto end = juce::Time::getMillisecondCounterHiRes() + onScreenEventMs;
+        while (::flock(turn, LOCK_EX | LOCK_NB) != 0)
+        {
+            if (errno != EWOULDBLOCK || juce::Time::getMillisecondCounterHiRes() >= end)
+                return;
+            juce::Thread::sleep(20);
+        }
+    }
+
     static void forgetCheckWindow() { checkWindow(true); }
 
     /** The window the root window names as its manager's (_NET_SUPPORTING_WM_CHECK), 0 when none.
@@ -111,5 +143,6 @@ private:
     }
 
     juce::ChildProcess manager;
+    int turn = -1;
 };
 } // namespace quorin::test

@@ -90,7 +90,7 @@ protected:
             quorin::test::pumpUntil([&] { return (entry = quorin::test::findShowingByTitle(text, role)); },
                                     quorin::test::onScreenEventMs))
             << "no menu entry " << text;
-        waitOutMenuClickGuard(juce::Time::getMillisecondCounterHiRes());
+        quorin::test::runUntilMenuTakesClicks(juce::Time::getMillisecondCounterHiRes());
         // The menu may have made its entries anew meanwhile.
         ASSERT_NE(entry = quorin::test::findShowingByTitle(text, role), nullptr) << "the menu closed";
         const juce::Component::SafePointer<juce::Component> chosen(entry);
@@ -504,7 +504,7 @@ TEST_P(OrlamoEditorOnScreen, RightClicksOnANoteGridsItemsAndThePreferencesSwitch
         quorin::test::onScreenEventMs))
         << "the grid did not open";
     // Else the menu would drop the click whatever its button.
-    waitOutMenuClickGuard(juce::Time::getMillisecondCounterHiRes());
+    quorin::test::runUntilMenuTakesClicks(juce::Time::getMillisecondCounterHiRes());
     input.click(*other, XTestInput::right);
     ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
     EXPECT_EQ(synced.getValue(), time);
@@ -576,7 +576,8 @@ TEST_P(OrlamoEditorOnScreen, TheBrowserStaysAfterItsRowMenuAndDeleteAsksFirst)
         choose(text);
         // The browser stays where it was, also once its check of the foreground has run since.
         ASSERT_TRUE(quorin::test::runMessagesPostedSoFar());
-        ASSERT_TRUE(runUntilTimersUpToPeriodHaveFired(quorin::NonModalTopWindow::foregroundCheckIntervalMs));
+        ASSERT_TRUE(quorin::test::runUntilTimersUpToPeriodHaveFired(
+            quorin::NonModalTopWindow::foregroundCheckIntervalMs));
         EXPECT_TRUE(window.isShowing()) << text;
     };
 

@@ -69,38 +69,6 @@ protected:
         return *editor;
     }
 
-    /** Runs the loop until a timer of the given period, started now, has had its callback. JUCE
-        calls timers in the order they fall due, one started earlier with no longer a period first,
-        so every timer running now with a period up to this one has then had its callback too: the
-        sign that what such a timer would do (a window's foreground check, a widget refresh) has had
-        its turn. */
-    static bool runUntilTimersUpToPeriodHaveFired(int periodMs)
-    {
-        struct Probe : juce::Timer
-        {
-            bool fired = false;
-            void timerCallback() override
-            {
-                fired = true;
-                stopTimer();
-            }
-        } probe;
-        probe.startTimer(periodMs);
-        return quorin::test::runRoundsUntil([&] { return probe.fired; });
-    }
-
-    /** JUCE's menus take no click until 250 ms after they were made, so that the release of the
-        click that opened one chooses nothing; they show no sign of it but their clock. Holds the
-        next click back until that time has passed since the menu was seen: a lower bound, not a
-        wait for an effect. */
-    static void waitOutMenuClickGuard(double menuSeenAtMs)
-    {
-        constexpr double menuIgnoresClicksMs = 250.0 + 50.0; // JUCE's, and a margin for its rounding
-        const auto remaining = menuSeenAtMs + menuIgnoresClicksMs - juce::Time::getMillisecondCounterHiRes();
-        if (remaining > 0.0)
-            quorin::MessageLoop::runFor((int)std::ceil(remaining));
-    }
-
     /** Writes a picture of the component as name.png for people to look at, and returns it. */
     static juce::Image snapshot(juce::Component& component, const juce::String& name)
     {

@@ -161,7 +161,7 @@ TEST_F(OrlamoReadabilityPng, textAndControlsStandOutInBothThemesAtBothSizes)
             ASSERT_TRUE(quorin::test::pumpUntil([&] { return menuWindowIn(*editor) != nullptr; }));
             // The grid stays once the checks that could close it have had their turn: the menu's
             // look at the pointer and the focus (20 times a second) and the editor's move check.
-            ASSERT_TRUE(runUntilTimersUpToPeriodHaveFired(
+            ASSERT_TRUE(quorin::test::runUntilTimersUpToPeriodHaveFired(
                 juce::jmax(50, quorin::PluginMoveDetector::pollIntervalMs)));
             auto* grid = menuWindowIn(*editor);
             ASSERT_NE(grid, nullptr) << "the grid stayed open";

@@ -206,7 +206,7 @@ TEST_F(OrlamoThemePng, wholeEditorInBothThemesAtEverySize)
 {
     auto& editor = openEditor();
     // Let the widget refresh and the panel's timer show the parameters' values, as on screen.
-    ASSERT_TRUE(runUntilTimersUpToPeriodHaveFired(
+    ASSERT_TRUE(quorin::test::runUntilTimersUpToPeriodHaveFired(
         juce::jmax(quorin::PluginEditor::refreshIntervalMs, OrlamoWidgetsComp::timerIntervalMs)));
     for (bool dark : {false, true})
         for (const auto size :

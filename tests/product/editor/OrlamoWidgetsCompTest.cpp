@@ -459,7 +459,7 @@ TEST_F(OrlamoWidgetsCompTest, closingTheEditorWhileAnotherThreadAutomatesIsSafe)
         e.setVisible(true);
         // The real timers run (the widget refresh and the panel's own), and what they post with them.
         // Not ASSERT: the automating thread must be joined.
-        EXPECT_TRUE(runUntilTimersUpToPeriodHaveFired(
+        EXPECT_TRUE(quorin::test::runUntilTimersUpToPeriodHaveFired(
             juce::jmax(quorin::PluginEditor::refreshIntervalMs, OrlamoWidgetsComp::timerIntervalMs)));
         EXPECT_TRUE(quorin::test::runMessagesPostedSoFar());
         editor.reset();
