@@ -33,6 +33,7 @@
 #include "tests/support/SyntheticMouse.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XErrorHandler.h"
+#include "tests/support/XTestInput.h"
 
 #include <cstring>
 #include <functional>
@@ -135,24 +136,8 @@ protected:
 /** The open popup menu's window, in any window of the process, or null. */
 juce::Component* findShowingMenu()
 {
-    std::function<juce::Component*(juce::Component&)> search = [&](juce::Component& c) -> juce::Component*
-    {
-        if (!c.isShowing())
-            return nullptr;
-        if (auto* handler = c.getAccessibilityHandler();
-            handler != nullptr && handler->getRole() == juce::AccessibilityRole::popupMenu)
-            return &c;
-        for (auto* child : c.getChildren())
-            if (auto* found = search(*child))
-                return found;
-        return nullptr;
-    };
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-        if (auto* top = desktop.getComponent(i))
-            if (auto* found = search(*top))
-                return found;
-    return nullptr;
+    return findShowing([](juce::AccessibilityHandler& handler)
+                       { return handler.getRole() == juce::AccessibilityRole::popupMenu; });
 }
 
 void paintRepeatedly(juce::Component& component, int times)

@@ -408,17 +408,15 @@ private:
     int clicksBeforePress = 0;
 };
 
-/** The showing component, in any window of the process, whose accessible title is the text (menu
-    items, buttons and labels have one), of the role when one is given, or null. */
-inline juce::Component* findShowingByTitle(const juce::String& title,
-                                           std::optional<juce::AccessibilityRole> role = std::nullopt)
+/** The showing component, in any window of the process, whose accessibility handler the test
+    accepts, or null. */
+inline juce::Component* findShowing(const std::function<bool(juce::AccessibilityHandler&)>& accepts)
 {
     std::function<juce::Component*(juce::Component&)> search = [&](juce::Component& c) -> juce::Component*
     {
         if (!c.isShowing())
             return nullptr;
-        if (auto* handler = c.getAccessibilityHandler(); handler != nullptr && handler->getTitle() == title &&
-                                                         (!role.has_value() || handler->getRole() == *role))
+        if (auto* handler = c.getAccessibilityHandler(); handler != nullptr && accepts(*handler))
             return &c;
         for (auto* child : c.getChildren())
             if (auto* found = search(*child))
@@ -431,5 +429,15 @@ inline juce::Component* findShowingByTitle(const juce::String& title,
             if (auto* found = search(*top))
                 return found;
     return nullptr;
+}
+
+/** The showing component, in any window of the process, whose accessible title is the text (menu
+    items, buttons and labels have one), of the role when one is given, or null. */
+inline juce::Component* findShowingByTitle(const juce::String& title,
+                                           std::optional<juce::AccessibilityRole> role = std::nullopt)
+{
+    return findShowing(
+        [&](juce::AccessibilityHandler& handler)
+        { return handler.getTitle() == title && (!role.has_value() || handler.getRole() == *role); });
 }
 } // namespace quorin::test
