@@ -32,6 +32,9 @@ public:
         recentTab = 8
     };
 
+    /** How long typing in the search pauses before the roots are listed again. */
+    static constexpr int searchPauseMilliseconds = 300;
+
     PresetsBrowserTabbedComponent(PresetFileManager& manager, int folderIconStyle, int tabsMask);
     ~PresetsBrowserTabbedComponent() override;
 
@@ -127,8 +130,6 @@ private:
     int userTabIndex = -1;
     int recentTabIndex = -1;
     const int folderIconStyle;
-    /** How long typing in the search pauses before the roots are listed again. */
-    static constexpr int searchPauseMilliseconds = 300;
     ListenerRegistration presetManagerRegistration; // last: removed first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetsBrowserTabbedComponent)

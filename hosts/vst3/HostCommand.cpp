@@ -331,9 +331,12 @@ juce::String writeSnapshot(HeadlessHost& host, const HostCommand::Options& optio
         window.imposeEditorSize(options.editorSize.x, options.editorSize.y);
     else if (options.editorSize.x > 0)
         window.resizeEditor(options.editorSize.x, options.editorSize.y);
-    const auto image = window.snapshot();
+    bool covered = false;
+    const auto image = window.snapshot({}, 100, &covered);
     if (!image.isValid())
         return "Could not read the editor's window";
+    if (covered)
+        out << "Another window stayed over the editor's window: the picture shows it too\n";
 
     options.snapshot.deleteFile();
     juce::FileOutputStream stream(options.snapshot);

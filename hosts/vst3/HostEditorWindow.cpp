@@ -254,26 +254,34 @@ juce::Rectangle<int> HostEditorWindow::imposeEditorSize(int width, int height)
     return getLocalBounds();
 }
 
-juce::Image HostEditorWindow::snapshot(const PictureCheck& shows, int tries)
+juce::Image HostEditorWindow::snapshot(const PictureCheck& shows, int tries, bool* covered)
 {
-    juce::Image last;
+    juce::Image last, lastCovered;
     for (int attempt = 0; attempt < tries && editor != nullptr && getPeer() != nullptr; ++attempt)
     {
         // The screen is read, so the window goes above any other one on the display.
         toFront(false);
         MessageLoop::runUntilIdle(idleBound);
         MessageLoop::runRounds(paintRounds);
-        bool covered = false;
+        bool coveredNow = false;
         auto picture =
-            capture((unsigned long)(juce::pointer_sized_uint)getPeer()->getNativeHandle(), &covered);
-        if (!picture.isValid() || covered)
+            capture((unsigned long)(juce::pointer_sized_uint)getPeer()->getNativeHandle(), &coveredNow);
+        if (!picture.isValid())
             continue;
+        if (coveredNow)
+        {
+            lastCovered = std::move(picture);
+            continue;
+        }
         const bool settled = shows ? shows(picture) : isSettled(picture, last);
         last = std::move(picture);
         if (settled)
             break;
     }
-    return last;
+    // A window that keeps itself above ours (a panel, a notification) still leaves a picture.
+    if (covered != nullptr)
+        *covered = !last.isValid() && lastCovered.isValid();
+    return last.isValid() ? last : lastCovered;
 }
 
 juce::Image HostEditorWindow::capture(unsigned long window, bool* covered)

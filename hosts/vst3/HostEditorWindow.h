@@ -53,8 +53,10 @@ public:
         blank, read twice alike). Each try brings the window to the front, lets the loop handle
         what the plug-in posted and a few rounds more for the plug-in's paint timer, and reads the
         screen; a picture that another window lay over is read again. After the given tries, the
-        last picture read; a null image when the window shows nothing. Top level only. */
-    juce::Image snapshot(const PictureCheck& shows = {}, int tries = 100);
+        last picture read, or, when another window lay over the window at every try, the last of
+        those (and covered, if given, is set); a null image when the window shows nothing. Top level
+        only. */
+    juce::Image snapshot(const PictureCheck& shows = {}, int tries = 100, bool* covered = nullptr);
 
     /** What an X window of the display shows, its child windows included; a null image when it
         shows nothing. Sets covered, if given, when another window lay over part of it. */

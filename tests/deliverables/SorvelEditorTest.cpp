@@ -130,8 +130,9 @@ TEST_F(SorvelEditorTest, opensAndClosesTwentyTimesWhileTheAudioThreadAutomatesPa
             window.resizeEditor(700 + 20 * round, 350 + 10 * round);
         // The editor stays open until it has painted and the audio thread has automated a block
         // more: it then follows values that change under it.
-        window.snapshot([](const juce::Image& shown)
-                        { return quorin::test::pixelsOtherThan(shown, shown.getPixelAt(0, 0)) > 0; });
+        const auto painted = [](const juce::Image& shown)
+        { return shown.isValid() && quorin::test::pixelsOtherThan(shown, shown.getPixelAt(0, 0)) > 0; };
+        EXPECT_TRUE(painted(window.snapshot(painted))) << "the editor never painted";
         const int blocks = audio.blocks.load();
         ASSERT_TRUE(quorin::test::pumpUntil([&] { return audio.blocks.load() > blocks; }));
         quorin::MessageLoop::runUntilIdle(20000);
@@ -164,7 +165,8 @@ public:
             thread.join();
     }
 
-    std::atomic<int> rounds{0};
+    /** Rounds over every parameter, and the texts read, each of which waited for the loop. */
+    std::atomic<int> rounds{0}, texts{0};
 
 private:
     void run()
@@ -178,6 +180,7 @@ private:
                 // lock object is not in this thread's stack (quorin::MessageThreadHold).
                 const quorin::MessageThreadHold hold;
                 juce::ignoreUnused(parameter->getText(value, 64));
+                ++texts;
             }
             ++rounds;
             for (int waited = 0; waited < 100 && !stop.load(); waited += 5)
@@ -210,11 +213,13 @@ TEST_F(SorvelEditorTest, closesAndReopensWhileAudioRunsAndAnotherThreadReadsValu
         HostEditorWindow window(*host.plugin(), {40 + round % 20, 40});
         ASSERT_TRUE(window.isOpen());
         // The loop serves the open editor while a block is processed or, every fourth round, while
-        // the other thread reads the values, which waits for the loop to hand it the host's lock.
+        // the other thread reads a value's text, which waits for the loop to hand it the host's lock
+        // (a whole round of texts takes a trip through the loop for each, each behind the editor's
+        // painting: under a sanitizer on a loaded machine, longer than the hang bound).
         if (round % 4 == 0)
         {
-            const int reads = reader.rounds.load();
-            ASSERT_TRUE(quorin::test::pumpUntil([&] { return reader.rounds.load() > reads; }));
+            const int texts = reader.texts.load();
+            ASSERT_TRUE(quorin::test::pumpUntil([&] { return reader.texts.load() > texts; }));
         }
         else
         {

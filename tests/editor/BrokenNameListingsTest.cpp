@@ -117,7 +117,7 @@ juce::Image paint(juce::Component& component)
 }
 
 /** The browser's pause after typing before it lists the roots again. */
-constexpr int searchPauseMs = 300;
+constexpr int searchPauseMs = PresetsBrowserTabbedComponent::searchPauseMilliseconds;
 
 /** A user bank root holding the bad bank (the twelve cut names and a nested bank with a cut name)
     and the two banks whose names differ only in broken bytes, a folder of MIDI programs with the

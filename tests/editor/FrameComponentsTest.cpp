@@ -11,6 +11,7 @@
 #include "tests/support/WidgetTestProcessor.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/XErrorHandler.h"
+#include "tests/support/XTestInput.h"
 
 #include <gtest/gtest.h>
 
@@ -346,7 +347,11 @@ TEST(PluginMoveDetector, ReportsAMoveOfTheWindowOncePerTick)
 
     detector.timerCallback();
     window.setTopLeftPosition(150, 160);
-    quorin::MessageLoop::runFor(50);
+    // The server shows the window moved, and JUCE has taken what the server told it of the move.
+    test::XTestInput input;
+    ASSERT_TRUE(
+        test::runRoundsUntil([&] { return input.screenPointOf(window, {}) == juce::Point<int>(150, 160); }));
+    ASSERT_TRUE(quorin::MessageLoop::runUntilIdle(20000));
     detector.timerCallback();
     detector.timerCallback();
     EXPECT_EQ(recorder.events, juce::StringArray({"lores", "moved"}));

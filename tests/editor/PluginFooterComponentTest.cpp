@@ -279,7 +279,7 @@ TEST_F(FooterTest, PresetsCopiedInWhileTheEditorIsOpenAreListedWhenTheMenuOpens)
     {
         footer->buttonClicked(&footer->getMidiMenuButton());
         juce::PopupMenu::dismissAllActiveMenus();
-        quorin::MessageLoop::runFor(20);
+        EXPECT_TRUE(test::runMessagesPostedSoFar());
     };
     openAndClose();
     ASSERT_EQ(footer->getMenuPresetFiles().size(), 1);

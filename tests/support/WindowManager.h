@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace quorin::test
@@ -67,24 +68,29 @@ public:
 
 private:
     /** Waits until no other process runs a manager of ours on this display: an exclusive lock on a
-        file named after the display, which the system lets go of when its holder ends, however it
-        ends. The bound only ends a hang. */
+        file named after the display's number (":1", "localhost:1.0" and ":1.0" are one display
+        here), which the system lets go of when its holder ends, however it ends. A test that goes
+        on without its turn (the file cannot be opened, or the holder hangs past the bound) says so. */
     void takeTurn()
     {
-        const auto name = juce::File::createLegalFileName(juce::String("quorin-window-manager-") +
-                                                          juce::String(std::getenv("DISPLAY")) + ".lock");
-        turn = ::open(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                          .getChildFile(name)
-                          .getFullPathName()
-                          .toRawUTF8(),
-                      O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const juce::String display(std::getenv("DISPLAY"));
+        const auto number =
+            display.fromLastOccurrenceOf(":", false, false).upToFirstOccurrenceOf(".", false, false);
+        const auto path = "/tmp/quorin-window-manager-" + juce::File::createLegalFileName(number) + ".lock";
+        turn = ::open(path.toRawUTF8(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
         if (turn < 0)
+        {
+            std::fprintf(stderr, "[ note ] no window manager turn: cannot open %s\n", path.toRawUTF8());
             return;
+        }
         const auto end = juce::Time::getMillisecondCounterHiRes() + onScreenEventMs;
         while (::flock(turn, LOCK_EX | LOCK_NB) != 0)
         {
             if (errno != EWOULDBLOCK || juce::Time::getMillisecondCounterHiRes() >= end)
+            {
+                std::fprintf(stderr, "[ note ] no window manager turn: %s is still held\n", path.toRawUTF8());
                 return;
+            }
             juce::Thread::sleep(20);
         }
     }
