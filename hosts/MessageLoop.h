@@ -58,9 +58,12 @@ public:
         return !messageManager->hasStopMessageBeenSent();
     }
 
+    /** Rounds a wait for the loop to run dry may take by default: it only ends a hang. */
+    static constexpr int idleBound = 20000;
+
     /** Runs rounds until one finds no message waiting, for at most the given rounds: what the
         messages handled so far posted has then run too. True once such a round came. */
-    static bool runUntilIdle(int rounds)
+    static bool runUntilIdle(int rounds = idleBound)
     {
         auto* messageManager = juce::MessageManager::getInstance();
         jassert(messageManager->isThisTheMessageThread());

@@ -14,9 +14,6 @@ namespace quorin::host
 {
 namespace
 {
-/** Rounds a wait for the loop to run dry may take: it only ends a hang. */
-constexpr int idleBound = 20000;
-
 bool parseNumber(const juce::String& text, double& result)
 {
     const auto s = text.trim().toStdString();
@@ -353,7 +350,7 @@ juce::String carryOut(HeadlessHost& host, const HostCommand::Options& options, s
     if (auto error = host.load(options.bundle, sampleRate, options.blockSize); error.isNotEmpty())
         return error;
     // Lets what the plug-in posted while starting up run before we use it.
-    quorin::MessageLoop::runUntilIdle(idleBound);
+    quorin::MessageLoop::runUntilIdle();
 
     if (options.loadState != juce::File())
         if (auto error = host.loadState(options.loadState); error.isNotEmpty())
@@ -385,7 +382,7 @@ juce::String carryOut(HeadlessHost& host, const HostCommand::Options& options, s
         out << "Saved the state to " << options.saveState.getFullPathName() << "\n";
     }
     // What the plug-in posted meanwhile runs before it is unloaded.
-    quorin::MessageLoop::runUntilIdle(idleBound);
+    quorin::MessageLoop::runUntilIdle();
     return {};
 }
 } // namespace

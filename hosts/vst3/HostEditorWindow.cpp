@@ -34,9 +34,6 @@ struct ClosingEditor
     plug-in hears of its windows' end through its own descriptors. */
 constexpr int closingRounds = 8;
 
-/** Rounds a wait for the loop to run dry may take: it only ends a hang. */
-constexpr int idleBound = 20000;
-
 /** Rounds run after the loop ran dry before the screen is read: the plug-in paints from a timer of
     its own, a few milliseconds after it was asked to (a round idles a millisecond). */
 constexpr int paintRounds = 20;
@@ -243,14 +240,14 @@ juce::Rectangle<int> HostEditorWindow::imposeEditorSize(int width, int height)
             // of the one before, find every window at it already.
             for (int attempt = 0, alreadySized = 0; attempt < 50 && alreadySized < 2; ++attempt)
             {
-                MessageLoop::runUntilIdle(idleBound);
+                MessageLoop::runUntilIdle();
                 alreadySized =
                     ChildWindowResizer::resizeChildren(embedded->getHostWindowID(), width, height) == 0
                         ? alreadySized + 1
                         : 0;
             }
         }
-    MessageLoop::runUntilIdle(idleBound);
+    MessageLoop::runUntilIdle();
     return getLocalBounds();
 }
 
@@ -261,7 +258,7 @@ juce::Image HostEditorWindow::snapshot(const PictureCheck& shows, int tries, boo
     {
         // The screen is read, so the window goes above any other one on the display.
         toFront(false);
-        MessageLoop::runUntilIdle(idleBound);
+        MessageLoop::runUntilIdle();
         MessageLoop::runRounds(paintRounds);
         bool coveredNow = false;
         auto picture =

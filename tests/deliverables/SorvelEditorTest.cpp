@@ -135,7 +135,7 @@ TEST_F(SorvelEditorTest, opensAndClosesTwentyTimesWhileTheAudioThreadAutomatesPa
         EXPECT_TRUE(painted(window.snapshot(painted))) << "the editor never painted";
         const int blocks = audio.blocks.load();
         ASSERT_TRUE(quorin::test::pumpUntil([&] { return audio.blocks.load() > blocks; }));
-        quorin::MessageLoop::runUntilIdle(20000);
+        quorin::MessageLoop::runUntilIdle();
     }
     const int blocksAfterLastClose = audio.blocks.load();
     // The loop runs until the audio thread shows a block more; the bound only ends a hang.
@@ -226,7 +226,7 @@ TEST_F(SorvelEditorTest, closesAndReopensWhileAudioRunsAndAnotherThreadReadsValu
             const int blocks = audio.blocks.load();
             ASSERT_TRUE(quorin::test::pumpUntil([&] { return audio.blocks.load() > blocks; }));
         }
-        quorin::MessageLoop::runUntilIdle(20000);
+        quorin::MessageLoop::runUntilIdle();
     }
     const int blocksAfterLastClose = audio.blocks.load();
     const int readsAfterLastClose = reader.rounds.load();

@@ -17,7 +17,7 @@ namespace
     server, so the plug-in's events about it are there to read, and what it posts on them runs too. */
 void letThePluginHandleIt()
 {
-    EXPECT_TRUE(quorin::MessageLoop::runUntilIdle(20000));
+    EXPECT_TRUE(quorin::MessageLoop::runUntilIdle());
 }
 
 TEST(SorvelXErrorsTest, closedAndReopenedTwentyTimesWhileTheFocusMovesItRaisesNoXErrorInAStrictHost)

@@ -351,7 +351,7 @@ TEST(PluginMoveDetector, ReportsAMoveOfTheWindowOncePerTick)
     test::XTestInput input;
     ASSERT_TRUE(
         test::runRoundsUntil([&] { return input.screenPointOf(window, {}) == juce::Point<int>(150, 160); }));
-    ASSERT_TRUE(quorin::MessageLoop::runUntilIdle(20000));
+    ASSERT_TRUE(quorin::MessageLoop::runUntilIdle());
     detector.timerCallback();
     detector.timerCallback();
     EXPECT_EQ(recorder.events, juce::StringArray({"lores", "moved"}));

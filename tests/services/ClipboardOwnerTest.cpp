@@ -206,7 +206,7 @@ TEST(ClipboardOwner, ARequestorGoneInTheMiddleLeavesTheOwnerServing)
         // The owner reads what has come for the window that has gone. The server tells of the
         // window's end whenever it handles the reader's going, which nothing here can see: what
         // comes later is read while the next paste runs the loop, before any error is counted.
-        quorin::MessageLoop::runUntilIdle(20000);
+        quorin::MessageLoop::runUntilIdle();
         const auto pasted = pasteElsewhere("UTF8_STRING");
         EXPECT_TRUE(pasted.incremental);
         EXPECT_TRUE(pasted.bytes == text.toStdString());
@@ -230,7 +230,7 @@ TEST(ClipboardOwner, AClearReadAfterTheNextCopyLeavesThatCopyOnTheClipboard)
         SCOPED_TRACE(text.length());
         ASSERT_TRUE(ClipboardOwner::copyText("first"));
         // The owner reads what came before, so that the clears below are the only ones it has not.
-        quorin::MessageLoop::runUntilIdle(20000);
+        quorin::MessageLoop::runUntilIdle();
         {
             // Both taken (the server has told the owner) and no message loop turn since.
             const ForeignSelectionOwner clipboard("CLIPBOARD", "other");
