@@ -68,6 +68,8 @@ set(QUORIN_SCREEN_TESTS
     # Reads the editor's pixels off the screen, where another test's window opening on top would
     # show instead.
     SorvelEditorTest.hostToolWritesAPictureOfTheEditorInTheChosenThemeAndSize
+    # Moves the pointer.
+    SorvelEditorTest.aPictureShowsTheEditorAtRestWhereverThePointerLies
     ComponentMouseAnimator.ARightButtonClickNeitherPressesNorAnimatesTheIconButtons
     FlatFixture.OnlyTheThumbUnderThePointerBrightensAndGrows FlatFixture.TheSingleThumbBrightensUnderThePointer
     PresetBrowserTest.TheRenameFieldFillsItsCellSoTypedTextShowsAndOutlivesARefresh

@@ -254,6 +254,7 @@ juce::Rectangle<int> HostEditorWindow::imposeEditorSize(int width, int height)
 juce::Image HostEditorWindow::snapshot(const PictureCheck& shows, int tries, bool* covered)
 {
     juce::Image last, lastCovered;
+    movePointerOff();
     for (int attempt = 0; attempt < tries && editor != nullptr && getPeer() != nullptr; ++attempt)
     {
         // The screen is read, so the window goes above any other one on the display.
@@ -279,6 +280,23 @@ juce::Image HostEditorWindow::snapshot(const PictureCheck& shows, int tries, boo
     if (covered != nullptr)
         *covered = !last.isValid() && lastCovered.isValid();
     return last.isValid() ? last : lastCovered;
+}
+
+void HostEditorWindow::movePointerOff()
+{
+    auto pointer = juce::Desktop::getInstance().getMainMouseSource();
+    const auto window = getScreenBounds();
+    if (!window.contains(pointer.getScreenPosition().roundToInt()))
+        return;
+    const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds(true);
+    for (const auto corner :
+         {screen.getTopLeft(), screen.getTopRight().translated(-1, 0),
+          screen.getBottomLeft().translated(0, -1), screen.getBottomRight().translated(-1, -1)})
+        if (!window.contains(corner))
+        {
+            pointer.setScreenPosition(corner.toFloat());
+            return;
+        }
 }
 
 juce::Image HostEditorWindow::capture(unsigned long window, bool* covered)

@@ -50,7 +50,9 @@ public:
 
     /** What the window shows on screen, the plug-in's drawing included, once it shows what the
         check waits for; without one, once the plug-in's drawing has settled (a picture that is not
-        blank, read twice alike). Each try brings the window to the front, lets the loop handle
+        blank, read twice alike). It shows the editor at rest: a pointer lying on the window is
+        first moved off it, as a control's hover look (a knob's value bubble) would otherwise show
+        wherever the pointer happened to be. Each try brings the window to the front, lets the loop handle
         what the plug-in posted and a few rounds more for the plug-in's paint timer, and reads the
         screen; a picture that another window lay over is read again. After the given tries, the
         last picture read, or, when another window lay over the window at every try, the last of
@@ -92,6 +94,8 @@ private:
     void open(juce::AudioPluginInstance& plugin, juce::Point<int> position, bool managed);
     /** Takes the view out of this window and hands the editor over to be deleted later. */
     void retireEditor();
+    /** Moves the pointer to a corner of the screen outside this window when it lies on the window. */
+    void movePointerOff();
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };

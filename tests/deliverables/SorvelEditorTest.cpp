@@ -95,6 +95,27 @@ TEST_F(SorvelEditorTest, opensAtItsDefaultSizeAndTheHostResizesItWithinItsLimits
     EXPECT_EQ(image.getBounds(), large);
 }
 
+TEST_F(SorvelEditorTest, aPictureShowsTheEditorAtRestWhereverThePointerLies)
+{
+    HostEditorWindow window(*host.plugin(), {40, 40});
+    ASSERT_TRUE(window.isOpen());
+    auto pointer = juce::Desktop::getInstance().getMainMouseSource();
+    const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds(true);
+    pointer.setScreenPosition(screen.getBottomRight().translated(-1, -1).toFloat());
+    const auto atRest = window.snapshot();
+    ASSERT_TRUE(atRest.isValid());
+
+    // On the dry/wet knob, which shows its value in a bubble while the pointer rests on it. The
+    // knob's edge, repainted once the pointer has gone, may be smoothed a shade apart.
+    const auto view = window.getScreenBounds();
+    const auto onKnob =
+        view.getPosition() + juce::Point<int>(view.getWidth() * 4 / 5, view.getHeight() * 2 / 5);
+    pointer.setScreenPosition(onKnob.toFloat());
+    const auto hovered = window.snapshot();
+    EXPECT_EQ(quorin::test::differingPixels(atRest, hovered, 2), 0);
+    EXPECT_FALSE(view.contains(pointer.getScreenPosition().roundToInt()));
+}
+
 TEST_F(SorvelEditorTest, reopensAtTheSizeItWasLeftAtAndTheStateCarriesThatSize)
 {
     {

@@ -103,7 +103,7 @@ public:
         clickAt(x, y, button);
         const bool shown =
             quorin::test::pumpUntil([&] { return quorin::test::differingPixels(before, area(sign)) > 0; });
-        quorin::MessageLoop::runUntilIdle(hangRounds);
+        quorin::MessageLoop::runUntilIdle();
         EXPECT_TRUE(shown) << "the click at " << x << "," << y << " showed nothing at " << sign.toString()
                            << state();
         return shown;
@@ -176,8 +176,6 @@ public:
         waitForEditorFocus();
         input.type(text);
     }
-
-    static constexpr int hangRounds = 20000;
 
     /** What the server has when a wait ran out (the focus, the pointer and the windows under it),
         with a picture of the whole screen saved for a person to look at. */

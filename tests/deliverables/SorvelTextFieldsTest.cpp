@@ -90,7 +90,7 @@ protected:
     void clickField(int x, int y)
     {
         signs->clickAt(x, y);
-        quorin::MessageLoop::runUntilIdle(quorin::host::test::ScreenSigns::hangRounds);
+        quorin::MessageLoop::runUntilIdle();
     }
 
     void type(const std::string& text) { signs->type(text); }
@@ -261,7 +261,7 @@ TEST_P(SorvelTextFields, theBrowsersRenameFieldTakesTypingAndEndsOnAClickElsewhe
     // The window manager may take the focus to the host's window and give it back once more; the
     // edit outlives that.
     window->focusHostWindow();
-    quorin::MessageLoop::runUntilIdle(quorin::host::test::ScreenSigns::hangRounds);
+    quorin::MessageLoop::runUntilIdle();
     // The focus stays away for a person's pace, so that an edit a timer would end has ended. No
     // sign shows that time has passed in the plug-in: the field draws a focus gone as it draws its
     // caret blinked off. What the plug-in posted on the focus leaving has run already (above).
@@ -287,7 +287,7 @@ TEST_P(SorvelTextFields, theBrowsersRenameFieldTakesTypingAndEndsOnAClickElsewhe
     type("zzz");
     ASSERT_TRUE(until([&] { return !tableShowsARow(); }))
         << "the search field never showed the keys after the Return";
-    quorin::MessageLoop::runUntilIdle(quorin::host::test::ScreenSigns::hangRounds);
+    quorin::MessageLoop::runUntilIdle();
     EXPECT_TRUE(typed.existsAsFile());
     EXPECT_FALSE(clickedAway.existsAsFile()) << "the click left the rename field editing";
     typed.deleteFile();

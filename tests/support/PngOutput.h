@@ -32,15 +32,23 @@ inline int pixelsOtherThan(const juce::Image& image, juce::Colour colour, juce::
     return count;
 }
 
-/** Pixels that differ between two pictures (every pixel where their sizes differ). */
-inline int differingPixels(const juce::Image& a, const juce::Image& b)
+/** Pixels that differ between two pictures (every pixel where their sizes differ): in a channel by
+    more than the tolerance, which lets a repaint's edge smoothing through. */
+inline int differingPixels(const juce::Image& a, const juce::Image& b, int tolerance = 0)
 {
     if (a.getBounds() != b.getBounds())
         return juce::jmax(a.getWidth() * a.getHeight(), b.getWidth() * b.getHeight());
+    const auto differ = [tolerance](juce::Colour p, juce::Colour q)
+    {
+        return std::abs(p.getRed() - q.getRed()) > tolerance ||
+               std::abs(p.getGreen() - q.getGreen()) > tolerance ||
+               std::abs(p.getBlue() - q.getBlue()) > tolerance ||
+               std::abs(p.getAlpha() - q.getAlpha()) > tolerance;
+    };
     int count = 0;
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+            count += differ(a.getPixelAt(x, y), b.getPixelAt(x, y)) ? 1 : 0;
     return count;
 }
 
