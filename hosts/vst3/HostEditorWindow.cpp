@@ -254,7 +254,7 @@ juce::Rectangle<int> HostEditorWindow::imposeEditorSize(int width, int height)
 juce::Image HostEditorWindow::snapshot(const PictureCheck& shows, int tries, bool* covered)
 {
     juce::Image last, lastCovered;
-    movePointerOff();
+    const auto leftAt = movePointerOff();
     for (int attempt = 0; attempt < tries && editor != nullptr && getPeer() != nullptr; ++attempt)
     {
         // The screen is read, so the window goes above any other one on the display.
@@ -279,15 +279,20 @@ juce::Image HostEditorWindow::snapshot(const PictureCheck& shows, int tries, boo
     // A window that keeps itself above ours (a panel, a notification) still leaves a picture.
     if (covered != nullptr)
         *covered = !last.isValid() && lastCovered.isValid();
+    // The pointer goes back: the display stays as found, for a person at it and for the windows of
+    // other programs that the corner lies on.
+    if (leftAt.has_value())
+        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(*leftAt);
     return last.isValid() ? last : lastCovered;
 }
 
-void HostEditorWindow::movePointerOff()
+std::optional<juce::Point<float>> HostEditorWindow::movePointerOff()
 {
     auto pointer = juce::Desktop::getInstance().getMainMouseSource();
     const auto window = getScreenBounds();
-    if (!window.contains(pointer.getScreenPosition().roundToInt()))
-        return;
+    const auto was = pointer.getScreenPosition();
+    if (!window.contains(was.roundToInt()))
+        return std::nullopt;
     const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds(true);
     for (const auto corner :
          {screen.getTopLeft(), screen.getTopRight().translated(-1, 0),
@@ -295,8 +300,9 @@ void HostEditorWindow::movePointerOff()
         if (!window.contains(corner))
         {
             pointer.setScreenPosition(corner.toFloat());
-            return;
+            return was;
         }
+    return std::nullopt;
 }
 
 juce::Image HostEditorWindow::capture(unsigned long window, bool* covered)

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quorin::host
 {
@@ -94,8 +95,9 @@ private:
     void open(juce::AudioPluginInstance& plugin, juce::Point<int> position, bool managed);
     /** Takes the view out of this window and hands the editor over to be deleted later. */
     void retireEditor();
-    /** Moves the pointer to a corner of the screen outside this window when it lies on the window. */
-    void movePointerOff();
+    /** Moves the pointer to a corner of the screen outside this window when it lies on the window;
+        where it lay then, to be put back. */
+    std::optional<juce::Point<float>> movePointerOff();
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };

@@ -113,7 +113,7 @@ TEST_F(SorvelEditorTest, aPictureShowsTheEditorAtRestWhereverThePointerLies)
     pointer.setScreenPosition(onKnob.toFloat());
     const auto hovered = window.snapshot();
     EXPECT_EQ(quorin::test::differingPixels(atRest, hovered, 2), 0);
-    EXPECT_FALSE(view.contains(pointer.getScreenPosition().roundToInt()));
+    EXPECT_EQ(pointer.getScreenPosition().roundToInt(), onKnob) << "the pointer was not put back";
 }
 
 TEST_F(SorvelEditorTest, reopensAtTheSizeItWasLeftAtAndTheStateCarriesThatSize)
