@@ -52,13 +52,13 @@ public:
     /** What the window shows on screen, the plug-in's drawing included, once it shows what the
         check waits for; without one, once the plug-in's drawing has settled (a picture that is not
         blank, read twice alike). It shows the editor at rest: a pointer lying on the window is
-        first moved off it, as a control's hover look (a knob's value bubble) would otherwise show
-        wherever the pointer happened to be. Each try brings the window to the front, lets the loop handle
-        what the plug-in posted and a few rounds more for the plug-in's paint timer, and reads the
-        screen; a picture that another window lay over is read again. After the given tries, the
-        last picture read, or, when another window lay over the window at every try, the last of
-        those (and covered, if given, is set); a null image when the window shows nothing. Top level
-        only. */
+        moved off it while the screen is read, and put back, as a control's hover look (a knob's
+        value bubble) would otherwise show wherever the pointer happened to be. Each try brings the
+        window to the front, lets the loop handle what the plug-in posted and a few rounds more for
+        the plug-in's paint timer, and reads the screen; a picture that another window lay over is
+        read again. After the given tries, the last picture read, or, when another window lay over
+        the window at every try, the last of those (and covered, if given, is set); a null image
+        when the window shows nothing. Top level only. */
     juce::Image snapshot(const PictureCheck& shows = {}, int tries = 100, bool* covered = nullptr);
 
     /** What an X window of the display shows, its child windows included; a null image when it

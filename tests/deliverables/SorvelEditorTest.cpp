@@ -111,7 +111,20 @@ TEST_F(SorvelEditorTest, aPictureShowsTheEditorAtRestWhereverThePointerLies)
     const auto onKnob =
         view.getPosition() + juce::Point<int>(view.getWidth() * 4 / 5, view.getHeight() * 2 / 5);
     pointer.setScreenPosition(onKnob.toFloat());
-    const auto hovered = window.snapshot();
+    // The bubble hides by itself after a while, so what counts is where the pointer lay while the
+    // screen was read.
+    bool pointerOnTheWindow = false;
+    juce::Image previous;
+    const auto hovered = window.snapshot(
+        [&](const juce::Image& picture)
+        {
+            pointerOnTheWindow =
+                pointerOnTheWindow || view.contains(pointer.getScreenPosition().roundToInt());
+            const bool settled = quorin::test::differingPixels(picture, previous) == 0;
+            previous = picture;
+            return settled;
+        });
+    EXPECT_FALSE(pointerOnTheWindow) << "the pointer lay on the window while the screen was read";
     EXPECT_EQ(quorin::test::differingPixels(atRest, hovered, 2), 0);
     EXPECT_EQ(pointer.getScreenPosition().roundToInt(), onKnob) << "the pointer was not put back";
 }
