@@ -65,9 +65,10 @@ endfunction()
 
 set(QUORIN_SCREEN_TESTS
     ForegroundOnDisplay.* ForegroundWithWindowManager.* SorvelEditorSizeTest.* SorvelXErrorsTest.*
-    # Reads the editor's pixels off the screen, where another test's window opening on top would
-    # show instead.
+    # Read editors' pixels off the screen to the pixel, where another test's window opening on top
+    # would show instead, moving the pointer off them meanwhile.
     SorvelEditorTest.hostToolWritesAPictureOfTheEditorInTheChosenThemeAndSize
+    SorvelInstanceCycles.theLivingEditorPaintsAndReportsWhileInstancesComeAndGo
     # Moves the pointer.
     SorvelEditorTest.aPictureShowsTheEditorAtRestWhereverThePointerLies
     ComponentMouseAnimator.ARightButtonClickNeitherPressesNorAnimatesTheIconButtons

@@ -329,7 +329,7 @@ juce::String writeSnapshot(HeadlessHost& host, const HostCommand::Options& optio
     else if (options.editorSize.x > 0)
         window.resizeEditor(options.editorSize.x, options.editorSize.y);
     bool covered = false;
-    const auto image = window.snapshot({}, 100, &covered);
+    const auto image = window.snapshot({}, HostEditorWindow::Until::settled, 100, &covered);
     if (!image.isValid())
         return "Could not read the editor's window";
     if (covered)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quorin::host
@@ -37,6 +38,49 @@ constexpr int closingRounds = 8;
 /** Rounds run after the loop ran dry before the screen is read: the plug-in paints from a timer of
     its own, a few milliseconds after it was asked to (a round idles a millisecond). */
 constexpr int paintRounds = 20;
+
+/** Time between two reads of a settling picture: more than twice the slowest step of what a plug-in
+    may still be animating when the pointer has just left (a hover look fades in steps of 40 to
+    50 ms), so that two reads alike mean its drawing has stopped. A wait, not a bound: a loaded
+    machine only makes the span longer. */
+constexpr double settleMs = 120.0;
+
+/** While it lives the pointer lies off a window: one lying on it is moved to a corner of the screen
+    outside it, and put back afterwards, so that the display stays as found, for a person at it and
+    for the windows of other programs that the corner lies on. */
+class PointerOff
+{
+public:
+    explicit PointerOff(juce::Rectangle<int> window)
+    {
+        auto pointer = juce::Desktop::getInstance().getMainMouseSource();
+        const auto was = pointer.getScreenPosition();
+        if (!window.contains(was.roundToInt()))
+            return;
+        const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds(true);
+        for (const auto corner :
+             {screen.getTopLeft(), screen.getTopRight().translated(-1, 0),
+              screen.getBottomLeft().translated(0, -1), screen.getBottomRight().translated(-1, -1)})
+            if (!window.contains(corner))
+            {
+                pointer.setScreenPosition(corner.toFloat());
+                leftAt = was;
+                return;
+            }
+    }
+
+    ~PointerOff()
+    {
+        if (leftAt.has_value())
+            juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(*leftAt);
+    }
+
+    PointerOff(const PointerOff&) = delete;
+    PointerOff& operator=(const PointerOff&) = delete;
+
+private:
+    std::optional<juce::Point<float>> leftAt;
+};
 
 /** A picture of the plug-in's drawing that has settled: not one colour all over (nothing drawn
     yet), and the same as the one read before it. */
@@ -251,19 +295,37 @@ juce::Rectangle<int> HostEditorWindow::imposeEditorSize(int width, int height)
     return getLocalBounds();
 }
 
-juce::Image HostEditorWindow::snapshot(const PictureCheck& shows, int tries, bool* covered)
+juce::Image HostEditorWindow::snapshot(const PictureCheck& shows, Until until, int tries, bool* covered)
 {
+    auto* peer = getPeer();
+    if (editor == nullptr || peer == nullptr)
+        return {};
+    return pictureAtRest(
+        *this, (unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle(),
+        []
+        {
+            MessageLoop::runUntilIdle();
+            MessageLoop::runRounds(paintRounds);
+        },
+        shows, until, tries, covered);
+}
+
+juce::Image HostEditorWindow::pictureAtRest(juce::Component& hostWindow, unsigned long shown,
+                                            const std::function<void()>& turnLoop, const PictureCheck& shows,
+                                            Until until, int tries, bool* covered)
+{
+    const PointerOff pointerOff(hostWindow.getScreenBounds());
     juce::Image last, lastCovered;
-    const auto leftAt = movePointerOff();
-    for (int attempt = 0; attempt < tries && editor != nullptr && getPeer() != nullptr; ++attempt)
+    for (int attempt = 0; attempt < tries && hostWindow.isOnDesktop(); ++attempt)
     {
         // The screen is read, so the window goes above any other one on the display.
-        toFront(false);
-        MessageLoop::runUntilIdle();
-        MessageLoop::runRounds(paintRounds);
+        hostWindow.toFront(false);
+        const auto readAt = juce::Time::getMillisecondCounterHiRes() + settleMs;
+        do
+            turnLoop();
+        while (juce::Time::getMillisecondCounterHiRes() < readAt);
         bool coveredNow = false;
-        auto picture =
-            capture((unsigned long)(juce::pointer_sized_uint)getPeer()->getNativeHandle(), &coveredNow);
+        auto picture = capture(shown, &coveredNow);
         if (!picture.isValid())
             continue;
         if (coveredNow)
@@ -271,38 +333,17 @@ juce::Image HostEditorWindow::snapshot(const PictureCheck& shows, int tries, boo
             lastCovered = std::move(picture);
             continue;
         }
-        const bool settled = shows ? shows(picture) : isSettled(picture, last);
+        const bool taken = until == Until::shown && shows != nullptr
+                               ? shows(picture)
+                               : isSettled(picture, last) && (shows == nullptr || shows(picture));
         last = std::move(picture);
-        if (settled)
+        if (taken)
             break;
     }
     // A window that keeps itself above ours (a panel, a notification) still leaves a picture.
     if (covered != nullptr)
         *covered = !last.isValid() && lastCovered.isValid();
-    // The pointer goes back: the display stays as found, for a person at it and for the windows of
-    // other programs that the corner lies on.
-    if (leftAt.has_value())
-        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(*leftAt);
     return last.isValid() ? last : lastCovered;
-}
-
-std::optional<juce::Point<float>> HostEditorWindow::movePointerOff()
-{
-    auto pointer = juce::Desktop::getInstance().getMainMouseSource();
-    const auto window = getScreenBounds();
-    const auto was = pointer.getScreenPosition();
-    if (!window.contains(was.roundToInt()))
-        return std::nullopt;
-    const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds(true);
-    for (const auto corner :
-         {screen.getTopLeft(), screen.getTopRight().translated(-1, 0),
-          screen.getBottomLeft().translated(0, -1), screen.getBottomRight().translated(-1, -1)})
-        if (!window.contains(corner))
-        {
-            pointer.setScreenPosition(corner.toFloat());
-            return was;
-        }
-    return std::nullopt;
 }
 
 juce::Image HostEditorWindow::capture(unsigned long window, bool* covered)

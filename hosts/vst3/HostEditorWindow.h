@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace quorin::host
 {
@@ -49,17 +48,36 @@ public:
     /** Whether a picture of the window shows what its reader waits for. */
     using PictureCheck = std::function<bool(const juce::Image&)>;
 
-    /** What the window shows on screen, the plug-in's drawing included, once it shows what the
-        check waits for; without one, once the plug-in's drawing has settled (a picture that is not
-        blank, read twice alike). It shows the editor at rest: a pointer lying on the window is
-        moved off it while the screen is read, and put back, as a control's hover look (a knob's
-        value bubble) would otherwise show wherever the pointer happened to be. Each try brings the
-        window to the front, lets the loop handle what the plug-in posted and a few rounds more for
-        the plug-in's paint timer, and reads the screen; a picture that another window lay over is
-        read again. After the given tries, the last picture read, or, when another window lay over
-        the window at every try, the last of those (and covered, if given, is set); a null image
-        when the window shows nothing. Top level only. */
-    juce::Image snapshot(const PictureCheck& shows = {}, int tries = 100, bool* covered = nullptr);
+    /** When a reader takes its picture: once the drawing has settled and shows what the check, if
+        any, waits for; or at the first picture the check holds of, however the drawing moves on
+        (an editor whose values another thread keeps changing never settles). */
+    enum class Until
+    {
+        settled,
+        shown
+    };
+
+    /** What the window shows on screen, the plug-in's drawing included: pictureAtRest of this
+        window, the host's loop handling what the plug-in posted and a few rounds more for its paint
+        timer between reads. Top level only. */
+    juce::Image snapshot(const PictureCheck& shows = {}, Until until = Until::settled, int tries = 100,
+                         bool* covered = nullptr);
+
+    /** What a host's window shows on screen at rest, read as every picture of a plug-in's drawing
+        is read: shown is the X window read (the host's window, or the plug-in's view inside it),
+        turnLoop runs the host's loop a little (the plug-in paints through it).
+        At rest: a pointer lying on the host's window is moved off it while the screen is read, and
+        put back, as a control's hover look (a knob's value bubble) would otherwise show wherever
+        the pointer happened to be. Settled: not one colour all over, and read twice alike with
+        more than the slowest step of a hover look fading between the two reads (two reads alike
+        within one step show only that nothing repainted between them).
+        Each try brings the host's window to the front, turns the loop and reads the screen; a
+        picture that another window lay over is read again. After the given tries, the last picture
+        read, or, when another window lay over the window at every try, the last of those (and
+        covered, if given, is set); a null image when the window shows nothing. Top level only. */
+    static juce::Image pictureAtRest(juce::Component& hostWindow, unsigned long shown,
+                                     const std::function<void()>& turnLoop, const PictureCheck& shows = {},
+                                     Until until = Until::settled, int tries = 100, bool* covered = nullptr);
 
     /** What an X window of the display shows, its child windows included; a null image when it
         shows nothing. Sets covered, if given, when another window lay over part of it. */
@@ -95,9 +113,6 @@ private:
     void open(juce::AudioPluginInstance& plugin, juce::Point<int> position, bool managed);
     /** Takes the view out of this window and hands the editor over to be deleted later. */
     void retireEditor();
-    /** Moves the pointer to a corner of the screen outside this window when it lies on the window;
-        where it lay then, to be put back. */
-    std::optional<juce::Point<float>> movePointerOff();
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };

@@ -100,11 +100,6 @@ TEST_F(SorvelEditorSizeTest, anImposedSizeShowsTheFaceAtTwoToOneCentredOnBlackMa
                               juce::String(c.width) + "x" + juce::String(c.height);
             SCOPED_TRACE(name);
             ASSERT_TRUE(host.setInstancePreference("theme", dark ? "0" : "1"));
-            // The pointer waits below every window of the test, where an earlier test may have left
-            // it on one: a control under it would start a hover look the picture could catch fading.
-            const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds(true);
-            juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(
-                screen.getBottomLeft().translated(0, -1).toFloat());
             HostEditorWindow window(*host.plugin(), {0, 0});
             ASSERT_TRUE(window.isOpen());
             EXPECT_EQ(window.imposeEditorSize(c.width, c.height), Rect(0, 0, c.width, c.height))

@@ -114,15 +114,12 @@ TEST_F(SorvelEditorTest, aPictureShowsTheEditorAtRestWhereverThePointerLies)
     // The bubble hides by itself after a while, so what counts is where the pointer lay while the
     // screen was read.
     bool pointerOnTheWindow = false;
-    juce::Image previous;
     const auto hovered = window.snapshot(
-        [&](const juce::Image& picture)
+        [&](const juce::Image&)
         {
             pointerOnTheWindow =
                 pointerOnTheWindow || view.contains(pointer.getScreenPosition().roundToInt());
-            const bool settled = quorin::test::differingPixels(picture, previous) == 0;
-            previous = picture;
-            return settled;
+            return true;
         });
     EXPECT_FALSE(pointerOnTheWindow) << "the pointer lay on the window while the screen was read";
     EXPECT_EQ(quorin::test::differingPixels(atRest, hovered, 2), 0);
@@ -166,7 +163,8 @@ TEST_F(SorvelEditorTest, opensAndClosesTwentyTimesWhileTheAudioThreadAutomatesPa
         // more: it then follows values that change under it.
         const auto painted = [](const juce::Image& shown)
         { return shown.isValid() && quorin::test::pixelsOtherThan(shown, shown.getPixelAt(0, 0)) > 0; };
-        EXPECT_TRUE(painted(window.snapshot(painted))) << "the editor never painted";
+        EXPECT_TRUE(painted(window.snapshot(painted, HostEditorWindow::Until::shown)))
+            << "the editor never painted";
         const int blocks = audio.blocks.load();
         ASSERT_TRUE(quorin::test::pumpUntil([&] { return audio.blocks.load() > blocks; }));
         quorin::MessageLoop::runUntilIdle();

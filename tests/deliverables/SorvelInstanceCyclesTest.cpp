@@ -105,14 +105,6 @@ protected:
         return condition();
     }
 
-    /** Whether the view in the window shows anything but one colour: the plug-in painted it. */
-    static bool painted(const ParentWindow& window)
-    {
-        HostXWindows::sync();
-        const auto picture = HostEditorWindow::capture(HostXWindows::innermostChild(window.handle()));
-        return picture.isValid() && quorin::test::pixelsOtherThan(picture, picture.getPixelAt(0, 0)) > 0;
-    }
-
     /** One block on a thread of the host's own, not its UI thread, as hosts process. */
     static bool processOnAudioThread(Vst3InterfaceHost& host, const std::vector<Vst3ParamChange>& changes)
     {
@@ -157,31 +149,20 @@ protected:
         turnUntil([&] { return loop.getDescriptorCount() > 0; });
     }
 
-    /** What the view in the window shows once it has painted and stays still (or the tries run
-        out): two pictures in a row alike, and not of one colour, and the one wanted when asked for
-        (a loaded machine may show the last value a while before the new one). Between two reads
-        the loop turns a while, so that a repaint under way shows in the second. */
-    juce::Image settledPicture(const ParentWindow& window,
-                               const std::function<bool(const juce::Image&)>& wanted = {})
+    /** What the view in the window shows at rest once it has painted and settled, and shows what
+        is wanted when asked for (a loaded machine may show the last value a while before the new
+        one), read as the host's tool reads an editor; the host's UI thread turns meanwhile. */
+    juce::Image settledPicture(ParentWindow& window, const HostEditorWindow::PictureCheck& wanted = {},
+                               int tries = 500)
     {
-        juce::Image previous;
-        for (int tries = 0; tries < 600; ++tries)
-        {
-            for (int turns = 0; turns < 20; ++turns)
+        return HostEditorWindow::pictureAtRest(
+            window, HostXWindows::innermostChild(window.handle()),
+            [this]
             {
                 turn();
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            HostXWindows::sync();
-            auto picture = HostEditorWindow::capture(HostXWindows::innermostChild(window.handle()));
-            if (picture.isValid() && previous.isValid() &&
-                quorin::test::differingPixels(previous, picture) == 0 &&
-                quorin::test::pixelsOtherThan(picture, picture.getPixelAt(0, 0)) > 0 &&
-                (wanted == nullptr || wanted(picture)))
-                return picture;
-            previous = picture;
-        }
-        return previous;
+            },
+            wanted, HostEditorWindow::Until::settled, tries);
     }
 
     /** The learnt controller moves Dry/Wet in a block; true once the plug-in has reported the new
@@ -232,7 +213,10 @@ TEST_F(SorvelInstanceCycles, theLivingEditorPaintsAndReportsWhileInstancesComeAn
         // loop, which the check after the cycles reports).
         if (withEditor)
         {
-            ASSERT_TRUE(turnUntil([&] { return painted(window) || loop.getDescriptorCount() == 0; }))
+            const auto shown = settledPicture(window, {}, 50);
+            ASSERT_TRUE(
+                (shown.isValid() && quorin::test::pixelsOtherThan(shown, shown.getPixelAt(0, 0)) > 0) ||
+                loop.getDescriptorCount() == 0)
                 << "the editor of a new instance never painted";
         }
         ASSERT_TRUE(processOnAudioThread(other, {}));
