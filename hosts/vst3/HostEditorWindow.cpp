@@ -71,8 +71,10 @@ public:
 
     ~PointerOff()
     {
-        if (leftAt.has_value())
-            juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(*leftAt);
+        if (!leftAt.has_value())
+            return;
+        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(*leftAt);
+        HostXWindows::sync();
     }
 
     PointerOff(const PointerOff&) = delete;
@@ -320,6 +322,9 @@ juce::Image HostEditorWindow::pictureAtRest(juce::Component& hostWindow, unsigne
     {
         // The screen is read, so the window goes above any other one on the display.
         hostWindow.toFront(false);
+        // The server has moved the pointer and raised the window before the plug-in's loop turns:
+        // a host with a loop of its own may not have sent them yet.
+        HostXWindows::sync();
         const auto readAt = juce::Time::getMillisecondCounterHiRes() + settleMs;
         do
             turnLoop();
