@@ -65,6 +65,8 @@ endfunction()
 
 set(QUORIN_SCREEN_TESTS
     ForegroundOnDisplay.* ForegroundWithWindowManager.* SorvelEditorSizeTest.* SorvelXErrorsTest.*
+    # Starts a window manager on the display, as the suites of managed windows below do.
+    WindowManagerOnDisplay.*
     # Read editors' pixels off the screen to the pixel, where another test's window opening on top
     # would show instead, moving the pointer off them meanwhile.
     SorvelEditorTest.hostToolWritesAPictureOfTheEditorInTheChosenThemeAndSize

@@ -6,12 +6,16 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace quorin::test
 {
@@ -20,7 +24,9 @@ namespace quorin::test
     Tests in other processes on the same display take turns: a second one waits until the first has
     ended its manager, whatever CTest runs beside it. The constructor returns once the manager has
     taken the display (it names its check window on the root window, as managers do) or given up,
-    however long a loaded machine takes to start it. */
+    however long a loaded machine takes to start it. The manager ends with the test process, however
+    that ends (CTest kills a test past its time): one left behind would manage the display for every
+    test after it. */
 class ScopedWindowManager
 {
 public:
@@ -36,10 +42,10 @@ public:
             return;
         takeTurn();
         const auto before = checkWindow();
-        if (!manager.start(command, 0))
+        if (!start(command))
             return;
         const auto end = juce::Time::getMillisecondCounterHiRes() + onScreenEventMs;
-        while (manager.isRunning() && juce::Time::getMillisecondCounterHiRes() < end)
+        while (isRunning() && juce::Time::getMillisecondCounterHiRes() < end)
         {
             if (const auto now = checkWindow(); now != 0 && now != before)
                 break;
@@ -47,16 +53,24 @@ public:
         }
     }
 
-    bool isRunning() const { return manager.isRunning(); }
+    bool isRunning()
+    {
+        if (manager > 0 && ::waitpid(manager, nullptr, WNOHANG) != 0)
+            manager = -1; // ended, and reaped
+        return manager > 0;
+    }
+
+    /** The manager's process, -1 when none runs. */
+    pid_t processId() { return isRunning() ? manager : -1; }
 
     ~ScopedWindowManager()
     {
-        if (manager.isRunning())
+        if (isRunning())
         {
-            manager.kill();
+            ::kill(manager, SIGKILL);
+            ::waitpid(manager, nullptr, 0);
             // Killed, it leaves its check window named on the root window; the next manager,
             // given the same window by the server, would look as if it had never started.
-            manager.waitForProcessToFinish(onScreenEventMs);
             forgetCheckWindow();
         }
         if (turn >= 0)
@@ -67,6 +81,34 @@ public:
     ScopedWindowManager& operator=(const ScopedWindowManager&) = delete;
 
 private:
+    /** Starts the manager with its output discarded, as a child that the system kills when this
+        process ends. */
+    bool start(const juce::StringArray& command)
+    {
+        // Made before the fork: the child only calls what is safe between a fork and an exec.
+        std::vector<juce::String> words(command.begin(), command.end());
+        std::vector<char*> argv;
+        for (auto& word : words)
+            argv.push_back(const_cast<char*>(word.toRawUTF8()));
+        argv.push_back(nullptr);
+        const auto parent = ::getpid();
+        manager = ::fork();
+        if (manager == 0)
+        {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) // ended before the request above took hold
+                ::_exit(1);
+            if (const int nothing = ::open("/dev/null", O_RDWR); nothing >= 0)
+            {
+                ::dup2(nothing, STDOUT_FILENO);
+                ::dup2(nothing, STDERR_FILENO);
+            }
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        return manager > 0;
+    }
+
     /** Waits until no other process runs a manager of ours on this display: an exclusive lock on a
         file named after the display's number (":1", "localhost:1.0" and ":1.0" are one display
         here), which the system lets go of when its holder ends, however it ends. A test that goes
@@ -148,7 +190,7 @@ private:
         return window;
     }
 
-    juce::ChildProcess manager;
+    pid_t manager = -1;
     int turn = -1;
 };
 } // namespace quorin::test
