@@ -26,6 +26,14 @@ public:
         window gives the focus back to. */
     void rememberFocusedComponent();
 
+    /** Takes the system's keyboard focus back for the root's window when a window manager has just
+        moved it to a window that holds the root's (the host's top-level window, or its frame) for
+        a press over the root's window that it has not handed on yet. JUCE takes the loss as its
+        whole process going to the background, and an open menu closes on its next check, under
+        the user's click. Left alone: a loss to any other window, or with no button down over the
+        root's window itself. Returns whether it took the focus back. */
+    bool keepFocusThroughAPress();
+
     /** Gives the component the keyboard focus, or, while its window does not hold the system's
         focus (a menu's window still does, or the window manager has not handed it back yet), makes
         it the component the window gives the focus to when it gets it back. */

@@ -388,6 +388,9 @@ void PluginEditor::setHiResDrawing(bool hiRes)
 
 void PluginEditor::focusLost(FocusChangeType)
 {
+    // A window manager's focus for a press on its way into the editor (or its menu) is no loss.
+    if (hostWindowFocus.keepFocusThroughAPress())
+        return;
     juce::PopupMenu::dismissAllActiveMenus();
     closeWidgetPopupsButLearning();
 }

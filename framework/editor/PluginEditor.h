@@ -88,11 +88,16 @@ public:
     //==============================================================================================
     // juce::Component, juce::AudioProcessorEditor
     void mouseDown(const juce::MouseEvent&) override {}
+    /** Closes the menus and popups, unless a window manager only took the focus for a press on its
+        way into the editor (HostWindowFocus takes it back). */
     void focusLost(FocusChangeType cause) override;
     // The window gives the focus back to the component that has it now (HostWindowFocus).
     void focusGained(FocusChangeType) override { hostWindowFocus.rememberFocusedComponent(); }
+    // A loss of the window's focus comes here when a child had the focus (to focusLost when the
+    // editor had it).
     void focusOfChildComponentChanged(FocusChangeType) override
     {
+        hostWindowFocus.keepFocusThroughAPress();
         hostWindowFocus.rememberFocusedComponent();
     }
     /** Tab moves through the controls as usual; no control of the editor is a default one. */

@@ -41,6 +41,8 @@ struct RawXlib
         load(maxRequestSize, "XMaxRequestSize");
         load(xFree, "XFree");
         load(getWindowAttributes, "XGetWindowAttributes");
+        load(grabButton, "XGrabButton");
+        load(allowEvents, "XAllowEvents");
     }
 
     bool isLoaded() const { return library != nullptr && complete; }
@@ -73,6 +75,9 @@ struct RawXlib
     long (*maxRequestSize)(::Display*) = nullptr;
     int (*xFree)(void*) = nullptr;
     Status (*getWindowAttributes)(::Display*, ::Window, XWindowAttributes*) = nullptr;
+    int (*grabButton)(::Display*, unsigned int, unsigned int, ::Window, Bool, unsigned int, int, int,
+                      ::Window, Cursor) = nullptr;
+    int (*allowEvents)(::Display*, int, ::Time) = nullptr;
 
     /** Whether the window and all its ancestors are mapped, as the server sees it now. */
     bool isViewable(::Display* display, ::Window window) const
