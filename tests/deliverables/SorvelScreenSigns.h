@@ -47,7 +47,9 @@ public:
             const auto picture = area({0, 0, 900, 450});
             return quorin::test::pixelsOtherThan(picture, picture.getPixelAt(0, 0)) > 0;
         };
-        return quorin::test::pumpUntil(shown);
+        const bool isShown = quorin::test::pumpUntil(shown);
+        shownAt = editorOrigin();
+        return isShown;
     }
 
     /** Where the editor's top-left corner is on the screen now: a window manager may move the
@@ -117,6 +119,8 @@ public:
     {
         const bool shown = click(x, y, entry, button);
         menuShownAt = juce::Time::getMillisecondCounterHiRes();
+        menuEntry = entry;
+        menuEntryPicture = area(entry);
         return shown;
     }
 
@@ -178,7 +182,9 @@ public:
     }
 
     /** What the server has when a wait ran out (the focus, the pointer and the windows under it),
-        with a picture of the whole screen saved for a person to look at. */
+        whether the entry of the last menu opened still shows as it did and whether the editor has
+        moved since it showed (either makes a click meant for the menu land elsewhere), with a
+        picture of the whole screen saved for a person to look at. */
     std::string state()
     {
         int x = 0, y = 0;
@@ -195,9 +201,14 @@ public:
         text << "\n  the server: focus on " << input.focusedWindow() << " (top level "
              << input.topLevelOf(input.focusedWindow()) << "), the view " << window.getViewWindow()
              << " (top level " << input.topLevelOf(window.getViewWindow()) << ") at " << origin.x << ","
-             << origin.y << ", the pointer at " << x << "," << y << " over " << topLevel << "; at "
+             << origin.y << " (at " << shownAt.x << "," << shownAt.y << " when it showed), the pointer at "
+             << x << "," << y << " over " << topLevel << "; at "
              << (juce::int64)juce::Time::getMillisecondCounterHiRes() << " ms; the screen in " << name
              << ".png";
+        if (!menuEntry.isEmpty())
+            text << "; the entry of the last menu opened, at " << menuEntry.toString() << ", "
+                 << (quorin::test::differingPixels(menuEntryPicture, area(menuEntry)) == 0 ? "still shows"
+                                                                                           : "shows no more");
         return text.str();
     }
 
@@ -205,6 +216,10 @@ private:
     XTestInput& input;
     const HostEditorWindow& window;
     double menuShownAt = 0.0;
+    // What the last menu opened showed where its next click chooses.
+    juce::Rectangle<int> menuEntry;
+    juce::Image menuEntryPicture;
+    juce::Point<int> shownAt;
     int reports = 0;
 };
 } // namespace quorin::host::test
