@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +77,15 @@ protected:
         xErrors = XErrorGuard::count();
         quorin::host::test::sorvelUserPresets().deleteRecursively();
         living.shareRunLoop(&loop);
+        // The pointer waits below the test's windows throughout, where an earlier test may have left
+        // it on one: a control it enters and leaves between two reads is repainted alone, which can
+        // smooth its edge a shade apart from the editor painted whole (the band-pass menu's arrow
+        // does), and the pictures before and after the cycles are compared to the pixel.
+        auto pointer = juce::Desktop::getInstance().getMainMouseSource();
+        pointerWas = pointer.getScreenPosition();
+        const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds(true);
+        pointer.setScreenPosition(screen.getBottomLeft().translated(0, -1).toFloat());
+        HostXWindows::sync();
         livingWindow = std::make_unique<ParentWindow>();
     }
 
@@ -84,6 +94,11 @@ protected:
         living.unload();
         loop.run();
         EXPECT_EQ(XErrorGuard::count(), xErrors);
+        if (pointerWas.has_value())
+        {
+            juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(*pointerWas);
+            HostXWindows::sync();
+        }
     }
 
     /** One turn of the host's UI thread: the shared run loop and the living host's UI calls. */
@@ -186,6 +201,7 @@ protected:
     SharedRunLoop loop;
     Vst3InterfaceHost living;
     std::unique_ptr<ParentWindow> livingWindow;
+    std::optional<juce::Point<float>> pointerWas;
     unsigned controllerId = 0, dryWet = 0;
     int xErrors = 0;
 };
