@@ -71,6 +71,8 @@ set(QUORIN_SCREEN_TESTS
     # would show instead, moving the pointer off them meanwhile.
     SorvelEditorTest.hostToolWritesAPictureOfTheEditorInTheChosenThemeAndSize
     SorvelInstanceCycles.theLivingEditorPaintsAndReportsWhileInstancesComeAndGo
+    # Stacks windows of its own above others.
+    WindowCapture.*
     # Moves the pointer.
     SorvelEditorTest.aPictureShowsTheEditorAtRestWhereverThePointerLies
     ComponentMouseAnimator.ARightButtonClickNeitherPressesNorAnimatesTheIconButtons

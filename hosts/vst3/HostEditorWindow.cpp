@@ -318,6 +318,8 @@ juce::Image HostEditorWindow::pictureAtRest(juce::Component& hostWindow, unsigne
 {
     const PointerOff pointerOff(hostWindow.getScreenBounds());
     juce::Image last, lastCovered;
+    // A read counts against the last one the window showed only once settleMs have passed since.
+    double nextReadAt = 0.0;
     for (int attempt = 0; attempt < tries && hostWindow.isOnDesktop(); ++attempt)
     {
         // The screen is read, so the window goes above any other one on the display.
@@ -325,10 +327,9 @@ juce::Image HostEditorWindow::pictureAtRest(juce::Component& hostWindow, unsigne
         // The server has moved the pointer and raised the window before the plug-in's loop turns:
         // a host with a loop of its own may not have sent them yet.
         HostXWindows::sync();
-        const auto readAt = juce::Time::getMillisecondCounterHiRes() + settleMs;
         do
             turnLoop();
-        while (juce::Time::getMillisecondCounterHiRes() < readAt);
+        while (juce::Time::getMillisecondCounterHiRes() < nextReadAt);
         bool coveredNow = false;
         auto picture = capture(shown, &coveredNow);
         if (!picture.isValid())
@@ -338,6 +339,7 @@ juce::Image HostEditorWindow::pictureAtRest(juce::Component& hostWindow, unsigne
             lastCovered = std::move(picture);
             continue;
         }
+        nextReadAt = juce::Time::getMillisecondCounterHiRes() + settleMs;
         const bool taken = until == Until::shown && shows != nullptr
                                ? shows(picture)
                                : isSettled(picture, last) && (shows == nullptr || shows(picture));

@@ -20,10 +20,16 @@ std::uint32_t channel(unsigned long pixel, unsigned long mask)
     return (std::uint32_t)(value * 255 / bits);
 }
 
-/** Whether a shown window of the display lies above the window's top-level window and overlaps it:
-    the screen then shows that one there. */
+/** Whether a shown window of the display lies above the window's top-level window and over the
+    window's own part of the screen: the screen then shows that one there. */
 bool isCovered(const XlibFunctions& x, Display* display, Window window)
 {
+    XWindowAttributes shown{};
+    if (x.getAttributes(display, window, &shown) == 0)
+        return false;
+    // Where the window's pixels lie on the screen: its place within each window that holds it, up
+    // to its top-level window (a host's window may be larger than the plug-in's view inside it).
+    int left = 0, top = 0;
     Window root = 0, parent = 0, topLevel = window;
     Window* children = nullptr;
     unsigned int count = 0;
@@ -33,21 +39,22 @@ bool isCovered(const XlibFunctions& x, Display* display, Window window)
         if (children != nullptr)
             x.freeData(children);
         children = nullptr;
+        XWindowAttributes place{};
+        if (x.getAttributes(display, current, &place) == 0)
+            return false;
+        left += place.x + place.border_width;
+        top += place.y + place.border_width;
         topLevel = current;
         if (parent == root || parent == 0)
             break;
     }
-    XWindowAttributes own{};
-    if (root == 0 || x.getAttributes(display, topLevel, &own) == 0 ||
-        x.queryTree(display, root, &root, &parent, &children, &count) == 0)
+    if (root == 0 || x.queryTree(display, root, &root, &parent, &children, &count) == 0)
         return false;
 
-    const auto overlaps = [&own](const XWindowAttributes& other)
+    const auto overlaps = [&](const XWindowAttributes& other)
     {
-        return other.x < own.x + own.width + 2 * own.border_width &&
-               own.x < other.x + other.width + 2 * other.border_width &&
-               other.y < own.y + own.height + 2 * own.border_width &&
-               own.y < other.y + other.height + 2 * other.border_width;
+        return other.x < left + shown.width && left < other.x + other.width + 2 * other.border_width &&
+               other.y < top + shown.height && top < other.y + other.height + 2 * other.border_width;
     };
     // The root's children come bottom first.
     bool above = false, covered = false;
