@@ -1,6 +1,6 @@
 // The editor in a host's top-level window under a click-to-focus window manager that is slow to hand
 // a press on: a click into an open menu of the editor chooses the entry, while a click on the host's
-// own window still closes the menu.
+// own window, or a focus taken to another application meanwhile, still closes the menu.
 #include <gtest/gtest.h>
 
 // JUCE's table of X functions and the Xlib types another client's window needs.
@@ -36,6 +36,11 @@ public:
                                          (unsigned int)area.getWidth(), (unsigned int)area.getHeight(), 0, 0,
                                          0x808080);
         xlib.mapWindow(client, window);
+        // Another application's window, away from the host's.
+        otherApplication =
+            xlib.createSimpleWindow(client, xlib.defaultRootWindow(client), area.getRight() + 20, area.getY(),
+                                    200, 200, 0, 0, 0x404040);
+        xlib.mapWindow(client, otherApplication);
         xlib.sync(client, False);
     }
 
@@ -50,6 +55,7 @@ public:
 
     bool isOpen() const { return window != 0; }
     void* nativeHandle() const { return (void*)window; }
+    unsigned long otherApplicationsWindow() const { return otherApplication; }
 
     void takePresses()
     {
@@ -80,6 +86,13 @@ public:
         xlib.sync(client, False);
     }
 
+    /** As a key (alt-tab) does while the manager still holds the press. */
+    void focusOtherApplication()
+    {
+        xlib.setInputFocus(client, otherApplication, RevertToParent, CurrentTime);
+        xlib.sync(client, False);
+    }
+
     void letThePressOn()
     {
         xlib.allowEvents(client, ReplayPointer, CurrentTime);
@@ -90,7 +103,7 @@ public:
 private:
     RawXlib xlib;
     ::Display* client = nullptr;
-    ::Window window = 0;
+    ::Window window = 0, otherApplication = 0;
     bool held = false;
     ::Time pressTime = CurrentTime;
 };
@@ -149,10 +162,11 @@ protected:
 
     /** Opens the presets menu, puts the pointer over the entry or over the host's own window below
         the editor, and presses there through the window manager: it holds the press, gives the
-        focus to the host's window, and lets the press on once the editor has lost the focus and
-        the menu has run its check of the focus twice since. Returns whether the menu still showed
-        then, once the press and its release have been handled. */
-    bool pressThroughTheWindowManager(bool onTheEntry)
+        focus to the host's window (or another application's takes it), and lets the press on once
+        the editor has lost the focus and the menu has run its check of the focus twice since.
+        Returns whether the menu still showed then, once the press and its release have been
+        handled; focusWhileHeld is where the server had the focus then. */
+    bool pressThroughTheWindowManager(bool onTheEntry, bool toAnotherApplication = false)
     {
         input.click(editor->header->getPresetNameButton());
         bool shown = false;
@@ -174,11 +188,15 @@ protected:
         hand.press(XTestInput::left);
         EXPECT_TRUE(pumpUntil([&] { return host.holdsAPress(); }))
             << "the window manager never had the press";
-        host.focusTopLevel();
+        if (toAnotherApplication)
+            host.focusOtherApplication();
+        else
+            host.focusTopLevel();
         EXPECT_TRUE(pumpUntil([&] { return focusChanges.count > 0; })) << "the editor never lost the focus";
         for (int check = 0; check < 2; ++check)
             EXPECT_TRUE(runUntilTimersUpToPeriodHaveFired(menuCheckPeriodMs));
         const bool stillShown = saveAsEntry() != nullptr;
+        focusWhileHeld = hand.focusedWindow();
 
         host.letThePressOn();
         hand.release(XTestInput::left);
@@ -203,6 +221,7 @@ protected:
     HostWindowUnderAWindowManager host{{60, 40, editorWidth, editorHeight + 60}};
     std::unique_ptr<FrameTestProcessor> processor;
     std::unique_ptr<FrameTestEditor> editor;
+    unsigned long focusWhileHeld = 0;
 };
 } // namespace
 
@@ -221,5 +240,13 @@ TEST_F(HostWindowFocusOnScreen, AClickOnTheHostsOwnWindowClosesTheMenu)
 {
     EXPECT_FALSE(pressThroughTheWindowManager(false)) << "the menu stayed open";
     EXPECT_FALSE(editor->windowsHolder->getSavePresetWindow().isShowing());
+}
+
+// A key that takes the focus to another application while the window manager still holds a press
+// over the menu is a real loss: the menu closes and the editor leaves that application the focus.
+TEST_F(HostWindowFocusOnScreen, AFocusTakenByAnotherApplicationDuringThePressClosesTheMenu)
+{
+    EXPECT_FALSE(pressThroughTheWindowManager(true, true)) << "the menu stayed open";
+    EXPECT_EQ(focusWhileHeld, host.otherApplicationsWindow()) << "the editor took the focus back";
 }
 } // namespace quorin::test
