@@ -182,8 +182,8 @@ public:
     }
 
     /** What the server has when a wait ran out (the focus, the pointer and the windows under it),
-        whether the entry of the last menu opened still shows as it did and whether the editor has
-        moved since it showed (either makes a click meant for the menu land elsewhere), with a
+        whether the entry of the last menu opened looks as it did and whether the editor has moved
+        since it showed (either makes a click meant for the menu land elsewhere), with a
         picture of the whole screen saved for a person to look at. */
     std::string state()
     {
@@ -207,8 +207,9 @@ public:
              << ".png";
         if (!menuEntry.isEmpty())
             text << "; the entry of the last menu opened, at " << menuEntry.toString() << ", "
-                 << (quorin::test::differingPixels(menuEntryPicture, area(menuEntry)) == 0 ? "still shows"
-                                                                                           : "shows no more");
+                 << (quorin::test::differingPixels(menuEntryPicture, area(menuEntry)) == 0
+                         ? "looks as when the menu opened"
+                         : "looks otherwise (the menu closed, or the entry is lit under the pointer)");
         return text.str();
     }
 

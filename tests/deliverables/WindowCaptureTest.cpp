@@ -47,9 +47,9 @@ TEST(WindowCapture, anotherWindowCoversAViewOnlyOverTheViewItself)
     {
         SCOPED_TRACE(c.where);
         // Mapped last, it lies above the host's window.
-        const auto other = xlib.createSimpleWindow(client, root, c.bounds.getX(), c.bounds.getY(),
-                                                   (unsigned)c.bounds.getWidth(),
-                                                   (unsigned)c.bounds.getHeight(), 0, 0, 0);
+        const auto other =
+            xlib.createSimpleWindow(client, root, c.bounds.getX(), c.bounds.getY(),
+                                    (unsigned)c.bounds.getWidth(), (unsigned)c.bounds.getHeight(), 0, 0, 0);
         xlib.mapWindow(client, other);
         xlib.sync(client, False);
         bool covered = !c.covers;
