@@ -258,7 +258,12 @@ const Path paths[] = {
          w.manager().loadPresetFile(w.presets[6], nullptr);
          auto& page = w.userPage();
          const auto current = w.presets[6].getFullPathName();
-         EXPECT_TRUE(pumpUntil([&] { return !page.isScanning() && page.selectPreset(current); }));
+         // The tree selects the preset's bank from a timer, and the selection lists the bank again;
+         // asking again while it selects would restart its timer.
+         const auto selecting = [&] { return page.getBanksTree().isSelecting(); };
+         EXPECT_TRUE(pumpUntil(
+             [&]
+             { return !selecting() && !page.isScanning() && page.selectPreset(current) && !selecting(); }));
          ASSERT_TRUE(runMessagesPostedSoFar());
          EXPECT_TRUE(RawPath::same(page.getSelectedBank(), RawPath::parentOf(w.presets[6])));
          EXPECT_EQ(page.getPresetPaths().size(), (int)std::size(brokenPresetNames) + 1);

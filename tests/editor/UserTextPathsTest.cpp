@@ -213,11 +213,13 @@ public:
     }
 
     /** Runs the loop until the user bank's listing, which opening the browser may start, has come
-        with what it posted (the rows, the pane's text and layout). */
+        with what it posted (the rows, the pane's text and layout). A bank the tree still selects from
+        its timer would list the bank again afterwards: it is waited for too. */
     void settleBrowser()
     {
         EXPECT_TRUE(runMessagesPostedSoFar());
-        EXPECT_TRUE(pumpUntil([&] { return !userBrowser().isScanning(); }));
+        EXPECT_TRUE(pumpUntil(
+            [&] { return !userBrowser().getBanksTree().isSelecting() && !userBrowser().isScanning(); }));
         EXPECT_TRUE(runMessagesPostedSoFar());
     }
 
@@ -1088,11 +1090,24 @@ void openOnTheBank(UserTextWalk& walk)
     EXPECT_TRUE(presets.loadPresetFile(other, nullptr));
     walk.openBrowser();
     auto& browser = walk.userBrowser();
+    // Saving refreshed the banks tree, which selects the bank again from a timer, and that selection
+    // lists the bank again: until then the rows, and the pane with them, may still change (a listing
+    // whose first rows lack the loaded preset's shows the placeholders, then the loaded preset). A
+    // listing that already holds the row is not enough; a selection still on its way is waited for,
+    // and asked for again only once the tree has given up on it (asking restarts its timer).
+    const auto bank = walk.preset.getParentDirectory();
     EXPECT_TRUE(pumpUntil(
         [&]
         {
-            browser.selectBank(walk.preset.getParentDirectory());
-            return !browser.isScanning() && browser.getPresetPaths().contains(walk.preset.getFullPathName());
+            if (browser.getBanksTree().isSelecting())
+                return false;
+            if (browser.getSelectedBank() != bank)
+            {
+                browser.selectBank(bank);
+                return false;
+            }
+            return browser.getBankFolder() == bank.getFullPathName() && !browser.isScanning() &&
+                   browser.getPresetPaths().contains(walk.preset.getFullPathName());
         }));
     // The pane shows the loaded preset's description, laid out, before a hover counts from here.
     EXPECT_TRUE(pumpUntil(

@@ -43,8 +43,15 @@ protected:
         tabs.setCurrentTabIndex(tabs.getUserTabIndex());
         auto& browser = *tabs.getBrowser(tabs.getUserTabIndex());
         browser.selectBank(bank);
+        // The tree selects the bank from a timer, and the selection lists it again: a listing of
+        // as many rows before it is not the bank's.
         EXPECT_TRUE(pumpUntil(
-            [&] { return browser.getPresetPaths().size() == presetsInBank && !browser.isScanning(); },
+            [&]
+            {
+                return !browser.getBanksTree().isSelecting() &&
+                       browser.getBankFolder() == bank.getFullPathName() &&
+                       browser.getPresetPaths().size() == presetsInBank && !browser.isScanning();
+            },
             onScreenEventMs));
         EXPECT_TRUE(runMessagesPostedSoFar());
         return browser;
