@@ -26,7 +26,8 @@ struct XTestInput::Functions
                fakeMotion != nullptr && fakeButton != nullptr && fakeKey != nullptr &&
                queryPointer != nullptr && queryTree != nullptr && getWindowAttributes != nullptr &&
                getKeyboardControl != nullptr && changeKeyboardControl != nullptr &&
-               keycodeToKeysym != nullptr && freeData != nullptr;
+               keycodeToKeysym != nullptr && freeData != nullptr && internAtom != nullptr &&
+               sendEvent != nullptr;
     }
 
     Display* (*openDisplay)(const char*) = nullptr;
@@ -48,6 +49,8 @@ struct XTestInput::Functions
     int (*changeKeyboardControl)(Display*, unsigned long, XKeyboardControl*) = nullptr;
     KeySym (*keycodeToKeysym)(Display*, KeyCode, int, int) = nullptr;
     int (*freeData)(void*) = nullptr;
+    Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
+    Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
 
 private:
     Functions()
@@ -72,6 +75,8 @@ private:
         load(x11, changeKeyboardControl, "XChangeKeyboardControl");
         load(x11, keycodeToKeysym, "XkbKeycodeToKeysym");
         load(x11, freeData, "XFree");
+        load(x11, internAtom, "XInternAtom");
+        load(x11, sendEvent, "XSendEvent");
         load(xtst, fakeMotion, "XTestFakeMotionEvent");
         load(xtst, fakeButton, "XTestFakeButtonEvent");
         load(xtst, fakeKey, "XTestFakeKeyEvent");
@@ -244,6 +249,21 @@ unsigned long XTestInput::focusedWindow() const
 unsigned long XTestInput::rootWindow() const
 {
     return display != nullptr ? functions->defaultRootWindow(asDisplay(display)) : 0;
+}
+
+void XTestInput::wake(unsigned long window)
+{
+    if (display == nullptr || window == 0)
+        return;
+    auto* d = asDisplay(display);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = functions->internAtom(d, "_QUORIN_WAKE", False);
+    event.xclient.format = 32;
+    // No mask: the server hands it to the client that made the window.
+    functions->sendEvent(d, window, False, NoEventMask, &event);
+    flush();
 }
 
 bool XTestInput::screenPosition(unsigned long window, int& x, int& y) const

@@ -48,6 +48,10 @@ public:
     unsigned long focusedWindow() const;
     /** The screen's root window, 0 without a display. */
     unsigned long rootWindow() const;
+    /** Sends the window a message of no meaning to its client, so that data arrives on that
+        client's connection as the next input would bring it: a client whose loop waits for its
+        connection to turn readable then also handles the events it had already read and left. */
+    void wake(unsigned long window);
     /** Where the window's top-left corner lies on the screen; false when it is not known. */
     bool screenPosition(unsigned long window, int& x, int& y) const;
 

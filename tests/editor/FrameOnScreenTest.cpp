@@ -1,6 +1,7 @@
 // The frame in a real window, with and without a window manager, used with the X server's own
 // pointer and keyboard: saves that fail say so where the user answered, a long preset name keeps
 // its modified mark, MIDI learn outlasts a change of focus, and the save form takes typing at once.
+// The tests' own waits see JUCE take a move of its window however its events were read.
 #include <gtest/gtest.h>
 
 // JUCE's table of X functions and the Xlib types another client's window needs.
@@ -452,4 +453,47 @@ TEST_P(FrameLearnOnScreen, LearningWaitsForTheControllerWhileAnotherApplicationH
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, FrameLearnOnScreen, ::testing::Values(false, true),
                          windowManagerName);
+
+//==================================================================================================
+// JUCE handles the server's events when its connection turns readable; a question asked on it
+// in between (isShowing asks whether the window is minimised) reads them into Xlib's queue first,
+// and then nothing more may come. The tests' waits still see JUCE take them.
+TEST(XTestInputWaits, SeeJuceTakeAMoveThatAQuestionReadBeforeJucesLoopDid)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "needs a display";
+    RawXlib x;
+    ASSERT_TRUE(x.isLoaded());
+    ScopedXErrorHandler xErrors;
+    XTestInput input;
+    struct Painted : juce::Component
+    {
+        void paint(juce::Graphics& g) override
+        {
+            g.fillAll(juce::Colours::black);
+            ++paints;
+        }
+        int paints = 0;
+    } window;
+    window.setBounds(50, 60, 200, 100);
+    window.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    window.setVisible(true);
+    ASSERT_TRUE(input.waitUntilOnScreen(window));
+    ASSERT_TRUE(input.waitUntilJuceHasItsPlace(window));
+    // JUCE puts a window back where it has it when it first paints it.
+    ASSERT_TRUE(runRoundsUntil([&] { return window.paints > 0; }));
+    ASSERT_TRUE(quorin::MessageLoop::runUntilIdle());
+
+    // Another client moves the window, as a window manager does, while JUCE's loop does not turn.
+    auto* other = x.openDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    x.moveWindow(other, (::Window)(juce::pointer_sized_uint)window.getPeer()->getNativeHandle(), 300, 200);
+    x.sync(other, False);
+    // The server has sent JUCE the move before its answer to this question.
+    ASSERT_TRUE(window.isShowing());
+    EXPECT_TRUE(input.waitUntilJuceHasItsPlace(window));
+    EXPECT_EQ(window.getScreenPosition(), juce::Point<int>(300, 200));
+    x.closeDisplay(other);
+    EXPECT_EQ(ScopedXErrorHandler::errors().load(), 0);
+}
 } // namespace quorin::test

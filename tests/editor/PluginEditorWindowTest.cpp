@@ -47,9 +47,7 @@ struct PluginEditorWindowTest : ::testing::Test
         // JUCE has taken the place the server shows, it stays put. The move detector then sees
         // where (a move closes popups).
         EXPECT_TRUE(input.waitUntilOnScreen(*editor)) << "the window never showed";
-        EXPECT_TRUE(test::runRoundsUntil(
-            [&] { return input.screenPointOf(*editor, {}) == editor->getScreenPosition(); }))
-            << "JUCE never took the window's place";
+        EXPECT_TRUE(input.waitUntilJuceHasItsPlace(*editor)) << "JUCE never took the window's place";
         // A poll of the detector's own, in place of waiting for its timer.
         editor->moveDetector->timerCallback();
         return editor;

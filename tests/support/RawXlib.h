@@ -21,6 +21,7 @@ struct RawXlib
         load(createSimpleWindow, "XCreateSimpleWindow");
         load(destroyWindow, "XDestroyWindow");
         load(mapWindow, "XMapWindow");
+        load(moveWindow, "XMoveWindow");
         load(sync, "XSync");
         load(setErrorHandler, "XSetErrorHandler");
         load(setInputFocus, "XSetInputFocus");
@@ -54,6 +55,7 @@ struct RawXlib
                                    unsigned long, unsigned long) = nullptr;
     int (*destroyWindow)(::Display*, ::Window) = nullptr;
     int (*mapWindow)(::Display*, ::Window) = nullptr;
+    int (*moveWindow)(::Display*, ::Window, int, int) = nullptr;
     int (*sync)(::Display*, Bool) = nullptr;
     XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
     int (*setInputFocus)(::Display*, ::Window, int, ::Time) = nullptr;

@@ -227,6 +227,19 @@ public:
         return shown && watched;
     }
 
+    /** Waits until JUCE has the component where the server shows its window (a window manager
+        may have placed the window): JUCE's idea of its place, which popups and the editor's move
+        detector use, then stays as it is while the window does. */
+    bool waitUntilJuceHasItsPlace(const juce::Component& component)
+    {
+        const Watched watched(component);
+        const auto placed =
+            waitFor([&] { return !watched || screenPointOf(*watched, {}) == watched->getScreenPosition(); },
+                    "JUCE's place of " + watched.name + " where the server shows it");
+        EXPECT_TRUE(watched) << watched.name << " was deleted while its place was awaited";
+        return placed && watched;
+    }
+
     /** Where a point of the component lies on the screen as the server shows its window. JUCE's
         own idea of the window's place can lag behind a window manager's move of it (a manager
         that fills the screen with it, before JUCE has taken the move), while what it draws and the
@@ -277,11 +290,30 @@ private:
         is far beyond what any loaded machine takes, and only ends a hang. */
     static constexpr int hangRounds = 50000;
 
+    /** How many rounds a wait runs between two wakes of JUCE's connection. */
+    static constexpr int roundsBetweenWakes = 100;
+
     /** After one wait has run out (a window never mapped, an input lost), the test has failed:
-        the steps after it only look, so that it ends there instead of at CTest's time limit. */
+        the steps after it only look, so that it ends there instead of at CTest's time limit.
+
+        JUCE handles the server's events only when its connection turns readable. A question asked
+        on that connection outside that handling (Component::isShowing asks whether the window is
+        minimised; JUCE's painting waits for the server too) reads the events that came meanwhile
+        into Xlib's queue, where they stay until more data arrives. A person's next input is such
+        data, and JUCE handles what waited before it; a test that waits with no input to follow
+        wakes the connection itself now and then, with a message JUCE ignores. */
     bool waitFor(const std::function<bool()>& condition, const juce::String& what)
     {
-        if (runRoundsUntil(condition, hung ? 1 : hangRounds))
+        int round = 0;
+        const auto waking = [&]
+        {
+            if (condition())
+                return true;
+            if (++round % roundsBetweenWakes == 0)
+                wakeJuce();
+            return false;
+        };
+        if (runRoundsUntil(waking, hung ? 1 : hangRounds))
             return true;
         const bool first = !hung;
         hung = true;
@@ -311,6 +343,13 @@ private:
     }
 
     static constexpr int pauseMs = 80;
+
+    /** Sends a message JUCE ignores to a window of this process: all share JUCE's connection. */
+    void wakeJuce()
+    {
+        if (juce::ComponentPeer::getNumPeers() > 0)
+            input.wake(handleOf(*juce::ComponentPeer::getPeer(0)));
+    }
 
     static unsigned long handleOf(juce::ComponentPeer& peer)
     {
