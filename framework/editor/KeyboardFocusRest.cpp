@@ -77,6 +77,10 @@ KeyboardFocusRest::KeyboardFocusRest(juce::Component& editorToWatch) : editor(ed
 KeyboardFocusRest::~KeyboardFocusRest()
 {
     editor.removeMouseListener(&clickWatcher);
+    // Dropped here, while the rest is whole: a focused child's removal would have JUCE hand the
+    // focus on through the editor's traverser, which is this one's.
+    if (hasKeyboardFocus(false))
+        giveAwayKeyboardFocus();
 }
 
 std::unique_ptr<juce::ComponentTraverser> KeyboardFocusRest::createTraverser()

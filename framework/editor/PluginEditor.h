@@ -155,6 +155,14 @@ protected:
     /** The usable area of the display that holds the editor; none when there is no display. */
     virtual std::optional<juce::Rectangle<int>> getDisplayUserArea();
 
+private:
+    // Ahead of every child, so that both outlive them: a focused child's removal has JUCE ask the
+    // editor for its traverser (the rest's) and tell it of the focus change.
+    // Where a window manager's focus changes send the keyboard focus back to.
+    HostWindowFocus hostWindowFocus{*this};
+    // Where the keyboard focus goes from a clicked button, so that Return clicks no button unasked.
+    KeyboardFocusRest focusRest{*this};
+
 public:
     // Open to the product editor and to the frame's components.
     juce::SharedResourcePointer<DefaultLookAndFeelHolder> sharedLookAndFeel;
@@ -192,11 +200,6 @@ private:
     bool changeLogFetchPending = false;
     // Reset by hand in the destructor, before it deletes the detector and the checker.
     ListenerRegistration moveDetectorRegistration, updateCheckerRegistration;
-    // Where a window manager's focus changes send the keyboard focus back to.
-    HostWindowFocus hostWindowFocus{*this};
-    // Where the keyboard focus goes from a clicked button, so that Return clicks no button unasked.
-    KeyboardFocusRest focusRest{*this};
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginEditor)
 };
 } // namespace quorin
