@@ -9,7 +9,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <typeinfo>
 #include <unistd.h>
 #include <vector>
 
@@ -79,6 +81,38 @@ TEST_F(PluginEditorTest, EditorsShareOneDefaultLookAndFeelThatTheLastOneRemoves)
 }
 
 //==================================================================================================
+TEST_F(PluginEditorTest, EveryChildGoesWhileTheFocusRestIsThere)
+{
+    // A focused child's removal has JUCE ask the editor where the focus goes, and the editor asks
+    // its focus rest: the rest must still be whole. JUCE's own resize corner goes with JUCE's base
+    // class, after every member of the editor, and takes no focus.
+    struct Watch : juce::ComponentListener
+    {
+        juce::Component* editor = nullptr;
+        // Taken while the children are whole: on their way out they are plain components.
+        std::map<juce::Component*, juce::String> kinds;
+        juce::StringArray goneAfterTheRest;
+        void componentBeingDeleted(juce::Component& child) override
+        {
+            if (editor->findChildWithID("keyboardFocusRest") == nullptr)
+                goneAfterTheRest.add(kinds[&child]);
+        }
+    } watch;
+    auto editor = openEditor();
+    watch.editor = editor.get();
+    for (auto* child : editor->getChildren())
+        if (child->getComponentID() != "keyboardFocusRest" &&
+            dynamic_cast<juce::ResizableCornerComponent*>(child) == nullptr)
+        {
+            watch.kinds[child] = child->getName() + " " + typeid(*child).name();
+            child->addComponentListener(&watch);
+        }
+    ASSERT_GT(watch.kinds.size(), 3u);
+
+    editor.reset();
+    EXPECT_EQ(watch.goneAfterTheRest.joinIntoString(", "), "");
+}
+
 struct SizeCase
 {
     const char* name;
