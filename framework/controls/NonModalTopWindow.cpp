@@ -110,7 +110,12 @@ void NonModalTopWindow::timerCallback()
     if (!shown || !alwaysOnTop)
         return;
     if (!foreground->isProcessInForeground())
+    {
+        // Hidden while JUCE still counts it focused, it would hand the focus to its parent, whose
+        // window would take the system's focus back.
+        ForegroundService::takeLossOfFocusNow();
         setVisible(false);
+    }
     else if (!isVisible())
         setVisible(true);
 }

@@ -410,6 +410,7 @@ void PluginEditor::pluginWindowActivationChanged(PluginMoveDetector*, bool lostF
 {
     if (!lostForeground)
         return;
+    ForegroundService::takeLossOfFocusNow();
     juce::PopupMenu::dismissAllActiveMenus();
     closeWidgetPopupsButLearning();
 }

@@ -28,4 +28,13 @@ const ForegroundService& ForegroundService::system()
     static const SystemForegroundService service;
     return service;
 }
+
+void ForegroundService::takeLossOfFocusNow()
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == nullptr)
+        return;
+    if (auto* peer = focused->getPeer(); peer != nullptr && !peer->isFocused())
+        peer->handleFocusLoss();
+}
 } // namespace quorin

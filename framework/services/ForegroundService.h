@@ -15,5 +15,12 @@ public:
 
     /** The platform's answer (on Linux the host's windows count, see DesktopWindows); process-wide. */
     static const ForegroundService& system();
+
+    /** Has JUCE take a loss of the system's focus that it has not been told of yet, as its own notice
+        would: the window of JUCE's focused component no longer has the focus. Called before closing
+        anything on a lost foreground, which an answer above can see first: a menu or window closed
+        while JUCE still had a focused component would bring that window to the front and take the
+        focus back from the application the user went to. Message thread only. */
+    static void takeLossOfFocusNow();
 };
 } // namespace quorin

@@ -249,4 +249,22 @@ TEST_F(HostWindowFocusOnScreen, AFocusTakenByAnotherApplicationDuringThePressClo
     EXPECT_FALSE(pressThroughTheWindowManager(true, true)) << "the menu stayed open";
     EXPECT_EQ(focusWhileHeld, host.otherApplicationsWindow()) << "the editor took the focus back";
 }
+
+// The editor's poll of the foreground can see another application take the focus before JUCE reads
+// the server's notice of it: the menu it closes then leaves that application the focus.
+TEST_F(HostWindowFocusOnScreen, AMenuClosedOnALossJuceHasNotReadYetLeavesTheFocusWhereItWent)
+{
+    input.click(editor->header->getPresetNameButton());
+    ASSERT_TRUE(pumpUntil([&] { return saveAsEntry() != nullptr; })) << "the menu never showed";
+    runUntilMenuTakesClicks(juce::Time::getMillisecondCounterHiRes());
+    ASSERT_TRUE(editor->hasKeyboardFocus(true));
+
+    host.focusOtherApplication();
+    editor->moveDetector->timerCallback();
+    EXPECT_TRUE(pumpUntil([&] { return saveAsEntry() == nullptr; })) << "the menu stayed open";
+    EXPECT_TRUE(runMessagesPostedSoFar());
+
+    EXPECT_EQ(hand.focusedWindow(), host.otherApplicationsWindow()) << "the editor took the focus back";
+    EXPECT_FALSE(editor->hasKeyboardFocus(true));
+}
 } // namespace quorin::test
