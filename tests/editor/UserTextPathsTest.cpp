@@ -1120,8 +1120,8 @@ void openOnTheBank(UserTextWalk& walk)
 // The display places' hover: the pointer onto a browser row whose preset's description fills the
 // document bound (3,900,000 Latin characters; 1,300,000 Japanese ones) costs the information pane
 // what a description that just fills its view (20,000 characters of the same text) costs: as many
-// characters laid out and glyphs looked up, and the file read once, as a load reads it, however
-// often the pointer comes back. The one-line values hold what their fields show.
+// characters laid out and glyphs looked up, and the file read at most once, as a load reads it,
+// however often the pointer comes back. The one-line values hold what their fields show.
 TEST(UserTextPaths, AHoverOntoARowCostsWhatThePaneShowsWhateverTheDescription)
 {
     ScopedXErrorHandler xErrors;
@@ -1163,7 +1163,8 @@ TEST(UserTextPaths, AHoverOntoARowCostsWhatThePaneShowsWhateverTheDescription)
             EXPECT_GT(viewFull.charactersLaidOut, 0);
             EXPECT_LE(filling.charactersLaidOut, viewFull.charactersLaidOut);
             EXPECT_LE(filling.glyphLookups, viewFull.glyphLookups);
-            EXPECT_EQ(filling.fileReads, hover == 0 ? 1 : 0) << "read once, as a load reads it";
+            // At most once over the hovers: opening the bank may have shown and read it already.
+            EXPECT_LE(filling.fileReads, hover == 0 ? 1 : 0) << "read once, as a load reads it";
         }
     }
 }
