@@ -409,7 +409,10 @@ void PluginEditor::pluginWindowMoved(PluginMoveDetector*)
 void PluginEditor::pluginWindowActivationChanged(PluginMoveDetector*, bool lostForeground)
 {
     if (!lostForeground)
+    {
+        ForegroundService::takeReturnOfFocusNow();
         return;
+    }
     ForegroundService::takeLossOfFocusNow();
     juce::PopupMenu::dismissAllActiveMenus();
     closeWidgetPopupsButLearning();

@@ -21,6 +21,10 @@ public:
         return juce::Process::isForegroundProcess();
     }
 };
+
+// The window whose loss was taken ahead of JUCE's notice. JUCE's own record of that window's focus
+// still says focused, so it ignores the notice of a return that comes before it has read the loss.
+juce::Component::SafePointer<juce::Component> lossTakenEarly;
 } // namespace
 
 const ForegroundService& ForegroundService::system()
@@ -35,6 +39,19 @@ void ForegroundService::takeLossOfFocusNow()
     if (focused == nullptr)
         return;
     if (auto* peer = focused->getPeer(); peer != nullptr && !peer->isFocused())
+    {
+        lossTakenEarly = &peer->getComponent();
         peer->handleFocusLoss();
+    }
+}
+
+void ForegroundService::takeReturnOfFocusNow()
+{
+    auto* window = lossTakenEarly.getComponent();
+    lossTakenEarly = nullptr;
+    if (window == nullptr || juce::Component::getCurrentlyFocusedComponent() != nullptr)
+        return;
+    if (auto* peer = window->getPeer(); peer != nullptr && peer->isFocused())
+        peer->handleFocusGain();
 }
 } // namespace quorin

@@ -22,5 +22,10 @@ public:
         while JUCE still had a focused component would bring that window to the front and take the
         focus back from the application the user went to. Message thread only. */
     static void takeLossOfFocusNow();
+
+    /** After a loss taken so, gives the focus back to the window that lost it when the system's
+        focus is back there before JUCE has seen either: JUCE then ignores the return. Called when
+        the foreground comes back. Message thread only. */
+    static void takeReturnOfFocusNow();
 };
 } // namespace quorin

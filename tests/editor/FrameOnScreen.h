@@ -60,11 +60,16 @@ protected:
         editor->setVisible(true);
         // Shown by the server where JUCE has it, once a window manager has placed it.
         EXPECT_TRUE(input.waitUntilOnScreen(*editor)) << "the window never showed";
+        EXPECT_TRUE(input.waitUntilJuceHasItsPlace(*editor)) << "JUCE never took the window's place";
         input.moveTo({1900, 1060});
         // As a host that holds its plug-in's window gives it the focus; a window manager gives it
         // to the new window itself.
         if (!GetParam())
             input.focus(*editor);
+        // The move detector's first sight of the window in front counts as a move, which closes
+        // menus: a poll of its own now, in place of its timer's, which a loaded machine can delay
+        // until the test's first menu is open.
+        editor->moveDetector->timerCallback();
         return *editor;
     }
 

@@ -118,6 +118,15 @@ struct FocusChanges : juce::FocusChangeListener
     int count = 0;
 };
 
+/** Counts the pointer's moves over a component and its children: JUCE handles them in the order the
+    server sent them, so a count that grows shows that the events before it have been read. */
+struct PointerMoves : juce::MouseListener
+{
+    void mouseEnter(const juce::MouseEvent&) override { ++count; }
+    void mouseMove(const juce::MouseEvent&) override { ++count; }
+    int count = 0;
+};
+
 class HostWindowFocusOnScreen : public ::testing::Test
 {
 protected:
@@ -138,9 +147,14 @@ protected:
         editor->addToDesktop(0, host.nativeHandle());
         editor->setVisible(true);
         ASSERT_TRUE(input.waitUntilOnScreen(*editor)) << "the editor never showed";
+        ASSERT_TRUE(input.waitUntilJuceHasItsPlace(*editor)) << "JUCE never took the window's place";
         input.moveTo({1900, 1060});
         // As a host gives its plug-in's window the focus.
         input.focus(*editor);
+        // The move detector's first sight of the window in front counts as a move, which closes menus:
+        // a poll of its own now, in place of its timer's, which a loaded machine can delay until the
+        // test's first menu is open.
+        editor->moveDetector->timerCallback();
     }
 
     void TearDown() override
@@ -213,6 +227,19 @@ protected:
         return stillShown;
     }
 
+    /** Moves the pointer into the editor and waits until JUCE has the move, and so every event the
+        server sent before it, then runs what their handling posted. */
+    void readWhatTheServerSentSoFar()
+    {
+        PointerMoves moves;
+        editor->addMouseListener(&moves, true);
+        const auto inside = input.screenPointOf(*editor, {editorWidth / 2, editorHeight / 2});
+        hand.moveTo(inside.x, inside.y);
+        EXPECT_TRUE(pumpUntil([&] { return moves.count > 0; })) << "the pointer's move never came";
+        editor->removeMouseListener(&moves);
+        EXPECT_TRUE(runMessagesPostedSoFar());
+    }
+
     ScopedXErrorHandler xErrors;
     XTestInput input;
     // The pointer's button without waits, for a press that the window manager holds.
@@ -264,6 +291,53 @@ TEST_F(HostWindowFocusOnScreen, AMenuClosedOnALossJuceHasNotReadYetLeavesTheFocu
     EXPECT_TRUE(pumpUntil([&] { return saveAsEntry() == nullptr; })) << "the menu stayed open";
     EXPECT_TRUE(runMessagesPostedSoFar());
 
+    EXPECT_EQ(hand.focusedWindow(), host.otherApplicationsWindow()) << "the editor took the focus back";
+    EXPECT_FALSE(editor->hasKeyboardFocus(true));
+}
+
+// The user comes back to the editor before JUCE has read the notice of a loss that the editor's poll
+// took first: the component that had the focus has it again, as after any return.
+TEST_F(HostWindowFocusOnScreen, AFocusBackBeforeJuceReadsItsLossReturnsToTheFocusedComponent)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    ASSERT_TRUE(focused != nullptr && editor->hasKeyboardFocus(true));
+    const auto editorWindow = (unsigned long)(juce::pointer_sized_uint)editor->getPeer()->getNativeHandle();
+
+    // The poll has seen the editor in front (it reports changes only).
+    editor->moveDetector->timerCallback();
+    host.focusOtherApplication();
+    editor->moveDetector->timerCallback();
+    ASSERT_FALSE(editor->hasKeyboardFocus(true)) << "the poll took no loss";
+    hand.focus(editorWindow);
+    readWhatTheServerSentSoFar();
+    // The poll that sees the foreground back.
+    editor->moveDetector->timerCallback();
+
+    EXPECT_EQ(hand.focusedWindow(), editorWindow);
+    EXPECT_EQ(juce::Component::getCurrentlyFocusedComponent(), focused) << "JUCE's focus never came back";
+}
+
+// JUCE counts a focus it asks for itself from its request, before it reads the server's notice of it:
+// a loss the editor's poll sees before JUCE has read either still takes JUCE's focus away.
+TEST_F(HostWindowFocusOnScreen, ALossBeforeJuceReadsTheFocusItAskedForIsTaken)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    ASSERT_TRUE(focused != nullptr && editor->hasKeyboardFocus(true));
+    const auto editorWindow = (unsigned long)(juce::pointer_sized_uint)editor->getPeer()->getNativeHandle();
+    host.focusTopLevel();
+    ASSERT_TRUE(pumpUntil([&] { return !editor->hasKeyboardFocus(true); }))
+        << "the editor never lost the focus";
+
+    focused->grabKeyboardFocus();
+    // The request reaches the server; JUCE reads nothing of what follows until the loop runs.
+    juce::X11Symbols::getInstance()->xSync(juce::XWindowSystem::getInstance()->getDisplay(), False);
+    ASSERT_EQ(hand.focusedWindow(), editorWindow)
+        << "the server never gave the editor the focus it asked for";
+    host.focusOtherApplication();
+    editor->moveDetector->timerCallback();
+    EXPECT_FALSE(editor->hasKeyboardFocus(true)) << "the poll took no loss";
+
+    readWhatTheServerSentSoFar();
     EXPECT_EQ(hand.focusedWindow(), host.otherApplicationsWindow()) << "the editor took the focus back";
     EXPECT_FALSE(editor->hasKeyboardFocus(true));
 }
