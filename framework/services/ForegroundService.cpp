@@ -49,7 +49,10 @@ void ForegroundService::takeReturnOfFocusNow()
 {
     auto* window = lossTakenEarly.getComponent();
     lossTakenEarly = nullptr;
-    if (window == nullptr || juce::Component::getCurrentlyFocusedComponent() != nullptr)
+    // JUCE counts its application in the background only once it has read a loss: it then gives the
+    // focus back itself when it reads the return, and a gain from here would come twice.
+    if (window == nullptr || juce::Component::getCurrentlyFocusedComponent() != nullptr ||
+        !juce::Process::isForegroundProcess())
         return;
     if (auto* peer = window->getPeer(); peer != nullptr && peer->isFocused())
         peer->handleFocusGain();

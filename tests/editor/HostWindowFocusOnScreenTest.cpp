@@ -127,6 +127,14 @@ struct PointerMoves : juce::MouseListener
     int count = 0;
 };
 
+/** A control that counts the gains of its keyboard focus. */
+struct FocusGains : juce::Component
+{
+    FocusGains() { setWantsKeyboardFocus(true); }
+    void focusGained(FocusChangeType) override { ++count; }
+    int count = 0;
+};
+
 class HostWindowFocusOnScreen : public ::testing::Test
 {
 protected:
@@ -229,11 +237,11 @@ protected:
 
     /** Moves the pointer into the editor and waits until JUCE has the move, and so every event the
         server sent before it, then runs what their handling posted. */
-    void readWhatTheServerSentSoFar()
+    void readWhatTheServerSentSoFar(juce::Point<int> at = {editorWidth / 2, editorHeight / 2})
     {
         PointerMoves moves;
         editor->addMouseListener(&moves, true);
-        const auto inside = input.screenPointOf(*editor, {editorWidth / 2, editorHeight / 2});
+        const auto inside = input.screenPointOf(*editor, at);
         hand.moveTo(inside.x, inside.y);
         EXPECT_TRUE(pumpUntil([&] { return moves.count > 0; })) << "the pointer's move never came";
         editor->removeMouseListener(&moves);
@@ -340,5 +348,31 @@ TEST_F(HostWindowFocusOnScreen, ALossBeforeJuceReadsTheFocusItAskedForIsTaken)
     readWhatTheServerSentSoFar();
     EXPECT_EQ(hand.focusedWindow(), host.otherApplicationsWindow()) << "the editor took the focus back";
     EXPECT_FALSE(editor->hasKeyboardFocus(true));
+}
+
+// The user comes back after JUCE has read the loss that the editor's poll took first, but before it
+// has read the return: JUCE gives the focus back itself, so the poll gives nothing and the control
+// gains the focus once.
+TEST_F(HostWindowFocusOnScreen, AFocusBackAfterJuceReadItsLossIsGainedOnce)
+{
+    FocusGains control;
+    control.setBounds(10, 10, 20, 20);
+    editor->addAndMakeVisible(control);
+    control.grabKeyboardFocus();
+    ASSERT_TRUE(control.hasKeyboardFocus(false));
+    const auto editorWindow = (unsigned long)(juce::pointer_sized_uint)editor->getPeer()->getNativeHandle();
+
+    editor->moveDetector->timerCallback();
+    host.focusOtherApplication();
+    editor->moveDetector->timerCallback();
+    ASSERT_FALSE(control.hasKeyboardFocus(false)) << "the poll took no loss";
+    readWhatTheServerSentSoFar();
+    control.count = 0;
+    hand.focus(editorWindow);
+    editor->moveDetector->timerCallback();
+    readWhatTheServerSentSoFar({editorWidth / 3, editorHeight / 3});
+
+    EXPECT_TRUE(control.hasKeyboardFocus(false)) << "JUCE's focus never came back";
+    EXPECT_EQ(control.count, 1);
 }
 } // namespace quorin::test
